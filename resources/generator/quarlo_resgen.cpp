@@ -291,7 +291,9 @@ int64_t ParseNumber(const fs::path& file, size_t line, const std::string& field,
 }
 
 // "Ctrl+Shift+Z": modifiers joined by '+', then one key: a printable ASCII character or
-// the name of a key. The command key (Ctrl) is required: shortcuts are menu keys.
+// the name of a key. The command key (Ctrl) is required, since shortcuts are menu keys,
+// except for "Delete" alone: the key that deletes a selection, offered to the menus once
+// the window's target has left it.
 void ParseShortcut(const fs::path& file, size_t line, const std::string& field, SMenuItem& item)
 {
     // The framework's modifier bits and key codes.
@@ -318,8 +320,8 @@ void ParseShortcut(const fs::path& file, size_t line, const std::string& field, 
             Fail(file, line, "unknown modifier \"" + part + "\" in the shortcut (use Ctrl, Shift, Alt, Meta)");
         item.modifiers |= modifier->second;
     }
-    if ((item.modifiers & 0x0100) == 0)
-        Fail(file, line, "a shortcut needs Ctrl");
+    if ((item.modifiers & 0x0100) == 0 && !(item.modifiers == 0 && key == "Delete"))
+        Fail(file, line, "a shortcut needs Ctrl (only Delete stands alone)");
     if (key == "Plus") {
         item.character = '+';
     } else if (const auto named = kKeys.find(key); named != kKeys.end()) {

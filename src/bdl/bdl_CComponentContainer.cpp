@@ -266,6 +266,9 @@ void bdl_CComponentContainer::ReadComponents(qel_CReadStream& stream, const bdl_
                 throw qel_XFormatError("bdl_CComponentContainer: component id " + std::to_string(id) +
                                        " is stored twice");
             AddComponent(std::move(component), id, position);
+            // A component cut short keeps what it read; nothing of the file follows it.
+            if (stream.IsCut())
+                break;
         }
     } catch (const qel_XIOError&) {
         // The format absorbs a component that cannot be read: what was read stays, and
@@ -280,7 +283,7 @@ void bdl_CComponentContainer::ReadComponents(qel_CReadStream& stream, const bdl_
         throw;
     }
     AttachAllContents(storageSpec);
-    if (CountComponents() < count) {
+    if (CountComponents() < count || stream.IsCut()) {
         qel_CString text = qel_CTextResource(2052).GetText();
         ReplaceParamToken(text, 1, std::to_string(CountComponents()));
         ReplaceParamToken(text, 2, std::to_string(count));

@@ -86,9 +86,11 @@ public:
     // Reads a components block into the container (storageSpec names it). A stored id of 0, or
     // one above the stored max id, becomes max id + 1; an id that already holds a
     // component is a format error. Counts are checked against the bytes left. A read that
-    // fails with an I/O error keeps what was read, attaches the contents and throws
-    // qel_XErrorReport with text 2052 ("... <1> of <2> objects were at least partially
-    // restored."); other exceptions pass on after the contents are attached.
+    // fails with an I/O error, or whose stream is cut inside a component (that component
+    // is kept with what it read, and the read ends there), keeps what was read, attaches
+    // the contents and throws qel_XErrorReport with text 2052 ("... <1> of <2> objects
+    // were at least partially restored."); other exceptions pass on after the contents
+    // are attached.
     void ReadComponents(qel_CReadStream& stream, const bdl_CStorageSpec& storageSpec);
 
     // Positions recorded by the content root ('Font': where the font table began).

@@ -53,6 +53,10 @@ class bdl_CFrameContainer : public bdl_MFrameOwner,
                             public qel_MFrameOwner {
 public:
     static constexpr uint32_t kNotifyFramesChanged = qel_FourChar("frms");
+    // The largest page, in page units along either axis: frames read from a file are kept
+    // inside it (shrunk to it, then moved back onto it), so that a stored place or size
+    // never makes the page larger than a window's 16-bit drawing plane can show.
+    static constexpr double kMaxPageExtent = 20000;
 
     bdl_CFrameContainer(qel_CHostWindow* window, const qel_CRect& bounds, int32_t mode);
     ~bdl_CFrameContainer() override;

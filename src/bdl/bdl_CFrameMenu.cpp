@@ -30,7 +30,7 @@ void bdl_CFrameMenu::Show(qel_CHostWindow* window)
     mShown = mMenu.get();
     mBar = bar;
     ListenTo(mShown, kNotifyNotifierDying);
-    bar->InsertMenu(0, std::move(mMenu));
+    bar->InsertWindowMenu(window, 0, std::move(mMenu));
 }
 
 void bdl_CFrameMenu::Hide()

@@ -31,8 +31,10 @@ public:
     // The menu shown or held; null when there is none.
     qel_CMenu* GetMenu() const;
     bool IsShown() const { return mShown != nullptr; }
-    // Puts the menu first in the menu bar of the window's dispatcher; nothing without a
-    // window, a bar or a menu, or while it shows.
+    // Puts the menu at the end of the menu bar of the window's dispatcher, as a menu of
+    // that window alone (qel_CMenuBar::InsertWindowMenu): it answers only while the window
+    // is the one the bar serves. Nothing without a window, a bar or a menu, or while it
+    // shows.
     void Show(qel_CHostWindow* window);
     // Takes the menu back from the bar; nothing while it does not show.
     void Hide();

@@ -16,6 +16,9 @@
 #include "qel_Exceptions.h"
 #include "qel_LStreamableClass.h"
 
+#include <algorithm>
+#include <vector>
+
 // ---- bdl_CComponentCoordinator
 
 const qel_MStreamable::CClassNode& bdl_CComponentCoordinator::ClassNode()
@@ -152,6 +155,30 @@ void bdl_MDocument::ReadDocumentContent(qel_CReadStream& stream, const bdl_CStor
 
 // ---- bdl_CStreamableFrames
 
+namespace {
+constexpr double kMaxPageExtent = bdl_CFrameContainer::kMaxPageExtent;
+
+// Frames whose right or bottom edge lies beyond the largest page move back onto it (their
+// size is within it already).
+void KeepFramesOnPage(bdl_CFrameContainer& container)
+{
+    const qel_CRect bounds = container.GetBounds();
+    std::vector<bdl_CComponentFrame*> frames;
+    for (bdl_CComponentFrame* f = container.GetFirstFrame(); f != nullptr; f = container.GetFrameAfter(f))
+        frames.push_back(f);
+    for (bdl_CComponentFrame* frame : frames) {
+        const qel_CRect r = frame->GetFrameInCanvas();
+        const double right = r.right - bounds.left;
+        const double bottom = r.bottom - bounds.top;
+        if (right <= kMaxPageExtent && bottom <= kMaxPageExtent)
+            continue;
+        const double dx = std::max(right - kMaxPageExtent, 0.0);
+        const double dy = std::max(bottom - kMaxPageExtent, 0.0);
+        container.MoveFrame(frame, qel_CPoint(r.left - dx, r.top - dy), true);
+    }
+}
+} // namespace
+
 const qel_MStreamable::CClassNode& bdl_CStreamableFrames::ClassNode()
 {
     return qel_LStreamableClass<bdl_CStreamableFrames, qel_MStreamable>::Instance();
@@ -191,6 +218,10 @@ void bdl_CStreamableFrames::ReadLayer(qel_CReadStream& stream)
             if (!frame || frame->GetComponent() == nullptr)
                 continue;
             frame->FinishCreate();
+            const qel_CRect stored = frame->GetFrameInCanvas();
+            if (stored.GetWidth() > kMaxPageExtent || stored.GetHeight() > kMaxPageExtent)
+                frame->RequestSize(qel_CPoint(std::min(stored.GetWidth(), kMaxPageExtent),
+                                              std::min(stored.GetHeight(), kMaxPageExtent)));
             const qel_CPoint location = frame->GetLocationInCanvas();
             bdl_CComponentFrame* added = frame.get();
             mContainer.AddFrame(std::move(frame));
@@ -210,6 +241,7 @@ void bdl_CStreamableFrames::ReadLayer(qel_CReadStream& stream)
             mContainer.SetScrollOffset(qel_CPoint(0, 0));
         }
     }
+    KeepFramesOnPage(mContainer);
     if (mContainer.CountFrames() - before < count)
         throw qel_XFormatError("bdl_CStreamableFrames::PrivReadFrom error!");
     mContainer.SetMode(stream.ReadUInt16());

@@ -9,6 +9,7 @@
 
 #include "qel_CUndoHistory.h"
 #include "qel_Exceptions.h"
+#include "qel_StKeepCutLayers.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,52 @@ TEST_F(BdlComponentContainer, BadComponentBlocksAreRefusedWithTheirMessages)
             EXPECT_FALSE(row.report);
             EXPECT_STREQ(error.what(), row.message);
         }
+    }
+}
+
+// A file that ends inside a component's content, whose last layer then claims more bytes
+// than remain, read as a document is read (cut layers kept): the component is kept with
+// what it read (its value, two bytes short, keeps the default), the ones before it whole,
+// and the partial read counts them.
+TEST_F(BdlComponentContainer, AComponentCutInsideItsLayerIsKeptAndCounted)
+{
+    struct SRow {
+        const char* name;
+        int32_t records;  // whole records before the cut one
+        int32_t count;    // components the block counts
+        const char* message;
+    };
+    const SRow rows[] = {
+        {"the first of two", 0, 2, "Part of the specified file could not be read.\n1 of 2 objects were at least partially restored."},
+        {"the second of two", 1, 2, "Part of the specified file could not be read.\n2 of 2 objects were at least partially restored."},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        CBytes block;
+        block.U32(3).U32(static_cast<uint32_t>(row.count));
+        for (int32_t i = 0; i < row.records; ++i)
+            Record(block, static_cast<uint32_t>(i + 1), 10 * (i + 1));
+        Record(block, static_cast<uint32_t>(row.records + 1), 77);
+        Bytes bytes = CBytes().Raw(ContentRoot()).Raw(block.Get()).Get();
+        bytes.resize(bytes.size() - 2);
+        auto doc = std::make_unique<bdl_MDocument>(bdl_CComponentContainer::AllocateOwnerID());
+        doc->ResetContentRoot();
+        CByteReader reader(bytes);
+        // As a document's reader reads.
+        const qel_StKeepCutLayers keepCut;
+        try {
+            doc->ReadDocumentContent(reader.Stream(), bdl_CStorageSpec(1, bdl_CStorageSpec::kDocumentKind, doc.get()));
+            ADD_FAILURE() << "read as whole";
+        } catch (const qel_XErrorReport& error) {
+            EXPECT_STREQ(error.what(), row.message);
+        }
+        ASSERT_EQ(doc->CountComponents(), row.records + 1);
+        for (int32_t i = 0; i < row.records; ++i)
+            EXPECT_EQ(static_cast<CTestComponent*>(doc->FindComponent(static_cast<uint32_t>(i + 1)))->Content()->value,
+                      10 * (i + 1));
+        auto* cut = static_cast<CTestComponent*>(doc->FindComponent(static_cast<uint32_t>(row.records + 1)));
+        ASSERT_NE(cut, nullptr);
+        EXPECT_EQ(cut->Content()->value, 0);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "BdlTestSupport.h"
 
 #include "bdl_CFrameArchiver.h"
+#include "bdl_CFrameContainer.h"
 #include "bdl_MDocument.h"
 #include "bdl_CUnrecognizedComponent.h"
 
@@ -123,6 +124,46 @@ TEST_F(BdlComponentFrame, FramesReaderRefusesMissingComponentsAndShiftsNegativeP
     EXPECT_EQ(doc.Page().GetFirstFrame()->GetLocationInCanvas().y, 5.0);
     EXPECT_EQ(doc.Page().GetScrollOffset().x, 0.0);
     EXPECT_EQ(doc.Page().GetMode(), 1);
+}
+
+// Stored places and sizes far beyond any page (a damaged file: one double of a frame's
+// place or size changed) are kept within the largest page, so that the page is never
+// larger than a window can draw. Frames already on it stay where they are.
+TEST_F(BdlComponentFrame, FramesReadBeyondTheLargestPageAreKeptOnIt)
+{
+    constexpr double kMax = bdl_CFrameContainer::kMaxPageExtent;
+    struct SRow {
+        const char* name;
+        double x, y, w, h;
+        qel_CRect expected;
+    };
+    const SRow rows[] = {
+        {"a place of 1e8", 1e8, 20, 100, 50, qel_CRect(kMax - 100, 20, kMax, 70)},
+        {"a place of 1e6 below", 30, 1e6, 100, 50, qel_CRect(30, kMax - 50, 130, kMax)},
+        {"a width of 1e9", 10, 20, 1e9, 50, qel_CRect(0, 20, kMax, 70)},
+        {"on the page", 300, 200, 100, 50, qel_CRect(300, 200, 400, 250)},
+    };
+    const uint32_t owner = doc.document->GetOwnerID();
+    CTestComponent* a = doc.AddComponent(1);
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        doc.Page().RemoveAllFrames();
+        const Bytes record = CBytes()
+                                 .Code("tfrm")
+                                 .Header({{kCmpF, 78}, {qel_FourChar("tfrm"), 0}})
+                                 .Raw(FrameLayer(row.x, row.y, row.w, row.h, owner, a->GetID()))
+                                 .Get();
+        const Bytes layer = CBytes().U32(1).Raw(record).U16(0).Get();
+        CByteReader reader(
+            CBytes().Header({{qel_FourChar("SFms"), static_cast<uint16_t>(layer.size())}}).Raw(layer).Get());
+        bdl_CStreamableFrames frames(doc.Page());
+        frames.Read(reader.Stream());
+        ASSERT_EQ(doc.Page().CountFrames(), 1);
+        const qel_CRect got = doc.Page().GetFirstFrame()->GetFrameInCanvas();
+        EXPECT_TRUE(got.Equals(row.expected)) << got.left << " " << got.top << " " << got.right << " " << got.bottom;
+        EXPECT_LE(doc.Page().GetExtent().x, kMax);
+        EXPECT_LE(doc.Page().GetExtent().y, kMax);
+    }
 }
 
 // A frames layer that ends inside a frame record is refused like a frame that did not come

@@ -19,13 +19,15 @@ TEST(QuarloResources, EditMenu)
         int32_t command;
         char32_t key;
         uint16_t modifiers;
+        uint8_t keyCode = 0;
     };
-    // Modifiers: 0x0100 Ctrl (command), 0x0200 Shift.
+    // Modifiers: 0x0100 Ctrl (command), 0x0200 Shift. Delete stands alone on the Delete
+    // key (0x75).
     const Row rows[] = {
         {"Undo", 11, U'z', 0x0100},  {"Redo", 2536, U'z', 0x0300}, {"", 0, 0, 0},
         {"Cut", 12, U'x', 0x0100},   {"Copy", 13, U'c', 0x0100},   {"Paste", 14, U'v', 0x0100},
         {"Copy As Picture", 2544, 0, 0},
-        {"Delete", 15, 0, 0},        {"", 0, 0, 0},                {"Select All", 16, U'a', 0x0100},
+        {"Delete", 15, 0, 0, 0x75},  {"", 0, 0, 0},                {"Select All", 16, U'a', 0x0100},
         {"", 0, 0, 0},
         // The formula items of whatever holds the selected formula.
         {"Edit Formula", 7164, U'e', 0x0100}, {"Cut Formula", 7165, 0, 0}, {"Copy Formula", 7168, 0, 0},
@@ -43,6 +45,7 @@ TEST(QuarloResources, EditMenu)
         EXPECT_EQ(edit.GetItemCommand(i), row.command);
         EXPECT_EQ(edit.GetItemShortcut(i).character, row.key);
         EXPECT_EQ(edit.GetItemShortcut(i).modifiers, row.modifiers);
+        EXPECT_EQ(edit.GetItemShortcut(i).keyCode, row.keyCode);
     }
     struct Text {
         int16_t list;

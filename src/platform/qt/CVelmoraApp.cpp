@@ -41,6 +41,7 @@
 #include "qel_qt_CEventServices.h"
 #include "qel_qt_CIconSource.h"
 #include "qel_qt_CImagePort.h"
+#include "vl_qt_CFormulaPort.h"
 #include "qel_qt_CLocaleService.h"
 #include "bdl_CComponentWindow.h"
 #include "bdl_RegisterContainerClasses.h"
@@ -60,6 +61,7 @@
 #include "qel_qt_CPointerService.h"
 #include "qel_qt_CURLOpener.h"
 #include "qel_UUserCancel.h"
+#include "vl_UProgramClasses.h"
 #include "vl_UTextImporterRegistration.h"
 #include "vl_UCollectionRegistration.h"
 #include "vl_UTableClasses.h"
@@ -187,6 +189,8 @@ public:
 struct CVelmoraApp::SImpl {
     qel_qt_CPortFactory portFactory;
     qel_MPortFactory* previousPortFactory = nullptr;
+    vl_qt_CFormulaPortFactory formulaPorts;
+    MEPortFactory* previousFormulaPorts = nullptr;
     std::unique_ptr<qel_qt_CAlertPresenter> alerts;
     std::unique_ptr<qel_qt_CPreferencesDialogPresenter> preferencesDialog;
     std::unique_ptr<qel_qt_CDeferredCallWaker> waker;
@@ -326,6 +330,8 @@ CVelmoraApp::~CVelmoraApp()
         qel_MCursorServices::Install(mImpl->previousCursors);
         qel_MClipboardService::Install(mImpl->previousClipboard);
         qel_MPortFactory::Install(mImpl->previousPortFactory);
+        MEPortFactory::Install(mImpl->previousFormulaPorts);
+        vl_qt_UFormulaFonts::ReleaseTable();
     }
     if (mImpl->localeInstalled) {
         qel_MHiliteColorSource::Install(mImpl->previousHilite);
@@ -350,27 +356,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     quarlo_RegisterResources();
     Step("resources");
 
-    qel_RegisterCoreClasses();
-    qel_RegisterTextClasses();
-    qel_RegisterMFSClasses();
-    qel_RegisterUIClasses();
-    bdl_RegisterContainerClasses();
-    vl_RegisterEngineClasses();
-    vl_RegisterAppClasses();
-    vl_RegisterCollectionLayer();
-    vl_RegisterTableClasses();
-    vl_RegisterGraphClasses();
-    vl_RegisterSummaryClasses();
-    vl_RegisterStatTestClasses();
-    vl_RegisterInspectorTableClasses();
-    vl_RegisterInspectorLayer();
-    vl_RegisterOriginPanels();
-    vl_RegisterCommentsPanel();
-    vl_RegisterAttributePanels();
-    vl_RegisterSliderClasses();
-    vl_RegisterMeterClasses();
-    vl_RegisterTextImporters();
-    vl_UDocumentFile::RegisterDocumentTypes();
+    vl_RegisterProgramClasses();
     Step("registration");
 
     // Numbers and text comparisons follow the user's locale from here on.
@@ -401,6 +387,8 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     SImpl& impl = *mImpl;
     qel_qt_UFonts::InstallBundledFonts();
     impl.previousPortFactory = qel_MPortFactory::Install(&impl.portFactory);
+    // Formulas are laid out and drawn on the graphics ports with the bundled fonts.
+    impl.previousFormulaPorts = MEPortFactory::Install(&impl.formulaPorts);
     impl.alerts = std::make_unique<qel_qt_CAlertPresenter>();
     impl.preferencesDialog = std::make_unique<qel_qt_CPreferencesDialogPresenter>();
     impl.waker = std::make_unique<qel_qt_CDeferredCallWaker>();

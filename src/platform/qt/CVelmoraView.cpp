@@ -580,7 +580,12 @@ CVelmoraView::CVelmoraView(CVelmoraDoc& document, vl_CToolbarWindow& toolShelf, 
     QObject::connect(&mTimer, &QTimer::timeout, this, [this] { CheckPlacementOutline(); });
     mToolListener = mToolShelf.AddToolListener([this](qel_FourCC tool) {
         SelectTool(tool);
-        mPage->setFocus();
+        // Every view hears the shelf; only the front document's page takes the keyboard,
+        // since a page of a window behind would bring its window forward with it.
+        const CVelmoraApp* app = CVelmoraApp::Get();
+        const CMainFrame* main = app != nullptr ? app->FindMainFrame() : nullptr;
+        if (main != nullptr && main->GetActiveChild() == mDocument.GetFrame())
+            mPage->setFocus();
     });
     SelectTool(mToolShelf.GetCurrentTool());
     UpdateScrollSizes();

@@ -73,7 +73,8 @@ private:
 // step the window. With a creation tool armed on the shelf an outline of the new object's
 // default size (reduced to fit the window) follows the mouse on a 5-unit grid, never above
 // 5; releasing the left button makes the object there through the document's content and
-// returns the shelf to the pointer. Escape, opening a menu and the application's losing
+// returns the shelf to the pointer. Every view follows the shelf's tool, but only the
+// front document's page takes the keyboard when a tool is chosen. Escape, opening a menu and the application's losing
 // the focus disarm the tool; leaving the page only hides the outline (a 40 ms timer
 // notices). Keys: Page Up and Page Down scroll a page, Home to the top-left corner, End
 // to the bottom, Ctrl+Home restores the window to at most 640 by 480. Main thread.

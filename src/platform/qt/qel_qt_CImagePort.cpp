@@ -192,6 +192,19 @@ void qel_qt_CImagePort::Resize(int32_t width, int32_t height)
     SetPixelSize(width, height);
 }
 
+void qel_qt_CImagePort::Reframe(int16_t left, int16_t top, int32_t width, int32_t height)
+{
+    const qel_SPixelPoint was = GetOrigin();
+    QImage image = MakeWhiteImage(width, height);
+    {
+        QPainter painter(&image);
+        painter.drawImage(was.h - left, was.v - top, mImage);
+    }
+    TakePixels(std::move(image));
+    SetPixelSize(width, height);
+    SetOrigin(left, top);
+}
+
 uint32_t* qel_qt_CImagePort::GetScanLine(int32_t row)
 {
     return reinterpret_cast<uint32_t*>(mBits + row * mStride);

@@ -28,6 +28,10 @@ public:
     // A new size, keeping the pixels that stay inside (new pixels white). Same errors as
     // construction; the port is unchanged when it throws.
     void Resize(int32_t width, int32_t height);
+    // The surface becomes the local rectangle (left, top) by width x height: its origin
+    // moves there, and the pixels of the old surface that lie inside it stay where they
+    // are in local coordinates (new pixels white). Same errors as construction.
+    void Reframe(int16_t left, int16_t top, int32_t width, int32_t height);
     // The font this port draws and measures a text state's text in (shared with the text
     // engine of edit views, so that its layout matches what the port draws).
     static QFont GetFont(const qel_STextState& state);

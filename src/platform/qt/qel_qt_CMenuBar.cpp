@@ -6,8 +6,10 @@
 #include "qel_qt_UMenus.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <limits>
@@ -34,6 +36,10 @@ void qel_qt_CMenuBar::InstallMenu(int16_t beforeId, qel_CMenu* menu)
         UpdateMenus();
         Fill(*shown, *menu);
     });
+    // Escape leaves the QMenuBar with the keyboard only once the menu has gone.
+    QObject::connect(shown, &QMenu::aboutToHide, this, [this] {
+        QTimer::singleShot(0, this, [this] { ReturnKeyboard(); });
+    });
     auto before = std::find_if(mMirrors.begin(), mMirrors.end(),
                                [beforeId](const SMirror& mirror) { return mirror.menu->GetMenuID() == beforeId; });
     if (beforeId == 0) {
@@ -46,15 +52,19 @@ void qel_qt_CMenuBar::InstallMenu(int16_t beforeId, qel_CMenu* menu)
             mMenuBar->addMenu(shown);
         }
     }
-    mMirrors.insert(before, SMirror{menu, std::move(qmenu), mServingWindow});
+    const qel_CHostWindow* owner = GetMenuWindow(menu);
+    if (owner != nullptr)
+        shown->menuAction()->setVisible(owner == GetServingWindow());
+    mMirrors.insert(before, SMirror{menu, std::move(qmenu), owner});
 }
 
 void qel_qt_CMenuBar::SetServingWindow(qel_CHostWindow* window)
 {
-    mServingWindow = window;
+    qel_CMenuBar::SetServingWindow(window);
+    const qel_CHostWindow* serving = GetServingWindow();
     for (SMirror& mirror : mMirrors) {
         if (mirror.owner != nullptr)
-            mirror.qmenu->menuAction()->setVisible(mirror.owner == window);
+            mirror.qmenu->menuAction()->setVisible(mirror.owner == serving);
     }
 }
 
@@ -84,22 +94,6 @@ void qel_qt_CMenuBar::Drop(const qel_MNotifier* menu)
         mMenuBar->removeAction(it->qmenu->menuAction());
     }
     mMirrors.erase(it);
-}
-
-qel_CHostWindow* qel_qt_CMenuBar::GetServingWindow() const
-{
-    if (mServingWindow != nullptr) {
-        const auto& windows = qel_CHostWindow::GetAllWindows();
-        if (std::find(windows.begin(), windows.end(), mServingWindow) != windows.end()) {
-            return mServingWindow;
-        }
-    }
-    for (qel_CHostWindow* window : qel_CHostWindow::GetAllWindows()) {
-        if (window->IsFront()) {
-            return window;
-        }
-    }
-    return nullptr;
 }
 
 void qel_qt_CMenuBar::UpdateMenus()
@@ -158,4 +152,16 @@ void qel_qt_CMenuBar::Choose(int16_t menuId, int32_t index)
                                                                       : std::numeric_limits<int16_t>::max();
     const qel_CMenuEvent event(menu->GetItemCommand(index), menuId, item, window);
     window->DispatchEvent(kEventMenuCommand, event.GetRecord());
+}
+
+void qel_qt_CMenuBar::ReturnKeyboard()
+{
+    // The bar's own window is asked, not the application: the keyboard returns to it also
+    // while the window system has not yet given that window back its activation.
+    if (!mMenuBar || QApplication::activePopupWidget() != nullptr || mMenuBar->window()->focusWidget() != mMenuBar)
+        return;
+    auto* window = dynamic_cast<QWidget*>(GetServingWindow());
+    if (window == nullptr || !window->isVisible())
+        window = mMenuBar->window();
+    window->setFocus(Qt::OtherFocusReason);
 }

@@ -27,6 +27,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QMoveEvent>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QTimer>
 
@@ -54,14 +56,22 @@ void qel_qt_CWindow::CBackingStore::Flush()
 {
     const qel_SPixelRect dirty = TakeDirtyRect();
     if (dirty.left < dirty.right && dirty.top < dirty.bottom) {
-        mWidget.update(QRect(dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top));
+        // Surface pixels lie at the origin's offset in the widget.
+        const qel_SPixelPoint origin = GetOrigin();
+        mWidget.update(QRect(origin.h + dirty.left, origin.v + dirty.top, dirty.right - dirty.left,
+                             dirty.bottom - dirty.top));
     }
 }
 
 qel_qt_CWindow::qel_qt_CWindow(int width, int height, QWidget* parent)
-    : QWidget(parent), mPort(*this, width, height)
+    : QWidget(parent), mPort(*this, 1, 1)
 {
+    if (parent != nullptr) {
+        parent->installEventFilter(this);
+    }
     resize(width, height);
+    // The pixels of the part that can be seen, not of the whole widget.
+    FitBackingStore();
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -209,6 +219,15 @@ void qel_qt_CWindow::RunQueuedUpdate()
 
 bool qel_qt_CWindow::event(QEvent* event)
 {
+    // The parent's size bounds what can be seen (a scroll area's viewport).
+    if (event->type() == QEvent::ParentAboutToChange && parentWidget() != nullptr) {
+        parentWidget()->removeEventFilter(this);
+    } else if (event->type() == QEvent::ParentChange) {
+        if (parentWidget() != nullptr) {
+            parentWidget()->installEventFilter(this);
+        }
+        FitBackingStore();
+    }
     if (event->type() == QEvent::ToolTip) {
         if (!qel_qt_CToolTipService::ShowTipFor(*this, *static_cast<QHelpEvent*>(event))) {
             event->ignore();
@@ -259,15 +278,64 @@ void qel_qt_CWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QImage& image = mPort.GetImage();
+    const qel_SPixelPoint origin = mPort.GetOrigin();
+    const QRect held(origin.h, origin.v, mPort.GetPixelWidth(), mPort.GetPixelHeight());
     for (const QRect& rect : event->region()) {
-        painter.drawImage(rect, image, rect);
+        const QRect shown = rect & held;
+        if (!shown.isEmpty()) {
+            painter.drawImage(shown, image, shown.translated(-origin.h, -origin.v));
+        }
     }
+    // Outside the visible part (a grab of the whole widget) the window has no pixels.
+    for (const QRect& rect : event->region().subtracted(QRegion(held))) {
+        painter.fillRect(rect, Qt::white);
+    }
+}
+
+QRect qel_qt_CWindow::GetVisiblePart() const
+{
+    QRect part = rect();
+    if (!isWindow() && parentWidget() != nullptr) {
+        part &= QRect(mapFromParent(QPoint(0, 0)), parentWidget()->size());
+    }
+    // Within the plane the framework draws on.
+    return part & QRect(-32768, -32768, 65535, 65535);
+}
+
+bool qel_qt_CWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        FitBackingStore();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void qel_qt_CWindow::FitBackingStore()
+{
+    const QRect part = GetVisiblePart();
+    const qel_SPixelPoint origin = mPort.GetOrigin();
+    const QRect held(origin.h, origin.v, mPort.GetPixelWidth(), mPort.GetPixelHeight());
+    if (part == held) {
+        return;
+    }
+    mPort.Reframe(static_cast<int16_t>(part.left()), static_cast<int16_t>(part.top()), part.width(), part.height());
+    // What came into view was not drawn yet.
+    const QRegion exposed = QRegion(part).subtracted(QRegion(held));
+    for (const QRect& r : exposed) {
+        InvalidateCanvasRect(qel_CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
+    }
+}
+
+void qel_qt_CWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    FitBackingStore();
 }
 
 void qel_qt_CWindow::resizeEvent(QResizeEvent* event)
 {
     const QSize size = event->size();
-    mPort.Resize(size.width(), size.height());
+    FitBackingStore();
     if (qel_CFrameView* frame = GetFrameView()) {
         const qel_CPoint place = frame->GetLocationInCanvas();
         try {
@@ -346,9 +414,10 @@ void qel_qt_CWindow::DispatchKey(QKeyEvent* event, uint16_t kind)
     const uint32_t charCode = character < 0x100 ? static_cast<uint32_t>(character) : 0;
     record.message = (static_cast<uint32_t>(keyCode) << 8) | charCode;
     record.character = character;
-    // The target chain sees the key first; a key it leaves with Ctrl held is a menu key.
+    // The target chain sees the key first; a key it leaves may be a menu key (with Ctrl
+    // held, or the delete keys: the dispatcher decides).
     bool handled = DispatchEvent(kind, record);
-    if (!handled && kind == kEventVirtualKeyDown && (record.modifiers & kCommandKey) != 0) {
+    if (!handled && kind == kEventVirtualKeyDown) {
         handled = DispatchMenuKey(record);
     }
     // A modifier going down or up changes what a click would do: the cursor under the

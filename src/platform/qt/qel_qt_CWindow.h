@@ -23,8 +23,9 @@ struct qel_SEventRecord;
 // option, Meta control): presses and releases of the left button (a double click is a
 // second press; the dispatcher counts series itself), the context-menu request or a
 // Meta-click as a context click, mouse movement, keys and their characters, activation.
-// A key-down that the target chain leaves with Ctrl held is then offered as a menu key to
-// the dispatcher's menu bar (qel_CEventDispatcher::DispatchMenuKey). Drags go to the root
+// A key-down that the target chain leaves is then offered as a menu key to the
+// dispatcher's menu bar (qel_CEventDispatcher::DispatchMenuKey: with Ctrl held, or the
+// Delete and Backspace keys alone). Drags go to the root
 // frame view's drop handler. The mouse moving over the window, coming into it and leaving
 // it drives the enter and leave calls of qel_UMouseTracking (leaving the window for the
 // desktop leaves all tracking); Qt's tool-tip request shows the tip of the framework's tool
@@ -36,8 +37,14 @@ public:
     ~qel_qt_CWindow() override;
 
     qel_CGraphicsPort& GetWindowPort() override { return mPort; }
-    // The backing store's pixels (shared; copy() for a snapshot).
+    // The backing store's pixels (shared; copy() for a snapshot). They cover the part of
+    // the widget its ancestors let be seen (GetVisiblePart), never more: a page larger
+    // than the window, shown in a scroll area, costs the window's pixels only.
     const QImage& GetBackingStore() const { return mPort.GetImage(); }
+    // The widget's rectangle (its own coordinates, which are the canvas coordinates) cut
+    // by its parent's (a scroll area's viewport shows part of a page); the whole widget
+    // for a top-level one.
+    QRect GetVisiblePart() const;
     qel_CPoint GlobalToLocal(const qel_CPoint& global) const override;
     qel_CPoint LocalToGlobal(const qel_CPoint& local) const override;
     bool IsFront() const override;
@@ -62,6 +69,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A window moved inside its parent (a page scrolled) shows another part of itself.
+    void moveEvent(QMoveEvent* event) override;
+    // The parent resized: another part of the window may be seen.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -88,6 +99,9 @@ private:
         QWidget& mWidget;
     };
 
+    // Makes the backing store cover the visible part: the pixels it still shows stay, the
+    // part that came into view is invalidated.
+    void FitBackingStore();
     void MousePress(QMouseEvent* event);
     void DispatchKey(QKeyEvent* event, uint16_t kind);
     void RunQueuedUpdate();

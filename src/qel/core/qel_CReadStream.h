@@ -44,6 +44,12 @@ public:
     // count of bytes left only the sign is checked; such readers read in bounded blocks.
     void CheckCount(int64_t count, int64_t bytesPerItem, std::string_view what) const;
 
+    // Set when a layered object read from this stream (qel_MStreamable::Read), or from a
+    // layer within it, claimed more bytes than were left: the object kept what was there,
+    // and the reader of the whole learns that what it read is partial. Never cleared.
+    void MarkCut() { mCut = true; }
+    bool IsCut() const { return mCut; }
+
 private:
     template <class T>
     T Get()
@@ -52,4 +58,6 @@ private:
         mSink->Read(&v, sizeof v);
         return v;
     }
+
+    bool mCut = false;
 };

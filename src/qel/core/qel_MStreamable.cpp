@@ -7,6 +7,7 @@
 #include "qel_CSinkAdapter.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
+#include "qel_StKeepCutLayers.h"
 
 #include <algorithm>
 #include <string>
@@ -180,6 +181,8 @@ thread_local int tReadDepth = 0;
 // current read (see qel_MStreamable::AddItemsWithoutBytes).
 thread_local int tReadScopes = 0;
 thread_local int64_t tItemsWithoutBytes = 0;
+// Open qel_StKeepCutLayers scopes on this thread.
+thread_local int tKeepCutLayers = 0;
 
 class CReadDepthGuard {
 public:
@@ -235,13 +238,21 @@ private:
 constexpr int32_t kFirstReadAheadBlock = 4096;
 constexpr int32_t kLargestReadAheadBlock = 1 << 20;
 
-void ReadLayerWith(qel_CReadStream& body, qel_MStreamable& object, const qel_MStreamable::CClassNode& node)
+// A layer cut short (the stream ended inside it) is read as a short layer: its reader
+// keeps what it read. What the missing bytes made of the rest (a count the bytes left
+// cannot hold, an object whose header lies past the end) ends the layer the same way.
+void ReadLayerWith(qel_CReadStream& body, qel_MStreamable& object, const qel_MStreamable::CClassNode& node,
+                   bool cut = false)
 {
     try {
         node.ReadLayer(body, object);
     } catch (const qel_XUnderflowError&) {
         // The layer is shorter than its reader expects (written by an older version, or
         // absent): the fields not read keep their values.
+    } catch (const qel_XFormatError&) {
+        if (!cut)
+            throw;
+        body.MarkCut();
     }
 }
 
@@ -250,7 +261,8 @@ void ReadLayerWith(qel_CReadStream& body, qel_MStreamable& object, const qel_MSt
 // that a reader trusting it (a string's length, a count of values) could allocate
 // gigabytes on the word of a few bytes. The layer is therefore read ahead, in blocks that
 // double as bytes arrive, and its reader runs over exactly the bytes that came. A stream
-// that ends inside the layer still gives its reader what there was, then is reported.
+// that ends inside the layer gives its reader what there was, then is reported (an
+// underflow), or marked cut while cut layers are kept (qel_StKeepCutLayers).
 void ReadLayerAhead(qel_CReadStream& stream, qel_MStreamable& object, const qel_MStreamable::CClassNode& node,
                     int32_t length)
 {
@@ -274,11 +286,18 @@ void ReadLayerAhead(qel_CReadStream& stream, qel_MStreamable& object, const qel_
     bytes.resize(static_cast<size_t>(have));
     CLayerBytesSink sink(bytes, start);
     qel_CReadStream body(sink, stream.SwapsBytes());
-    ReadLayerWith(body, object, node);
-    if (have < length)
+    const bool keep = qel_StKeepCutLayers::IsOpen();
+    ReadLayerWith(body, object, node, keep && have < length);
+    if (have < length && !keep)
         throw qel_XUnderflowError();
+    if (have < length || body.IsCut())
+        stream.MarkCut();
 }
 
+// While cut layers are kept, a layer that claims more bytes than the stream holds is cut
+// to those bytes, and the stream is marked cut: its reader keeps what there is, as for a
+// layer written short, and the layers after it find nothing. (Otherwise the header's
+// check refused such a length already.)
 void ReadLayerBody(qel_CReadStream& stream, qel_MStreamable& object, const qel_MStreamable::CClassNode& node,
                    int32_t length)
 {
@@ -286,12 +305,38 @@ void ReadLayerBody(qel_CReadStream& stream, qel_MStreamable& object, const qel_M
         ReadLayerAhead(stream, object, node, length);
         return;
     }
+    const bool cut = qel_StKeepCutLayers::IsOpen() && stream.KnowsBytesLeft() && length > stream.GetBytesLeft();
+    if (cut) {
+        length = stream.GetBytesLeft();
+        stream.MarkCut();
+    }
     qel_CLimitingReadSink limit(stream.GetSink(), length);
     qel_CReadStream body(limit, stream.SwapsBytes());
-    ReadLayerWith(body, object, node);
+    ReadLayerWith(body, object, node, cut);
     // Skipping what the reader left is done here rather than by the limit's destructor,
-    // so that a stream which ends inside the layer is reported.
+    // so that a sink error on the way is reported.
     body.SkipBytes(limit.GetRemainder());
+    if (body.IsCut())
+        stream.MarkCut();
+}
+
+// Skips the layer of a class the object does not have; while cut layers are kept, a
+// stream that ends inside it is marked cut.
+void SkipLayer(qel_CReadStream& stream, int32_t length)
+{
+    if (!qel_StKeepCutLayers::IsOpen()) {
+        stream.SkipBytes(length);
+        return;
+    }
+    if (stream.KnowsBytesLeft() && length > stream.GetBytesLeft()) {
+        length = stream.GetBytesLeft();
+        stream.MarkCut();
+    }
+    try {
+        stream.SkipBytes(length);
+    } catch (const qel_XUnderflowError&) {
+        stream.MarkCut();
+    }
 }
 
 } // namespace
@@ -310,6 +355,21 @@ qel_MStreamable::~qel_MStreamable()
     // An object destroyed during a write may be followed by another at the same address.
     if (SSizeSession* session = SSizeSession::Current())
         session->Forget(this);
+}
+
+qel_StKeepCutLayers::qel_StKeepCutLayers()
+{
+    ++tKeepCutLayers;
+}
+
+qel_StKeepCutLayers::~qel_StKeepCutLayers()
+{
+    --tKeepCutLayers;
+}
+
+bool qel_StKeepCutLayers::IsOpen()
+{
+    return tKeepCutLayers > 0;
 }
 
 qel_MStreamable::CReadScope::CReadScope()
@@ -406,6 +466,7 @@ void qel_MStreamable::Read(qel_CReadStream& stream)
     SStoredLayer stored[kMaxLayers];
     int storedCount = 0;
     int64_t total = 0;
+    const bool keepCut = qel_StKeepCutLayers::IsOpen();
     try {
         const uint16_t count = stream.ReadUInt16();
         if (count > kMaxLayers)
@@ -419,14 +480,18 @@ void qel_MStreamable::Read(qel_CReadStream& stream)
                 if (stored[j].id == entry.id)
                     throw qel_XFormatError("qel_MStreamable: format error");
             }
-            stream.CheckCount(entry.length, 1, "qel_MStreamable: layer '" + qel_FourCharText(entry.id) + "'");
+            // Kept cut, a length beyond the bytes left cuts the layer when it is read: only
+            // its sign is checked here.
+            stream.CheckCount(entry.length, keepCut ? 0 : 1,
+                              "qel_MStreamable: layer '" + qel_FourCharText(entry.id) + "'");
             total += entry.length;
         }
     } catch (const qel_XUnderflowError&) {
         throw qel_XFormatError("qel_MStreamable: the object header that starts at byte " + std::to_string(start) +
                                " is cut short");
     }
-    stream.CheckCount(total, 1, "qel_MStreamable: layers");
+    if (!keepCut)
+        stream.CheckCount(total, 1, "qel_MStreamable: layers");
 
     // The expected layers base first; the cursor is the index of the last one read.
     const SLayer* base = expected.layers + expected.count - 1;
@@ -443,7 +508,7 @@ void qel_MStreamable::Read(qel_CReadStream& stream)
             }
         }
         if (found < 0) {
-            stream.SkipBytes(stored[i].length);
+            SkipLayer(stream, stored[i].length);
             continue;
         }
         for (int k = cursor + 1; k < found; ++k)

@@ -96,15 +96,19 @@ public:
     // nested in it: each layer is measured once and written once.
     virtual void Write(qel_CWriteStream& stream) const;
     // Reads the layers of the object's chain from the stream; layers of other classes
-    // are skipped, layers the stream lacks are read as empty, and a layer reader that
-    // runs past its layer ends that layer only. Throws qel_XFormatError "Error reading
-    // file!" for more than 64 layers, "qel_MStreamable: format error" for a class id
-    // listed twice, and qel_XFormatError with a description for layer lengths beyond the
-    // bytes left, a header cut short, or nesting deeper than kMaxNesting; a stream that
-    // holds no byte of the object throws qel_XUnderflowError (so that a layer that lacks
-    // a trailing object ends quietly). Sink errors pass through. From a stream that cannot
-    // tell how many bytes it holds (qel_CReadStream::KnowsBytesLeft), each layer is read
-    // ahead, in blocks that grow as its bytes arrive, and its reader sees exactly those
-    // bytes: a false length costs no more memory than the bytes that follow it.
+    // are skipped, layers the stream lacks are read as empty, a reader that runs past its
+    // layer ends that layer only. Under qel_StKeepCutLayers a layer that claims more bytes
+    // than are left (a file cut inside it) is read with the bytes there are, the layers
+    // after it as empty, and the stream is marked cut (qel_CReadStream::IsCut). Throws
+    // qel_XFormatError "Error reading file!" for more than 64 layers, "qel_MStreamable:
+    // format error" for a class id listed twice, and qel_XFormatError with a description
+    // for a negative layer length, lengths beyond the bytes left (outside that scope), a
+    // header cut short, or nesting deeper than kMaxNesting; a stream that holds no byte of
+    // the object throws qel_XUnderflowError (so that a layer that lacks a trailing object
+    // ends quietly). Sink errors pass through. From a stream that cannot tell how many
+    // bytes it holds (qel_CReadStream::KnowsBytesLeft), each layer is read ahead, in
+    // blocks that grow as its bytes arrive, and its reader sees exactly those bytes: a
+    // false length costs no more memory than the bytes that follow it (outside the scope,
+    // a stream that ends inside a layer then throws qel_XUnderflowError).
     virtual void Read(qel_CReadStream& stream);
 };

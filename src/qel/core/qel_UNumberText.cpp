@@ -310,6 +310,19 @@ void RealToString(double value, std::string& out)
     out.assign(buffer, result.ptr);
 }
 
+void FormatShortestReal(double x, std::string& out)
+{
+    if (x == 0)
+        x = 0.0;
+    // Sign, 17 digits, the point and an exponent of "e-308".
+    char buffer[32];
+    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof(buffer), x);
+    out.assign(buffer, result.ptr);
+    const char decimalPoint = qel_UNumberPunctuation::GetSystemDecimalPointPunctuation().decimalPoint;
+    if (decimalPoint != '.')
+        std::replace(out.begin(), out.end(), '.', decimalPoint);
+}
+
 void FormatRealWithDecimals(double x, int32_t decimals, std::string& out)
 {
     if (std::isnan(x)) {

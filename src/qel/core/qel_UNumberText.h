@@ -39,6 +39,10 @@ void FormatPaddedInteger(int32_t value, std::string& out, int32_t width, bool ze
 // The standard general form with six significant digits and the classic '.' (as a default
 // output stream writes it): 1234.57, 1e-05, 1.23457e+06, nan, inf.
 void RealToString(double value, std::string& out);
+// The shortest text that reads back as exactly x (std::to_chars' round-trip form: 0.1,
+// 1e+20, 1.7976931348623157e+308) with the user's decimal point and no grouping; a
+// negative zero is written 0, NaN nan, the infinities inf and -inf.
+void FormatShortestReal(double x, std::string& out);
 // x in fixed notation with exactly that many decimals (0 for a negative count, at most
 // kMaxDecimals) and the user's decimal point, no grouping. |x| < 2^-52 is written as 0,
 // so a tiny negative value shows no minus sign. NaN gives nan, infinities inf and -inf.

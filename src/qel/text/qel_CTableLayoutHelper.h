@@ -50,6 +50,9 @@ public:
     virtual void DrawCell(qel_CGraphicsContext& context, const qel_STableCell& cell) = 0;
     virtual void InvertSelection(qel_CGraphicsContext& context, const qel_STableRange& range) = 0;
     virtual qel_CString GetCellText(const qel_STableCell& cell) const = 0;
+    // The text of a tool tip over the cell while the mouse rests there (the whole of a text
+    // the cell cannot show, say); empty for none, as here.
+    virtual qel_CString GetCellTip(const qel_STableCell&) const { return {}; }
     virtual void SetCellText(const qel_STableCell& cell, const qel_CString& text) = 0;
     virtual qel_CPoint MeasureCell(const qel_STableCell& cell) const = 0;
     virtual qel_CPoint MeasureRange(const qel_STableRange& range) const = 0;

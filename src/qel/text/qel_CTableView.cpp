@@ -10,6 +10,7 @@
 #include "qel_CTable.h"
 #include "qel_CTableGeometry.h"
 #include "qel_CTableLayoutHelper.h"
+#include "qel_CToolTipList.h"
 #include "qel_CViewContext.h"
 #include "qel_UContextMenuRouting.h"
 #include "qel_USystemCursors.h"
@@ -253,6 +254,67 @@ bool qel_CTableView::HandleMouseDown(const qel_CMouseEvent& event)
     if (valid && mLayout != nullptr && mLayout->UsesCellCursor(cell) && !event.IsShiftKeyDown())
         ClickHook(event, point, cell);
     return valid;
+}
+
+void qel_CTableView::WillScroll()
+{
+    FinishEditing(0);
+    RemoveCellTip();
+}
+
+bool qel_CTableView::FindCellAtWindowPoint(const qel_CPoint& point, qel_STableCell& cell) const
+{
+    if (mTable == nullptr || mTable->GetGeometry() == nullptr)
+        return false;
+    cell = mTable->GetGeometry()->CellAt(WindowToLocal(point));
+    return mTable->IsValidCell(cell);
+}
+
+void qel_CTableView::MouseEnter(const qel_CPoint& point, const qel_CSystemEvent&)
+{
+    ShowCellTip(point);
+}
+
+void qel_CTableView::MouseWithin(const qel_CPoint& point, const qel_CSystemEvent&)
+{
+    ShowCellTip(point);
+}
+
+void qel_CTableView::MouseLeave()
+{
+    RemoveCellTip();
+}
+
+void qel_CTableView::ShowCellTip(const qel_CPoint& point)
+{
+    qel_STableCell cell;
+    const qel_CString text =
+        mLayout != nullptr && FindCellAtWindowPoint(point, cell) ? mLayout->GetCellTip(cell) : qel_CString();
+    if (text.empty()) {
+        RemoveCellTip();
+        return;
+    }
+    if (mCellTipId != -1 && cell == mTipCell && text == mTipText)
+        return;
+    RemoveCellTip();
+    qel_CRect hot = LocalToCanvas(GetCellRect(cell));
+    hot.Intersect(GetVisibleFrame());
+    if (hot.IsEmpty())
+        return;
+    if (mCellTips == nullptr)
+        mCellTips = qel_CToolTipList::Create(*this);
+    mCellTipId = mCellTips->AddTipInWindow(GetPlatformWindow(), hot, text);
+    mTipCell = cell;
+    mTipText = text;
+}
+
+void qel_CTableView::RemoveCellTip()
+{
+    if (mCellTips != nullptr && mCellTipId != -1)
+        mCellTips->RemoveTip(mCellTipId);
+    mCellTipId = -1;
+    mTipCell.Reset();
+    mTipText.clear();
 }
 
 bool qel_CTableView::AdjustCursor(const qel_CPoint& point)

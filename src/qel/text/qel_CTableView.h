@@ -8,11 +8,14 @@
 #include "qel_CTableHelper.h"
 #include "qel_CView.h"
 
+#include <memory>
+
 class qel_CEditView;
 class qel_CGraphicsContext;
 class qel_CPopupMenu;
 class qel_CTable;
 class qel_CTableLayoutHelper;
+class qel_CToolTipList;
 
 // Draws, in order: the background (window colour right of and below the table, the
 // layout's erase under the cells, the window colour under an open editor), the cells'
@@ -65,7 +68,8 @@ public:
     virtual void ClickHook(const qel_CMouseEvent&, const qel_CPoint&, const qel_STableCell&) {}
 
     void ReceiveNotification(qel_CNotification& notification) override;
-    void WillScroll() override { FinishEditing(0); }
+    // Ends editing and takes the cell tip away (the cell moves under the mouse).
+    void WillScroll() override;
     // Everything drawn follows the content: scrolling moves the drawn pixels and draws the
     // cells that come into view.
     bool CopiesScrolledPixels() const override { return true; }
@@ -80,6 +84,16 @@ public:
     void UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar, qel_CPopupMenu& menu) override;
     void Draw(qel_CCanvas& canvas) override;
     void SizeChanged(const qel_CPoint& oldSize) override;
+    // The mouse over the view: the layout's tip for the cell under it (GetCellTip) becomes
+    // the view's tool tip over that cell's visible part, replacing the tip of the cell
+    // before; a cell without a tip, and leaving the view, take it away.
+    void MouseEnter(const qel_CPoint& point, const qel_CSystemEvent& event) override;
+    void MouseWithin(const qel_CPoint& point, const qel_CSystemEvent& event) override;
+    void MouseLeave() override;
+    // The valid cell of the table under a point in window coordinates; false elsewhere.
+    bool FindCellAtWindowPoint(const qel_CPoint& point, qel_STableCell& cell) const;
+    // The text of the cell tip shown now; empty for none.
+    const qel_CString& GetCellTipText() const { return mTipText; }
 
     // The drawing layers, in content coordinates.
     virtual void DrawTable(qel_CGraphicsContext& context);
@@ -92,6 +106,8 @@ public:
 private:
     void Relayout();
     void ForgetLayout();
+    void ShowCellTip(const qel_CPoint& point);
+    void RemoveCellTip();
 
     qel_CTable* mTable = nullptr;
     qel_CTableLayoutHelper* mLayout = nullptr;
@@ -106,6 +122,11 @@ private:
     int32_t mInvalidations = 0;
     // While the editor commits its text on giving up the keyboard.
     bool mResigningEditor = false;
+    // The tip over the cell under the mouse: made on first use, one tip at a time.
+    std::unique_ptr<qel_CToolTipList> mCellTips;
+    int32_t mCellTipId = -1;
+    qel_STableCell mTipCell;
+    qel_CString mTipText;
 };
 
 // Scrolls a table view (its first view) by cells: a line step completes the column or row

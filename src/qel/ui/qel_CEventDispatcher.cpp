@@ -116,13 +116,22 @@ bool qel_CEventDispatcher::UpdateMenuBar(qel_CHostWindow* window, qel_MEventFram
 bool qel_CEventDispatcher::DispatchMenuKey(const qel_SEventRecord& record, qel_CHostWindow* window,
                                            qel_MEventFrame* frame)
 {
-    if (mMenuBar == nullptr || frame == nullptr || (record.modifiers & kCommandKey) == 0) {
+    if (mMenuBar == nullptr || frame == nullptr) {
         return false;
     }
     const qel_CVirtualKeyEvent key(kEventVirtualKeyDown, record, window);
-    const char32_t character = key.GetCharacter() != 0 ? key.GetCharacter() : key.GetCharCode();
+    constexpr uint16_t kModifierMask = kCommandKey | kShiftKey | kOptionKey | kControlKey;
+    const bool deleteKey = (record.modifiers & kModifierMask) == 0 &&
+                           (key.GetKeyCode() == kKeyForwardDelete || key.GetKeyCode() == kKeyBackspace);
+    if ((record.modifiers & kCommandKey) == 0 && !deleteKey) {
+        return false;
+    }
+    const uint8_t keyCode = deleteKey ? uint8_t{kKeyForwardDelete} : key.GetKeyCode();
+    // The delete keys type a control character, which no shortcut names.
+    const char32_t character =
+        deleteKey ? 0 : (key.GetCharacter() != 0 ? key.GetCharacter() : key.GetCharCode());
     int32_t index = -1;
-    if (mMenuBar->FindShortcut(record.modifiers, key.GetKeyCode(), character, index) == nullptr) {
+    if (mMenuBar->FindShortcut(record.modifiers, keyCode, character, index) == nullptr) {
         return false;
     }
     if (!UpdateMenuBar(window, frame, mMenuBar)) {
@@ -130,7 +139,7 @@ bool qel_CEventDispatcher::DispatchMenuKey(const qel_SEventRecord& record, qel_C
     }
     return Guarded([&] {
         // Found again: the update pass may have changed the menus.
-        qel_CMenu* menu = mMenuBar->FindShortcut(record.modifiers, key.GetKeyCode(), character, index);
+        qel_CMenu* menu = mMenuBar->FindShortcut(record.modifiers, keyCode, character, index);
         if (menu == nullptr || !menu->IsItemEnabled(index) || menu->GetItemCommand(index) == 0) {
             return false;
         }

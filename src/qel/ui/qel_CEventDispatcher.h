@@ -59,10 +59,12 @@ public:
     // enabled when some item of its submenu is. Guarded as Dispatch; false without a menu
     // bar or an event frame, and after a handler threw.
     virtual bool UpdateMenuBar(qel_CHostWindow* window, qel_MEventFrame* frame, qel_CMenuBar* menuBar = nullptr);
-    // A key-down the target chain left unhandled with the command key down, taken as a
-    // menu key: when an item of the dispatcher's menu bar has the key as its shortcut, the
-    // update pass runs and, when the item is enabled then, its command goes along the chain
-    // as a menu-command event. Answers whether the key chose an enabled item. Guarded.
+    // A key-down the target chain left unhandled, taken as a menu key when the command key
+    // is down or when it is the Delete key alone (Backspace alone counts as Delete: both
+    // delete a selection): when an item of the dispatcher's menu bar has the key as its
+    // shortcut, the update pass runs and, when the item is enabled then, its command goes
+    // along the chain as a menu-command event. Answers whether the key chose an enabled
+    // item; other keys are not menu keys. Guarded.
     virtual bool DispatchMenuKey(const qel_SEventRecord& record, qel_CHostWindow* window, qel_MEventFrame* frame);
 
     qel_CMenuBar* GetMenuBar() const { return mMenuBar; }

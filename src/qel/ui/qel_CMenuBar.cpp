@@ -1,5 +1,6 @@
 #include "qel_CMenuBar.h"
 
+#include "qel_CHostWindow.h"
 #include "qel_CMenu.h"
 #include "qel_Exceptions.h"
 #include "qel_UStringLists.h"
@@ -53,6 +54,7 @@ void qel_CMenuBar::ReceiveNotification(qel_CNotification& notification)
         const qel_MNotifier* sender = notification.GetSender();
         StopListening(notification.GetSender());
         std::erase_if(mMenus, [sender](const qel_CMenu* menu) { return menu == sender; });
+        ForgetWindowMenu(sender);
         // A top menu deleted behind the bar's back is not deleted again.
         for (auto it = mOwned.begin(); it != mOwned.end(); ++it) {
             if (it->get() == sender) {
@@ -113,6 +115,7 @@ std::unique_ptr<qel_CMenu> qel_CMenuBar::RemoveMenu(qel_CMenu* menu)
     if (menu == nullptr || !IsListed(menu) || menu->GetParentMenu() != nullptr)
         return nullptr;
     RemoveListed(menu);
+    ForgetWindowMenu(menu);
     for (auto it = mOwned.begin(); it != mOwned.end(); ++it) {
         if (it->get() == menu) {
             std::unique_ptr<qel_CMenu> owned = std::move(*it);
@@ -130,6 +133,79 @@ void qel_CMenuBar::RemoveListed(qel_CMenu* menu)
         return;
     UninstallMenu(menu);
     UnlistSubtree(menu);
+}
+
+void qel_CMenuBar::InsertWindowMenu(const qel_CHostWindow* window, int16_t beforeId, std::unique_ptr<qel_CMenu> menu)
+{
+    // Known as the window's before it is installed, so that the platform's bar can tell
+    // whose menu it shows.
+    const bool recorded = window != nullptr && menu && !IsListed(menu.get()) && menu->GetParentMenu() == nullptr;
+    if (recorded)
+        mWindowMenus.emplace_back(menu.get(), window);
+    try {
+        InsertMenu(beforeId, std::move(menu));
+    } catch (...) {
+        if (recorded)
+            mWindowMenus.pop_back();
+        throw;
+    }
+}
+
+const qel_CHostWindow* qel_CMenuBar::GetMenuWindow(const qel_CMenu* menu) const
+{
+    return menu != nullptr ? TopMenuWindow(*menu) : nullptr;
+}
+
+const qel_CHostWindow* qel_CMenuBar::TopMenuWindow(const qel_CMenu& submenu) const
+{
+    const qel_CMenu* menu = &submenu;
+    while (menu->GetParentMenu() != nullptr)
+        menu = menu->GetParentMenu();
+    for (const auto& [top, window] : mWindowMenus) {
+        if (top == menu)
+            return window;
+    }
+    return nullptr;
+}
+
+void qel_CMenuBar::SetServingWindow(qel_CHostWindow* window)
+{
+    mServingWindow = window;
+}
+
+qel_CHostWindow* qel_CMenuBar::GetServingWindow() const
+{
+    const std::vector<qel_CHostWindow*>& windows = qel_CHostWindow::GetAllWindows();
+    if (mServingWindow != nullptr && std::find(windows.begin(), windows.end(), mServingWindow) != windows.end())
+        return mServingWindow;
+    for (qel_CHostWindow* window : windows) {
+        if (window->IsFront())
+            return window;
+    }
+    return nullptr;
+}
+
+bool qel_CMenuBar::IsMenuServed(const qel_CMenu* menu) const
+{
+    return menu != nullptr && IsListed(menu) && IsServedBy(menu, ServingForLookUp());
+}
+
+const qel_CHostWindow* qel_CMenuBar::ServingForLookUp() const
+{
+    return mWindowMenus.empty() ? nullptr : GetServingWindow();
+}
+
+bool qel_CMenuBar::IsServedBy(const qel_CMenu* menu, const qel_CHostWindow* serving) const
+{
+    if (mWindowMenus.empty())
+        return true;
+    const qel_CHostWindow* window = TopMenuWindow(*menu);
+    return window == nullptr || window == serving;
+}
+
+void qel_CMenuBar::ForgetWindowMenu(const void* menu)
+{
+    std::erase_if(mWindowMenus, [menu](const auto& entry) { return entry.first == menu; });
 }
 
 void qel_CMenuBar::AddSubmenu(qel_CMenu* submenu)
@@ -174,8 +250,9 @@ void qel_CMenuBar::UnlistSubtree(qel_CMenu* menu)
 
 qel_CMenu* qel_CMenuBar::FindMenu(int16_t menuId) const
 {
+    const qel_CHostWindow* serving = ServingForLookUp();
     for (qel_CMenu* menu : mMenus) {
-        if (menu->GetMenuID() == menuId)
+        if (menu->GetMenuID() == menuId && IsServedBy(menu, serving))
             return menu;
     }
     return nullptr;
@@ -184,8 +261,9 @@ qel_CMenu* qel_CMenuBar::FindMenu(int16_t menuId) const
 qel_CMenu* qel_CMenuBar::FindMenuByTitle(const qel_CString& title) const
 {
     const qel_CString wanted = WithoutAmpersands(title);
+    const qel_CHostWindow* serving = ServingForLookUp();
     for (qel_CMenu* menu : mMenus) {
-        if (WithoutAmpersands(menu->GetTitle()) == wanted)
+        if (WithoutAmpersands(menu->GetTitle()) == wanted && IsServedBy(menu, serving))
             return menu;
     }
     return nullptr;
@@ -193,8 +271,9 @@ qel_CMenu* qel_CMenuBar::FindMenuByTitle(const qel_CString& title) const
 
 qel_CMenu* qel_CMenuBar::FindCommand(int32_t command, int32_t& index) const
 {
+    const qel_CHostWindow* serving = ServingForLookUp();
     for (qel_CMenu* menu : mMenus) {
-        if (menu->FindCommand(command, index))
+        if (IsServedBy(menu, serving) && menu->FindCommand(command, index))
             return menu;
     }
     index = -1;
@@ -203,8 +282,9 @@ qel_CMenu* qel_CMenuBar::FindCommand(int32_t command, int32_t& index) const
 
 qel_CMenu* qel_CMenuBar::FindShortcut(uint16_t modifiers, uint8_t keyCode, char32_t character, int32_t& index) const
 {
+    const qel_CHostWindow* serving = ServingForLookUp();
     for (qel_CMenu* menu : mMenus) {
-        if (menu->FindShortcut(modifiers, keyCode, character, index))
+        if (IsServedBy(menu, serving) && menu->FindShortcut(modifiers, keyCode, character, index))
             return menu;
     }
     index = -1;
@@ -242,16 +322,20 @@ void qel_CMenuBar::SetCommandTextFromResource(int32_t command, int16_t listId, i
 
 void qel_CMenuBar::DisableAllItems()
 {
-    for (qel_CMenu* menu : mMenus)
-        menu->DisableAllItems();
+    const qel_CHostWindow* serving = ServingForLookUp();
+    for (qel_CMenu* menu : mMenus) {
+        if (IsServedBy(menu, serving))
+            menu->DisableAllItems();
+    }
 }
 
 void qel_CMenuBar::EnableSubmenuItems()
 {
     // From each menu that hangs from no item: its subtree is walked from there.
     const std::vector<qel_CMenu*> menus = mMenus;
+    const qel_CHostWindow* serving = ServingForLookUp();
     for (qel_CMenu* menu : menus) {
-        if (menu->GetParentMenu() == nullptr)
+        if (menu->GetParentMenu() == nullptr && IsServedBy(menu, serving))
             EnableItemsOverSubmenus(*menu);
     }
 }

@@ -8,14 +8,22 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
+class qel_CHostWindow;
 
 // Lists the top menus in bar order and every submenu below them (whole subtrees, also
 // those attached later, which join through 'Mnsi'). Before a menu shows, every item is
 // disabled and the handlers of the target chain enable, check or retitle the items of the
 // commands they serve (qel_CEventDispatcher::UpdateMenuBar); where two menus carry one
 // command, the menu listed first answers.
+//
+// One bar serves every window, but a top menu may belong to one window (a selected
+// frame's own menu, InsertWindowMenu): such a menu and its submenus answer only while
+// their window is the serving one. Every look-up, the enabling, marking and retitling by
+// command, DisableAllItems and EnableSubmenuItems pass over the menus of other windows,
+// so that two documents whose frames bring menus of the same id never reach each other's.
 //
 // Ownership: the bar owns the top menus inserted into it and deletes them with itself;
 // submenus belong to their menus. A menu that is destroyed leaves the bar through its -102.
@@ -46,6 +54,20 @@ public:
     virtual void InstallMenu(int16_t beforeId, qel_CMenu* menu);
     virtual void UninstallMenu(qel_CMenu* menu);
 
+    // InsertMenu for a menu of the window alone (null: a menu of every window).
+    void InsertWindowMenu(const qel_CHostWindow* window, int16_t beforeId, std::unique_ptr<qel_CMenu> menu);
+    // The window a menu belongs to (that of its top menu); null for a menu of every
+    // window and for a menu the bar does not hold.
+    const qel_CHostWindow* GetMenuWindow(const qel_CMenu* menu) const;
+    // The window whose target chain the menus serve: the one set while it lives, else the
+    // front window; none without either. Not owned; compared to the menus' windows.
+    virtual void SetServingWindow(qel_CHostWindow* window);
+    qel_CHostWindow* GetServingWindow() const;
+    // Whether the listed menu answers now: it is a menu of every window or of the serving
+    // window.
+    bool IsMenuServed(const qel_CMenu* menu) const;
+
+    // Every listed menu, those of other windows too.
     const std::vector<qel_CMenu*>& GetMenus() const { return mMenus; }
     bool IsTemporary() const { return mTemporary; }
     // The first listed menu with the id; none when no menu has it.
@@ -81,9 +103,18 @@ private:
     bool IsListed(const qel_CMenu* menu) const;
     void ListSubtree(qel_CMenu* menu);
     void UnlistSubtree(qel_CMenu* menu);
+    // The serving window when some menu belongs to one window (none otherwise: then
+    // every menu answers), found once per look-up.
+    const qel_CHostWindow* ServingForLookUp() const;
+    bool IsServedBy(const qel_CMenu* menu, const qel_CHostWindow* serving) const;
+    const qel_CHostWindow* TopMenuWindow(const qel_CMenu& menu) const;
+    void ForgetWindowMenu(const void* menu);
 
     bool mTemporary = false;
     std::vector<qel_CMenu*> mMenus;
+    // The top menus of one window, with their window (compared, never used).
+    std::vector<std::pair<const qel_CMenu*, const qel_CHostWindow*>> mWindowMenus;
+    qel_CHostWindow* mServingWindow = nullptr;
     // The top menus this bar owns.
     std::vector<std::unique_ptr<qel_CMenu>> mOwned;
 };

@@ -352,9 +352,8 @@ double vl_SLeastSquaresFit::GetTPValue(int32_t i) const
 
 double vl_SLeastSquaresFit::GetSequentialTPValue(int32_t i) const
 {
-    // The sequential F of a term divides by the residual mean square of the nested model
-    // that ends with it, so it follows F(1, n - (i + 1)), and its t the t distribution with
-    // those degrees of freedom. Taking the full model's n - p here would pair the statistic
-    // with another distribution; for the last term the two agree.
-    return TwoSidedTPValue(GetSequentialT(i), GetNestedResidualDF(i));
+    // Every row of the sequential table is judged on the full model's residual degrees of
+    // freedom, n - p, as the coefficient's own t is: the nested model's n - (i + 1) would
+    // give a term that is not the last one a smaller P than its table says.
+    return TwoSidedTPValue(GetSequentialT(i), GetResidualDF());
 }

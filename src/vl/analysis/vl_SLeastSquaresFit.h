@@ -107,7 +107,7 @@ struct vl_SLeastSquaresFit {
     double GetFPValue() const;
     // 2 P(T(n - p) > |t_i|).
     double GetTPValue(int32_t i) const;
-    // 2 P(T(n - (i + 1)) > |sequential t_i|): the degrees of freedom of the nested model's
-    // residual mean square that the sequential F divides by (n - p for the last term).
+    // 2 P(T(n - p) > |sequential t_i|): every term on the full model's residual degrees of
+    // freedom, as its coefficient's t.
     double GetSequentialTPValue(int32_t i) const;
 };

@@ -7,6 +7,7 @@
 #include "qel_CTextResource.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
+#include "qel_StKeepCutLayers.h"
 #include "qel_UParamTokens.h"
 #include "qel_UTextEncoding.h"
 #include "vl_CAppInfo.h"
@@ -157,6 +158,8 @@ vl_UDocumentFile::SReadInfo vl_UDocumentFile::ReadDocumentFile(qel_CSink& sink, 
     StSourcePlatform sourcePlatform(platform);
 
     CDocumentReadStream stream(buffer, info.legacyByteOrder);
+    // A file cut inside an object keeps what the object read, and the read is partial.
+    const qel_StKeepCutLayers keepCut;
     vl_CUnitRegistry registry = vl_CUnitRegistry::Instance();
     vl_CUnitRegistryIOHelper numbering(registry);
     vl_CUnitRegistry::StIOHelper scope(registry, &numbering);

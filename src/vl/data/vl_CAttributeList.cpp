@@ -27,7 +27,7 @@ vl_CAttributeList::vl_CAttributeList(const vl_CAttributeList& other) : qel_MStre
         for (const vl_CAttribute* attribute : other.mAttributes) {
             std::unique_ptr<vl_CAttribute> clone = attribute->Clone();
             mAttributes.push_back(clone.get());
-            clone.release();
+            NoteSubList(*clone.release(), true);
         }
     } catch (...) {
         DeleteAll();
@@ -60,7 +60,18 @@ void vl_CAttributeList::InsertAt(Storage::iterator position, std::unique_ptr<vl_
         return;
     attribute->SetOwner(mOwner);
     mAttributes.insert(position, attribute.get());
-    attribute.release();
+    NoteSubList(*attribute.release(), true);
+}
+
+void vl_CAttributeList::NoteSubList(const vl_CAttribute& attribute, bool added)
+{
+    const vl_CAttributeList* sub = attribute.GetSubAttributes();
+    if (sub == nullptr)
+        return;
+    if (added)
+        mSubLists.push_back(sub);
+    else
+        std::erase(mSubLists, sub);
 }
 
 vl_CAttributeList::Storage::iterator vl_CAttributeList::FrontPlace(const vl_CAttribute& attribute)
@@ -151,6 +162,7 @@ std::unique_ptr<vl_CAttribute> vl_CAttributeList::Remove(const vl_CAttributeRefe
         return nullptr;
     std::unique_ptr<vl_CAttribute> removed(*position);
     mAttributes.erase(position);
+    NoteSubList(*removed, false);
     return removed;
 }
 
@@ -161,6 +173,7 @@ void vl_CAttributeList::RemoveAndDelete(const vl_CAttributeReference& ref)
 
 void vl_CAttributeList::DeleteAll()
 {
+    mSubLists.clear();
     while (!mAttributes.empty()) {
         std::unique_ptr<vl_CAttribute> attribute(mAttributes.back());
         mAttributes.pop_back();
@@ -178,14 +191,13 @@ bool vl_CAttributeList::ContainsReference(const vl_CAttributeReference& ref) con
         return false;
     if (ref.IsOwnedBy(this))
         return Contains(ref.GetAttribute());
-    // Every attribute of the tree has the list's owner (insertion sets it, composites pass
-    // it on), so an attribute of another owner is in no sub-list: nodes ask this for each
-    // value they read of an upstream attribute, and the walk cost a plot a fifth of its
-    // update.
-    if (mOwner != nullptr && ref.GetAttribute()->GetOwner() != mOwner)
-        return false;
-    for (const vl_CAttribute* attribute : mAttributes) {
-        if (const vl_CAttributeList* sub = attribute->GetSubAttributes(); sub != nullptr && sub->ContainsReference(ref))
+    // Only the reference's pointers are compared, never followed: a reference kept across a
+    // change of its owner (a node that read its attributes anew, a damaged file that
+    // left out the one it named) may point at an attribute, or a list, that is gone. Only
+    // composites have sub-lists, so the walk visits those alone: nodes ask this for each
+    // value they read of an upstream attribute.
+    for (const vl_CAttributeList* sub : mSubLists) {
+        if (sub->ContainsReference(ref))
             return true;
     }
     return false;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <vector>
 
 class vl_CAttribute;
 class vl_MAttributeOwnerImp;
@@ -124,9 +125,13 @@ private:
     Storage::iterator FrontPlace(const vl_CAttribute& attribute);
     template <class Match>
     bool FindBreadthFirst(Match match, vl_CAttributeReference& out) const;
+    // Keeps mSubLists in step as an attribute joins or leaves the list.
+    void NoteSubList(const vl_CAttribute& attribute, bool added);
 
     vl_MAttributeOwnerImp* mOwner;
     Storage mAttributes;
+    // The sub-lists of the composites among mAttributes, which ContainsReference walks.
+    std::vector<const vl_CAttributeList*> mSubLists;
 };
 
 // Walks one list's attributes in order. The iterator must not outlive its list, and the

@@ -283,11 +283,13 @@ public:
     bool IsMissing() const override { return vl_LNumericTraits<T>::IsMissing(this->Current()); }
     bool IsNumeric() const override { return !IsMissing(); }
     double GetReal() const override { return vl_LNumericTraits<T>::ToReal(this->Current()); }
-    // A real cell without unit, also when the column has one.
+    // A real cell without unit, also when the column has one; the empty value for a
+    // missing number.
     void GetValue(vl_CDataElement& value) const override
     {
         value.Clear();
-        value.SetReal(GetReal());
+        if (!IsMissing())
+            value.SetReal(GetReal());
     }
     int32_t ReadReals(double* out, int32_t count, uint16_t unit) override
     {

@@ -91,6 +91,12 @@ void vl_CNumericCaseData::GetString(int32_t i, qel_CString& /*text*/) const
 
 void vl_CNumericCaseData::GetValue(int32_t i, vl_CDataElement& value) const
 {
+    // A missing number is the empty value, as in a column of cells: a cleared cell reads
+    // back empty, and formulas and aggregates pass over it instead of meeting a NaN.
+    if (IsMissing(i)) {
+        value.Clear();
+        return;
+    }
     value.SetReal(GetReal(i));
     value.SetUnit(mUnit);
 }
@@ -347,6 +353,10 @@ void vl_LNumericCaseData<T>::ReadValues(int32_t first, int32_t count, vl_CDataEl
     const uint16_t unit = this->GetColumnUnit();
     const T* stored = mValues.data() + first;
     for (int32_t k = 0; k < count; ++k) {
+        if (vl_LNumericTraits<T>::IsMissing(stored[k])) {
+            values[k].Clear();
+            continue;
+        }
         values[k].SetReal(vl_LNumericTraits<T>::ToReal(stored[k]));
         values[k].SetUnit(unit);
     }

@@ -11,7 +11,8 @@
 // What the four element types share: the column's unit (0 for none), of which the column
 // holds one use in the unit registry. A number stored with another unit is converted into
 // the column's unit; a column without unit takes the unit of the first number stored with
-// one. Missing values read as the quiet NaN.
+// one. Missing values read as the quiet NaN (GetReal), and as the empty value where a value
+// cell is read (GetValue, ReadValues), as in a column of cells.
 //
 // Streamed after 'HmCD' with an 'NCsD' layer: the unit as a uint16, through the document's
 // unit table while one is installed (vl_CUnitRegistry::MapUnitForWrite and MapUnitForRead).
@@ -40,7 +41,7 @@ public:
     double GetRealInUnit(int32_t i, uint16_t unit) const override;
     // Leaves the text as it was.
     void GetString(int32_t i, qel_CString& text) const override;
-    // A real cell in the column's unit.
+    // A real cell in the column's unit; the empty value for a missing number.
     void GetValue(int32_t i, vl_CDataElement& value) const override;
     // No effect (the column's unit is the unit of every case).
     void SetUnit(int32_t i, uint16_t unit) override;

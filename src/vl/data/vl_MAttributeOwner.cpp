@@ -14,7 +14,11 @@ void vl_MAttributeOwnerImp::GetAttributeName(const vl_CAttributeReference& ref, 
 
 bool vl_MAttributeOwnerImp::ValidateReference(vl_CAttributeReference& ref) const
 {
-    return RefreshReference(ref) || BindByName(ref, false);
+    if (RefreshReference(ref) || BindByName(ref, false))
+        return true;
+    // What it pointed at is not this owner's (and may be gone): nothing may follow it.
+    ref.Unbind();
+    return false;
 }
 
 bool vl_MAttributeOwnerImp::BindByName(vl_CAttributeReference& ref, bool deep) const

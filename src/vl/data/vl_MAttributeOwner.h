@@ -28,7 +28,9 @@ public:
     // Renames without checks (vl_UAttributeNames holds the checks callers make).
     virtual void RenameAttribute(const vl_CAttributeReference& ref, const qel_CString& name) = 0;
     // Keeps a reference whose attribute still belongs to the owner and refreshes its name;
-    // otherwise re-binds it by its cached name among the top-level attributes.
+    // otherwise re-binds it by its cached name among the top-level attributes. A reference
+    // that resolves to none (its attribute gone, or never the owner's) is unbound, its name
+    // kept, and the answer is false.
     virtual bool ValidateReference(vl_CAttributeReference& ref) const = 0;
     virtual bool BindByName(vl_CAttributeReference& ref, bool deep) const = 0;
     // When the owner owns the attribute, copies its display name into the reference.

@@ -66,6 +66,14 @@ std::string ME_QuarloInterface::GetKeywordText(std::string_view operatorName, st
     return std::string(defaultWord);
 }
 
+MERGB ME_QuarloInterface::GetNameColor(std::string_view name)
+{
+    if (!gCurrentNamespace)
+        return MERGB{};
+    const qel_CColor colour = gCurrentNamespace->GetIdentifierColor(name);
+    return MERGB{colour.red, colour.green, colour.blue};
+}
+
 vl_CNamespace* GetCurrentFormulaNamespace() { return gCurrentNamespace; }
 void SetCurrentFormulaNamespace(vl_CNamespace* ns) { gCurrentNamespace = ns; }
 

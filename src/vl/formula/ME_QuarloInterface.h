@@ -34,6 +34,8 @@ public:
     std::string GetDisplayName(std::string_view operatorName) override;
     // The localized "else" of a switch (item 18 of list 1167); else the default word.
     std::string GetKeywordText(std::string_view operatorName, std::string_view defaultWord) override;
+    // The colour of what the name stands for in the current namespace (black without one).
+    MERGB GetNameColor(std::string_view name) override;
 
     bool IsClassic() const { return mClassic; }
 };

@@ -543,6 +543,11 @@ bool vl_CFormula::IsValid(bool strict)
     return mCaseFree && (!strict || !mPromptInSwitch);
 }
 
+bool vl_CFormula::HasEmptyOperand() const
+{
+    return mUnreadText.empty() && vl_UFormulaCompiler::HasEmptyOperand(mHolder->GetRoot());
+}
+
 bool vl_CFormula::HasUnboundNames()
 {
     PrepareForEvaluation();

@@ -156,6 +156,10 @@ public:
     // The compiled program of the last compilation; null before the first.
     const vl_SCompiledCode* GetCompiledCode() const { return mCode.get(); }
     bool HasUnreadText() const { return !mUnreadText.empty(); }
+    // Whether an operand was left empty where one is needed (vl_UFormulaCompiler::
+    // HasEmptyOperand): what "2+" or "x*(" type into. False for an empty formula and for
+    // a kept unread text.
+    bool HasEmptyOperand() const;
 
 private:
     friend class vl_StFormulaContext;

@@ -62,6 +62,25 @@ bool HasNoArgument(const MENode* call)
     return first->kind == kMEPrompt || (first->kind == kMEComma && first->childCount == 0);
 }
 
+// A call whose arguments the case and placeholder questions pass over: one of a function
+// that is not registered (an error of its own), or one without argument of a function
+// that takes none ("random()").
+bool PassesOverArguments(const MENode* call)
+{
+    const int32_t function = call->functionIndex;
+    return function < 0 || (HasNoArgument(call) && vl_UFunctionQueries::GetMinArgCount(function) == 0);
+}
+
+// Whether the node stands inside a switch, whose empty boxes and conditions have meanings
+// of their own.
+bool IsInSwitch(const MENode* node)
+{
+    const MENode* ancestor = node->parent;
+    while (ancestor && ancestor->kind != kMESwitch)
+        ancestor = ancestor->parent;
+    return ancestor != nullptr;
+}
+
 int32_t OperatorOpcode(int32_t kind)
 {
     switch (kind) {
@@ -330,23 +349,37 @@ bool CheckCaseFree(const MENode* root, vl_CNamespace& ns, bool& promptInSwitch)
                     return false;
                 skip = true;
             } else {
-                skip = function < 0 || (HasNoArgument(node) && vl_UFunctionQueries::GetMinArgCount(function) == 0);
+                skip = PassesOverArguments(node);
             }
         } else if (node->kind == kMEString) {
             // Text literals never need a case; names are looked up as the compiler did.
             if (!node->quoted && ns.NeedsCaseAt(ns.FindIdentifier(node->text)))
                 return false;
         } else if (node->kind == kMEPrompt) {
-            const MENode* ancestor = node->parent;
-            while (ancestor && ancestor->kind != kMESwitch)
-                ancestor = ancestor->parent;
-            if (!ancestor)
+            if (!IsInSwitch(node))
                 return false;
             promptInSwitch = true;
         }
         node = skip ? NextAfterWithin(node, root) : MEPreorderNextWithin(node, root);
     }
     return true;
+}
+
+bool HasEmptyOperand(const MENode* root)
+{
+    if (root->kind == kMEPrompt && root->childCount == 0)
+        return false;
+    const MENode* node = root;
+    while (node) {
+        if (node->kind == kMEPrompt && !IsInSwitch(node))
+            return true;
+        // An aggregate's arguments may be left empty ("count()", "count(,x>1)"); what
+        // they hold otherwise is an aggregate's own formula, judged on its own.
+        const bool skip = node->kind == kMECustomfxn &&
+                          (vl_UFunctionQueries::IsAggregate(node->functionIndex) || PassesOverArguments(node));
+        node = skip ? NextAfterWithin(node, root) : MEPreorderNextWithin(node, root);
+    }
+    return false;
 }
 
 } // namespace vl_UFormulaCompiler

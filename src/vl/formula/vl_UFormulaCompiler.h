@@ -1,5 +1,5 @@
 // vl_UFormulaCompiler: turns a formula's expression tree into code for the evaluation
-// machine, and answers two questions about the tree.
+// machine, and answers questions about the tree.
 #pragma once
 
 #include "vl_SCompiledCode.h"
@@ -30,5 +30,11 @@ bool ClassifyAggregates(const MENode* root, bool& perCase);
 // that needs one, a per-case aggregate, an empty placeholder outside any switch).
 // promptInSwitch tells whether an empty placeholder stands inside a switch.
 bool CheckCaseFree(const MENode* root, vl_CNamespace& ns, bool& promptInSwitch);
+
+// Whether an empty placeholder stands where the formula needs an operand ("2+", "x*()",
+// "sqrt()"): anywhere but in an aggregate call's arguments, in the parentheses of a call of
+// a function that takes no argument, and inside a switch. A tree that is one empty
+// placeholder (the empty formula) has none.
+bool HasEmptyOperand(const MENode* root);
 
 } // namespace vl_UFormulaCompiler

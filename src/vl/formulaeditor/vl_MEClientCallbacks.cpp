@@ -68,3 +68,14 @@ bool MEBasicClient::SetClassicPunctuation(bool classic)
     mClassic = classic;
     return previous;
 }
+
+MERGB MEBasicClient::GetNameColor(std::string_view) { return MERGB{}; }
+
+MERGB MEBasicClient::GetPromptColor() { return MERGB{255 * 257, 102 * 257, 102 * 257}; }
+
+MERGB MEBasicClient::GetKeywordColor() { return MERGB{0, 0, 178 * 257}; }
+
+MERGB MEBasicClient::GetFunctionColor(int32_t functionIndex)
+{
+    return functionIndex == -1 ? MERGB{0, 65535, 0} : GetKeywordColor();
+}

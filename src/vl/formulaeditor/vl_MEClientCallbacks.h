@@ -2,6 +2,8 @@
 // punctuation.
 #pragma once
 
+#include "vl_MENode.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -43,6 +45,14 @@ public:
     // answers the previous setting. Stored formula text is typed with it on.
     virtual bool SetClassicPunctuation(bool classic) = 0;
 
+    // Colours of the drawn formula: an unquoted name, the "?" of an empty placeholder, the
+    // words of built-in functions ("sin", "lim", "log", "if", "switch"), and the name of a
+    // registered function (-1: a name that is no registered function).
+    virtual MERGB GetNameColor(std::string_view name) = 0;
+    virtual MERGB GetPromptColor() = 0;
+    virtual MERGB GetKeywordColor() = 0;
+    virtual MERGB GetFunctionColor(int32_t functionIndex) = 0;
+
     // The installed client, or the built-in one.
     static MEClientCallbacks& Get();
     // Installs the client (borrowed; null restores the built-in one) and answers the one it
@@ -54,7 +64,9 @@ public:
 // "_" and the degree sign for names; no names registered (FindOrAddName answers -1); names,
 // operators and keywords unchanged; no functions. Punctuation from the framework's locale
 // (qel_UNumberPunctuation): "." gives the system decimal point, "," the list separator
-// (";" when the decimal point is ","). Tests derive from it to add names and functions.
+// (";" when the decimal point is ","). Names are black, placeholders (255, 102, 102),
+// function words and registered functions (0, 0, 178), unknown functions pure green.
+// Tests derive from it to add names and functions.
 class MEBasicClient : public MEClientCallbacks {
 public:
     bool IsCharOfKind(char32_t c, int32_t kindBits) const override;
@@ -66,6 +78,10 @@ public:
     std::string GetKeywordText(std::string_view operatorName, std::string_view defaultWord) override;
     char32_t GetSeparatorChar(char32_t c) const override;
     bool SetClassicPunctuation(bool classic) override;
+    MERGB GetNameColor(std::string_view name) override;
+    MERGB GetPromptColor() override;
+    MERGB GetKeywordColor() override;
+    MERGB GetFunctionColor(int32_t functionIndex) override;
 
 protected:
     bool mClassic = false;

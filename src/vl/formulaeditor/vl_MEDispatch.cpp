@@ -2,6 +2,7 @@
 #include "vl_MEClientCallbacks.h"
 #include "vl_MEEditSupport.h"
 #include "vl_MEEditing.h"
+#include "vl_MEHitTest.h"
 #include "vl_MEMemory.h"
 #include "vl_MENumberText.h"
 
@@ -310,7 +311,9 @@ bool MEDispatchCommand(int32_t code)
         case kMECmdEnclosingId: MESelectEnclosingId(); break;
         case kMECmdHome: MEMoveHome(); break;
         case kMECmdEnd: MEMoveEnd(); break;
-        default: return false; // extending a selection needs the layout
+        case kMECmdExtendLeft: MEExtendLeft(); break;
+        case kMECmdExtendRight: MEExtendRight(); break;
+        default: return false;
         }
         return true;
     }

@@ -5,9 +5,14 @@
 #include "vl_MEEditSupport.h"
 #include "vl_MEEditing.h"
 #include "vl_MEFormulaText.h"
+#include "vl_MEHitTest.h"
+#include "vl_MELayout.h"
+#include "vl_MEMemory.h"
 #include "vl_MENumberText.h"
+#include "vl_MEPrimitives.h"
 
 #include "qel_Exceptions.h"
+#include "qel_UClock.h"
 #include "qel_UUtf8.h"
 
 namespace {
@@ -79,18 +84,27 @@ int32_t MaskOf(int32_t modifiers)
 
 } // namespace
 
+void MEInitEngine()
+{
+    MEExpressionPool();
+    MENumberPool();
+    for (int32_t pointers = 1; pointers <= 3; ++pointers)
+        MEChildArrayPool(pointers);
+}
+
 MEExpression* MEOpenExpression(int32_t clientValue1, int32_t clientValue2, int16_t top, int16_t left,
     int16_t bottom, int16_t right)
 {
     MEExpression* expr = MENewExpression();
     MESetCurrentExpression(expr);
+    MELayoutExpression();
     expr->clientValue1 = clientValue1;
     expr->clientValue2 = clientValue2;
     expr->viewTop = top;
     expr->viewLeft = left;
     expr->viewBottom = bottom;
     expr->viewRight = right;
-    MEBeginLayout(expr->root);
+    MESetPromptsShowCaret(true);
     return expr;
 }
 
@@ -102,7 +116,64 @@ MEExpression* MEDuplicateExpression(const MEExpression* expr)
     MEFreeTree(copy->root);
     copy->root = copy->current = copy->layoutStart = copy->layoutRoot = MECopyTree(expr->root);
     copy->root->indexInParent = -1;
+    copy->sizes = expr->sizes;
+    copy->wrapWidth = expr->wrapWidth;
     return copy;
+}
+
+void MEDrawExpression() { MEDrawTree(MEGetCurrentExpression()->root); }
+
+void MERedrawExpression()
+{
+    MEExpression* e = MEGetCurrentExpression();
+    if (!e)
+        return;
+    MEPlatform& port = MEPlatform::Get();
+    port.PushClip(e->viewTop, e->viewLeft, e->viewBottom, e->viewRight);
+    port.EraseRect(e->viewTop, e->viewLeft, e->viewBottom, e->viewRight);
+    e->caretVisible = 0;
+    if (e->laidOut) {
+        MEDrawExpression();
+        if (MEHasHighlight())
+            MEDrawSelection();
+    }
+    port.PopClip();
+}
+
+void METoggleCaret()
+{
+    MEExpression* e = MEGetCurrentExpression();
+    if (!e || !e->active || !e->laidOut)
+        return;
+    const bool caret = e->kind == kSelAfter || e->kind == kSelBefore || e->kind == kSelAfterFactor
+        || ((e->kind == kSelText || e->kind == kSelDigits) && e->start == e->end)
+        || (e->kind == kSelNode && MEIsPrompt(e->current) && MEPromptsShowCaret());
+    MEFixed x = 0, bottom = 0, top = 0;
+    if (!caret || !MEGetCaretPosition(x, bottom, top))
+        return;
+    MEPlatform& port = MEPlatform::Get();
+    port.PenSize(1, 1);
+    const int32_t previous = port.SetPenMode(10);
+    const MERGB colour = port.SetForeColor(MERGB{});
+    const MEPoint from = MEMapPointToLine(MEPoint{x, top});
+    const MEPoint to = MEMapPointToLine(MEPoint{x, bottom});
+    port.MoveTo((from.x >> 16) + MEDrawingOriginH(), (from.y >> 16) + MEDrawingOriginV());
+    port.LineTo((to.x >> 16) + MEDrawingOriginH(), (to.y >> 16) + MEDrawingOriginV());
+    port.SetForeColor(colour);
+    port.SetPenMode(previous == 10 ? 8 : previous);
+    e->caretVisible = e->caretVisible ? 0 : 1;
+}
+
+void MEBlinkCaret(MEExpression* expr)
+{
+    if (!expr || expr != MEGetCurrentExpression())
+        return;
+    const uint32_t now = static_cast<uint32_t>(qel_UClock::GetTicks());
+    if (now - expr->lastBlinkTick <= kMECaretTicks)
+        return;
+    MESetCurrentExpression(expr);
+    expr->lastBlinkTick = now;
+    METoggleCaret();
 }
 
 bool MEIsExpertKeys() { return gExpertKeys; }
@@ -154,8 +225,10 @@ int32_t MEMapKey(char32_t character, int32_t modifiers)
 int32_t MEHandleKey(char32_t character, int32_t modifiers)
 {
     const int32_t code = MEMapKey(character, modifiers);
-    if (code != 0)
+    if (code != 0) {
+        MESetPromptsShowCaret(true);
         MEDispatchCommand(code);
+    }
     return code;
 }
 

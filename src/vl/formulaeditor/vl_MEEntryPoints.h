@@ -26,13 +26,33 @@ enum MEKeyChar : char32_t {
 // The letter that, with Command, Shift and Option, switches expert keys on and off.
 constexpr char32_t kMEExpertToggleKey = U'E';
 
-// A new expression holding one selected prompt, made current, with the client's values
-// and view rectangle. The caller owns it (MECloseExpression).
+// Sets the engine up (record pools, number constants); the first expression does it too.
+void MEInitEngine();
+
+// A new expression holding one selected prompt, made current and laid out, with the
+// client's values and view rectangle. The caller owns it (MECloseExpression).
 MEExpression* MEOpenExpression(int32_t clientValue1, int32_t clientValue2, int16_t top, int16_t left,
     int16_t bottom, int16_t right);
 void MECloseExpression(MEExpression* expr);
-// A new expression holding a copy of expr's tree (not made current).
+// A new expression holding a copy of expr's tree, with its sizes and wrap width (not made
+// current, not laid out).
 MEExpression* MEDuplicateExpression(const MEExpression* expr);
+
+// Drawing, on the installed port (vl_MEPrimitives.h), of the current expression, which must
+// be laid out (vl_MELayout.h).
+// The draw pass over the whole tree.
+void MEDrawExpression();
+// Clips to the expression's view rectangle, erases it, draws the expression and its
+// highlight (when the selection has one), and restores the clip.
+void MERedrawExpression();
+// While the current expression is active and its selection is a caret (or an empty text
+// range, or a selected prompt while prompts show the caret): draws the caret line in
+// exclusive-or and flips the caret-visible flag.
+void METoggleCaret();
+// Toggles the caret of expr when it is current and more than the caret time (30 ticks) has
+// passed since its last blink.
+void MEBlinkCaret(MEExpression* expr);
+constexpr uint32_t kMECaretTicks = 30;
 
 // The command code of a key press for the current expression's selection, or 0 when the
 // key does nothing. In expert mode the second key table is searched first.

@@ -3,6 +3,7 @@
 
 #include "vl_MEEditing.h"
 #include "vl_MEMemory.h"
+#include "vl_MEPrimitives.h"
 
 #include "qel_UUtf8.h"
 
@@ -23,6 +24,8 @@ MEExpression* MENewExpression()
     MEExpression* expr = new (MEExpressionPool().Take()) MEExpression;
     MENode* prompt = MENewPromptAt(nullptr, -1);
     expr->root = expr->layoutStart = expr->layoutRoot = expr->current = prompt;
+    for (int32_t level = 0; level < 6; ++level)
+        expr->sizes[static_cast<size_t>(level)] = MESizeOfLevel(level);
     return expr;
 }
 
@@ -100,9 +103,12 @@ void MEResetSelection()
 
 void MEBeginLayout(MENode* node)
 {
-    gCurrent->laidOut = 0;
-    gCurrent->layoutStart = node ? node : gCurrent->root;
-    gCurrent->layoutRoot = gCurrent->root;
+    MEExpression* e = gCurrent;
+    e->layoutStart = node && e->laidOut ? node : e->root;
+    e->layoutRoot = e->root;
+    e->laidOut = 0;
+    if (e->root)
+        e->root->width = e->root->ascent = e->root->descent = 0;
 }
 
 void MEReplaceInParent(MENode* node, MENode* replacement)

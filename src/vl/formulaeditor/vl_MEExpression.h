@@ -4,6 +4,7 @@
 
 #include "vl_MENode.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ struct MEExpression {
     int16_t end = 0;
     int16_t lineCount = 1;
     MEFixed baselineOffset = 0;
+    // The text sizes by level (0 to 5) this expression is laid out in; a new expression
+    // takes the engine's levels (MESizeOfLevel).
+    std::array<MEFixed, 6> sizes{};
     MEFixed widestLine = 0;
     MEFixed wrapWidth = 10000 * kMEFixedOne;
     int16_t originV = 0;
@@ -83,7 +87,9 @@ void MESelectCurrentNode();
 void MEEnterString();
 // Requests an undo snapshot for the next edit and selects the root whole.
 void MEResetSelection();
-// Marks the expression for layout again from node (the laid-out flag is cleared).
+// Marks the current expression for layout again: the layout start becomes node when the
+// expression was laid out (else the root), the laid-out flag is cleared and the root's
+// width, ascent and descent become 0 (vl_MELayout.h).
 void MEBeginLayout(MENode* node);
 
 // With children start..end of the current node selected (kSelRange): makes a node of the

@@ -12,6 +12,13 @@
 using MEFixed = int32_t;
 constexpr MEFixed kMEFixedOne = 65536;
 
+// An RGB colour of 16-bit components.
+struct MERGB {
+    uint16_t red = 0, green = 0, blue = 0;
+
+    bool operator==(const MERGB&) const = default;
+};
+
 // The payload of a "num" node: the value and the digits as typed or generated.
 // A number is plain when its special code is 0. Its digits hold at most 24 characters: the
 // typed digits with the locale's decimal separator, or the generated form, or, for special

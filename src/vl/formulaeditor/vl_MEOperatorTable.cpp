@@ -11,7 +11,10 @@ constexpr C kS = kMEClassStructure, kB = kMEClassBinary, kPost = kMEClassPostfix
             kPre = kMEClassPrefix, kEnc = kMEClassEnclosing, kRow = kMEClassRow, kAtom = kMEClassAtom;
 constexpr uint8_t kAny = kMEAnyArity;
 
-// Rows in kind order; the row index plus 4096 is the kind.
+// Rows in kind order; the row index plus 4096 is the kind. Glyphs of font 0 are codes of
+// the symbol set: "notequal" and "leq" are its not-equal and less-or-equal signs, and
+// "cdot", like "times", is the text font's centred dot; "gg" and "ll" are the much-greater
+// and much-less signs.
 constexpr std::array<MEOperator, kMEOperatorCount> kOperators{{
     {"num", 0, kAtom, 0, 0}, {"prompt", 0, kAtom, 0, 0}, {"char", 0, kAtom, 0, 0},
     {"dummy", 0, kAtom, 0, 0}, {"string", 0, kAtom, 0, 0},
@@ -23,16 +26,16 @@ constexpr std::array<MEOperator, kMEOperatorCount> kOperators{{
     {"leftarrow", kAny, kRow, 0, 0xAC}, {"rightarrow", kAny, kRow, 0, 0xAE},
     {"lrarrow", kAny, kRow, 0, 0xAB}, {"Leftarrow", kAny, kRow, 0, 0xDC},
     {"Rightarrow", kAny, kRow, 0, 0xDE}, {"LRarrow", kAny, kRow, 0, 0xDB},
-    {"notequal", kAny, kRow, 0, 0xAD}, {"lessthan", kAny, kRow, 0, 0x3C}, {"leq", kAny, kRow, 0, 0xB2},
-    {"greaterthan", kAny, kRow, 0, 0x3E}, {"geq", kAny, kRow, 0, 0xB3}, {"gg", kAny, kRow, 1, 0xC8},
-    {"ll", kAny, kRow, 1, 0xC7}, {"equiv", kAny, kRow, 0, 0xBA}, {"propto", kAny, kRow, 0, 0xB5},
+    {"notequal", kAny, kRow, 0, 0xB9}, {"lessthan", kAny, kRow, 0, 0x3C}, {"leq", kAny, kRow, 0, 0xA3},
+    {"greaterthan", kAny, kRow, 0, 0x3E}, {"geq", kAny, kRow, 0, 0xB3}, {"gg", kAny, kRow, 1, 0x226B},
+    {"ll", kAny, kRow, 1, 0x226A}, {"equiv", kAny, kRow, 0, 0xBA}, {"propto", kAny, kRow, 0, 0xB5},
     {"approx", kAny, kRow, 0, 0xBB}, {"cong", kAny, kRow, 0, 0x40}, {"sim", kAny, kRow, 0, 0x7E},
     {"perp", kAny, kRow, 0, 0x5E}, {"parallel", kAny, kRow, 0, 0x7C}, {"cap", kAny, kRow, 0, 0xC7},
     {"cup", kAny, kRow, 0, 0xC8}, {"supset", kAny, kRow, 0, 0xC9}, {"supseteq", kAny, kRow, 0, 0xCA},
     {"subset", kAny, kRow, 0, 0xCC}, {"subseteq", kAny, kRow, 0, 0xCD},
     {"notsubset", kAny, kRow, 0, 0xCB}, {"in", kAny, kRow, 0, 0xCE}, {"notin", kAny, kRow, 0, 0xCF},
     {"wedge", kAny, kRow, 1, 0xD9}, {"vee", kAny, kRow, 1, 0xDA}, {"ni", kAny, kRow, 0, 0x27},
-    {"cdot", kAny, kRow, 0, 0xE1}, {"substitution", kAny, kPost, 0, 0},
+    {"cdot", kAny, kRow, 1, 0xE1}, {"substitution", kAny, kPost, 0, 0},
     {"fact", 1, kPost, 1, 0x21}, {"dagger", 1, kPost, 0, 0}, {"ast", 1, kPost, 0, 0},
     {"pm", 1, kPre, 0, 0xB1}, {"mp", 1, kPre, 0, 0xB1}, {"minus", 1, kPre, 0, 0x2D},
     {"sin", 1, kPre, 0, 0}, {"cos", 1, kPre, 0, 0}, {"tan", 1, kPre, 0, 0}, {"cot", 1, kPre, 0, 0},

@@ -50,14 +50,15 @@ enum MEOpClass : uint8_t {
 // The arity of a row that takes any number of operands.
 constexpr uint8_t kMEAnyArity = 9;
 
-// One row of the operator table. glyphFont 0 draws the glyph in the editor's text font,
-// 1 in the symbol font; glyphChar 0 means the element draws no table glyph.
+// One row of the operator table. glyphFont 1 draws the glyph in the editor's text font
+// (Unicode, but for 0xE1, the centred dot), 0 in the symbol font (a code of the symbol set);
+// glyphChar 0 means the element draws no table glyph.
 struct MEOperator {
     const char* name;
     uint8_t arity;
     MEOpClass opClass;
     uint8_t glyphFont;
-    uint8_t glyphChar;
+    uint16_t glyphChar;
 };
 
 constexpr int32_t kMEOperatorCount = 153;

@@ -1,9 +1,11 @@
 // vl_MEPrimitives: the engine's primitives over the installed platform port.
 #include "vl_MEPrimitives.h"
 
+#include "qel_UMFSSymbols.h"
 #include "qel_UUtf8.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace {
@@ -30,10 +32,22 @@ public:
     void SetFace(bool, bool) override {}
     MERGB SetForeColor(MERGB) override { return MERGB{}; }
     void PaintRoundRect(int32_t, int32_t, int32_t, int32_t, int32_t) override {}
+    void PushClip(int32_t, int32_t, int32_t, int32_t) override {}
+    void PopClip() override {}
+    void EraseRect(int32_t, int32_t, int32_t, int32_t) override {}
+};
+
+// Without a platform factory there is no port to draw formulas on.
+class CNoPortFactory : public MEPortFactory {
+public:
+    std::unique_ptr<MEPlatform> MakePort(qel_CGraphicsPort*) override { return nullptr; }
 };
 
 CNoPort gNoPort;
 MEPlatform* gPlatform = nullptr;
+CNoPortFactory gNoPortFactory;
+MEPortFactory* gPortFactory = nullptr;
+bool gItalicFDescends = false;
 int32_t gOriginH = 4, gOriginV = 4;
 MEFixed gPenX = 0, gPenY = 0;
 int16_t gFont = kMETextFont;
@@ -55,11 +69,38 @@ MEFixed Scale(double factor) { return static_cast<MEFixed>(gSize.size * factor);
 
 bool IsOneOf(char32_t c, std::u32string_view set) { return set.find(c) != std::u32string_view::npos; }
 
+// A text of the current font as the port takes it: symbol-font texts character by character
+// through the symbol set.
+std::string PortText(std::string_view text)
+{
+    std::string mapped;
+    for (size_t pos = 0; pos < text.size();)
+        qel_UUtf8::Append(mapped, MEGlyphToUnicode(kMESymbolFont, qel_UUtf8::DecodeNext(text, pos)));
+    return mapped;
+}
+
 } // namespace
 
 MEPlatform& MEPlatform::Get() { return gPlatform ? *gPlatform : gNoPort; }
 
 MEPlatform* MEPlatform::Install(MEPlatform* platform) { return std::exchange(gPlatform, platform); }
+
+MEPortFactory& MEPortFactory::Get() { return gPortFactory ? *gPortFactory : gNoPortFactory; }
+
+MEPortFactory* MEPortFactory::Install(MEPortFactory* factory) { return std::exchange(gPortFactory, factory); }
+
+char32_t MEGlyphToUnicode(int16_t font, char32_t c)
+{
+    if (font != kMESymbolFont || c < 0x20 || c > 0xFF)
+        return c;
+    // The angle brackets as the mathematical ones, which the bundled fonts carry.
+    if (c == 0xE1)
+        return U'\u27E8';
+    if (c == 0xF1)
+        return U'\u27E9';
+    const char32_t u = MFSSymbolToUnicode(static_cast<int32_t>(c));
+    return u == U'?' && c != U'?' ? c : u;
+}
 
 void MESetDrawingOrigin(int32_t h, int32_t v)
 {
@@ -98,6 +139,20 @@ void PenLineTo(MEFixed x, MEFixed y)
     gPenX = x;
     gPenY = y;
 }
+
+void PenPolyLine(int32_t n, const MEPolyStep* steps)
+{
+    MEPlatform& port = MEPlatform::Get();
+    port.PenSize(Pixels(gSize.lineWidth), Pixels(gSize.lineWidth));
+    for (int32_t i = 0; i < n; ++i) {
+        port.Line(Pixels(steps[i].h), Pixels(steps[i].v));
+        gPenX += steps[i].h;
+        gPenY += steps[i].v;
+    }
+}
+
+int32_t MEDrawingOriginH() { return gOriginH; }
+int32_t MEDrawingOriginV() { return gOriginV; }
 
 MEFixed MEPenX() { return gPenX; }
 MEFixed MEPenY() { return gPenY; }
@@ -173,6 +228,20 @@ void SetFont(int16_t font)
 
 int16_t MECurrentFont() { return gFont; }
 
+void SetBold() { MEPlatform::Get().SetFace(true, false); }
+void SetItalic() { MEPlatform::Get().SetFace(false, true); }
+
+void ResetStyle()
+{
+    MEPlatform& port = MEPlatform::Get();
+    port.SetFace(false, false);
+    port.SetForeColor(MERGB{});
+}
+
+MERGB SetColor(MERGB colour) { return MEPlatform::Get().SetForeColor(colour); }
+
+void MESetItalicFDescends(bool descends) { gItalicFDescends = descends; }
+
 void DrawGlyph(char32_t c)
 {
     MEPlatform& port = MEPlatform::Get();
@@ -184,13 +253,17 @@ void DrawGlyph(char32_t c)
         port.Move(0, raise);
         return;
     }
-    port.DrawChar(c);
+    port.DrawChar(MEGlyphToUnicode(gFont, c));
 }
 
 MEFixed GlyphWidth(char32_t c)
 {
-    return MEPlatform::Get().CharWidth(c == kCentredDot && gFont != kMESymbolFont ? U'.' : c);
+    if (c == kCentredDot && gFont != kMESymbolFont)
+        return MEPlatform::Get().CharWidth(U'.');
+    return MEPlatform::Get().CharWidth(MEGlyphToUnicode(gFont, c));
 }
+
+void DrawRotatedGlyph(char32_t) {}
 
 MEFixed GlyphHeight(char32_t c)
 {
@@ -225,7 +298,7 @@ MEFixed GlyphDepth(char32_t c)
         }
         return IsOneOf(c, U"bcfghjmrVxz") ? gSize.size / 4 : kMEFixedOne;
     }
-    return IsOneOf(c, U"gjpqyQ") ? gSize.size / 4 : kMEFixedOne;
+    return IsOneOf(c, U"gjpqyQ") || (c == U'f' && gItalicFDescends) ? gSize.size / 4 : kMEFixedOne;
 }
 
 MEFixed GlyphTop(char32_t c)
@@ -243,13 +316,24 @@ MEFixed BracketHeight() { return Scale(1.219); }
 
 void DrawCString(std::string_view text)
 {
-    if (qel_UUtf8::CountChars(text) < 256)
+    if (qel_UUtf8::CountChars(text) >= 256)
+        return;
+    if (gFont == kMESymbolFont)
+        MEPlatform::Get().DrawString(PortText(text));
+    else
         MEPlatform::Get().DrawString(text);
 }
 
-MEFixed CStringWidth(std::string_view text) { return MEPlatform::Get().StringWidth(text); }
+MEFixed CStringWidth(std::string_view text)
+{
+    return gFont == kMESymbolFont ? MEPlatform::Get().StringWidth(PortText(text)) : MEPlatform::Get().StringWidth(text);
+}
 
-int32_t CharOffsetAtPixel(std::string_view text, MEFixed x) { return MEPlatform::Get().OffsetAtPixel(text, x); }
+int32_t CharOffsetAtPixel(std::string_view text, MEFixed x)
+{
+    return gFont == kMESymbolFont ? MEPlatform::Get().OffsetAtPixel(PortText(text), x)
+                                  : MEPlatform::Get().OffsetAtPixel(text, x);
+}
 
 int16_t FontNumberForName(std::string_view) { return kMETextFont; }
 

@@ -191,17 +191,18 @@ void Writer::WriteSum(const MENode* n)
 // "/" takes the whole product typed before it as its numerator, so a fraction stays bare
 // only as the first factor. A number before a name is typed without "*" ("3m", "2x") unless
 // the name's first letter would act on the number ("E" makes scientific notation); so is a
-// number or a name before parentheses ("2(x+1)", "f(x)" for a name that is no function).
+// number before parentheses ("2(x+1)"). A name before parentheses keeps its "*"
+// ("height*(2+3)"): without it the product reads as a call of a function of that name.
 void Writer::WriteProduct(const MENode* n)
 {
     for (int32_t i = 0; i < n->childCount; ++i) {
         const MENode* factor = n->children[i];
         if (i > 0) {
             const MENode* before = n->children[i - 1];
-            const bool leads = (before->kind == kMENum || MEIsUnquotedString(before)) && Typeable(before);
+            const bool leads = before->kind == kMENum && Typeable(before);
             const bool implicit = leads
                 && ((factor->kind == kMEId && Typeable(factor))
-                    || (before->kind == kMENum && MEIsUnquotedString(factor) && Typeable(factor)
+                    || (MEIsUnquotedString(factor) && Typeable(factor)
                         && mClient.GetStoredName(factor->text, 1).front() != 'E'));
             if (!implicit)
                 mOut += '*';

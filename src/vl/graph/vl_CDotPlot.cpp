@@ -92,7 +92,10 @@ void vl_CSimpleDotPlot::ApplyStacking()
     for (int32_t role : {0, 1}) {
         if (auto* axis = dynamic_cast<vl_CCellAxis*>(space->GetAxisForRole(role))) {
             axis->SetCellTickOption(!mStacked);
-            axis->SetCellLabelOption(!mStacked);
+            // Stacks are centred on their cells as spread dots are (the view's placing), so
+            // the labels stay centred under them; a document that kept them at the cells'
+            // starts gets them centred again.
+            axis->SetCellLabelOption(true);
         }
     }
 }

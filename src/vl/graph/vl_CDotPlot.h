@@ -28,7 +28,8 @@ public:
 };
 
 // The "Dot Plot": the dots of a cell are stacked (the default) or spread, toggled by the
-// graph menu's "Stack Dots". While stacked the cell axes draw no cell ticks or labels.
+// graph menu's "Stack Dots". While stacked the cell axes draw no cell ticks; their labels
+// stay centred on the cells, as the stacks are.
 // Passes on its collection's 'Ccvl' so the views redraw the dots. Layer 'pldt': the
 // stacked byte.
 class vl_CSimpleDotPlot : public vl_CDotPlot {
@@ -52,7 +53,8 @@ public:
     bool IsStacked() const { return mStacked; }
     // Flips the state, applies it to the axes and sends 'PLch'.
     void ToggleStacked();
-    // The cell axes of roles 0 and 1 draw cell ticks and labels exactly while not stacked.
+    // The cell axes of roles 0 and 1 draw cell ticks exactly while not stacked, and centre
+    // their labels on the cells.
     void ApplyStacking();
 
     int32_t GetLayerSize() const { return 1; }

@@ -13,6 +13,7 @@
 #include "vl_CAnalysisEngine.h"
 #include "vl_CAxis.h"
 #include "vl_CCaseDataNode.h"
+#include "vl_CCellAxis.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CCellPlot.h"
 #include "vl_CDotPlaceIndex.h"
@@ -45,10 +46,16 @@ constexpr int16_t kUndoList = 705;
 
 // What every functor of the simple dot plot view shares: where a case's dot goes. With
 // stacking, each dot takes the next place of its bin (one dot diameter of the value axis)
-// in its cell, so the passes, which visit the cases in the same order, agree.
+// in its cell, so the passes, which visit the cases in the same order, agree. The stacks
+// of a cell rise from one base line: without categories on the cell axis its one cell
+// spans the plot and they rise from its lower edge (the left edge when transposed), next
+// to the value axis; a plot split into categories centres each cell's stacks on the cell,
+// under its centred label, the base line lying half the cell's tallest stack (tallest,
+// in dots, by cell; none known: from the edge) short of the centre line.
 class CDotPlaces {
 public:
-    CDotPlaces(const vl_CPlotViewSpace& space, double radius, double gap, bool stacking, const double* overlap)
+    CDotPlaces(const vl_CPlotViewSpace& space, double radius, double gap, bool stacking, const double* overlap,
+               const std::vector<int32_t>* tallest)
         : mValueAxis(space.GetCellAxisAt(0)),
           mCellAxis(space.GetCellAxisAt(1)),
           mRadius(radius),
@@ -79,10 +86,16 @@ public:
         const double bins = std::trunc((high - low) / mBinWidth) + 1.0;
         mCellCount = cells != nullptr ? std::max(1, cells->GetCellCount()) : 1;
         const double length = cells != nullptr ? cells->GetCellLength() : 0.0;
-        mBase = std::max(length / 2.0 - gap - radius, 0.0);
-        if (mTransposed)
-            mBase = -mBase;
-        mFit = std::max(std::fabs(mBase) / (gap / 2.0 + radius), 1.0);
+        // How far the cell's lower edge leaves the first dot from the centre line; the fit
+        // (and so the overlap) is what that room holds, wherever the stacks start.
+        const double edge = std::max(length / 2.0 - gap - radius, 0.0);
+        const double sign = mTransposed ? -1.0 : 1.0;
+        mEdgeBase = sign * edge;
+        auto* cellAxis = cells != nullptr ? dynamic_cast<const vl_CCellAxis*>(cells->GetAxis()) : nullptr;
+        if (cellAxis != nullptr && cellAxis->HasCategories() && tallest != nullptr)
+            for (const int32_t dots : *tallest)
+                mBases.push_back(sign * std::min(edge, std::max(0, dots - 1) * mStep / 2.0));
+        mFit = std::max(edge / (gap / 2.0 + radius), 1.0);
         // A grid that cannot be had (a huge axis, tiny dots) leaves the dots unstacked.
         if (!std::isfinite(bins) || bins < 1.0 || bins * mCellCount > 5e7) {
             mStacking = false;
@@ -117,10 +130,11 @@ public:
         if (!BinOf(cell, point, bin))
             return false;
         int32_t& count = mGrid[static_cast<size_t>(bin) * mCellCount + static_cast<size_t>(cell)];
+        const double base = static_cast<size_t>(cell) < mBases.size() ? mBases[static_cast<size_t>(cell)] : mEdgeBase;
         if (mTransposed)
-            point.x = point.x + mBase + count * mStep;
+            point.x = point.x + base + count * mStep;
         else
-            point.y = point.y + mBase - count * mStep;
+            point.y = point.y + base - count * mStep;
         ++count;
         return true;
     }
@@ -136,9 +150,21 @@ public:
     // The overlap that lets the tallest stack span what f + 1 dots span.
     double ComputeOverlap() const
     {
-        const int32_t m = mGrid.empty() ? 0 : *std::max_element(mGrid.begin(), mGrid.end());
+        const int32_t m = Tallest();
         const double e = std::trunc(m - mFit);
         return e > 0.0 ? e * (2.0 * mRadius + mGap) / (m - 1) : 0.0;
+    }
+    // The dots of the tallest stack counted; 0 without any.
+    int32_t Tallest() const { return mGrid.empty() ? 0 : *std::max_element(mGrid.begin(), mGrid.end()); }
+    // The same for each cell.
+    std::vector<int32_t> TallestInEachCell() const
+    {
+        std::vector<int32_t> tallest(mGrid.empty() ? 0 : static_cast<size_t>(mCellCount), 0);
+        for (size_t entry = 0; entry < mGrid.size(); ++entry) {
+            int32_t& cell = tallest[entry % static_cast<size_t>(mCellCount)];
+            cell = std::max(cell, mGrid[entry]);
+        }
+        return tallest;
     }
 
     bool IsStacking() const { return mStacking; }
@@ -170,7 +196,10 @@ private:
     double mBinWidth = 1.0;
     int32_t mBins = 0;
     int32_t mCellCount = 1;
-    double mBase = 0.0;
+    // From the centre line to the first dot of a stack, towards the lower edge: by cell,
+    // and for cells beyond those.
+    std::vector<double> mBases;
+    double mEdgeBase = 0.0;
     double mFit = 1.0;
     std::vector<int32_t> mGrid;
 };
@@ -178,7 +207,7 @@ private:
 class CComputeOverlapFunc : public vl_UAnalysis::CDoToEachValueFunc {
 public:
     CComputeOverlapFunc(const vl_CPlotViewSpace& space, double radius, double gap)
-        : mPlaces(space, radius, gap, true, nullptr)
+        : mPlaces(space, radius, gap, true, nullptr, nullptr)
     {
     }
     void operator()(double x, int32_t cell, int32_t, int32_t, bool) override
@@ -187,6 +216,10 @@ public:
             mPlaces.Count(cell, mPlaces.Centre(x, cell));
     }
     double ComputeOverlap() const { return mPlaces.IsStacking() ? mPlaces.ComputeOverlap() : 0.0; }
+    std::vector<int32_t> TallestInEachCell() const
+    {
+        return mPlaces.IsStacking() ? mPlaces.TallestInEachCell() : std::vector<int32_t>();
+    }
 
 private:
     CDotPlaces mPlaces;
@@ -644,6 +677,7 @@ vl_CSimpleDotPlotView::SPlaceKey vl_CSimpleDotPlotView::CurrentPlaceKey() const
     SPlaceKey key;
     key.pointSize = PointSize();
     key.overlap = mOverlap;
+    key.tallest = mTallest;
     key.stacked = IsStacked();
     key.transposed = GetSpace().IsTransposed();
     key.width = GetSize().x;
@@ -664,8 +698,8 @@ const vl_CDotPlaceIndex& vl_CSimpleDotPlotView::GetPlaceIndex()
     vl_CCellPlot* plot = GetCellPlot();
     const SGeometry geometry = GetGeometry(PointSize());
     if (plot != nullptr && HasData()) {
-        CCollectPlacesFunc collect(CDotPlaces(GetSpace(), geometry.radius, geometry.gap, key.stacked, &mOverlap),
-                                   *mPlaces);
+        CCollectPlacesFunc collect(
+            CDotPlaces(GetSpace(), geometry.radius, geometry.gap, key.stacked, &mOverlap, &mTallest), *mPlaces);
         plot->DoToEachValue(collect);
     }
     mPlaces->Build(GetLocalBounds(), geometry.radius, PointSize() + 1.0);
@@ -682,12 +716,14 @@ void vl_CSimpleDotPlotView::EnsureOverlap()
     vl_CCellPlot* plot = GetCellPlot();
     if (plot == nullptr || !IsStacked() || !HasData()) {
         mOverlap = 0.0;
+        mTallest.clear();
         return;
     }
     const SGeometry geometry = GetGeometry(PointSize());
     CComputeOverlapFunc overlap(GetSpace(), geometry.radius, geometry.gap);
     plot->DoToEachValue(overlap);
     mOverlap = overlap.ComputeOverlap();
+    mTallest = overlap.TallestInEachCell();
 }
 
 void vl_CSimpleDotPlotView::Draw(qel_CCanvas& canvas)
@@ -825,9 +861,9 @@ vl_CSimpleDotPlotView::MakePlotPointFunc(qel_CGraphicsContext& context, bool sel
     const SGeometry geometry = GetGeometry(PointSize());
     qel_CRect clip = GetLocalBounds();
     clip.Inset(-geometry.radius, -geometry.radius, -geometry.radius, -geometry.radius);
-    return std::make_unique<CPlotAPointFunc>(CDotPlaces(GetSpace(), geometry.radius, geometry.gap, IsStacked(), &mOverlap),
-                                             context, dynamic_cast<vl_CGraphSpec*>(GetPlot()->GetGraphSpec()),
-                                             selectedPass, drew, clip, mForcedRedraw, &mOverlap);
+    return std::make_unique<CPlotAPointFunc>(
+        CDotPlaces(GetSpace(), geometry.radius, geometry.gap, IsStacked(), &mOverlap, &mTallest), context,
+        dynamic_cast<vl_CGraphSpec*>(GetPlot()->GetGraphSpec()), selectedPass, drew, clip, mForcedRedraw, &mOverlap);
 }
 
 std::unique_ptr<vl_UAnalysis::CDoToEachPairedValueFunc>
@@ -840,8 +876,8 @@ vl_CSimpleDotPlotView::MakePlotColoredPointFunc(qel_CGraphicsContext& context, b
     double maximum = NAN;
     GetPlot()->GetLegendRange(minimum, maximum);
     return std::make_unique<CPlotAColoredPointFunc>(
-        CDotPlaces(GetSpace(), geometry.radius, geometry.gap, IsStacked(), &mOverlap), context, selectedPass, minimum,
-        maximum, drew, clip, &mOverlap);
+        CDotPlaces(GetSpace(), geometry.radius, geometry.gap, IsStacked(), &mOverlap, &mTallest), context, selectedPass,
+        minimum, maximum, drew, clip, &mOverlap);
 }
 
 std::unique_ptr<vl_UAnalysis::CDoToEachValueFunc>
@@ -850,8 +886,8 @@ vl_CSimpleDotPlotView::MakeHitTestFunc(const qel_CPoint& point, double* value, d
     const SGeometry geometry = GetGeometry(PointSize());
     *second = 0.0;
     return std::make_unique<CIsInPointTestFunc>(
-        CDotPlaces(GetSpace(), geometry.radius, geometry.gap, IsStacked(), &mOverlap), PointSize() + 1.0, point, value,
-        caseIndex);
+        CDotPlaces(GetSpace(), geometry.radius, geometry.gap, IsStacked(), &mOverlap, &mTallest), PointSize() + 1.0,
+        point, value, caseIndex);
 }
 
 std::unique_ptr<vl_UAnalysis::CDoToEachValueFunc> vl_CSimpleDotPlotView::MakeSelectFunc(const qel_CRect& rect,
@@ -859,7 +895,7 @@ std::unique_ptr<vl_UAnalysis::CDoToEachValueFunc> vl_CSimpleDotPlotView::MakeSel
 {
     const SGeometry geometry = GetGeometry(PointSize());
     return std::make_unique<CSelectADotPointFunc>(
-        CDotPlaces(GetSpace(), geometry.radius, geometry.gap, IsStacked(), &mOverlap), rect, cases);
+        CDotPlaces(GetSpace(), geometry.radius, geometry.gap, IsStacked(), &mOverlap, &mTallest), rect, cases);
 }
 
 // --- Commands

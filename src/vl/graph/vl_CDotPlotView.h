@@ -127,6 +127,7 @@ private:
     struct SPlaceKey {
         double pointSize = -1.0;
         double overlap = -1.0;
+        std::vector<int32_t> tallest;
         bool stacked = false;
         bool transposed = false;
         double width = 0.0;
@@ -136,6 +137,8 @@ private:
     SPlaceKey CurrentPlaceKey() const;
 
     double mOverlap = -1.0;
+    // The dots of each cell's tallest stack, found with the overlap.
+    std::vector<int32_t> mTallest;
     bool mForcedRedraw = false;
     std::unique_ptr<vl_CDotPlaceIndex> mPlaces;
     bool mPlacesValid = false;

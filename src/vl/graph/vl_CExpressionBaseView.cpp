@@ -5,6 +5,8 @@
 #include "qel_CPen.h"
 #include "qel_CPropertyList.h"
 #include "qel_CStdFonts.h"
+#include "vl_CFormula.h"
+#include "vl_UFormulaDrawing.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTextAlignment.h"
 #include "qel_CViewContext.h"
@@ -131,6 +133,27 @@ void vl_CExpressionBaseView::DrawTextAt(qel_CGraphicsContext& context, const qel
 qel_CPoint vl_CExpressionBaseView::MeasureText(const qel_CString& text)
 {
     return qel_CGraphicsContext::MeasureStringOffscreen(text.c_str(), GetDefaultTextFont());
+}
+
+qel_CPoint vl_CExpressionBaseView::MeasureFormula(const vl_CFormula* formula, const qel_CString& text)
+{
+    if (formula != nullptr)
+        if (const std::optional<qel_CPoint> size =
+                vl_UFormulaDrawing::MeasureFormula(*formula, static_cast<int32_t>(GetDefaultTextFont().GetSize())))
+            return *size;
+    return MeasureText(text);
+}
+
+double vl_CExpressionBaseView::DrawFormulaAt(qel_CGraphicsContext& context, const vl_CFormula* formula,
+                                             const qel_CString& text, double x, double y, const qel_CColor& colour)
+{
+    const qel_CPoint size = MeasureFormula(formula, text);
+    vl_UFormulaDrawing::SPlacement placement;
+    placement.textSize = static_cast<int32_t>(GetDefaultTextFont().GetSize());
+    const qel_CRect rect(x, y - size.y / 2, x + size.x, y - size.y / 2 + size.y);
+    if (formula == nullptr || !vl_UFormulaDrawing::DrawFormulaInRect(context, *formula, rect, placement))
+        DrawTextAt(context, text, x, y, colour);
+    return x + size.x;
 }
 
 const qel_CPropertyList* vl_CExpressionBaseView::GetNumberFormat() const

@@ -12,6 +12,7 @@
 class qel_CGraphicsContext;
 class qel_CPropertyList;
 class vl_CExpression;
+class vl_CFormula;
 class vl_CGraph;
 class vl_CGraphView;
 
@@ -65,6 +66,12 @@ public:
     static void DrawTextAt(qel_CGraphicsContext& context, const qel_CString& text, double x, double y,
                            const qel_CColor& colour);
     static qel_CPoint MeasureText(const qel_CString& text);
+    // A formula as the views show it: laid out as mathematics at the default font's size,
+    // or, where formulas cannot be laid out (or for a missing or empty formula), the text
+    // in the colour. Drawn from x and centred on y; answers the right edge.
+    static qel_CPoint MeasureFormula(const vl_CFormula* formula, const qel_CString& text);
+    static double DrawFormulaAt(qel_CGraphicsContext& context, const vl_CFormula* formula, const qel_CString& text,
+                                double x, double y, const qel_CColor& colour);
     // The number format the expression's numbers take: its own when it names a formatter,
     // else that of the graph's expressions as a whole; null for none (the numbers then
     // take the digits their places need).

@@ -57,7 +57,11 @@ qel_CString vl_CExpressionView::GetFormulaText() const
     return text;
 }
 
-qel_CPoint vl_CExpressionView::GetLabelSize() { return vl_CExpressionBaseView::MeasureText(GetFormulaText()); }
+qel_CPoint vl_CExpressionView::GetLabelSize()
+{
+    const vl_CFormula* formula = GetFormula();
+    return vl_CExpressionBaseView::MeasureFormula(formula != nullptr && !formula->IsEmpty() ? formula : nullptr, GetFormulaText());
+}
 
 qel_CPoint vl_CExpressionView::GetValueSize()
 {
@@ -67,9 +71,9 @@ qel_CPoint vl_CExpressionView::GetValueSize()
 
 double vl_CExpressionView::DrawLabel(qel_CGraphicsContext& context, double x)
 {
-    const qel_CString text = GetFormulaText();
-    vl_CExpressionBaseView::DrawTextAt(context, text, x, GetSize().y / 2.0, GetPenColor());
-    return x + vl_CExpressionBaseView::MeasureText(text).x;
+    const vl_CFormula* formula = GetFormula();
+    return vl_CExpressionBaseView::DrawFormulaAt(context, formula != nullptr && !formula->IsEmpty() ? formula : nullptr, GetFormulaText(), x,
+                         GetSize().y / 2.0, GetPenColor());
 }
 
 void vl_CExpressionView::RecalcContentSize()

@@ -15,6 +15,8 @@
 #include "vl_CPlotView.h"
 #include "vl_CPlotWrapperView.h"
 
+#include <algorithm>
+
 namespace {
 
 const qel_FourCC kPlotViewCodes[] = {kNotifyPlottedFormulasChanged, kNotifyPlottedFormulaAdded,
@@ -39,11 +41,14 @@ void vl_CGraphLayoutView::CreateSubviews()
 {
     mExpressions = new vl_CExpressionListView(this, qel_CRect(), mLayout.GetExpressionList());
     mLegend = new vl_CLegendWrapperView(this, qel_CRect());
-    if (vl_CGraph* residual = mLayout.GetResidualGraph())
+    if (vl_CGraph* residual = mLayout.GetResidualGraph()) {
         mSecond = new vl_CGraphView(this, qel_CRect(), residual, true);
+        ListenTo(mSecond, vl_CGraphView::kNotifyVerticalAxisRoomChanged);
+    }
     mMain = new vl_CGraphView(this, qel_CRect(), &mLayout.GetGraph(), false);
     mExpressions->SetGraph(&mLayout.GetGraph(), mMain);
     ListenTo(mMain, vl_CGraphView::kNotifyPlotViewsChanged);
+    ListenTo(mMain, vl_CGraphView::kNotifyVerticalAxisRoomChanged);
     BringSubviewToFront(mExpressions);
 }
 
@@ -109,6 +114,20 @@ void vl_CGraphLayoutView::RelayoutSubviews()
     } else {
         mMain->SetSize(qel_CPoint(w, d));
     }
+    AlignVerticalAxes();
+}
+
+void vl_CGraphLayoutView::AlignVerticalAxes()
+{
+    if (mMain == nullptr)
+        return;
+    // Each strip asks for its own labels' room; the shared axis needs both plots to start
+    // where the wider strip ends.
+    const double floor =
+        mSecond != nullptr ? std::max(mMain->GetVerticalAxisRoom(), mSecond->GetVerticalAxisRoom()) : 0.0;
+    mMain->SetVerticalAxisFloor(floor);
+    if (mSecond != nullptr)
+        mSecond->SetVerticalAxisFloor(floor);
 }
 
 void vl_CGraphLayoutView::ShowDropTargets(qel_CDragClient& drag)
@@ -179,6 +198,7 @@ void vl_CGraphLayoutView::SetSecondGraph(vl_CGraph* graph)
         mSecond = new vl_CGraphView(this, GetLocalBounds(), graph, true);
         mSecond->BuildContents();
         mSecond->DisableAttributeDrops();
+        ListenTo(mSecond, vl_CGraphView::kNotifyVerticalAxisRoomChanged);
     }
     RelayoutSubviews();
 }
@@ -190,6 +210,8 @@ void vl_CGraphLayoutView::ReceiveNotification(qel_CNotification& notification)
         Notify(kNotifyGraphMenuChanged);
     } else if (code == vl_CGraphView::kNotifyPlotViewsChanged && notification.GetSender() == mMain) {
         BindPlotViews();
+    } else if (code == vl_CGraphView::kNotifyVerticalAxisRoomChanged) {
+        AlignVerticalAxes();
     } else if (code == kNotifyPlottedFormulasChanged) {
         RelayoutSubviews();
         Invalidate();

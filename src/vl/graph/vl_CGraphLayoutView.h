@@ -18,8 +18,9 @@ class vl_CLegendWrapperView;
 // view (while the layout has a residual graph) and the main graph view. Follows the
 // graph for 'GMch' (passed on), the layout for 'gcrs' and 'gcsg' (the second graph goes
 // and comes), 'bkch' (redraw) and 'grst' (a snapshot put back: the graph views rebuild), the main graph view for 'GVpc' (the plot views are
-// bound to the layout again and the legend rebuilt) and every plot view for 'PWch'
-// (relayout and redraw). Broadcasts 'GMch' and 'GVpc'. Main thread.
+// bound to the layout again and the legend rebuilt), both graph views for 'GVar' (their
+// vertical strips aligned again) and every plot view for 'PWch' (relayout and redraw).
+// Broadcasts 'GMch' and 'GVpc'. Main thread.
 class vl_CGraphLayoutView : public qel_CSuperView, public qel_MReceiver, public qel_MNotifier {
 public:
     vl_CGraphLayoutView(qel_CSuperView* superView, const qel_CRect& frame, vl_CGraphLayout& layout);
@@ -35,7 +36,9 @@ public:
     void Draw(qel_CCanvas& canvas) override;
     // From the top: the graphs in the height left by the expressions and the legend (the
     // second graph, when there is one, in the lower third), then the expression views and
-    // the legend at the bottom, each at its own height (a hidden legend takes none).
+    // the legend at the bottom, each at its own height (a hidden legend takes none). The
+    // two graphs share the horizontal axis, so their vertical axis strips take the
+    // thickness the thicker one asks for and both plots start at the same x.
     void RelayoutSubviews();
     void ShowDropTargets(qel_CDragClient& drag);
     void HideDropTargets();
@@ -57,6 +60,10 @@ public:
     void OnSubviewRemoved(qel_CView* view) override;
 
 private:
+    // Gives both graph views' vertical axis strips the room the thicker one asks for; a
+    // graph alone asks for its own. Hears 'GVar' of each graph view.
+    void AlignVerticalAxes();
+
     vl_CGraphLayout& mLayout;
     vl_CGraphView* mMain = nullptr;
     vl_CGraphView* mSecond = nullptr;

@@ -135,7 +135,7 @@ void vl_CGraphView::Relayout()
     const qel_CPoint size = GetSize();
     const double w = size.x;
     const double h = size.y;
-    double left = std::min(w - kMinPlotRoom, mVertical->GetThickness());
+    double left = VerticalStripThickness(w);
     double bottom = std::min(h - kMinPlotRoom, mHorizontal->GetThickness());
     // The strips' labels change their thickness with the room they get: a few passes let
     // them settle.
@@ -148,7 +148,7 @@ void vl_CGraphView::Relayout()
             mVertical->SetSize(qel_CPoint(left, h));
             mVertical->SetAxisSpan(h - bottom, 0.0);
         }
-        const double newLeft = std::min(w - kMinPlotRoom, mVertical->GetThickness());
+        const double newLeft = VerticalStripThickness(w);
         const double newBottom = std::min(h - kMinPlotRoom, mHorizontal->GetThickness());
         const bool settled = newLeft == left && newBottom == bottom;
         left = newLeft;
@@ -265,11 +265,36 @@ void vl_CGraphView::RebuildFromModel()
     Notify(kNotifyPlotViewsChanged);
 }
 
+double vl_CGraphView::VerticalStripThickness(double w) const
+{
+    return std::min(w - kMinPlotRoom, std::max(mVertical->GetThickness(), mVerticalAxisFloor));
+}
+
+double vl_CGraphView::GetVerticalAxisRoom() const
+{
+    return mVertical != nullptr ? mVertical->GetThickness() : 0.0;
+}
+
+void vl_CGraphView::SetVerticalAxisFloor(double floor)
+{
+    if (floor == mVerticalAxisFloor)
+        return;
+    mVerticalAxisFloor = floor;
+    Relayout();
+}
+
 void vl_CGraphView::AxisScaleChanged()
 {
-    if (mVertical != nullptr && mHorizontal != nullptr &&
-        (mVertical->GetThickness() != mVertical->GetSize().x || mHorizontal->GetThickness() != mHorizontal->GetSize().y))
+    if (mVertical == nullptr || mHorizontal == nullptr)
+        return;
+    if (VerticalStripThickness(GetSize().x) != mVertical->GetSize().x ||
+        mHorizontal->GetThickness() != mHorizontal->GetSize().y)
         Relayout();
+    // A graph whose strip must match this one's hears that it asks for other room now.
+    if (const double room = GetVerticalAxisRoom(); room != mVerticalAxisRoom) {
+        mVerticalAxisRoom = room;
+        Notify(kNotifyVerticalAxisRoomChanged);
+    }
 }
 
 vl_CAxisWrapperView* vl_CGraphView::GetAxisWrapper(int32_t axisIndex) const

@@ -22,19 +22,27 @@ class vl_CPlotWrapperView;
 // views from the graph's 'ASch' and 'GSch', relays out on 'AXsc' and redraws its super
 // view on the case, selection and axis codes of its plots' engines and axes, except inside
 // a change batch, which redraws once at its end ('NSen'). Broadcasts 'GVpc' after a
-// rebuild. Lays its subviews out itself. Main thread.
+// rebuild, and 'GVar' when the room its vertical axis strip asks for changes. Lays its
+// subviews out itself. Main thread.
 class vl_CGraphView : public qel_CSuperView, public qel_MReceiver, public qel_MNotifier {
 public:
     static constexpr qel_FourCC kNotifyPlotViewsChanged = qel_FourChar("GVpc");
+    static constexpr qel_FourCC kNotifyVerticalAxisRoomChanged = qel_FourChar("GVar");
 
     vl_CGraphView(qel_CSuperView* superView, const qel_CRect& frame, vl_CGraph* graph, bool secondary = false);
     ~vl_CGraphView() override;
 
     void CreateSubviews() override;
     // The layout: both axis strips as thick as they ask (at most four passes, as their
-    // labels change thickness with their lengths), the plot area in the corner they leave,
-    // the hint inside its top-left.
+    // labels change thickness with their lengths), the vertical one at least as thick as
+    // the floor, the plot area in the corner they leave, the hint inside its top-left.
     void Relayout();
+    // The thickness the vertical axis strip asks for, whatever the floor.
+    double GetVerticalAxisRoom() const;
+    // The least thickness of the vertical axis strip: graphs that share a horizontal axis
+    // give their strips one thickness, so that their plots start at the same x. 0 lets the
+    // strip be as thick as it asks. A change relays out.
+    void SetVerticalAxisFloor(double floor);
     void SizeChanged(const qel_CPoint& oldSize) override;
     void InstallHandlers() override;
     void PreferencesChanged() override;
@@ -74,6 +82,9 @@ private:
     void BindAxisView(int32_t axisIndex, vl_CAxisView* view);
     void ConstructViews();
     void RefreshSuper();
+    // The vertical strip's thickness in a view w wide: its room, at least the floor, at
+    // most what leaves the plot its least room.
+    double VerticalStripThickness(double w) const;
 
     vl_CGraph* mGraph;
     vl_CPlotWrapperView* mPlots = nullptr;
@@ -81,4 +92,7 @@ private:
     vl_CAxisWrapperView* mVertical = nullptr;
     qel_CStaticTextView* mHint = nullptr;
     bool mSecondary;
+    double mVerticalAxisFloor = 0.0;
+    // The room last reported by 'GVar'.
+    double mVerticalAxisRoom = 0.0;
 };

@@ -179,9 +179,7 @@ qel_CString vl_CPlottedFormulaExprView::GetFormulaText() const
 
 double vl_CPlottedFormulaExprView::DrawFormula(qel_CGraphicsContext& context, double x, double y)
 {
-    const qel_CString text = GetFormulaText();
-    DrawTextAt(context, text, x, y, GetFormulaColor());
-    return x + MeasureText(text).x;
+    return DrawFormulaAt(context, GetShownFormula(), GetFormulaText(), x, y, GetFormulaColor());
 }
 
 // ---- vl_CPlottedValueExprView
@@ -326,7 +324,8 @@ qel_CPoint vl_CPlottedFunctionExprView::GetSwatchSize()
 
 double vl_CPlottedFunctionExprView::DrawSwatch(qel_CGraphicsContext& context, double x)
 {
-    const double y = GetSumOfSquaresText().empty() ? GetSize().y / 2 : MeasureText(GetFormulaText()).y / 2 + 2;
+    const double y =
+        GetSumOfSquaresText().empty() ? GetSize().y / 2 : MeasureFormula(GetShownFormula(), GetFormulaText()).y / 2 + 2;
     const double next = DrawLineSwatch(context, x, y, GetFormulaColor());
     DrawTextAt(context, GetSwatchText(), next, y, GetFormulaColor());
     return x + GetSwatchSize().x;
@@ -335,7 +334,7 @@ double vl_CPlottedFunctionExprView::DrawSwatch(qel_CGraphicsContext& context, do
 double vl_CPlottedFunctionExprView::DrawLabel(qel_CGraphicsContext& context, double x)
 {
     const qel_CString squares = GetSumOfSquaresText();
-    const double formulaHeight = MeasureText(GetFormulaText()).y;
+    const double formulaHeight = MeasureFormula(GetShownFormula(), GetFormulaText()).y;
     if (!squares.empty())
         DrawTextAt(context, squares, 17, 2 + formulaHeight * 1.5, GetFormulaColor());
     return DrawFormula(context, x, squares.empty() ? GetSize().y / 2 : 2 + formulaHeight / 2);
@@ -352,7 +351,7 @@ double vl_CPlottedFunctionExprView::DrawValue(qel_CGraphicsContext& context, dou
 
 qel_CPoint vl_CPlottedFunctionExprView::GetLabelSize()
 {
-    qel_CPoint size = MeasureText(GetFormulaText());
+    qel_CPoint size = MeasureFormula(GetShownFormula(), GetFormulaText());
     if (!GetSumOfSquaresText().empty())
         size.y += MeasureText("Xy").y;
     return size;

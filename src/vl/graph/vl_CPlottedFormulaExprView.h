@@ -58,7 +58,7 @@ public:
     double DrawLabel(qel_CGraphicsContext& context, double x) override;
     double DrawValue(qel_CGraphicsContext& context, double x) override;
     qel_CPoint GetSwatchSize() override { return GetValueLineSwatchSize(); }
-    qel_CPoint GetLabelSize() override { return MeasureText(GetFormulaText()); }
+    qel_CPoint GetLabelSize() override { return MeasureFormula(GetShownFormula(), GetFormulaText()); }
     qel_CPoint GetValueSize() override { return MeasureText(GetValueText()); }
     // Selects the expression, then drags the measure prototype when the mouse moves.
     bool HandleMouseDown(const qel_CMouseEvent& event) override;

@@ -1,5 +1,7 @@
 #include "vl_CInspectorTableLayout.h"
 
+#include "vl_UFormulaDrawing.h"
+
 #include "qel_CEditView.h"
 #include "qel_CGraphicsContext.h"
 #include "qel_CHostWindow.h"
@@ -318,6 +320,11 @@ void vl_CInspectorTableLayout::DrawFormulaCell(qel_CGraphicsContext& context, co
     qel_CRect rect = geometry->GetCellRect(cell);
     rect.Inset(3, 3, 3, 3);
     rect.Offset(0, -1);
+    // The formula laid out as mathematics; its text, cut to the cell, where it cannot be.
+    vl_UFormulaDrawing::SPlacement placement;
+    placement.textSize = static_cast<int32_t>(GetDefaultTextFont().GetSize());
+    if (vl_UFormulaDrawing::DrawFormulaInRect(context, *formula, rect, placement))
+        return;
     qel_CString text = formula->GetShownText();
     qel_UTextUtilities::TruncateTextToWidth(context, rect.GetWidth(), GetDefaultTextFont(), text);
     context.DrawString(text, qel_CPoint(rect.left, (rect.top + rect.bottom) / 2), GetDefaultTextFont(),

@@ -194,6 +194,9 @@ void vl_CSliderModel::StartAnimation()
     auto* animator = new vl_CValueAnimator(GetFormulaValue());
     mSlider->animator = animator;
     ListenTo(animator, kNotifyTaskComplete);
+    // Playing goes on in the direction of the last change; from then on the animator turns
+    // itself at the bounds.
+    animator->SetStep(IsIncreasing() ? 1.0 : -1.0);
     ConfigureAnimator();
     qel_CTask* adopted = animator;
     // The list takes the animator over and clears the local pointer.
@@ -231,7 +234,11 @@ void vl_CSliderModel::ConfigureAnimator()
         if (!(mSlider->pixelsPerInterval > 0) || !std::isfinite(step))
             step = axis.GetTickInterval();
     }
-    animator->SetStep(IsIncreasing() ? step : -step);
+    // The direction stays the running animator's own. Each value it sets comes back here
+    // (the restriction is applied to every change) before the last change's direction is
+    // known, so taking that direction would undo every turn at a bound and leave the value
+    // jittering a step short of it.
+    animator->SetStep(animator->GetStep() < 0 ? -step : step);
     animator->SetInterval(GetUpdateInterval());
 }
 

@@ -71,16 +71,16 @@ public:
     // the value a namespace for it and the thing the node; posts 'Csin' or 'Csrm'.
     void SetSource(vl_CCaseDataNode* node);
     vl_CCaseDataNode* GetSource() const;
-    // Makes and configures an animator (in place of one that runs already) and hands it to
-    // the idle-task list; posts 'USCh'.
+    // Makes and configures an animator (in place of one that runs already), heading down
+    // unless the value last went up, and hands it to the idle-task list; posts 'USCh'.
     void StartAnimation();
     // Takes the animator out of the idle-task list and deletes it; posts 'USCh'. Nothing
     // without one.
     void StopAnimation();
     // The animator's turning points are the axis bounds; its step the restriction, else
     // the tick interval over pixels per interval (one tick per step when that is not a
-    // positive finite number), negative unless the value last went up; its interval
-    // GetUpdateInterval. Nothing without an animator.
+    // positive finite number), signed as the animator heads (it turns itself at the
+    // bounds); its interval GetUpdateInterval. Nothing without an animator.
     void ConfigureAnimator();
     vl_CValueAnimator* GetAnimator() const;
     // The slider view reports the pixels between two ticks of the axis; a change

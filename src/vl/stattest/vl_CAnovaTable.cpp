@@ -10,6 +10,7 @@
 #include "vl_CDataElement.h"
 #include "vl_CListCellTextProperties.h"
 #include "vl_COperand.h"
+#include "vl_CPValueNugget.h"
 #include "vl_CStatTest.h"
 #include "vl_UCaseValueCell.h"
 
@@ -156,10 +157,34 @@ void vl_CAnovaTableLayout::GetTotalLabel(qel_CString& text) const
 void vl_CAnovaTableLayout::GetValueText(const qel_STableCell& cell, qel_CString& text) const
 {
     text.clear();
-    const vl_COperand* operand = GetCellOperand(cell);
-    if (operand == nullptr || cell.column < 0 || cell.column >= GetColumnFormatCount())
+    if (const vl_COperand* operand = GetCellOperand(cell))
+        FormatCellValue(cell, operand->GetValue(), text);
+}
+
+void vl_CAnovaTableLayout::FormatCellValue(const qel_STableCell& cell, const vl_CDataElement& value,
+                                           qel_CString& text) const
+{
+    text.clear();
+    if (cell.column < 0 || cell.column >= GetColumnFormatCount())
         return;
-    operand->GetValue().GetTextWithProperties(vl_CListCellTextProperties(GetColumnFormat(cell.column)), text);
+    if (cell.column == kPColumn && vl_CPValueNugget::ShowsBelowShown(value))
+        text = vl_CPValueNugget::GetBelowShownText();
+    else
+        value.GetTextWithProperties(vl_CListCellTextProperties(GetColumnFormat(cell.column)), text);
+}
+
+void vl_CAnovaTableLayout::DrawCellValue(qel_CGraphicsContext& context, const qel_STableCell& cell,
+                                         const vl_CDataElement& value, bool selected)
+{
+    const qel_CTable* table = GetTable();
+    // Fixed to four decimals such a P would read 0.0001 or 0.0000: it is drawn as the text
+    // the result shows, right as the numbers are.
+    if (cell.column == kPColumn && vl_CPValueNugget::ShowsBelowShown(value)) {
+        qel_CStdLayoutHelper::DrawCell(context, cell);
+        return;
+    }
+    vl_UCaseValueCell::DrawCellValueAndUnits(context, value, vl_CListCellTextProperties(GetColumnFormat(cell.column)),
+                                             table->GetGeometry()->GetCellRect(cell), false, selected, true, true);
 }
 
 vl_COperand* vl_CAnovaTableLayout::GetCellOperand(const qel_STableCell& /*cell*/) const { return nullptr; }
@@ -218,12 +243,10 @@ void vl_CAnovaTableLayout::DrawCell(qel_CGraphicsContext& context, const qel_STa
         qel_CStdLayoutHelper::DrawCell(context, cell);
         return;
     }
-    const qel_CRect rect = table->GetGeometry()->GetCellRect(cell);
     const bool selected = table->GetSelection() != nullptr && table->GetSelection()->Contains(cell);
     vl_CDataElement value;
     GetCellValue(cell, value);
-    vl_UCaseValueCell::DrawCellValueAndUnits(context, value, vl_CListCellTextProperties(GetColumnFormat(cell.column)),
-                                             rect, false, selected, true, true);
+    DrawCellValue(context, cell, value, selected);
 }
 
 qel_CTextAlignment vl_CAnovaTableLayout::GetCellAlignment(const qel_STableCell& cell) const

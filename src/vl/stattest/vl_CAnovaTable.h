@@ -56,7 +56,7 @@ public:
     vl_CStatTest* GetTest() const { return mTest; }
     void SetTest(vl_CStatTest* test) { mTest = test; }
 
-    // Headings and labels are drawn as text; values as numbers with their units, right.
+    // Headings and labels are drawn as text; values as DrawCellValue draws them.
     void DrawCell(qel_CGraphicsContext& context, const qel_STableCell& cell) override;
     qel_CString GetCellText(const qel_STableCell& cell) const override;
     // Row 0 centred at the bottom, row 1 centred; labels left, values right, all
@@ -76,7 +76,7 @@ public:
     virtual void GetSourceLabel(int32_t index, qel_CString& text) const;
     virtual void GetErrorLabel(qel_CString& text) const;
     virtual void GetTotalLabel(qel_CString& text) const;
-    // The operand's value with its unit in the column's format; empty without an operand.
+    // The operand's value as FormatCellValue gives it; empty without an operand.
     virtual void GetValueText(const qel_STableCell& cell, qel_CString& text) const;
     // None here; the test's own layout names them.
     virtual vl_COperand* GetCellOperand(const qel_STableCell& cell) const;
@@ -88,6 +88,16 @@ public:
     // 0.001 (but above 0) or from 10000, else 2, 3 or 4 decimals from 1000, 100 and below;
     // F general with 6 digits from 10000, else 2 decimals from 1000, else 3; the rest 4.
     void ChooseColumnFormats();
+
+protected:
+    // The value's text with its unit in the cell column's format; in the P column a
+    // P-value below 0.0001 reads "< 0.0001", as the result text shows it. Empty for a
+    // column without a format.
+    void FormatCellValue(const qel_STableCell& cell, const vl_CDataElement& value, qel_CString& text) const;
+    // Draws a value cell (row 2 on, a column with a format): a number with its unit in its
+    // column's format, right, or, for a small P-value, its text as FormatCellValue gives it.
+    void DrawCellValue(qel_CGraphicsContext& context, const qel_STableCell& cell, const vl_CDataElement& value,
+                       bool selected);
 
 private:
     vl_CStatTest* mTest = nullptr;

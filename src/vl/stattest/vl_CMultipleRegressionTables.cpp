@@ -140,8 +140,7 @@ void vl_CMultipleRegressionTables::CAnovaTableLayout::DrawCell(qel_CGraphicsCont
                           mOwner.IsPredictorSelected(cell.row - kFirstAnovaPredictorRow);
     vl_CDataElement value;
     GetCellValue(cell, value);
-    vl_UCaseValueCell::DrawCellValueAndUnits(context, value, vl_CListCellTextProperties(GetColumnFormat(cell.column)),
-                                             table->GetGeometry()->GetCellRect(cell), false, selected, true, true);
+    DrawCellValue(context, cell, value, selected);
 }
 
 void vl_CMultipleRegressionTables::CAnovaTableLayout::DrawCellBackground(qel_CGraphicsContext& context,
@@ -176,12 +175,9 @@ void vl_CMultipleRegressionTables::CAnovaTableLayout::GetErrorLabel(qel_CString&
 void vl_CMultipleRegressionTables::CAnovaTableLayout::GetValueText(const qel_STableCell& cell,
                                                                   qel_CString& text) const
 {
-    text.clear();
-    if (cell.column < 0 || cell.column >= GetColumnFormatCount())
-        return;
     vl_CDataElement value;
     GetCellValue(cell, value);
-    value.GetTextWithProperties(vl_CListCellTextProperties(GetColumnFormat(cell.column)), text);
+    FormatCellValue(cell, value, text);
 }
 
 void vl_CMultipleRegressionTables::CAnovaTableLayout::GetCellValue(const qel_STableCell& cell,

@@ -20,19 +20,28 @@ const qel_MStreamable::CClassNode& vl_CPValueNugget::ClassNode()
 void vl_CPValueNugget::UpdateText()
 {
     const vl_COperand* operand = GetOperand();
-    // A NaN compares false, so a missing P-value shows as the operand nugget shows it.
-    if (operand == nullptr || !operand->HasNumericValue() ||
-        !(operand->GetNumericValue() < vl_UStatTestFunctions::kSmallestShownPValue)) {
+    // A missing P-value shows as the operand nugget shows it.
+    if (operand == nullptr || !ShowsBelowShown(operand->GetValue())) {
         vl_COperandNugget::UpdateText();
         return;
     }
+    SetText(GetBelowShownText());
+}
+
+bool vl_CPValueNugget::ShowsBelowShown(const vl_CDataElement& value)
+{
+    return value.IsNumeric() && vl_UStatTestFunctions::IsBelowShownPValue(value.GetReal());
+}
+
+qel_CString vl_CPValueNugget::GetBelowShownText()
+{
     qel_CSimplePropertyList oneDigit;
     qel_UFormatProperties::SetFormatDigits(oneDigit, 1);
     vl_CDataElement bound;
     bound.SetReal(vl_UStatTestFunctions::kSmallestShownPValue);
     qel_CString text;
     bound.GetTextWithProperties(vl_CListCellTextProperties(oneDigit), text);
-    SetText("< " + text);
+    return "< " + text;
 }
 
 namespace {

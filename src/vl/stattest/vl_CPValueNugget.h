@@ -3,6 +3,8 @@
 
 #include "vl_COperandNugget.h"
 
+class vl_CDataElement;
+
 // An operand nugget that shows a P-value below 0.0001 as "< 0.0001" (the bound formatted
 // to one significant digit, so it follows the user's decimal separator) and any other value
 // (a missing one too) as the operand nugget does. A P-value is computed, never typed:
@@ -22,6 +24,13 @@ public:
     qel_FourCC GetArchiveID() const override { return kClassID; }
     void UpdateText() override;
     void ApplyText() override {}
+
+    // Whether a P-value of this value shows as GetBelowShownText rather than in its
+    // format: a number below 0.0001 (not a missing value, an error or a text).
+    static bool ShowsBelowShown(const vl_CDataElement& value);
+    // "< 0.0001", the bound in the user's number format. Every display of a P-value (this
+    // nugget, the P column of an ANOVA table) shows small values so.
+    static qel_CString GetBelowShownText();
 };
 
 // Enters the result texts' nuggets (operand, P-value, formula-value and the choice

@@ -62,8 +62,9 @@ public:
     // items (Cut 12, Copy 13, Paste 14 and Delete Text 15) and "Edit Formula" (7164), "Cut
     // Formula" (7165), "Copy Formula" (7168), "Paste Formula" (7166) and "Clear Formula"
     // (7167), after the attribute panel selected the role under the click; last, after a
-    // separator, the object's own commands of menu 3585: "View In Window" (2576),
-    // "Duplicate Test" (2537) and "Delete Test" (2538).
+    // separator, the object's own commands of menu 3585: "Inspect" (7204, named by the
+    // frame's inspect item), "View In Window" (2576), "Duplicate Test" (2537) and "Delete
+    // Test" (2538).
     std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
     // The chain's update, then the object's own commands take the state the page's
     // handlers give them for the frame (they are served there).

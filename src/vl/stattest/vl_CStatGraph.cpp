@@ -11,6 +11,7 @@
 #include "vl_CGraph.h"
 #include "vl_CGraphContent.h"
 #include "vl_CGraphLayout.h"
+#include "vl_COperand.h"
 #include "vl_CPlot.h"
 #include "vl_CPlotFunctionNamespace.h"
 #include "vl_CStatContent.h"
@@ -18,6 +19,8 @@
 #include "vl_CStatTest.h"
 #include "vl_CStatTestNode.h"
 #include "vl_SStatGraphFormulaSetter.h"
+
+#include <cmath>
 
 namespace {
 // The test quantities the shading formulas name, by number.
@@ -33,6 +36,40 @@ qel_CString ListItem(int16_t list, int32_t item)
     qel_CStringListReader reader = OpenStringListReader(list);
     TryReadStringListItem(reader, item, text);
     return text;
+}
+
+// Widens [low, high] to hold the ends of the test's shaded region (the observed statistic,
+// or both its signs for a two-sided test) with an eighth of the range to spare beyond them,
+// rounded outwards to a multiple of the power of ten at or below that spare, so that the
+// tail beyond the statistic shows (F of 33.2 on 0 to 5 gives 0 to 33.9). A t of
+// -4.28 on the t tests' -4 to 4 gives -6 to 6. Ends that are missing or not finite, and a
+// range that is empty, change nothing; the range never narrows. True when it changed.
+bool HoldObservedStatistic(const vl_CStatTest& test, double& low, double& high)
+{
+    if (!(high > low))
+        return false;
+    const double spare = (high - low) / 8.0;
+    const double step = std::pow(10.0, std::floor(std::log10(spare)));
+    bool changed = false;
+    for (const int32_t quantity : {kLowerQuantity, kUpperQuantity}) {
+        const vl_COperand* end = test.FindOperand(vl_UStatOperandNames::Get(quantity));
+        if (end == nullptr || !end->HasNumericValue())
+            continue;
+        const double v = end->GetNumericValue();
+        if (!std::isfinite(v))
+            continue;
+        const double below = std::floor((v - spare) / step) * step;
+        const double above = std::ceil((v + spare) / step) * step;
+        if (v < low && std::isfinite(below)) {
+            low = below;
+            changed = true;
+        }
+        if (v > high && std::isfinite(above)) {
+            high = above;
+            changed = true;
+        }
+    }
+    return changed;
 }
 }  // namespace
 
@@ -160,6 +197,7 @@ void vl_CStatTestGraph::Update()
         int16_t index = -1;
         plot->AddFormula(index);
     }
+    WatchTest();
     qel_CString density;
     test->GetStatisticDensityFormula(density);
     SStatGraphFormulaSetter setter(plot, this);
@@ -193,6 +231,7 @@ void vl_CStatTestGraph::SetUpShadingAndAxes(vl_CPlot& plot)
     int16_t list = 0;
     int32_t item = 0;
     test->GetStatisticAxis(low, high);
+    HoldObservedStatistic(*test, low, high);
     test->GetStatisticAxisLabel(list, item);
     force(graph->GetAxis(0), low, high, list, item);
     test->GetDensityAxis(low, high);
@@ -201,11 +240,48 @@ void vl_CStatTestGraph::SetUpShadingAndAxes(vl_CPlot& plot)
     plot.Notify(kNotifyPlottedFormulasChanged);
 }
 
+void vl_CStatTestGraph::WatchTest()
+{
+    vl_CStatTest* test = GetTest();
+    if (test == mWatchedTest)
+        return;
+    if (mWatchedTest != nullptr)
+        StopListening(static_cast<qel_MNotifier*>(mWatchedTest));
+    mWatchedTest = test;
+    if (test != nullptr) {
+        ListenTo(static_cast<qel_MNotifier*>(test), kNotifyChangeBatchEnds);
+        ListenTo(static_cast<qel_MNotifier*>(test), kNotifyNotifierDying);
+    }
+}
+
+void vl_CStatTestGraph::HoldStatisticOnAxis()
+{
+    vl_CGraph* graph = GetGraph();
+    vl_CStatTest* test = GetTest();
+    auto* axis = graph != nullptr ? dynamic_cast<vl_CCellLinearAxis*>(graph->GetAxis(0)) : nullptr;
+    if (axis == nullptr || test == nullptr)
+        return;
+    double low = axis->GetLowerBound();
+    double high = axis->GetUpperBound();
+    if (HoldObservedStatistic(*test, low, high))
+        axis->SetBoundsSilently(low, high);
+}
+
 void vl_CStatTestGraph::ReceiveNotification(qel_CNotification& notification)
 {
+    qel_MNotifier* sender = notification.GetSender();
+    if (mWatchedTest != nullptr && sender == static_cast<qel_MNotifier*>(mWatchedTest)) {
+        if (notification.GetCode() == kNotifyNotifierDying)
+            mWatchedTest = nullptr;
+        else
+            // The test has computed; the statistic may have moved off the axis.
+            HoldStatisticOnAxis();
+        return;
+    }
     vl_CStatModel* model = GetStatModel();
-    if (model != nullptr && notification.GetSender() == static_cast<qel_MNotifier*>(model)) {
-        // The test computed again: its curve and shading read the new values when drawn.
+    if (model != nullptr && sender == static_cast<qel_MNotifier*>(model)) {
+        // The test's state changed: its curve and shading read the new values when drawn.
+        HoldStatisticOnAxis();
         if (vl_CGraph* graph = GetGraph())
             if (vl_CPlot* plot = graph->GetFirstPlot())
                 plot->Notify(kNotifyPlottedFormulasChanged);

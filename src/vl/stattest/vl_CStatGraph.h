@@ -85,8 +85,11 @@ private:
 
 // The graph of a hypothesis test: the density of the statistic (the test's density
 // formula in x), the shading from the test's "lower", "upper", "shadeLower" and
-// "shadeUpper", and both axes forced to the test's ranges. It redraws when the test's
-// state changes. Layer 'SGst' is empty.
+// "shadeUpper", and both axes forced to the test's ranges, the horizontal one widened to
+// hold the observed statistic with room for its tail. It redraws when the test's state
+// changes; whenever the test has computed (the end of its change batch: it listens to the
+// current test, not owned, letting it go on -102) it widens the horizontal axis again if
+// the statistic has left it, never narrowing it then. Layer 'SGst' is empty.
 class vl_CStatTestGraph : public vl_CStatGraphImp {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("SGst");
@@ -107,6 +110,12 @@ public:
 private:
     // The shading formulas and the axes.
     void SetUpShadingAndAxes(vl_CPlot& plot);
+    // Listens to the model's current test in place of the one before.
+    void WatchTest();
+    // Widens the horizontal axis to hold the observed statistic when it lies off it.
+    void HoldStatisticOnAxis();
+
+    vl_CStatTest* mWatchedTest = nullptr;
 };
 
 // The graph of a test without a statistic: a function plot whose function is empty (made

@@ -140,13 +140,12 @@ bool vl_CCollectMeasuresHandler::DoCommand(const qel_CMenuEvent&)
 
 bool vl_CInspectModelHandler::IsItemEnabled()
 {
-    vl_CStatModel* model = ModelOf(mFrame);
-    return model != nullptr && mFrame.GetComponent() != nullptr && model->GetKind() == kStatLinearModel;
+    return ModelOf(mFrame) != nullptr && mFrame.GetComponent() != nullptr;
 }
 
 bool vl_CInspectModelHandler::GetItemText(bool enabled, qel_CString& text)
 {
-    // A test or an estimate leaves the text to the handlers that gave it.
+    // Without a component the text stays as the handlers before gave it.
     if (!enabled)
         return false;
     text = qel_CStringListItem(kDocumentItemTexts, kInspectItem).GetString();

@@ -95,9 +95,9 @@ bool IsLargeTwoSamples(double successes1, double n1, double successes2, double n
     return successes1 >= 5.0 && n1 - successes1 >= 5.0 && successes2 >= 5.0 && n2 - successes2 >= 5.0;
 }
 
-const char* SmallPValueText(double pValue)
+bool IsBelowShownPValue(double pValue)
 {
-    return pValue < kSmallestShownPValue ? "< 0.0001" : "";
+    return pValue < kSmallestShownPValue;
 }
 
 } // namespace vl_UStatTestFunctions

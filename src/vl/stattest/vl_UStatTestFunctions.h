@@ -37,10 +37,9 @@ bool IsLargeOneSample(double successes, double n);
 // At least 5 successes and 5 failures in each of the two samples.
 bool IsLargeTwoSamples(double successes1, double n1, double successes2, double n2);
 
-// P-values this small show as "< 0.0001".
+// P-values this small show as "< 0.0001" (vl_CPValueNugget::GetBelowShownText).
 inline constexpr double kSmallestShownPValue = 0.0001;
-// The text of a P-value display: "< 0.0001" for a number below kSmallestShownPValue (a
-// NaN is not below it), else empty, meaning the value shows in the nugget's own format.
-const char* SmallPValueText(double pValue);
+// True for a number below kSmallestShownPValue; a NaN is not below it.
+bool IsBelowShownPValue(double pValue);
 
 } // namespace vl_UStatTestFunctions

@@ -48,16 +48,19 @@ bool vl_CMeasuresMenuHandler::IsCommandEnabled(int32_t command) const
     if (content == nullptr || content->GetModel().GetAnalysis() == nullptr)
         return false;
     const vl_CMTModel& model = content->GetModel();
-    const bool bothAxes = model.IsAxisOccupied(0) && model.IsAxisOccupied(1);
+    // The statistics of a set summarise a numeric attribute in each cell. A table of two
+    // categorical attributes has none to summarise (its cells count); one attribute, or a
+    // numeric attribute broken down by categories, has.
+    const bool countsOnly = model.IsAxisOccupied(0) && model.IsAxisOccupied(1) && !model.HasNumericAxis();
     switch (command) {
     case kAddFormula:
         return true;
     case kRemoveAttribute:
         return !model.IsAttributeSelectionEmpty();
     case kAddBasicStatistics:
-        return !bothAxes && !model.HasBasicStatistics();
+        return !countsOnly && !model.HasBasicStatistics();
     case kAddFiveNumberSummary:
-        return !bothAxes && !model.HasFiveNumberSummary();
+        return !countsOnly && !model.HasFiveNumberSummary();
     case kCollectCells:
         return model.HasCaseSource();
     case kSortCategories:
@@ -101,21 +104,12 @@ bool vl_CMeasuresMenuHandler::DoCommand(int32_t command)
     switch (command) {
     case kAddFormula:
         return AddFormula();
-    case kRemoveAttribute: {
-        qel_CCompoundCommandScope step(mOwner->GetUndoHistory(), mOwner);
-        (new vl_CRemoveSelAttrCmd(mOwner, model))->Do(true);
-        mFrame.FitToContent();
-        step.Commit(vl_CRemoveSelAttrCmd::kTextsList, vl_CRemoveSelAttrCmd::kUndoItem, vl_CRemoveSelAttrCmd::kRedoItem);
-        return true;
-    }
+    case kRemoveAttribute:
+        return DoAndFit(new vl_CRemoveSelAttrCmd(mOwner, model));
     case kAddBasicStatistics:
-        (new vl_CShowBasicStatsCmd(mOwner, model))->Do(true);
-        mFrame.FitToContent();
-        return true;
+        return DoAndFit(new vl_CShowBasicStatsCmd(mOwner, model));
     case kAddFiveNumberSummary:
-        (new vl_CShow5NumberStatsCmd(mOwner, model))->Do(true);
-        mFrame.FitToContent();
-        return true;
+        return DoAndFit(new vl_CShow5NumberStatsCmd(mOwner, model));
     case kCollectCells:
         return CollectCells();
     case kSortCategories:
@@ -126,6 +120,19 @@ bool vl_CMeasuresMenuHandler::DoCommand(int32_t command)
     default:
         return false;
     }
+}
+
+bool vl_CMeasuresMenuHandler::DoAndFit(qel_CCommand* command)
+{
+    // The frame's growing to the new content records a move of its own: both go into one
+    // step, so that one Undo takes the whole command back.
+    const qel_CString undo = command->GetUndoText();
+    const qel_CString redo = command->GetRedoText();
+    qel_CCompoundCommandScope step(mOwner->GetUndoHistory(), mOwner);
+    command->Do(true);
+    mFrame.FitToContent();
+    step.Commit(undo, redo);
+    return true;
 }
 
 bool vl_CMeasuresMenuHandler::AddFormula()

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class qel_CCommand;
 class qel_CMenu;
 class qel_MCommandOwner;
 class vl_CMeasuresTableComponent;
@@ -21,8 +22,10 @@ class vl_CMeasuresTableFrame;
 //         a formula with a case attribute outside a function is refused (text 21506);
 //   10217 Remove Attribute: a header attribute is selected; one step with the frame's
 //         resize ("&Undo Remove Attribute");
-//   10218 Add Basic Statistics: the table has not both row and column attributes and lacks
-//         one of the five basic statistics;
+//   10218 Add Basic Statistics: the table lacks one of the five basic statistics and is
+//         not a table of categorical row and column attributes alone (which has no
+//         numeric attribute for them to summarise); one step with the frame's resize
+//         ("&Undo Add Basic Statistics");
 //   10221 Add Five-Number Summary: likewise, with the five-number summary;
 //   10219 Sort Categories By Formula Value: the table has an axis and a formula to sort
 //         by (vl_CSortCategoriesCommand::CanSort);
@@ -83,6 +86,9 @@ public:
     void EditAbandoned(bool wasEmpty) override;
 
 private:
+    // Does the command (the history takes it) and fits the frame to the table, as one undo
+    // step with the command's texts.
+    bool DoAndFit(qel_CCommand* command);
     bool AddFormula();
     bool CollectCells();
     bool FormatNumbers();

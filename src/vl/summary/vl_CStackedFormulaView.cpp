@@ -8,6 +8,7 @@
 #include "vl_CFormula.h"
 #include "vl_MFormulaList.h"
 #include "vl_MFormulaListOwner.h"
+#include "vl_UFormulaDrawing.h"
 
 #include <string>
 
@@ -70,20 +71,47 @@ bool vl_CFunctionView::HasEmptyFormula() const
     return formula == nullptr || formula->IsEmpty();
 }
 
+std::optional<qel_CPoint> vl_CFunctionView::GetLaidOutSize() const
+{
+    const vl_CFormula* formula = GetFormula();
+    if (formula == nullptr)
+        return std::nullopt;
+    return vl_UFormulaDrawing::MeasureFormula(*formula, static_cast<int32_t>(GetDefaultTextFont().GetSize()));
+}
+
 void vl_CFunctionView::UpdateSize()
 {
-    const qel_CPoint text =
+    // The label as text, then the formula laid out (or as text where it cannot be).
+    qel_CPoint size =
         qel_CGraphicsContext::MeasureStringOffscreen((GetLabelText() + GetFormulaText()).c_str(), GetDefaultTextFont());
-    SetPreferredSize(qel_CPoint(text.x + kExtraWidth, text.y + kExtraHeight));
+    if (const std::optional<qel_CPoint> formula = GetLaidOutSize()) {
+        const qel_CPoint label = qel_CGraphicsContext::MeasureStringOffscreen(GetLabelText().c_str(), GetDefaultTextFont());
+        size = qel_CPoint(label.x + formula->x, std::max(label.y, formula->y));
+    }
+    SetPreferredSize(qel_CPoint(size.x + kExtraWidth, size.y + kExtraHeight));
 }
 
 void vl_CFunctionView::Draw(qel_CCanvas& canvas)
 {
     qel_CViewContext context(canvas, *this);
     const qel_CRect bounds = GetLocalBounds();
-    context.DrawString((GetLabelText() + GetFormulaText()).c_str(),
-                       qel_CPoint(bounds.left + kTextInset, (bounds.top + bounds.bottom) / 2), GetDefaultTextFont(),
-                       qel_CTextAlignment(kAlignLeft, kAlignMiddle));
+    const double middle = (bounds.top + bounds.bottom) / 2;
+    const qel_CTextAlignment leftMiddle(kAlignLeft, kAlignMiddle);
+    const std::optional<qel_CPoint> formula = GetLaidOutSize();
+    bool drawn = false;
+    if (formula) {
+        const qel_CString label = GetLabelText();
+        context.DrawString(label.c_str(), qel_CPoint(bounds.left + kTextInset, middle), GetDefaultTextFont(), leftMiddle);
+        const double x =
+            bounds.left + kTextInset + qel_CGraphicsContext::MeasureStringOffscreen(label.c_str(), GetDefaultTextFont()).x;
+        vl_UFormulaDrawing::SPlacement placement;
+        placement.textSize = static_cast<int32_t>(GetDefaultTextFont().GetSize());
+        const qel_CRect rect(x, middle - formula->y / 2, x + formula->x, middle - formula->y / 2 + formula->y);
+        drawn = vl_UFormulaDrawing::DrawFormulaInRect(context, *GetFormula(), rect, placement);
+    }
+    if (!drawn)
+        context.DrawString((GetLabelText() + GetFormulaText()).c_str(), qel_CPoint(bounds.left + kTextInset, middle),
+                           GetDefaultTextFont(), leftMiddle);
     qel_CSelectableView::Draw(canvas);
 }
 

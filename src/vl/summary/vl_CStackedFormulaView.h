@@ -8,6 +8,7 @@
 #include "qel_MNotifier.h"
 
 #include <cstdint>
+#include <optional>
 
 class vl_CFormula;
 class vl_MFormulaList;
@@ -40,6 +41,9 @@ public:
 
 private:
     const vl_CFormula* GetFormula() const;
+    // The formula's laid-out size; nothing when it is missing or empty or cannot be laid
+    // out (the view then shows its text).
+    std::optional<qel_CPoint> GetLaidOutSize() const;
 
     vl_MFormulaListOwner& mOwner;
     int32_t mListIndex;

@@ -22,6 +22,7 @@
 #include "vl_CNewAttributeCommand.h"
 #include "vl_CSetUnitsForAttributeCmd.h"
 #include "vl_CUnitRegistry.h"
+#include "vl_UFormulaDrawing.h"
 
 #include <algorithm>
 
@@ -209,6 +210,18 @@ void vl_CCaseTableColHeaderLayout::DrawCell(qel_CGraphicsContext& context, const
         Fill(context, rect, kDarkHeaderShade);
         return;
     }
+    if (cell.row == kFormulaRow && mShared.IsFormulaRowShown()) {
+        // The formula laid out as mathematics on white, in the cell inset by 2, 1, 2, 1;
+        // its text where formulas cannot be laid out.
+        const vl_CFormula* formula = GetColumnFormula(cell.column);
+        qel_CRect inside = rect;
+        inside.Inset(2, 1, 2, 1);
+        vl_UFormulaDrawing::SPlacement placement;
+        placement.textSize = static_cast<int32_t>(GetDefaultTextFont().GetSize());
+        placement.fillWhite = true;
+        if (formula != nullptr && vl_UFormulaDrawing::DrawFormulaInRect(context, *formula, inside, placement))
+            return;
+    }
     if (cell.row == kUnitsRow && mShared.IsUnitsRowShown()) {
         // The unit's name in the units colour (or whichever of it and white stands out on
         // a selected column's highlight), cut to the cell with an ellipsis, centred.
@@ -225,6 +238,15 @@ void vl_CCaseTableColHeaderLayout::DrawCell(qel_CGraphicsContext& context, const
         return;
     }
     qel_CEditLayoutHelper::DrawCell(context, cell);
+}
+
+const vl_CFormula* vl_CCaseTableColHeaderLayout::GetColumnFormula(int32_t column) const
+{
+    vl_CAttributeReference reference;
+    mShared.GetAttributeReference(column, reference);
+    if (!reference.IsBound() || !reference.GetAttribute()->HasFormula())
+        return nullptr;
+    return reference.GetAttribute()->GetFormulaConst();
 }
 
 qel_CString vl_CCaseTableColHeaderLayout::GetFormulaText(int32_t column) const

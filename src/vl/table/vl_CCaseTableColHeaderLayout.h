@@ -8,6 +8,7 @@
 
 class qel_MCommandOwner;
 class vl_CCaseTableSharedLayout;
+class vl_CFormula;
 
 // Row 0 shows the attribute names (and "<new>" in the new-attribute column), row 1 the units
 // and row 2 the formulas when those rows are shown. Name and unit cells can be edited in
@@ -76,5 +77,8 @@ public:
     bool CommitFormula(qel_MCommandOwner* target, int32_t column, std::string_view text);
 
 private:
+    // The column attribute's formula; null without one.
+    const vl_CFormula* GetColumnFormula(int32_t column) const;
+
     vl_CCaseTableSharedLayout& mShared;
 };

@@ -21,6 +21,8 @@
 #include "vl_CCaseTableTrackers.h"
 #include "vl_CCaseTableView.h"
 #include "vl_CFormula.h"
+#include "vl_CFormulaEditWindow.h"
+#include "qel_UAlerts.h"
 #include "bdl_CComponent.h"
 #include "bdl_CComponentFrame.h"
 #include "vl_CNamespace.h"
@@ -45,22 +47,23 @@ constexpr qel_FourCC kTextFormat = qel_FourChar("Qtxt");
 // Two empty layered references take at least this many bytes.
 constexpr int32_t kSmallestDraggedAttribute = 8;
 
-// The plain editor, while no formula editor is installed. It shows the formula's text form;
-// what the user types in its place ("a*2") is typed into a formula key by key, as the
-// formula editor would take it, and handed on in the text form.
+// The plain editor, while no formula editor is installed. It shows the formula as the user
+// reads it; what the user types in its place ("a*2") is read as the formula editor's
+// one-line field reads it, and handed on in the text form.
 class CPlainFormulaCellEditor : public vl_MFormulaCellEditor {
 public:
     qel_CEditView* MakeEditor(qel_CTableView&, qel_FourCC, const vl_CAttributeReference&) override { return nullptr; }
-    qel_CString GetFormulaText(qel_CEditView& editor) override
+    bool ReadFormulaText(qel_CEditView& editor, qel_CString& text, qel_CString& message) override
     {
-        const qel_CString text = editor.GetText();
+        const qel_CString typed = editor.GetText();
+        text.clear();
+        if (typed.find_first_not_of(" \t\r\n") == qel_CString::npos)
+            return true;
         vl_CFormula formula;
-        formula.SetText(text.c_str());
-        if (!formula.HasUnreadText())
-            return text;
-        vl_CFormula typed;
-        typed.TypeText(text.c_str());
-        return typed.GetText();
+        if (!vl_CFormulaEditWindow::ReadOneLine(formula, typed.c_str(), message))
+            return false;
+        text = formula.GetText();
+        return true;
     }
 };
 
@@ -140,6 +143,12 @@ void vl_CCaseTableColHeaderView::BeginEditing(const qel_STableCell& cell)
         }
     }
     qel_CTableView::BeginEditing(cell);
+    if (!mRefusedFormula.empty()) {
+        const qel_CString refused = std::move(mRefusedFormula);
+        mRefusedFormula.clear();
+        if (cell == mRefusedCell && GetEditor() != nullptr)
+            GetEditor()->SetText(refused);
+    }
 }
 
 bool vl_CCaseTableColHeaderView::EndEditing()
@@ -173,11 +182,30 @@ void vl_CCaseTableColHeaderView::ReceiveNotification(qel_CNotification& notifica
     }
     qel_STableCell cell;
     GetEditedCell(cell);
-    const qel_CString text = cell.row == vl_CCaseTableColHeaderLayout::kFormulaRow
-                                 ? vl_MFormulaCellEditor::Get().GetFormulaText(*editor)
-                                 : editor->GetText();
-    // The base takes the editor away (the layout keeps header texts for this view).
+    if (cell.row != vl_CCaseTableColHeaderLayout::kFormulaRow) {
+        const qel_CString text = editor->GetText();
+        // The base takes the editor away (the layout keeps header texts for this view).
+        qel_CTableView::ReceiveNotification(notification);
+        CommitCellEdit(cell, text);
+        return;
+    }
+    const qel_CString typed = editor->GetText();
+    qel_CString text;
+    qel_CString message;
+    const bool read = vl_MFormulaCellEditor::Get().ReadFormulaText(*editor, text, message);
     qel_CTableView::ReceiveNotification(notification);
+    // The formula as the cell showed it, untouched, stays exactly as it is: its shown form
+    // need not read back into the same tree.
+    if (typed == mModel.GetColumnHeaderLayout().GetShownFormulaText(cell.column))
+        return;
+    if (!read) {
+        // The old formula stays; the next key gives the typed text back to be mended.
+        mNameEditFailed = true;
+        mRefusedFormula = typed;
+        mRefusedCell = cell;
+        qel_UAlerts::ShowNoteAlert(message);
+        return;
+    }
     CommitCellEdit(cell, text);
 }
 
@@ -238,6 +266,8 @@ bool vl_CCaseTableColHeaderView::CommitCellEdit(const qel_STableCell& cell, cons
 bool vl_CCaseTableColHeaderView::ClickCell(const qel_CMouseEvent& event, const qel_CPoint& point,
                                            const qel_STableCell& cell)
 {
+    // A click starts afresh: only the key that follows a refused formula gives it back.
+    mRefusedFormula.clear();
     vl_CCaseTableSharedLayout& shared = mModel.GetSharedLayout();
     vl_CCaseTableColHeaderLayout& layout = mModel.GetColumnHeaderLayout();
     qel_CTable& table = mModel.GetColumnHeaderTable();

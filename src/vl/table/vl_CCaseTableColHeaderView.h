@@ -26,8 +26,9 @@ public:
     // formula of the attribute; null to use the plain cell editor.
     virtual qel_CEditView* MakeEditor(qel_CTableView& view, qel_FourCC viewId,
                                       const vl_CAttributeReference& attribute) = 0;
-    // The formula's text form as the editor holds it.
-    virtual qel_CString GetFormulaText(qel_CEditView& editor) = 0;
+    // The formula's text form as the editor holds it (empty for no formula); false, with
+    // the reason in message, when what was typed cannot be read as a formula.
+    virtual bool ReadFormulaText(qel_CEditView& editor, qel_CString& text, qel_CString& message) = 0;
 
     // The installed service; without one, the plain editor and its text.
     static vl_MFormulaCellEditor& Get();
@@ -48,8 +49,10 @@ public:
 // unless Tab ended the edit, typing goes on in its first value); a name typed over an
 // attribute's renames it; a refused name keeps the edit on the same cell for the next key.
 // A unit typed into the units row sets the attribute's unit; a formula typed into the
-// formula row becomes an undoable formula change. Every change is a command of the view's
-// command owner.
+// formula row becomes an undoable formula change. A formula that cannot be read (text that
+// types into nothing, an operand left empty as in "x*(2+") changes nothing: a note alert
+// says so, and the next key edits the cell again with the text as it was typed. Every
+// change is a command of the view's command owner.
 //
 // Drags: the name cell of a selected attribute drags the selected attributes out as 'DCar'
 // (an int32 count, then per attribute the table's source component reference and the
@@ -128,7 +131,11 @@ private:
     static void SetCursorIfThere(const qel_CCursor& (*cursor)());
 
     vl_CCaseTableModel& mModel;
+    // Set by a refused name or formula; the next key edits the same cell again.
     bool mNameEditFailed = false;
+    // The refused formula's text and cell, given back to the cell's next editor.
+    qel_CString mRefusedFormula;
+    qel_STableCell mRefusedCell;
     int32_t mLastEditEnd = 0;
     bool mFinishing = false;
     bool mDragIsInternal = false;

@@ -11,6 +11,7 @@
 #include "qel_CTableSelection.h"
 #include "qel_CTableView.h"
 #include "qel_UDeferredCommands.h"
+#include "qel_UParamTokens.h"
 #include "qel_UStringLists.h"
 #include "vl_CAttribute.h"
 #include "vl_CAttributeReference.h"
@@ -19,17 +20,28 @@
 #include "vl_CCaseTableSharedLayout.h"
 #include "vl_CChangeValueCommand.h"
 #include "vl_CDataElement.h"
+#include "vl_CFormula.h"
+#include "vl_CNamespace.h"
+#include "vl_EngineConstants.h"
 #include "vl_CListCellTextProperties.h"
 #include "vl_UCaseClipboard.h"
 #include "vl_UCaseValueCell.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int16_t kTableTexts = 641;
+// The status line's texts, items from 0: a cell's value, with its explanation, and the
+// explanation of an incompatible-types error.
+constexpr int16_t kStatusTexts = 643;
+constexpr int32_t kCellStatus = 1;
+constexpr int32_t kExplainedCellStatus = 2;
+constexpr int32_t kNotANumberText = 3;
 constexpr int32_t kEditFormulaCommand = 7164;
 // Items counted from 0: the labels of header rows 0, 1 and 2.
 constexpr int32_t kFirstRowLabelItem = 2;
@@ -101,6 +113,105 @@ qel_CString vl_CCaseTableLayout::GetCellText(const qel_STableCell& cell) const
     if (!unit.empty())
         text += " " + unit;
     return text;
+}
+
+qel_CString vl_CCaseTableLayout::GetCellTip(const qel_STableCell& cell) const
+{
+    qel_CString text = GetCellText(cell);
+    if (text.empty() || GetTable() == nullptr)
+        return {};
+    qel_CString explanation;
+    if (ExplainError(cell, explanation))
+        return text + "\n" + explanation;
+    // The space the drawing leaves for the text (vl_UCaseValueCell): 3 pixels each side.
+    const double room = GetTable()->GetGeometry()->GetCellRect(cell).GetWidth() - 6;
+    if (qel_CGraphicsContext::MeasureStringOffscreen(text, GetDefaultTextFont()).x <= room)
+        return {};
+    return text;
+}
+
+qel_CString vl_CCaseTableLayout::GetCellStatusText(const qel_STableCell& cell) const
+{
+    vl_CAttributeReference attribute;
+    int32_t i = -1;
+    const qel_CString text = GetCellText(cell);
+    if (text.empty() || !ResolveCell(cell, attribute, i))
+        return {};
+    qel_CString name;
+    mShared.GetCaseDataNode()->GetAttributeName(attribute, name);
+    qel_CString explanation;
+    const bool explained = ExplainError(cell, explanation);
+    qel_CString status = qel_CStringListItem(kStatusTexts, explained ? kExplainedCellStatus : kCellStatus).GetString();
+    ReplaceParamToken(status, 1, i + 1);
+    ReplaceParamToken(status, 2, name);
+    ReplaceParamToken(status, 3, text);
+    if (explained)
+        ReplaceParamToken(status, 4, explanation);
+    return status;
+}
+
+bool vl_CCaseTableLayout::ExplainError(const qel_STableCell& cell, qel_CString& explanation) const
+{
+    vl_CAttributeReference attribute;
+    int32_t i = -1;
+    if (!ResolveCell(cell, attribute, i) || !IsFormulaCell(cell))
+        return false;
+    const vl_CCaseDataNode& node = *mShared.GetCaseDataNode();
+    vl_CDataElement value;
+    node.GetValue(i, attribute, value, kUnitModeAsStored);
+    if (!value.IsNumeric() || !std::isnan(value.GetReal()) ||
+        GetNaNCode(value.GetReal()) != static_cast<uint8_t>(vl_EFormulaError::kIncompatibleTypes))
+        return false;
+    const vl_CFormula* formula = attribute.GetAttribute()->GetFormulaConst();
+    if (formula == nullptr)
+        return false;
+    // The attributes the formula names, as its compilation bound them.
+    std::vector<vl_CAttributeReference> inputs;
+    const vl_CNamespace& names = formula->GetNamespace();
+    for (int32_t k = 0; k < names.GetIdentifierCount(); ++k) {
+        const vl_CNamespace::CIdentifier* identifier = names.GetIdentifierAt(k);
+        vl_CAttributeReference input;
+        if (identifier != nullptr && identifier->IsBound() &&
+            node.FindAttribute(identifier->GetDisplayName(), input, true) && !(input == attribute))
+            inputs.push_back(input);
+    }
+    const auto notANumber = [&](const vl_CAttributeReference& input, int32_t j, vl_CDataElement& found) {
+        node.GetValue(j, input, found, kUnitModeAsStored);
+        return !found.IsEmpty() && !found.IsNumeric();
+    };
+    const auto explain = [&](const vl_CAttributeReference& input, int32_t j, const vl_CDataElement& found) {
+        qel_CString name;
+        node.GetAttributeName(input, name);
+        qel_CString shown;
+        found.GetTextWithProperties(vl_CListCellTextProperties(node.GetAttributeProperties(input)), shown);
+        explanation = qel_CStringListItem(kStatusTexts, kNotANumberText).GetString();
+        ReplaceParamToken(explanation, 1, name);
+        ReplaceParamToken(explanation, 2, j + 1);
+        ReplaceParamToken(explanation, 3, shown);
+        return true;
+    };
+    vl_CDataElement found;
+    for (const vl_CAttributeReference& input : inputs)
+        if (notANumber(input, i, found))
+            return explain(input, i, found);
+    const int32_t n = node.GetCaseCount();
+    for (const vl_CAttributeReference& input : inputs) {
+        int32_t first = -1;
+        bool numbers = false;
+        for (int32_t j = 0; j < n && (first < 0 || !numbers); ++j) {
+            if (notANumber(input, j, found)) {
+                if (first < 0)
+                    first = j;
+            } else {
+                numbers = numbers || found.IsNumeric();
+            }
+        }
+        if (first >= 0 && numbers) {
+            notANumber(input, first, found);
+            return explain(input, first, found);
+        }
+    }
+    return false;
 }
 
 bool vl_CCaseTableLayout::IsCellEditable(const qel_STableCell& cell) const
@@ -205,6 +316,9 @@ void vl_CCaseTableLayout::LoadEditor(const qel_STableCell& cell, qel_CEditView& 
 void vl_CCaseTableLayout::CommitEditor(const qel_STableCell& cell, qel_CEditView& editor)
 {
     qel_STableCell target = cell;
+    // Leaving the new-case row with nothing typed makes no case.
+    if (mEditingNewCase && editor.GetText().empty())
+        return;
     if (mEditingNewCase)
         target.row = mShared.GetCaseCount();
     else if (mShared.IsNewCaseRow(cell.row))

@@ -29,6 +29,18 @@ public:
     // The value as the attribute's formats show it, then a blank and the unit; empty for a
     // cell without a value.
     qel_CString GetCellText(const qel_STableCell& cell) const override;
+    // The whole text when the cell is too narrow to show it, and for an error value the
+    // case that explains it (ExplainError); empty for a cell whose text shows whole.
+    qel_CString GetCellTip(const qel_STableCell& cell) const override;
+    // The status line for the mouse over the cell: "Case 3, height: 1.5 m", with the
+    // explanation of an error value after it; empty for a cell without a value.
+    qel_CString GetCellStatusText(const qel_STableCell& cell) const;
+    // For a formula cell whose value is the incompatible-types error: the first value of
+    // an attribute the formula names that is no number, looked for in the cell's own case,
+    // then (for a formula over the whole column, as a mean) in the cases of an attribute
+    // that holds numbers too: "height of case 4 holds "abc", which is not a number". False
+    // when there is none. Reads the cases one by one.
+    bool ExplainError(const qel_STableCell& cell, qel_CString& explanation) const;
     bool IsCellEditable(const qel_STableCell& cell) const;
     bool CanSelectCell(const qel_STableCell& cell) const override { return IsCellEditable(cell); }
     bool IsFormulaCell(const qel_STableCell& cell) const;

@@ -1,5 +1,6 @@
 #include "vl_CCaseTableRowHeaderView.h"
 
+#include "qel_CStatusBar.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTable.h"
 #include "qel_CTableSelection.h"
@@ -81,6 +82,36 @@ void CCaseTableBodyTableView::AfterEditing(int32_t kind)
         mModel.ShowUnitsRowIfAutomatic();
 }
 
+void CCaseTableBodyTableView::FinishNewCase()
+{
+    qel_STableCell cell;
+    if (!GetEditedCell(cell))
+        return;
+    const vl_CCaseTableSharedLayout& shared = mModel.GetSharedLayout();
+    const int32_t before = shared.GetCaseCount();
+    FinishEditing(2);
+    // The user goes on typing down the column, as in a spreadsheet: the row that now takes
+    // new cases is edited next. A Return that made no case (nothing typed, a refused value)
+    // stops there.
+    if (shared.GetCaseCount() <= before)
+        return;
+    const qel_STableCell next(cell.column, shared.GetCaseCount());
+    if (shared.IsNewCaseRow(next.row) && CanBeginEditing(next))
+        BeginEditing(next);
+}
+
+bool CCaseTableBodyTableView::UpdateStatusText(const qel_CPoint& point)
+{
+    qel_STableCell cell;
+    if (!FindCellAtWindowPoint(point, cell))
+        return false;
+    const qel_CString text = mModel.GetBodyLayout().GetCellStatusText(cell);
+    if (text.empty())
+        return false;
+    qel_CStatusBar::Get().SetTextString(GetPlatformWindow(), text);
+    return true;
+}
+
 bool CCaseTableBodyTableView::IsEditingNewCaseRow() const
 {
     qel_STableCell cell;
@@ -99,7 +130,7 @@ bool CBodyKeyHandler::HandleVirtualKeyDown(const qel_CVirtualKeyEvent& event)
     const uint8_t key = event.GetKeyCode();
     // Asked before the commit: once the new case exists, the row is a case row.
     if ((key == kKeyReturn || key == kKeyEnter) && !event.IsShiftKeyDown() && mView->IsEditingNewCaseRow()) {
-        mView->FinishEditing(2);
+        mView->FinishNewCase();
         return true;
     }
     return qel_CTableKeyHandler::HandleVirtualKeyDown(event);

@@ -25,8 +25,11 @@ private:
 // The view 'CTbd' over the model's body table and layout (neither owned). Starting an edit
 // makes the cell the table's selection (cell mode); once an edit in a column whose
 // attribute has a unit has closed, the units row shows unless the user chose otherwise.
-// Tab moves the edit sideways, Return, Enter and the arrows up and down vertically, and
-// Return or Enter on the new-case row commits the new case and stops editing. Main thread
+// The cell under the mouse shows its whole value in a tool tip when the cell cuts it, and in
+// the status line. Tab moves the edit sideways, Return, Enter and the arrows up and down
+// vertically, and
+// Return or Enter on the new-case row commits the new case and edits the new-case row that
+// follows it in the same column (nothing typed: no case, and editing stops). Main thread
 // only.
 class CCaseTableBodyTableView : public qel_CTableView {
 public:
@@ -38,6 +41,13 @@ public:
     // After the editor closed: the units row for a column with a unit.
     void AfterEditing(int32_t kind) override;
     bool IsEditingNewCaseRow() const;
+    // Over a cell with a value: the status line names the case, the attribute and the whole
+    // value (vl_CCaseTableLayout::GetCellStatusText) and the answer is true; elsewhere false,
+    // so that the frame shows its counts.
+    bool UpdateStatusText(const qel_CPoint& point) override;
+    // Return in the new-case row: the typed value makes its case, and the next new-case
+    // cell of the column is edited; when no case was made editing just ends.
+    void FinishNewCase();
 
     // The cell of the last edit (none before one).
     const qel_STableCell& GetLastEditedCell() const { return mLastEdited; }

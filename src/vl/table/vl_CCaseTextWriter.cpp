@@ -19,9 +19,38 @@ namespace {
 constexpr int32_t kExportBufferSize = 16384;
 constexpr uint32_t kLeftOutOfTextFlag = 0x02;
 
+// An attribute's settings, with every digit of its numbers.
+class CFullPrecisionProperties final : public vl_CCellTextProperties {
+public:
+    explicit CFullPrecisionProperties(const vl_CCellTextProperties& shown) : mShown(shown) {}
+
+    bool GetNoUnits() const override { return mShown.GetNoUnits(); }
+    bool GetPreferredUnit(uint16_t& unit) const override { return mShown.GetPreferredUnit(unit); }
+    const qel_CPropertyList& GetFormatProperties() const override { return mShown.GetFormatProperties(); }
+    bool GetFullPrecision() const override { return true; }
+
+private:
+    const vl_CCellTextProperties& mShown;
+};
+
+// The program's own texts (the clipboard's, which the platform layer turns into the
+// platform's line ends) end lines with CR; a file goes straight to other programs, which on
+// this system read LF.
+const char* LineEndOf(int32_t kind)
+{
+    switch (kind) {
+    case vl_CCaseTextWriter::kUploadKind: return "\r\n";
+    case vl_CCaseTextWriter::kExportKind: return "\n";
+    default: return "\r";
+    }
+}
+
 } // namespace
 
-vl_CCaseTextWriter::vl_CCaseTextWriter(int32_t lineEndKind) : mLineEnd(lineEndKind == kUploadKind ? "\r\n" : "\r") {}
+vl_CCaseTextWriter::vl_CCaseTextWriter(int32_t lineEndKind)
+    : mLineEnd(LineEndOf(lineEndKind)), mFullPrecision(lineEndKind == kCopyKind)
+{
+}
 
 void vl_CCaseTextWriter::CollectAttributes(const vl_CCaseDataNode& node)
 {
@@ -82,7 +111,10 @@ void vl_CCaseTextWriter::WriteCase(qel_CWriteStream& stream, const vl_CCaseDataN
         text.clear();
         if (!value.IsEmpty()) {
             const vl_CListCellTextProperties properties(node.GetAttributeProperties(ref));
-            value.GetTextWithProperties(properties, text);
+            if (mFullPrecision)
+                value.GetTextWithProperties(CFullPrecisionProperties(properties), text);
+            else
+                value.GetTextWithProperties(properties, text);
         }
         WriteField(stream, text);
     }
@@ -119,6 +151,8 @@ void vl_CCaseTextWriter::WriteSelection(const vl_CCaseDataNode& node, const qel_
                                         qel_CWriteStream& stream)
 {
     CollectAttributes(node);
+    if (!mAttributes.empty() && !selection.IsEmpty())
+        WriteHeader(stream);
     WriteSelectedCases(stream, node, selection);
 }
 

@@ -14,14 +14,18 @@ class vl_CCaseDataNode;
 
 // One line per case, one field per attribute, fields separated by one tab, optionally after
 // a line of attribute names. A value's text is the value as its attribute's properties
-// format it for display, with a blank and the unit name after it when it has a unit. A text
-// that holds a tab or a line break, or that begins with a double quote, is written in
-// double quotes with its own quotes doubled, so that it reads back as one cell; every
-// other field is written as it is. The bytes are UTF-8, nothing added before or after.
+// format it for display, with a blank and the unit name after it when it has a unit; for
+// copying (kind 6) a number in the general format keeps all its digits, so that another
+// program gets the value itself rather than its rounded display. A text that holds a tab
+// or a line break, or that begins with a double quote, is written in double quotes with
+// its own quotes doubled, so that it reads back as one cell; every other field is written
+// as it is. The bytes are UTF-8, nothing added before or after.
 //
-// Line ends by the kind the writer is made with: kind 8 CR LF, every other kind CR (6 for
-// copying cases and attributes, 1 for export). A plain value on the caller's stack; it
-// holds attribute references that the caller keeps valid while writing. Main thread.
+// Line ends by the kind the writer is made with: 8 (upload) CR LF; 1 (export to a file) LF,
+// as text files are on this system; 6 (copying cases and attributes) CR, the program's own
+// line end, which the clipboard hands to other programs as theirs. A plain value on the
+// caller's stack; it holds attribute references that the caller keeps valid while writing.
+// Main thread.
 class vl_CCaseTextWriter {
 public:
     static constexpr int32_t kCopyKind = 6;
@@ -49,7 +53,8 @@ public:
                             const qel_CIndexSet& selection) const;
     // The header, then every case.
     void WriteAll(const vl_CCaseDataNode& node, qel_CWriteStream& stream) const;
-    // CollectAttributes, then the selected cases, no header.
+    // CollectAttributes, then the header and the selected cases (nothing at all without
+    // attributes or for an empty set).
     void WriteSelection(const vl_CCaseDataNode& node, const qel_CIndexSet& selection, qel_CWriteStream& stream);
 
     // Writes the node's attributes (CollectAttributes), the header and every case into the
@@ -73,4 +78,5 @@ private:
     std::vector<vl_CAttributeReference> mAttributes;
     qel_CString mSeparator = "\t";
     qel_CString mLineEnd;
+    bool mFullPrecision = false;
 };

@@ -3,6 +3,8 @@
 #include "qel_CFormatRegistry.h"
 #include "qel_CNumericFormat.h"
 #include "qel_CPropertyList.h"
+#include "qel_UFormatProperties.h"
+#include "qel_UNumberText.h"
 
 const qel_CPropertyList& vl_CCellTextProperties::GetFormatProperties() const
 {
@@ -14,6 +16,10 @@ void vl_CCellTextProperties::FormatNumber(double x, qel_CString& text) const
 {
     const qel_CPropertyList& list = GetFormatProperties();
     text.clear();
+    if (GetFullPrecision() && qel_UFormatProperties::GetFormatterID(list) == 0) {
+        qel_UNumberText::FormatShortestReal(x, text);
+        return;
+    }
     GetFormatRegistry().FormatNumberWithProperties(list, x, text);
     if (text.empty()) {
         static const qel_CGeneralFormat general;

@@ -31,9 +31,14 @@ public:
     // and that formatter reads its own keys ('BsFr', '#dig', '(-#)' for the general format;
     // 'DtFr', 'TmFr', 'CnFr' for the date-time format). Here an empty list.
     virtual const qel_CPropertyList& GetFormatProperties() const;
+    // Whether a number shown in the general format is written with all the digits it
+    // holds (the shortest text that reads back as the same double) instead of the list's
+    // notation and digits; a text meant for other programs wants it. False here.
+    virtual bool GetFullPrecision() const { return false; }
 
     // The number as the list's formatter in the program's format registry writes it,
-    // replacing text. A formatter that cannot show the number (the date-time format for a
+    // replacing text (with GetFullPrecision, every digit of a number in the general format,
+    // the user's decimal point, no grouping: 0.1 as 0.1, 1/3 as 0.3333333333333333). A formatter that cannot show the number (the date-time format for a
     // number that is no date) gives way to the general format with the list's settings, so
     // that a number never shows as nothing.
     void FormatNumber(double x, qel_CString& text) const;

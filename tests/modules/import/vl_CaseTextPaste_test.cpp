@@ -108,7 +108,8 @@ TEST_F(VlCaseTextPaste, ReadsSpreadsheetAndCsvTextAsTheUserExpects)
 }
 
 // Cases copied from one collection as text only (another program kept just the text) and
-// pasted into another: the values come back, a missing number as an empty field.
+// pasted into another: the names and the values come back, a missing number as an empty
+// field.
 TEST_F(VlCaseTextPaste, CopiedTextPastesBackIntoAnotherCollection)
 {
     clipboard.formatsHeld = {{vl_UCaseClipboard::kTextFormat, "x\ty\r1\ta b\r\tc\r"}};
@@ -118,10 +119,10 @@ TEST_F(VlCaseTextPaste, CopiedTextPastesBackIntoAnotherCollection)
     vl_CEditCasesHandler(&owner, &collection).Copy();
     clipboard.formatsHeld.erase(vl_UCaseClipboard::kCasesFormat);
     const std::string copied = clipboard.formatsHeld.at(vl_UCaseClipboard::kTextFormat);
-    EXPECT_EQ(copied, "1\ta b\r\tc\r");
+    EXPECT_EQ(copied, "x\ty\r1\ta b\r\tc\r");
 
     vl_CCollection other;
-    clipboard.formatsHeld = {{vl_UCaseClipboard::kTextFormat, "x\ty\r" + copied}};
+    clipboard.formatsHeld = {{vl_UCaseClipboard::kTextFormat, copied}};
     vl_CEditCasesHandler(&owner, &other).Paste();
     EXPECT_EQ(Rows(other, {"x", "y"}), Rows(collection, {"x", "y"}));
 }

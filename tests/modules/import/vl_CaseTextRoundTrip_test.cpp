@@ -92,7 +92,7 @@ TEST_F(VlCaseTextRoundTrip, CopiedCasesKeepValuesUnitsAndFormats)
     ASSERT_TRUE(target.FindAttribute("height", targetHeight, false));
     EXPECT_EQ(target.GetUnit(targetHeight), units.m);
     EXPECT_EQ(qel_UFormatProperties::GetFormatDigits(target.GetAttributeProperties(targetHeight)), 3);
-    EXPECT_EQ(Text(target), "1.500 m\tAnn\r1.875 m\tCy\r");
+    EXPECT_EQ(Text(target), "height\tname\r1.5 m\tAnn\r1.875 m\tCy\r");
     owner.history.Undo();
     EXPECT_EQ(target.GetCaseCount(), 0);
 }
@@ -104,7 +104,8 @@ TEST_F(VlCaseTextRoundTrip, CopiedTextPastesAsCases)
     qel_CIndexSet selection;
     selection.AddRange(0, 1);
     const std::string text = vl_UCaseClipboard::MakeCaseText(source, selection);
-    EXPECT_EQ(text, "1.500 m\tAnn\r2.000 m\tBob\r");
+    // The names come first and the numbers whole: 1.5 and 2, not 1.500 and 2.000 as shown.
+    EXPECT_EQ(text, "height\tname\r1.5 m\tAnn\r2 m\tBob\r");
     auto results = std::make_unique<vl_CImportResults>();
     vl_UCaseClipboard::ParseCaseText(text, *results);
     ASSERT_TRUE(results->HasData());
@@ -112,7 +113,7 @@ TEST_F(VlCaseTextRoundTrip, CopiedTextPastesAsCases)
     Paste(target, std::move(results));
     ASSERT_EQ(target.GetCaseCount(), 2);
     vl_CAttributeReference first;
-    ASSERT_TRUE(target.FindAttribute("Attr1", first, false));
+    ASSERT_TRUE(target.FindAttribute("height", first, false));
     EXPECT_DOUBLE_EQ(target.GetNumber(1, first), 2.0);
     EXPECT_EQ(target.GetUnit(first), units.m);
 }
@@ -129,9 +130,9 @@ TEST_F(VlCaseTextRoundTrip, WrittenTextReadsBackToTheSameValues)
     all.AddRange(0, source.GetCaseCount() - 1);
     const std::string written = vl_UCaseClipboard::MakeCaseText(source, all);
 
-    std::string withHeader = "height\tname\r" + written;
+    ASSERT_EQ(written.rfind("height\tname\r", 0), 0u) << "the names come first";
     auto results = std::make_unique<vl_CImportResults>();
-    vl_UCaseClipboard::ParseCaseText(withHeader, *results);
+    vl_UCaseClipboard::ParseCaseText(written, *results);
     ASSERT_TRUE(results->HasData());
     vl_CCollectionCases& cases = *results->GetCases();
     ASSERT_EQ(cases.GetCaseCount(), static_cast<int32_t>(names.size()));

@@ -1507,7 +1507,7 @@ TEST_F(CVelmoraAppPageTest, CopiesTheCollectionOrItsCasesFromTheBox)
     EXPECT_EQ(itemText(kCommandCopy), "Copy Case");
     Key(page, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
     EXPECT_EQ(formats(), "application/x-quarlo-DCOb application/x-quarlo-DCol text/plain text/plain;charset=utf-8");
-    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "1.25\tBob\n");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "height\tname\n1.25\tBob\n");
     EXPECT_EQ(itemText(kCommandPaste), "Paste Cases");
     Key(page, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
     ASSERT_EQ(collection.GetCaseCount(), 3);

@@ -3,6 +3,7 @@
 #include "qel_CTableView.h"
 
 #include "qel_qt_CEditHelper.h"
+#include "qel_qt_CToolTipService.h"
 #include "qel_qt_ControlTestSupport.h"
 
 #include "qel_CCommand.h"
@@ -12,6 +13,7 @@
 #include "qel_CTableGeometry.h"
 #include "qel_CTableSelection.h"
 #include "qel_CUndoHistory.h"
+#include "qel_UMouseTracking.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,17 @@ void CTextStorage::SetCellText(const qel_STableCell& cell, const qel_CString& te
     (new CSetTextCommand(mDocument, *this, cell, text))->Do(true);
 }
 
+// The editing layout, with a tip over every cell that holds a text.
+class CTipLayout : public qel_CEditLayoutHelper {
+public:
+    using qel_CEditLayoutHelper::qel_CEditLayoutHelper;
+    qel_CString GetCellTip(const qel_STableCell& cell) const override
+    {
+        const qel_CString text = GetCellText(cell);
+        return text.empty() ? text : qel_CString("all of " + text);
+    }
+};
+
 // A table of 3 columns 50 wide and 4 rows 20 high in a view of 150 by 80.
 class QelTableViewEditing : public CControlWindowTest {
 protected:
@@ -104,7 +117,7 @@ protected:
         table->AppendRows(4);
         view = new qel_CTableView(document, qel_CRect(0, 0, 150, 80), qel_FourChar("tabl"));
         view->SetTable(table.get());
-        view->SetLayout(new qel_CEditLayoutHelper(table.get()), true);
+        view->SetLayout(new CTipLayout(table.get()), true);
         view->AdoptHandler(new qel_CTableKeyHandler(view, qel_CTableKeyHandler::kAllKeys));
         Redraw();
     }
@@ -114,6 +127,7 @@ protected:
         qel_MEditHelperFactory::Install(mPreviousFactory);
     }
 
+    void Move(const qel_CPoint& point) { window.DispatchEvent(kEventMouseMoved, Record(point, mWhen += 100)); }
     void Click(const qel_CPoint& point)
     {
         CScriptedMouse mouse({});
@@ -211,4 +225,34 @@ TEST_F(QelTableViewEditing, EscapeCancelsAndTabWrapsToTheNextRow)
     Click(qel_CPoint(75, 70));
     EXPECT_EQ(storage->GetCellText({0, 1}), "x");
     EXPECT_EQ(Edited(), qel_STableCell(1, 3));
+}
+
+// The mouse over a cell whose layout has a tip for it: the tip covers that cell, follows the
+// mouse to the next cell and goes with a cell without tip, with scrolling and when the
+// mouse leaves the window.
+TEST_F(QelTableViewEditing, ShowsTheLayoutsTipOverTheCellUnderTheMouse)
+{
+    const qel_qt_CToolTipService tips;
+    storage->Store({0, 0}, "first");
+    storage->Store({1, 2}, "second");
+    const auto tipAt = [this](const qel_CPoint& point) {
+        return qel_qt_CToolTipService::FindTipText(window, QPointF(point.x, point.y)).toStdString();
+    };
+    Move(qel_CPoint(25, 10)); // cell (0, 0)
+    EXPECT_EQ(std::string(view->GetCellTipText()), "all of first");
+    EXPECT_EQ(tipAt(qel_CPoint(2, 2)), "all of first") << "over the whole cell";
+    EXPECT_EQ(tipAt(qel_CPoint(52, 10)), "") << "not beside it";
+    Move(qel_CPoint(75, 50)); // cell (1, 2)
+    EXPECT_EQ(tipAt(qel_CPoint(75, 50)), "all of second");
+    EXPECT_EQ(tipAt(qel_CPoint(25, 10)), "") << "one tip at a time";
+    Move(qel_CPoint(125, 50)); // cell (2, 2): no text, no tip
+    EXPECT_EQ(std::string(view->GetCellTipText()), "");
+    EXPECT_EQ(tipAt(qel_CPoint(75, 50)), "");
+    Move(qel_CPoint(75, 50));
+    view->WillScroll();
+    EXPECT_EQ(tipAt(qel_CPoint(75, 50)), "") << "scrolling moves the cell from under the tip";
+    Move(qel_CPoint(75, 50));
+    EXPECT_EQ(tipAt(qel_CPoint(75, 50)), "all of second");
+    qel_UMouseTracking::LeaveAllTracking();
+    EXPECT_EQ(tipAt(qel_CPoint(75, 50)), "");
 }

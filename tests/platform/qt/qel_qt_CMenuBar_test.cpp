@@ -178,13 +178,13 @@ TEST_F(QelQtMenuBar, MirrorsMenusAndUpdatesThemBeforeTheyShow)
     EXPECT_EQ(bar->actions()[0]->menu(), edit);
     // As loaded: every item enabled, the shortcut after a tab, '&' doubled for Qt.
     EXPECT_EQ(Texts(*edit), (std::vector<std::string>{"Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z", "-", "Cut\tCtrl+X",
-                                                       "Copy\tCtrl+C", "Paste\tCtrl+V", "Delete",
+                                                       "Copy\tCtrl+C", "Paste\tCtrl+V", "Delete\tDel",
                                                        "Fish && Chips\tCtrl+Home"}));
 
     emit edit->aboutToShow();
     EXPECT_EQ(Texts(*edit), (std::vector<std::string>{"Can't Undo\tCtrl+Z ~", "Can't Redo\tCtrl+Shift+Z ~", "-",
                                                        "Cut Graph\tCtrl+X", "Copy Graph\tCtrl+C",
-                                                       "Paste\tCtrl+V ~", "Delete Graph",
+                                                       "Paste\tCtrl+V ~", "Delete Graph\tDel",
                                                        "Fish && Chips\tCtrl+Home ~"}));
 
     (new CMoveCommand(document))->Do(true);
@@ -255,6 +255,44 @@ TEST_F(QelQtMenuBar, RemovingAMenuTakesItOutOfTheQMenuBar)
     ASSERT_EQ(bar->actions().size(), 2);
     EXPECT_EQ(bar->actions()[1]->text().toStdString(), "View");
     EXPECT_EQ(menuBar->GetQMenu(data.get()), nullptr);
+}
+
+// Two windows, each with a menu of the same id: the QMenuBar shows the serving window's
+// and hides the other's, and the bar's look-ups find the one shown.
+TEST_F(QelQtMenuBar, ShowsTheMenusOfTheServingWindowOnly)
+{
+    qel_qt_CWindow other(200, 150);
+    other.AdoptFrameView(std::make_unique<qel_CFrameView>(&other, qel_CRect(0, 0, 200, 150)));
+    other.GetDispatcher().SetMenuBar(menuBar.get());
+    auto ours = std::make_unique<qel_CMenu>(300, qel_CString("Graph"));
+    ours->AppendItem(qel_CString("Ours"), 40);
+    qel_CMenu* ourMenu = ours.get();
+    auto theirs = std::make_unique<qel_CMenu>(300, qel_CString("Graph"));
+    theirs->AppendItem(qel_CString("Theirs"), 40);
+    qel_CMenu* theirMenu = theirs.get();
+    menuBar->InsertWindowMenu(&other, 0, std::move(theirs));
+    menuBar->InsertWindowMenu(window.get(), 0, std::move(ours));
+    // The items of the Graph menus that show, each menu filled as it opens.
+    const auto shownGraphItems = [this] {
+        std::vector<std::string> items;
+        for (const QAction* action : bar->actions()) {
+            if (!action->isVisible() || action->text() != QStringLiteral("Graph"))
+                continue;
+            emit action->menu()->aboutToShow();
+            for (const std::string& item : Texts(*action->menu()))
+                items.push_back(item);
+        }
+        return items;
+    };
+    ASSERT_EQ(bar->actions().size(), 3);
+    EXPECT_EQ(shownGraphItems(), (std::vector<std::string>{"Ours ~"}));
+    EXPECT_EQ(menuBar->FindMenu(300), ourMenu);
+
+    menuBar->SetServingWindow(&other);
+    EXPECT_EQ(shownGraphItems(), (std::vector<std::string>{"Theirs ~"}));
+    EXPECT_EQ(menuBar->FindMenu(300), theirMenu);
+    menuBar->SetServingWindow(window.get());
+    EXPECT_EQ(shownGraphItems(), (std::vector<std::string>{"Ours ~"}));
 }
 
 namespace {

@@ -190,6 +190,43 @@ TEST_F(QelQtWindow, FollowsTheWidgetsSize)
     EXPECT_EQ(window.GetBackingStore().pixel(69, 30), 0xFFFF0000u);
 }
 
+// A page far larger than the window that shows it, as a scroll area shows a page: the
+// backing store holds only the part its parent lets be seen, follows that part as the page
+// moves (scrolls) and the parent grows, and draws the view where the canvas has it.
+TEST(QelQtWindowInAParent, TheBackingStoreIsTheVisiblePartOnly)
+{
+    EnsureDrawingPlatform();
+    QWidget viewport;
+    viewport.resize(300, 200);
+    auto* page = new qel_qt_CWindow(20000, 20000, &viewport);
+    std::vector<std::string> log;
+    page->AdoptFrameView(std::make_unique<qel_CFrameView>(page, qel_CRect(0, 0, 20000, 20000)));
+    new CEventView(page->GetFrameView(), qel_CRect(1100, 600, 1130, 630), log);
+    viewport.show();
+    QApplication::processEvents();
+    EXPECT_EQ(page->GetBackingStore().size(), QSize(300, 200));
+    EXPECT_EQ(page->GetVisiblePart(), QRect(0, 0, 300, 200));
+
+    // Scrolled so that canvas (1000, 500) is at the viewport's top-left.
+    page->move(-1000, -500);
+    QApplication::processEvents();
+    EXPECT_EQ(page->GetVisiblePart(), QRect(1000, 500, 300, 200));
+    const QImage& store = page->GetBackingStore();
+    EXPECT_EQ(store.size(), QSize(300, 200));
+    EXPECT_EQ(store.pixel(100, 100), 0xFFFF0000u) << "the view's top-left";
+    EXPECT_EQ(store.pixel(99, 100), 0xFFFFFFFFu);
+    const QImage shown = viewport.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.pixel(100, 100), 0xFFFF0000u);
+    EXPECT_EQ(shown.pixel(129, 129), 0xFFFF0000u);
+    EXPECT_EQ(shown.pixel(130, 130), 0xFFFFFFFFu);
+
+    // A larger viewport shows more of the page, and the store follows.
+    viewport.resize(500, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(page->GetBackingStore().size(), QSize(500, 400));
+    EXPECT_EQ(page->GetBackingStore().pixel(100, 100), 0xFFFF0000u);
+}
+
 TEST_F(QelQtWindow, TurnsQtInputIntoFrameworkEvents)
 {
     Send(QEvent::MouseButtonPress, {15, 25});

@@ -195,8 +195,8 @@ TEST_F(VlCollectionBoxOnPage, SamplesABoxAndCollectsTheSamplesMeasures)
 
 // Export Collection from the File menu while the box is the page's target: the save dialog
 // suggests the collection's name as a text file, and the file chosen gets the attribute
-// names and one line per case, tab-separated with CR line ends. Without a box targeted the
-// item is not offered.
+// names and one line per case, tab-separated with this system's LF line ends, so that other
+// programs read its lines apart. Without a box targeted the item is not offered.
 TEST_F(VlCollectionBoxOnPage, ExportsTheTargetedBoxsCasesAsText)
 {
     vl_CCollectionFrame& box = NewBox();
@@ -243,7 +243,7 @@ TEST_F(VlCollectionBoxOnPage, ExportsTheTargetedBoxsCasesAsText)
     EXPECT_EQ(suggested, "Heights.txt");
     std::ifstream in(file, std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(written, "height\r1.5\r2\r");
+    EXPECT_EQ(written, "height\n1.5\n2\n");
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 

@@ -3,6 +3,7 @@
 // drawn in its cells, and the drops undone.
 #include "CChildFrame.h"
 #include "CQuarloAppFixture.h"
+#include "qel_qt_MenuBarTestSupport.h"
 #include "CMainFrame.h"
 #include "CVelmoraApp.h"
 #include "CVelmoraDoc.h"
@@ -50,6 +51,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -84,6 +86,19 @@ protected:
             value.SetString(smokers[i]);
             collection.SetValue(i, mSmoker, value);
         }
+    }
+    // A numeric attribute of the five people, with their values in case order.
+    vl_CAttributeReference AddNumbers(const char* name, const std::array<double, 5>& values) const
+    {
+        vl_CCollection& collection = *dynamic_cast<vl_CCollectionFrame&>(*Content().GetPage().GetFirstFrame()).GetCollection();
+        vl_CAttributeReference attribute;
+        collection.AddAttribute(attribute, name, 0);
+        for (int32_t i = 0; i < 5; ++i) {
+            vl_CDataElement value;
+            value.SetReal(values[static_cast<size_t>(i)]);
+            collection.SetValue(i, attribute, value);
+        }
+        return attribute;
     }
     // Arms the tool and clicks the page at the point.
     void Place(qel_FourCC tool, QPointF point)
@@ -740,6 +755,70 @@ TEST_F(VlSummaryTableOnPage, ItsSummaryMenuIsInTheMenuBarOnlyWhileItIsSelected)
     EXPECT_EQ(summaries, 1);
 }
 
+// Add Basic Statistics and Add Five-Number Summary are offered wherever a table summarises
+// an attribute, a numeric one broken down by a categorical one on the other axis too; a
+// table of two categorical attributes alone, whose cells count, goes without them. Chosen
+// from the menu bar, the set is added and taken back by one Undo.
+TEST_F(VlSummaryTableOnPage, OffersTheStatisticsSetsUnlessItOnlyCounts)
+{
+    namespace menus = qel_qt_MenuBarTestSupport;
+    const vl_CAttributeReference age = AddNumbers("Age", {30, 41, 25, 52, 38});
+    struct SRow {
+        const char* name;
+        const vl_CAttributeReference* rows;
+        const vl_CAttributeReference* columns;
+        bool offered;
+    };
+    const SRow rows[] = {
+        {"Age alone", nullptr, &age, true},
+        {"Sex alone", &mSex, nullptr, true},
+        {"Age by Sex", &mSex, &age, true},
+        {"Sex by Smoker", &mSex, &mSmoker, false},
+    };
+    QMenuBar& bar = *mApp->GetMainFrame().menuBar();
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Place(qel_FourChar("tfmt"), QPointF(62, 301));
+        vl_CMeasuresTableFrame* frame = SummaryFrame();
+        ASSERT_NE(frame, nullptr);
+        if (row.rows != nullptr) {
+            ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetRowHeader(), AttributeDrag(*row.rows)));
+        }
+        if (row.columns != nullptr) {
+            ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetColumnHeader(), AttributeDrag(*row.columns)));
+        }
+        Content().GetPage().SetTarget(frame);
+        vl_CMTModel& model = frame->GetTableContent()->GetModel();
+        for (const QString& item : {QStringLiteral("Add Basic Statistics"), QStringLiteral("Add Five-Number Summary")}) {
+            SCOPED_TRACE(item.toStdString());
+            const int32_t before = model.GetAnalysis()->GetFormulaCount();
+            const double heightBefore = frame->GetFrameInCanvas().GetHeight();
+            bool chosen = false;
+            menus::Choose(bar, QStringLiteral("Summary"), item, &chosen);
+            EXPECT_EQ(chosen, row.offered);
+            if (!row.offered)
+                continue;
+            EXPECT_TRUE(item.contains(QLatin1String("Basic")) ? model.HasBasicStatistics() : model.HasFiveNumberSummary());
+            EXPECT_GT(model.GetAnalysis()->GetFormulaCount(), before);
+            // One step, the frame's growing with it.
+            const std::vector<std::string> edit = menus::Choose(bar, QStringLiteral("Edit"), QStringLiteral("Undo ") + item);
+            ASSERT_FALSE(edit.empty());
+            EXPECT_EQ(edit.front(), "Undo " + item.toStdString() + "\tCtrl+Z");
+            EXPECT_EQ(model.GetAnalysis()->GetFormulaCount(), before);
+            EXPECT_EQ(frame->GetFrameInCanvas().GetHeight(), heightBefore);
+        }
+        // The table goes, so that the next row starts with a table of its own.
+        Content().GetPage().SetTarget(frame);
+        qel_CString name;
+        frame->GetComponent()->GetDisplayName(name, 1);
+        bool deleted = false;
+        menus::Choose(bar, QStringLiteral("Object"), QStringLiteral("Delete ") + QString::fromStdString(name), &deleted);
+        ASSERT_TRUE(deleted);
+        ASSERT_EQ(SummaryFrame(), nullptr);
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
 // The context menu of the table holds the document's commands for the table itself,
 // enabled as the page gives them: Duplicate makes a second summary table and Delete takes
 // the table away, each undone by one step. Rerandomize is off: the collection has no
@@ -880,6 +959,10 @@ TEST_F(VlSummaryTableOnPage, ItsFormulasStandInRowsUnderTheTable)
     ASSERT_GT(count, 1);
     ASSERT_EQ(formulas->CountRows(), count);
     EXPECT_LE(formulas->GetFrameInSuper().bottom, frame->GetLocalBounds().bottom) << "the frame holds every row";
+    // The window draws only what it shows: the last row is scrolled into view.
+    const qel_CRect lastRow = formulas->GetRow(count - 1)->GetFrameInCanvas();
+    mApp->GetMainFrame().GetActiveChild()->GetView().ensureVisible(static_cast<int>(lastRow.left),
+                                                                    static_cast<int>(lastRow.bottom));
     EXPECT_GT(DarkPixels(Shown(Page()), *formulas->GetRow(count - 1)), 10);
 
     const qel_CRect last = formulas->GetRow(count - 1)->GetFrameInCanvas();
@@ -951,17 +1034,7 @@ struct SEditorTyping {
 // R: tapply(c(160, 180, 165, 175, 170), c("F", "M", "F", "M", "F"), median) is F 165, M 177.5.
 TEST_F(VlSummaryTableOnPage, EditFormulaFromTheEditMenuChangesWhatTheCellsShow)
 {
-    auto* collectionFrame = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
-    ASSERT_NE(collectionFrame, nullptr);
-    vl_CCollection& collection = *collectionFrame->GetCollection();
-    vl_CAttributeReference height;
-    collection.AddAttribute(height, "Height", 0);
-    const double heights[] = {160, 180, 165, 175, 170};
-    for (int32_t i = 0; i < 5; ++i) {
-        vl_CDataElement value;
-        value.SetReal(heights[i]);
-        collection.SetValue(i, height, value);
-    }
+    const vl_CAttributeReference height = AddNumbers("Height", {160, 180, 165, 175, 170});
     Place(qel_FourChar("tfmt"), QPointF(62, 301));
     vl_CMeasuresTableFrame* frame = SummaryFrame();
     ASSERT_NE(frame, nullptr);

@@ -41,6 +41,7 @@
 #include "vl_CSliderModel.h"
 #include "vl_CSliderView.h"
 #include "vl_CToolbarWindow.h"
+#include "vl_CValueAnimator.h"
 #include "vl_CValueObjectView.h"
 
 #include <QApplication>
@@ -196,6 +197,12 @@ protected:
         Mouse(Page(), QEvent::MouseButtonRelease, grip, Qt::LeftButton);
         QApplication::processEvents();
     }
+    // Clicks the play button, the given pixels right of its centre.
+    void PressPlay(const vl_CSliderFrame& frame, double right = 0)
+    {
+        const qel_CRect button = frame.GetSliderView()->GetPlayButton()->GetFrameInCanvas();
+        Click(Page(), QPointF((button.left + button.right) / 2 + right, (button.top + button.bottom) / 2));
+    }
     static void GiveFormula(vl_CSliderModel& model, const char* text)
     {
         vl_CFormula formula(model.MakeNamespace());
@@ -289,8 +296,7 @@ TEST_F(VlSliderOnPage, PlayButtonAnimatesOnTheIdleListUntilPressedAgain)
     vl_CSliderModel& model = ModelOf(frame);
     vl_CSliderView& view = *frame.GetSliderView();
     qel_CIconButtonView& play = *view.GetPlayButton();
-    const qel_CRect button = play.GetFrameInCanvas();
-    Click(Page(), QPointF((button.left + button.right) / 2, (button.top + button.bottom) / 2));
+    PressPlay(frame);
     ASSERT_TRUE(model.IsRunning());
     EXPECT_EQ(play.GetOffIcon().GetResourceID(), vl_CSliderView::kPlayingIcon);
 
@@ -310,13 +316,69 @@ TEST_F(VlSliderOnPage, PlayButtonAnimatesOnTheIdleListUntilPressedAgain)
     EXPECT_NE(seen.back(), 5.0);
 
     // A few pixels beside the first click, so that the two make no double click.
-    Click(Page(), QPointF((button.left + button.right) / 2 + 6, (button.top + button.bottom) / 2));
+    PressPlay(frame, 6);
     EXPECT_FALSE(model.IsRunning());
     EXPECT_EQ(play.GetOffIcon().GetResourceID(), vl_CSliderView::kStoppedIcon);
     const double stopped = model.GetValue();
     clock.Advance(200.0);
     qel_CIdleTaskList::Instance().RunTasks();
     EXPECT_EQ(model.GetValue(), stopped);
+}
+
+// Played long enough, the value runs down to the axis's lower end, turns, runs all the way
+// up to the upper end, turns again and keeps going: it never jitters in place at an end,
+// the button keeps its playing face, and the thumb on the page follows it to each end.
+TEST_F(VlSliderOnPage, PlayRunsToEachEndOfTheAxisAndTurnsThere)
+{
+    CTestClock clock;
+    vl_CSliderFrame& frame = PlaceSlider(QPointF(40, 40));
+    PressPlay(frame);
+    vl_CSliderModel& model = ModelOf(frame);
+    ASSERT_TRUE(model.IsRunning());
+    const qel_CIconButtonView& play = *frame.GetSliderView()->GetPlayButton();
+    const double step = std::fabs(model.GetAnimator()->GetStep());
+    ASSERT_GT(step, 0.0);
+
+    // Each row: the tick the run turns at, the value there, and the thumb's page x then
+    // beside where the axis puts that end.
+    struct STurn {
+        int tick;
+        double value;
+        QImage shown;
+    };
+    std::vector<STurn> turns;
+    double last = model.GetValue();
+    double direction = 0;
+    const int ticks = static_cast<int>(std::ceil(25.0 / step));
+    for (int i = 0; i < ticks; ++i) {
+        clock.Advance(50.0);
+        qel_CIdleTaskList::Instance().RunTasks();
+        const double now = model.GetValue();
+        ASSERT_NEAR(std::fabs(now - last), step, 1e-9) << "tick " << i;
+        const double moved = now > last ? 1 : -1;
+        if (direction != 0 && moved != direction)
+            turns.push_back({i, last, Shown(Page())});
+        direction = moved;
+        last = now;
+        ASSERT_EQ(play.GetOffIcon().GetResourceID(), vl_CSliderView::kPlayingIcon) << "tick " << i;
+    }
+    // A new slider goes down first (nothing set a direction), from 5 to 0, then up to 10,
+    // and has come down part of the way again: two turns, a whole axis apart.
+    ASSERT_EQ(turns.size(), 2u);
+    EXPECT_GT(turns[1].tick - turns[0].tick, static_cast<int>(9.0 / step));
+    EXPECT_LE(turns[0].value, 0.0 + step);
+    EXPECT_GE(turns[1].value, 10.0 - step);
+    EXPECT_GE(turns[0].value, 0.0);
+    EXPECT_LE(turns[1].value, 10.0);
+    const double ends[] = {0.0, 10.0};
+    for (size_t i = 0; i < turns.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "lower end" : "upper end");
+        // The thumb sits where the axis draws the end (within the thumb's own half width).
+        const QRect thumb = ThumbOnPage(frame);
+        const int x = static_cast<int>(std::lround(PageXOf(frame, ends[i])));
+        const QRect around(x - 2, thumb.top(), 5, thumb.height());
+        EXPECT_GT(ThumbPixels(turns[i].shown, around), 0);
+    }
 }
 
 // A value typed outside the axis grows the axis by a tenth beyond it.

@@ -4,6 +4,9 @@
 // pop-up; each change undone.
 #include "CChildFrame.h"
 #include "CQuarloAppFixture.h"
+#include "qel_qt_MenuBarTestSupport.h"
+#include "vl_UInspectorWindows.h"
+#include "vl_qt_CInspectorWindow.h"
 #include "CMainFrame.h"
 #include "CVelmoraApp.h"
 #include "CVelmoraDoc.h"
@@ -35,6 +38,7 @@
 #include "qel_UMFSClipboard.h"
 #include "qel_qt_CEventServices.h"
 #include "qel_qt_DrawingTestSupport.h"
+#include "vl_CAnovaTableView.h"
 #include "vl_CAttributePanel.h"
 #include "vl_CCaseTableColHeaderView.h"
 #include "vl_CCaseTableView.h"
@@ -440,6 +444,89 @@ TEST_F(VlStatTestOnPage, TheStatisticGraphShadesTheTailsBeyondTheObservedStatist
     EXPECT_EQ(plot->GetStoredFormulaOfKind(qel_FourChar("pfun"), 0, false)->GetText(), typed.GetText());
 }
 
+// A t far out in the tail (-4.29 for two groups of three, 4 degrees of freedom) is beyond
+// the t tests' -4 to 4: the graph's axis is widened to hold it, so that both tails beyond
+// it are shaded on the page and nothing between them; when the data move the statistic
+// further out the axis follows, and it does not narrow when the statistic comes back in.
+TEST_F(VlStatTestOnPage, TheStatisticGraphsAxisHoldsAStatisticFarInTheTail)
+{
+    vl_CAttributeReference group;
+    mCollection->AddAttribute(group, "g", 0);
+    const auto setGroups = [&](const double (&xs)[6]) {
+        for (int32_t i = 0; i < 6; ++i) {
+            vl_CDataElement value;
+            value.SetReal(xs[i]);
+            mCollection->SetValue(i, mX, value);
+            value.SetString(i < 3 ? "a" : "b");
+            mCollection->SetValue(i, group, value);
+        }
+    };
+    setGroups({1, 2, 3, 4.5, 5.5, 6.5});
+    ASSERT_TRUE(ChooseKind("Compare Means"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    ASSERT_TRUE(DropOnRole(1, HeaderDrag(2)));
+    const double t = Model().GetTest().FindOperand("tValue")->GetNumericValue();
+    ASSERT_NEAR(t, -3.5 / std::sqrt(2.0 / 3.0), 1e-9);
+
+    ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(10984, 1, 1, nullptr)));
+    auto* graphFrame = FindFrame<vl_CGraphFrame>();
+    ASSERT_NE(graphFrame, nullptr);
+    // Tall, so that the thin tails take whole pixels.
+    graphFrame->SetSize(qel_CPoint(400, 420));
+    vl_CGraph& graph = graphFrame->GetGraphContent()->GetGraph();
+    auto* horizontal = dynamic_cast<vl_CCellLinearAxis*>(graph.GetAxis(0));
+    ASSERT_NE(horizontal, nullptr);
+    EXPECT_EQ(horizontal->GetLowerBound(), -6);
+    EXPECT_EQ(horizontal->GetUpperBound(), 6);
+
+    QApplication::processEvents();
+    auto* view = FindView<vl_CFunctionPlotView>(graphFrame->GetLayoutView());
+    ASSERT_NE(view, nullptr);
+    // The window draws only what it shows: the whole plot is scrolled into view.
+    const qel_CRect plotInCanvas = view->GetFrameInCanvas();
+    mApp->GetMainFrame().GetActiveChild()->GetView().ensureVisible(static_cast<int>(plotInCanvas.left),
+                                                                    static_cast<int>(plotInCanvas.bottom));
+    QApplication::processEvents();
+    const QImage shown = Page().grab().toImage();
+    // Shaded pixels of the plot in its columns between the two values.
+    const auto shadedBetween = [&](double from, double to) {
+        const qel_CRect plot = view->GetFrameInCanvas();
+        double x0 = 0, x1 = 0, y = 0;
+        view->GetSpace().ValuesToPoint(from, 0, x0, y);
+        view->GetSpace().ValuesToPoint(to, 0, x1, y);
+        const int left = std::max(static_cast<int>(view->LocalToCanvas(qel_CPoint(std::min(x0, x1), 0)).x),
+                                  static_cast<int>(plot.left));
+        const int right = std::min(static_cast<int>(view->LocalToCanvas(qel_CPoint(std::max(x0, x1), 0)).x),
+                                   static_cast<int>(plot.right) - 1);
+        int count = 0;
+        for (int x = left; x <= right; ++x)
+            for (int row = static_cast<int>(plot.top); row < static_cast<int>(plot.bottom); ++row)
+                count += shown.pixel(x, row) == qRgb(160, 160, 160) ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(shadedBetween(-5.9, t - 0.05), 20);
+    EXPECT_GT(shadedBetween(-t + 0.05, 5.9), 20);
+    EXPECT_EQ(shadedBetween(t + 0.1, -t - 0.1), 0);
+
+    // Rows: the second group's values, and the horizontal axis then.
+    struct SRow {
+        const char* name;
+        double xs[6];
+        double low, high;
+    };
+    const SRow rows[] = {
+        {"t of -10.4: out to it", {1, 2, 3, 9.5, 10.5, 11.5}, -12, 12},
+        {"t of -0.6: kept", {1, 2, 3, 2.5, 3.5, 4.5}, -12, 12},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        setGroups(row.xs);
+        EXPECT_EQ(horizontal->GetLowerBound(), row.low);
+        EXPECT_EQ(horizontal->GetUpperBound(), row.high);
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
 // Saved and opened again, the graph draws the test's curve from the test again: its
 // formulas were stored as text and name the test's quantities once more.
 TEST_F(VlStatTestOnPage, ASavedStatisticGraphFollowsItsTestWhenOpenedAgain)
@@ -547,9 +634,10 @@ TEST_F(VlStatTestOnPage, TheContextMenuOffersTheTextItemsThenTheFormulaItems)
     };
     const int32_t objectItems = mFrame->GetObjectMenu().CountItems();
     ASSERT_GT(objectItems, 0);
-    // The object's own commands close every context menu.
+    // The object's own commands close every context menu (Inspect is named when the menu
+    // is updated).
     const std::pair<int32_t, const char*> ownCommands[] = {
-        {2576, "View In Window"}, {2537, "Duplicate Test"}, {2538, "Delete Test"}};
+        {7204, "Inspect"}, {2576, "View In Window"}, {2537, "Duplicate Test"}, {2538, "Delete Test"}};
     const auto expectOwnCommandsLast = [&](const qel_CPopupMenu& menu) {
         const int32_t first = menu.CountItems() - static_cast<int32_t>(std::size(ownCommands));
         EXPECT_TRUE(menu.IsSeparator(first - 1));
@@ -678,22 +766,29 @@ TEST_F(VlStatTestOnPage, TheAttributePanelShowsTheDragCursors)
 // The inspect item belongs to a model object: enabled there with the model's name, posted
 // by a double click on its frame; a hypothesis test leaves it disabled and a double click
 // on it posts nothing.
-TEST_F(VlStatTestOnPage, AModelObjectOffersItselfForInspection)
+TEST_F(VlStatTestOnPage, TestsEstimatesAndModelsOfferThemselvesForInspection)
 {
     vl_CStatEstimateFrame* model = PlaceModel(QPointF(420, 420));
     ASSERT_NE(model, nullptr);
     ASSERT_EQ(model->GetStatContent()->GetModel().GetKind(), kStatLinearModel);
+    Place(qel_FourChar("tfes"), QPointF(20, 420));
+    vl_CStatEstimateFrame* estimate = nullptr;
+    for (bdl_CComponentFrame* frame = Content().GetPage().GetFirstFrame(); frame != nullptr;
+         frame = Content().GetPage().GetFrameAfter(frame))
+        if (auto* found = dynamic_cast<vl_CStatEstimateFrame*>(frame); found != nullptr && found != model)
+            estimate = found;
+    ASSERT_NE(estimate, nullptr);
 
+    // The item reads "Inspect" and the object's name; a double click inspects a model only.
     struct SRow {
         const char* name;
         vl_CStatFrame* frame;
-        bool enabled;
-        const char* text;
         std::vector<int32_t> posted;
     };
     const SRow rows[] = {
-        {"model", model, true, "Inspect Linear Model", {vl_CInspectModelHandler::kInspectCommand}},
-        {"hypothesis test", mFrame, false, "before", {}},
+        {"model", model, {vl_CInspectModelHandler::kInspectCommand}},
+        {"hypothesis test", mFrame, {}},
+        {"estimate", estimate, {}},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -705,8 +800,10 @@ TEST_F(VlStatTestOnPage, AModelObjectOffersItselfForInspection)
         DeliverUpdateMenus(row.frame, &bar, true);
         qel_CString text;
         items->GetItemText(0, text);
-        EXPECT_EQ(items->IsItemEnabled(0), row.enabled);
-        EXPECT_EQ(text, row.text);
+        qel_CString name;
+        row.frame->GetComponent()->GetDisplayName(name, 1);
+        EXPECT_TRUE(items->IsItemEnabled(0));
+        EXPECT_EQ(text, "Inspect " + name);
 
         CPostedCommands posted;
         qel_SEventRecord record{};
@@ -715,6 +812,45 @@ TEST_F(VlStatTestOnPage, AModelObjectOffersItselfForInspection)
         QApplication::processEvents();
         EXPECT_EQ(posted.commands, row.posted);
     }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Selected with a click, a hypothesis test is inspected from the menu bar's Object menu
+// and from its own context menu: its inspector opens on its cases.
+TEST_F(VlStatTestOnPage, AHypothesisTestOpensItsInspectorFromTheMenus)
+{
+    namespace menus = qel_qt_MenuBarTestSupport;
+    const auto inspector = [] {
+        RunDeferredCallbacks();
+        QApplication::processEvents();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = dynamic_cast<vl_qt_CInspectorWindow*>(widget); window != nullptr && window->isVisible())
+                return window;
+        return static_cast<vl_qt_CInspectorWindow*>(nullptr);
+    };
+    qel_CString name;
+    mFrame->GetComponent()->GetDisplayName(name, 1);
+    const QString item = QStringLiteral("Inspect ") + QString::fromStdString(name);
+    const qel_CRect title = mFrame->GetTitleBar()->GetFrameInCanvas();
+    const QPoint spot(static_cast<int>(title.left + 10), static_cast<int>((title.top + title.bottom) / 2));
+    Click(Page(), spot);
+    ASSERT_TRUE(mFrame->IsSelected());
+
+    bool chosen = false;
+    const std::vector<std::string> offered =
+        menus::Choose(*mApp->GetMainFrame().menuBar(), QStringLiteral("Object"), item, &chosen);
+    EXPECT_TRUE(chosen) << testing::PrintToString(offered);
+    vl_qt_CInspectorWindow* window = inspector();
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(vl_UInspectorWindows::FindInspectorWindow(mFrame->GetComponent()), nullptr);
+    window->close();
+    QApplication::processEvents();
+    ASSERT_EQ(inspector(), nullptr);
+
+    const std::vector<std::string> context = ChooseInContextMenu(spot, item);
+    EXPECT_NE(std::find(context.begin(), context.end(), item.toStdString()), context.end())
+        << testing::PrintToString(context);
+    ASSERT_NE(inspector(), nullptr);
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
@@ -746,6 +882,8 @@ TEST_F(VlStatTestOnPage, TheStatisticGraphLabelsItsAxesForEachKind)
 {
     ASSERT_TRUE(ChooseKind("Test Mean"));
     ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    // A t of 1.84, inside the range, so that each kind shows its own range.
+    dynamic_cast<vl_CTestMean&>(Model().GetTest()).GetNullMean().SetNumericValue(4.2);
     ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(10984, 1, 1, nullptr)));
     auto* graphFrame = FindFrame<vl_CGraphFrame>();
     ASSERT_NE(graphFrame, nullptr);
@@ -788,6 +926,75 @@ TEST_F(VlStatTestOnPage, TheStatisticGraphLabelsItsAxesForEachKind)
     EXPECT_EQ(vertical->GetLabelText(), "Probability Density");
     EXPECT_EQ(horizontal->GetUpperBound(), 5);
     EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The ANOVA table's P cell reads as the result text does: a P below 0.0001 shows as
+// "< 0.0001" (fixed to four decimals it would read 0.0001 or 0.0000), drawn right as the
+// numbers are; a larger P keeps its four decimals.
+TEST_F(VlStatTestOnPage, TheAnovaTableShowsASmallPAsBelowTheFloor)
+{
+    // Three groups of two; rows: groups far apart for their spread (P about 3e-7), a P of
+    // about 6.6e-5 that rounds to 0.0001, groups that overlap (P about 0.96).
+    struct SRow {
+        const char* name;
+        double xs[6];
+        const char* pText;
+        const char* resultP;
+    };
+    const SRow rows[] = {
+        {"far apart", {1.0, 1.01, 5.0, 5.02, 9.0, 9.01}, "< 0.0001", "< 0.0001"},
+        {"rounds to the floor", {1.0, 1.066, 2.0, 2.066, 3.0, 3.066}, "< 0.0001", "< 0.0001"},
+        {"overlapping", {4.1, 5.3, 3.8, 6.2, 5.0, 4.7}, "0.9641", "0.96"},
+    };
+    vl_CAttributeReference group;
+    mCollection->AddAttribute(group, "g", 0);
+    const char* groups[] = {"a", "a", "b", "b", "c", "c"};
+    for (int32_t i = 0; i < 6; ++i) {
+        vl_CDataElement value;
+        value.SetString(groups[i]);
+        mCollection->SetValue(i, group, value);
+    }
+    // Wide enough for the whole table.
+    mFrame->SetSize(qel_CPoint(420, 400));
+    ASSERT_TRUE(ChooseKind("Analysis of Variance"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    ASSERT_TRUE(DropOnRole(1, HeaderDrag(2)));
+    ASSERT_EQ(RoleNames(1), "g");
+    const auto* anova = dynamic_cast<vl_CAnovaTableView*>(mFrame->GetStatView()->GetSpecificView());
+    ASSERT_NE(anova, nullptr);
+    qel_CTableView& table = *anova->GetTableView();
+    const qel_STableCell pCell(5, 2);
+
+    // The dark columns of the P cell on the page: the width its text takes.
+    std::vector<int> inkWidths;
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (int32_t i = 0; i < 6; ++i) {
+            vl_CDataElement value;
+            value.SetReal(row.xs[i]);
+            mCollection->SetValue(i, mX, value);
+        }
+        EXPECT_EQ(std::string(table.GetLayout()->GetCellText(pCell)), row.pText);
+        const std::string result(mFrame->GetStatView()->GetTextView()->GetControlText()->GetText());
+        EXPECT_NE(result.find(std::string("would be ") + row.resultP + "."), std::string::npos) << result;
+        QApplication::processEvents();
+        const QImage shown = Page().grab().toImage();
+        const qel_CRect cell = table.LocalToCanvas(table.GetTable()->GetGeometry()->GetCellRect(pCell));
+        int left = -1, right = -1;
+        for (int x = static_cast<int>(cell.left) + 1; x < static_cast<int>(cell.right) - 1; ++x)
+            for (int y = static_cast<int>(cell.top) + 1; y < static_cast<int>(cell.bottom) - 1; ++y)
+                if (qGray(shown.pixel(x, y)) < 128) {
+                    left = left < 0 ? x : left;
+                    right = x;
+                }
+        ASSERT_GE(left, 0);
+        // Right-aligned like the other numbers: the text ends a few pixels in from the edge.
+        EXPECT_GE(right, static_cast<int>(cell.right) - 8);
+        inkWidths.push_back(right - left);
+    }
+    // "< 0.0001" is wider than a four-decimal number by the "< ".
+    EXPECT_GE(inkWidths[0], inkWidths[2] + 5);
+    EXPECT_EQ(inkWidths[0], inkWidths[1]);
 }
 
 // A model object holding a multiple regression answers the items that hide its chart and
@@ -857,11 +1064,14 @@ TEST_F(VlStatTestOnPage, ItsContextMenuShowsDuplicatesAndDeletesTheTest)
         const QPoint at(static_cast<int>(title.left + 10), static_cast<int>((title.top + title.bottom) / 2));
         return ChooseInContextMenu(at, text);
     };
-    const std::vector<std::string> ownCommands = {"View In Window", "Duplicate Test", "Delete Test"};
+    qel_CString name;
+    mFrame->GetComponent()->GetDisplayName(name, 1);
+    const std::vector<std::string> ownCommands = {"Inspect " + name, "View In Window", "Duplicate Test",
+                                                  "Delete Test"};
 
     std::vector<std::string> offered = choose(*mFrame, QStringLiteral("View In Window"));
     ASSERT_GE(offered.size(), ownCommands.size());
-    EXPECT_EQ(std::vector<std::string>(offered.end() - 3, offered.end()), ownCommands);
+    EXPECT_EQ(std::vector<std::string>(offered.end() - 4, offered.end()), ownCommands);
     bdl_CComponentWindow* window = bdl_CComponentWindow::Find(mFrame->GetComponent());
     ASSERT_NE(window, nullptr);
     auto* shown = dynamic_cast<vl_CStatFrame*>(window->GetFrame());
@@ -873,7 +1083,7 @@ TEST_F(VlStatTestOnPage, ItsContextMenuShowsDuplicatesAndDeletesTheTest)
     EXPECT_EQ(bdl_CComponentWindow::Find(mFrame->GetComponent()), nullptr);
 
     offered = choose(*mFrame, QStringLiteral("Duplicate Test"));
-    EXPECT_EQ(std::vector<std::string>(offered.end() - 3, offered.end()), ownCommands);
+    EXPECT_EQ(std::vector<std::string>(offered.end() - 4, offered.end()), ownCommands);
     std::vector<vl_CStatFrame*> frames = testFrames();
     ASSERT_EQ(frames.size(), 2u);
     for (vl_CStatFrame* frame : frames) {

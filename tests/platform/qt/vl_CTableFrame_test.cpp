@@ -21,6 +21,7 @@
 #include "qel_CUndoHistory.h"
 #include "qel_CWriteStream.h"
 #include "qel_UAlerts.h"
+#include "qel_qt_CToolTipService.h"
 #include "qel_qt_DrawingTestSupport.h"
 #include "vl_CCaseTableColHeaderLayout.h"
 #include "vl_CCaseTableColHeaderView.h"
@@ -30,6 +31,8 @@
 #include "vl_CCaseTableView.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionFrame.h"
+#include "vl_CCaseDataNode.h"
+#include "vl_CDataElement.h"
 #include "vl_CHomoCaseArray.h"
 #include "vl_CContainerContent.h"
 #include "vl_CDocument.h"
@@ -43,8 +46,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QFileDialog>
+#include <QHelpEvent>
+#include <QStatusBar>
+#include <QToolTip>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -96,6 +104,55 @@ protected:
         Click(page, point);
         QApplication::processEvents();
     }
+    // A case table placed on the first document's empty page, its attributes named by
+    // typing into the new-attribute cell with Tab after each; null when none was made.
+    vl_CTableFrame* PlaceTable(const std::vector<std::string>& names)
+    {
+        QWidget& page = Active()->GetView().GetPage();
+        Place(page, qel_FourChar("tftb"), QPointF(20, 120));
+        vl_CTableFrame* frame = TableFrame(Content(*mApp->GetDocuments()[0]));
+        if (frame == nullptr)
+            return nullptr;
+        Click(page, At(*frame->GetTableView()->GetColumnHeaderView(), qel_STableCell(0, 0)));
+        for (const std::string& name : names) {
+            Type(page, name);
+            Key(page, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        }
+        Escape(page);
+        return frame;
+    }
+    // The shipped sample opened, and its case table; null when either is missing.
+    vl_CTableFrame* OpenSample(const char* name)
+    {
+        const std::filesystem::path file = std::filesystem::path(QUARLO_RESOURCE_DIR) / "Sample Documents" / name;
+        CVelmoraDoc* document = mApp->OpenDocument(QString::fromStdString(file.string()));
+        return document == nullptr ? nullptr : TableFrame(Content(*document));
+    }
+    // The plant heights sample with a fourth attribute m = mean(height), named and given
+    // its formula in the table as a user does; null when the sample is missing.
+    vl_CTableFrame* OpenPlantsWithMean()
+    {
+        vl_CTableFrame* frame = OpenSample("Plant Heights.qro");
+        if (frame == nullptr)
+            return nullptr;
+        QWidget& page = Active()->GetView().GetPage();
+        const qel_CTableView& header = *frame->GetTableView()->GetColumnHeaderView();
+        Click(page, At(header, qel_STableCell(3, 0)));
+        Enter(page, "m");
+        Escape(page);
+        Choose(QStringLiteral("Show Formulas"));
+        Click(page, At(header, qel_STableCell(3, 2)));
+        Enter(page, "mean(height)");
+        return frame;
+    }
+    // The text typed, then Return, then the events it queued.
+    static void Enter(QWidget& widget, const std::string& text)
+    {
+        Type(widget, text);
+        Key(widget, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::processEvents();
+    }
+    static void Escape(QWidget& widget) { Key(widget, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b")); }
     // The item of the menu bar's Table menu whose text begins with text, after the menu's
     // update pass; null when there is none.
     QAction* TableItem(const QString& text)
@@ -543,6 +600,229 @@ TEST_F(VlTableOnPage, LabelsOnlyTheHeaderRowsThatShow)
     const QImage shown = Shown(page);
     EXPECT_EQ(DarkPixels(shown, namesAt), 0);
     EXPECT_GT(DarkPixels(shown, CellOnPage(corner, qel_STableCell(0, 1))), 5) << "units is drawn in its row";
+}
+
+// A column typed down with Return, as a spreadsheet is: every Return that makes a new case
+// leaves the next new-case cell in edit, so nothing typed after it is lost; a second column
+// typed past the last case makes one more.
+TEST_F(VlTableOnPage, KeepsEveryValueTypedDownAColumnWithReturn)
+{
+    QWidget& page = Active()->GetView().GetPage();
+    vl_CTableFrame* frame = PlaceTable({"x"});
+    ASSERT_NE(frame, nullptr);
+    const qel_CTableView& header = *frame->GetTableView()->GetColumnHeaderView();
+    const qel_CTableView& body = *frame->GetTableView()->GetBodyView();
+    vl_CCaseTableModel& model = frame->GetTableComponent()->GetTableContent().GetModel();
+    Click(page, At(body, qel_STableCell(0, 0)));
+    for (const char* value : {"3", "4", "5", "6"})
+        Enter(page, value);
+    EXPECT_EQ(Table(model), "x=3,4,5,6");
+    qel_STableCell edited;
+    ASSERT_TRUE(body.GetEditedCell(edited)) << "the next new case is ready for typing";
+    EXPECT_EQ(edited, qel_STableCell(0, 4));
+    Key(page, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_EQ(Table(model), "x=3,4,5,6") << "Return with nothing typed makes no case";
+    EXPECT_FALSE(body.GetEditedCell(edited)) << "and stops";
+
+    Click(page, At(header, qel_STableCell(1, 0)));
+    Enter(page, "y");
+    Escape(page);
+    Click(page, At(body, qel_STableCell(1, 0)));
+    for (const char* value : {"10", "20", "30", "40", "50"})
+        Enter(page, value);
+    Escape(page);
+    EXPECT_EQ(Table(model), "x=3,4,5,6, y=10,20,30,40,50");
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The shipped samples keep their numbers in compact columns of doubles. A time cleared
+// there (BackSpace over the selected text, Return) leaves an empty cell, drawn as a missing
+// value, as a table typed by hand does; and a mean over a column with a cleared height
+// passes over it instead of turning every case into an error.
+TEST_F(VlTableOnPage, ClearsAValueOfASampleToAnEmptyCell)
+{
+    const auto clear = [](QWidget& page, const qel_CTableView& body, const qel_STableCell& cell) {
+        Click(page, At(body, cell));
+        Key(page, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+        Key(page, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        Escape(page);
+        QApplication::processEvents();
+    };
+
+    vl_CTableFrame* reactions = OpenSample("Reaction Times.qro");
+    ASSERT_NE(reactions, nullptr);
+    QWidget& page = Active()->GetView().GetPage();
+    vl_CCaseTableModel& model = reactions->GetTableComponent()->GetTableContent().GetModel();
+    const qel_CTableView& body = *reactions->GetTableView()->GetBodyView();
+    const qel_STableCell firstTime(2, 0);
+    ASSERT_EQ(std::string(model.GetColumnHeaderLayout().GetCellText(qel_STableCell(2, 0)).c_str()), "time");
+    ASSERT_FALSE(model.GetBodyLayout().GetCellText(firstTime).empty());
+    clear(page, body, firstTime);
+    EXPECT_EQ(std::string(model.GetBodyLayout().GetCellText(firstTime).c_str()), "");
+    EXPECT_TRUE(model.GetBodyLayout().IsCellValueMissing(firstTime));
+    const QImage shown = Shown(page);
+    EXPECT_EQ(DarkPixels(shown, CellOnPage(body, firstTime)), 0) << "nothing is written in the cell";
+    const QRect cellAt = CellOnPage(body, firstTime);
+    EXPECT_EQ(shown.pixelColor(cellAt.center()), QColor(255, 255, 228)) << "the cell shows a missing value";
+
+    vl_CTableFrame* plants = OpenPlantsWithMean();
+    ASSERT_NE(plants, nullptr);
+    QWidget& plantPage = Active()->GetView().GetPage();
+    vl_CCaseTableModel& heights = plants->GetTableComponent()->GetTableContent().GetModel();
+    const qel_CTableView& plantBody = *plants->GetTableView()->GetBodyView();
+    ASSERT_EQ(std::string(heights.GetColumnHeaderLayout().GetCellText(qel_STableCell(2, 0)).c_str()), "height");
+    vl_CCaseDataNode& node = *heights.GetSharedLayout().GetCaseDataNode();
+    const int32_t n = node.GetCaseCount();
+    ASSERT_GT(n, 2);
+    vl_CAttributeReference height, m;
+    heights.GetSharedLayout().GetAttributeReference(2, height);
+    heights.GetSharedLayout().GetAttributeReference(3, m);
+    double rest = 0;
+    for (int32_t i = 1; i < n; ++i) {
+        vl_CDataElement value;
+        node.GetValue(i, height, value, 0);
+        rest += value.GetReal();
+    }
+    clear(plantPage, plantBody, qel_STableCell(2, 0));
+    EXPECT_TRUE(heights.GetBodyLayout().IsCellValueMissing(qel_STableCell(2, 0)));
+    for (int32_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        vl_CDataElement mean;
+        node.GetValue(i, m, mean, 0);
+        ASSERT_TRUE(mean.IsReal()) << heights.GetBodyLayout().GetCellText(qel_STableCell(3, i)).c_str();
+        EXPECT_NEAR(mean.GetReal(), rest / (n - 1), 1e-12);
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Copy from the table's Edit menu keys: the text other programs get starts with the names
+// and has each number whole, not rounded as the table shows it (a third shows 0.333333),
+// one line for each case with this system's line ends.
+TEST_F(VlTableOnPage, CopiesCasesWithTheirNamesAndEveryDigit)
+{
+    QWidget& page = Active()->GetView().GetPage();
+    vl_CTableFrame* frame = PlaceTable({"a", "b"});
+    ASSERT_NE(frame, nullptr);
+    const qel_CTableView& header = *frame->GetTableView()->GetColumnHeaderView();
+    const qel_CTableView& body = *frame->GetTableView()->GetBodyView();
+    Click(page, At(body, qel_STableCell(0, 0)));
+    for (const char* value : {"1", "2", "3"})
+        Enter(page, value);
+    Escape(page);
+    vl_CCaseTableModel& model = frame->GetTableComponent()->GetTableContent().GetModel();
+    Choose(QStringLiteral("Show Formulas"));
+    Click(page, At(header, qel_STableCell(1, 2)));
+    Enter(page, "a/3");
+    ASSERT_EQ(Table(model), "a=1,2,3 b=0.333333,0.666667,1");
+
+    Click(page, At(body, qel_STableCell(0, 0)));
+    Escape(page);
+    Key(page, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+    Key(page, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+              "a\tb\n1\t0.3333333333333333\n2\t0.6666666666666666\n3\t1\n");
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// A formula typed into the formula row: a product of a name and a parenthesis is shown
+// with its "*", as it means (not as a call of a function of that name); a formula whose
+// operand is left open is refused where it was typed, with a note, the old formula kept
+// and the typed text given back to the cell's editor to be mended.
+TEST_F(VlTableOnPage, TypedFormulaIsShownAsItMeansOrRefusedWhereItWasTyped)
+{
+    QWidget& page = Active()->GetView().GetPage();
+    vl_CTableFrame* frame = PlaceTable({"height", "h2"});
+    ASSERT_NE(frame, nullptr);
+    const qel_CTableView& header = *frame->GetTableView()->GetColumnHeaderView();
+    const qel_CTableView& body = *frame->GetTableView()->GetBodyView();
+    vl_CCaseTableModel& model = frame->GetTableComponent()->GetTableContent().GetModel();
+    Click(page, At(body, qel_STableCell(0, 0)));
+    Enter(page, "1");
+    Enter(page, "2");
+    Escape(page);
+    Choose(QStringLiteral("Show Formulas"));
+    Click(page, At(header, qel_STableCell(1, 2)));
+    Enter(page, "height*(2+3)");
+    EXPECT_EQ(Table(model), "height=1,2 h2=5,10");
+    const vl_CCaseTableColHeaderLayout& names = model.GetColumnHeaderLayout();
+    EXPECT_EQ(std::string(names.GetShownFormulaText(1).c_str()), "height*(2+3)");
+
+    // Apart from the first click, so that it is no double click (which opens the editor
+    // window).
+    const QPointF again = At(header, qel_STableCell(1, 2)) + QPointF(10, 0);
+    Click(page, again);
+    qel_CEditView* editor = header.GetEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(std::string(editor->GetText().c_str()), "height*(2+3)") << "the editor starts with the formula as shown";
+    Enter(page, "height*(2+");
+    ASSERT_EQ(mAlerts.texts.size(), 1u);
+    EXPECT_NE(mAlerts.texts[0].find("could not be read"), std::string::npos) << mAlerts.texts[0];
+    EXPECT_EQ(std::string(names.GetShownFormulaText(1).c_str()), "height*(2+3)") << "the old formula stays";
+    EXPECT_EQ(Table(model), "height=1,2 h2=5,10");
+    qel_STableCell edited;
+    ASSERT_TRUE(header.GetEditedCell(edited)) << "the cell is edited again";
+    EXPECT_EQ(edited, qel_STableCell(1, 2));
+    ASSERT_NE(header.GetEditor(), nullptr);
+    EXPECT_EQ(std::string(header.GetEditor()->GetText().c_str()), "height*(2+");
+    // Mended and taken.
+    Enter(page, "3)");
+    EXPECT_EQ(std::string(names.GetShownFormulaText(1).c_str()), "height*(2+3)");
+    Click(page, again - QPointF(20, 0));
+    ASSERT_NE(header.GetEditor(), nullptr);
+    Enter(page, "height*(4+1)-1");
+    EXPECT_EQ(Table(model), "height=1,2 h2=4,9");
+    EXPECT_EQ(mAlerts.texts.size(), 1u);
+}
+
+// The mouse over a cell: the status line names the case, the attribute and the whole value;
+// a value the column is too narrow for shows whole in a tool tip. A mean over heights one
+// of which is a text is an error in every case, and the status line and the tip say which
+// case holds the text.
+TEST_F(VlTableOnPage, ShowsTheWholeValueAndTheCauseOfAnErrorUnderTheMouse)
+{
+    vl_CTableFrame* frame = OpenPlantsWithMean();
+    ASSERT_NE(frame, nullptr);
+    QWidget& page = Active()->GetView().GetPage();
+    vl_CCaseTableModel& model = frame->GetTableComponent()->GetTableContent().GetModel();
+    const qel_CTableView& body = *frame->GetTableView()->GetBodyView();
+    Click(page, At(body, qel_STableCell(2, 3)));
+    Enter(page, "abc");
+    Escape(page);
+    const std::string error = model.GetBodyLayout().GetCellText(qel_STableCell(3, 0)).c_str();
+    ASSERT_EQ(error, "#Type(s) incompatible#");
+
+    QStatusBar& status = *mApp->GetMainFrame().statusBar();
+    const auto hover = [&](const qel_STableCell& cell) {
+        const QPointF at = At(body, cell);
+        Mouse(page, QEvent::MouseMove, at, Qt::NoButton);
+        QApplication::processEvents();
+        return at;
+    };
+    const QPointF onError = hover(qel_STableCell(3, 0));
+    const std::string cause = "height of case 4 holds \"abc\", which is not a number";
+    EXPECT_EQ(status.currentMessage().toStdString(), "  Case 1, m: " + error + "; " + cause);
+    EXPECT_EQ(qel_qt_CToolTipService::FindTipText(page, onError).toStdString(), error + "\n" + cause);
+    QHelpEvent help(QEvent::ToolTip, onError.toPoint(), page.mapToGlobal(onError.toPoint()));
+    QApplication::sendEvent(&page, &help);
+    EXPECT_EQ(QToolTip::text().toStdString(), error + "\n" + cause);
+    QToolTip::hideText();
+
+    // A value that fits its cell has no tip; the status line still names it.
+    const QPointF onHeight = hover(qel_STableCell(2, 1));
+    EXPECT_EQ(status.currentMessage().toStdString(), "  Case 2, height: 10.4");
+    EXPECT_TRUE(qel_qt_CToolTipService::FindTipText(page, onHeight).isEmpty());
+    // A cut value without error shows whole in the tip.
+    Click(page, At(body, qel_STableCell(1, 0)));
+    Enter(page, "a feed with a long name");
+    Escape(page);
+    const QPointF onFeed = hover(qel_STableCell(1, 0));
+    EXPECT_EQ(qel_qt_CToolTipService::FindTipText(page, onFeed).toStdString(), "a feed with a long name");
+    EXPECT_EQ(status.currentMessage().toStdString(), "  Case 1, feed: a feed with a long name");
+    // Over the case numbers, the table's counts again, and no tip.
+    Mouse(page, QEvent::MouseMove, At(*frame->GetTableView()->GetRowHeaderView(), qel_STableCell(0, 0)),
+          Qt::NoButton);
+    EXPECT_EQ(status.currentMessage().toStdString().rfind("  Cases: 12", 0), 0u) << status.currentMessage().toStdString();
+    EXPECT_TRUE(qel_qt_CToolTipService::FindTipText(page, onFeed).isEmpty());
 }
 
 // The text size preference reaches the case tables: "Largest" chosen in Edit > Preferences

@@ -5,6 +5,7 @@
 #include "qel_CStringVector.h"
 #include "qel_Exceptions.h"
 #include "qel_ExpectThrow.h"
+#include "qel_StKeepCutLayers.h"
 #include "qel_TestSinks.h"
 #include "qel_TestStreamables.h"
 
@@ -384,6 +385,63 @@ TEST(QelStreamable, AStreamThatEndsInsideALayerIsAnError)
     qel_CTestBoolProperty property;
     QEL_EXPECT_THROW_MSG(property.Read(stream), qel_XUnderflowError, "");
     EXPECT_TRUE(property.value);
+}
+
+// While cut layers are kept (a document's read), a stream cut inside a layer (a layer
+// that claims more bytes than are left): the layer's reader gets the bytes there are,
+// the layers after it are read as empty, the stream is marked cut and left at its end;
+// nothing is thrown, so the object is kept with what it read. The same from a stream
+// that tells its size and from one that cannot. Outside the scope the same bytes are
+// refused (RefusesBadHeaders, AStreamThatEndsInsideALayerIsAnError).
+TEST(QelStreamable, AStreamCutInsideALayerKeepsWhatWasReadAndIsMarkedCut)
+{
+    struct Row {
+        const char* name;
+        Bytes bytes;
+        bool value; // starts true: a layer that is not read leaves it true
+        bool cut;
+    };
+    const std::vector<Row> rows = {
+        {"the derived layer claims 4660 bytes and holds one", {0, 0, 0, 1, 'B', 'o', 'l', 'T', 0x12, 0x34, 0}, false,
+         true},
+        {"a long length of two gigabytes", {0, 0, 0, 1, 'B', 'o', 'l', 'T', 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0},
+         false, true},
+        {"the base layer runs past the end: the derived one finds nothing",
+         {0, 0, 0, 2, 'P', 'r', 'o', 'p', 0, 9, 'B', 'o', 'l', 'T', 0, 1, 0, 0}, true, true},
+        {"an unknown layer runs past the end", {0, 0, 0, 2, 'X', 't', 'r', 'a', 0, 50, 'B', 'o', 'l', 'T', 0, 1, 0},
+         true, true},
+        {"the bodies end a byte early", {0, 0, 0, 2, 'P', 'r', 'o', 'p', 0, 1, 'B', 'o', 'l', 'T', 0, 1, 7}, true,
+         true},
+        {"a whole object", Stored({{kProp, {}}, {kBolT, {0}}}), false, false},
+    };
+    const qel_StKeepCutLayers keep;
+    for (const Row& row : rows) {
+        for (const bool knowsSize : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (knowsSize ? "" : ", size hidden"));
+            qel_CTestReadSink sink(row.bytes, knowsSize);
+            qel_CReadStream stream(sink, true);
+            qel_CTestBoolProperty property;
+            property.value = true;
+            ASSERT_NO_THROW(property.Read(stream));
+            EXPECT_EQ(property.value, row.value);
+            EXPECT_EQ(stream.IsCut(), row.cut);
+            EXPECT_EQ(sink.GetPosition(), static_cast<int32_t>(row.bytes.size()));
+        }
+    }
+
+    // A child whose layer claims more than its parent's layer holds: the parent keeps the
+    // child, and the cut reaches the outermost stream.
+    const Bytes child = {0, 0, 0, 1, 'C', 'h', 'a', 'n', 0, 40, 0};
+    Bytes inner = {1};
+    inner.insert(inner.end(), child.begin(), child.end());
+    const Bytes bytes = Stored({{qel_FourChar("Chan"), inner}});
+    qel_CTestReadSink sink(bytes, true);
+    qel_CReadStream stream(sink, true);
+    qel_CTestChain chain;
+    ASSERT_NO_THROW(chain.Read(stream));
+    ASSERT_NE(chain.child, nullptr);
+    EXPECT_EQ(chain.child->child, nullptr);
+    EXPECT_TRUE(stream.IsCut());
 }
 
 // From a stream that cannot tell its size, nothing checks a layer length up front, and a

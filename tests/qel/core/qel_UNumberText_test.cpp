@@ -150,6 +150,46 @@ TEST(QelNumberText, FormatRealWithDecimalsInBothPunctuations)
     }
 }
 
+// The shortest text of a double reads back as the same double, in either punctuation, at
+// both ends of the range and for the values whose display rounds them.
+TEST(QelNumberText, FormatShortestRealReadsBackExactly)
+{
+    struct SRow {
+        const char* name;
+        double x;
+        std::string expected;
+    };
+    const SRow rows[] = {
+        {"a tenth", 0.1, "0.1"},
+        {"a third", 1.0 / 3, "0.3333333333333333"},
+        {"whole", 12, "12"},
+        {"negative", -2.5, "-2.5"},
+        {"negative zero", -0.0, "0"},
+        {"large", 1e20, "1e+20"},
+        {"largest", std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+        {"smallest subnormal", std::numeric_limits<double>::denorm_min(), "5e-324"},
+        {"NaN", kNaN, "nan"},
+        {"minus infinity", -kInf, "-inf"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string out;
+        {
+            qel_CPinnedLocale pinned;
+            FormatShortestReal(row.x, out);
+            EXPECT_EQ(out, row.expected);
+            double back = 0;
+            if (std::isfinite(row.x)) {
+                ASSERT_TRUE(StringToReal(out, back));
+                EXPECT_EQ(back, row.x);
+            }
+        }
+        qel_CPinnedLocale pinned(U',', U'.');
+        FormatShortestReal(row.x, out);
+        EXPECT_EQ(out, WithComma(row.expected));
+    }
+}
+
 // Whole numbers that fit 32 bits become integer text; everything else, NaN and values
 // beyond 32 bits included, goes to the significant-digit form without an integer
 // conversion (which would be undefined for them).

@@ -2,6 +2,7 @@
 
 #include "CommandTestSupport.h"
 #include "MenuTestSupport.h"
+#include "ViewTestSupport.h"
 #include "qel_Exceptions.h"
 #include "qel_ExpectThrow.h"
 
@@ -172,4 +173,104 @@ TEST(QelMenuBar, FindsShortcuts)
     EXPECT_EQ(index, 0);
     EXPECT_EQ(bar.FindShortcut(0x0100, 0, U'y', index), nullptr);
     EXPECT_EQ(index, -1);
+}
+
+// Two document windows whose selected frames each bring a menu of the same id (a graph's
+// menu in each): while a window serves, every look-up and every change by command reaches
+// its own menu and the menus of every window, never the other window's. The cases cover
+// each serving window, none, a window that went away (the front window serves then), a
+// submenu of a window's menu, and the menu taken out again.
+TEST(QelMenuBar, TheMenusOfOneWindowAnswerOnlyWhileItServes)
+{
+    CTestWindow first(100, 100);
+    CTestWindow second(100, 100);
+    qel_CMenuBar bar;
+    bar.AppendMenu(MakeMenu(130, "Edit", {12, 15}));
+    auto firstGraph = MakeMenu(3072, "Dots", {9440, 9448});
+    firstGraph->SetItemShortcut(0, qel_SMenuShortcut{0x0100, 0, U'g'});
+    qel_CMenu* firstMenu = firstGraph.get();
+    bar.InsertWindowMenu(&first, 0, std::move(firstGraph));
+    auto secondGraph = MakeMenu(3072, "Scatter", {9448, 9441});
+    secondGraph->SetItemShortcut(1, qel_SMenuShortcut{0x0100, 0, U'g'});
+    secondGraph->AddSubmenu(0, MakeMenu(3074, "Scale", {9464}));
+    qel_CMenu* secondMenu = secondGraph.get();
+    bar.InsertWindowMenu(&second, 0, std::move(secondGraph));
+    qel_CMenu* scale = bar.GetMenus().back();
+    ASSERT_EQ(scale->GetMenuID(), 3074);
+    EXPECT_EQ(bar.GetMenuWindow(firstMenu), &first);
+    EXPECT_EQ(bar.GetMenuWindow(scale), &second) << "a submenu belongs to its top menu's window";
+    EXPECT_EQ(bar.GetMenuWindow(bar.FindMenu(130)), nullptr);
+
+    struct SRow {
+        const char* name;
+        qel_CHostWindow* serving;
+        bool firstFront;
+        const qel_CMenu* graph;
+        const char* graphItems;
+        const char* otherItems;
+        int32_t shortcutCommand;
+    };
+    // Each row enables every item of both window menus, then disables every item, enables
+    // 9448 and retitles 15 through the bar: the menu of the other window keeps its items.
+    const SRow rows[] = {
+        {"the first serves", &first, false, firstMenu, "Dots 9440~, Dots 9448", "Scatter 9448, Scatter 9441", 9440},
+        {"the second serves", &second, false, secondMenu, "Scatter 9448, Scatter 9441~", "Dots 9440, Dots 9448",
+         9441},
+        {"none serves and none is in front", nullptr, false, nullptr, "", "", 0},
+        {"none serves, the first is in front", nullptr, true, firstMenu, "Dots 9440~, Dots 9448",
+         "Scatter 9448, Scatter 9441", 9440},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        first.front = row.firstFront;
+        second.front = false;
+        bar.SetServingWindow(row.serving);
+        for (qel_CMenu* menu : {firstMenu, secondMenu})
+            for (int32_t i = 0; i < menu->CountItems(); ++i)
+                menu->EnableItem(i, true);
+        bar.DisableAllItems();
+        bar.EnableCommand(9448, true);
+        bar.SetCommandText(15, qel_CString("Delete Graph"));
+        EXPECT_EQ(bar.FindMenu(3072), row.graph);
+        EXPECT_EQ(bar.FindMenuByTitle(qel_CString("Dots")), row.graph == firstMenu ? firstMenu : nullptr);
+        int32_t index = -1;
+        EXPECT_EQ(bar.FindCommand(9448, index), row.graph);
+        EXPECT_EQ(bar.FindMenu(3074) != nullptr, row.graph == secondMenu);
+        EXPECT_EQ(bar.IsMenuServed(scale), row.graph == secondMenu);
+        const qel_CMenu* keyed = bar.FindShortcut(0x0100, 0, U'g', index);
+        EXPECT_EQ(keyed != nullptr ? keyed->GetItemCommand(index) : 0, row.shortcutCommand);
+        EXPECT_EQ(DescribeItems(*bar.FindMenu(130)), "Edit 12~, Delete Graph~") << "a menu of every window";
+        if (row.graph != nullptr) {
+            EXPECT_EQ(DescribeItems(*row.graph), row.graphItems);
+            EXPECT_EQ(DescribeItems(row.graph == firstMenu ? *secondMenu : *firstMenu), row.otherItems);
+        }
+    }
+
+    // A serving window that went away: the front window serves.
+    {
+        auto gone = std::make_unique<CTestWindow>(10, 10);
+        bar.SetServingWindow(gone.get());
+        gone.reset();
+        first.front = false;
+        second.front = true;
+        EXPECT_EQ(bar.GetServingWindow(), &second);
+        EXPECT_EQ(bar.FindMenu(3072), secondMenu);
+    }
+    // Taken out, the menu is no one's: back in as a menu of every window it always answers.
+    bar.SetServingWindow(&second);
+    std::unique_ptr<qel_CMenu> taken = bar.RemoveMenu(firstMenu);
+    ASSERT_EQ(taken.get(), firstMenu);
+    EXPECT_EQ(bar.GetMenuWindow(firstMenu), nullptr);
+    bar.InsertMenu(3072, std::move(taken));
+    EXPECT_EQ(bar.FindMenu(3072), firstMenu);
+    EXPECT_EQ(bar.GetMenuWindow(firstMenu), nullptr);
+    // A window's menu deleted behind the bar's back leaves it.
+    std::unique_ptr<qel_CMenu> second3072 = bar.RemoveMenu(secondMenu);
+    bar.InsertWindowMenu(&first, 0, std::move(second3072));
+    EXPECT_EQ(bar.GetMenuWindow(secondMenu), &first);
+    bar.SetServingWindow(&first);
+    EXPECT_NE(bar.FindMenu(3074), nullptr);
+    delete secondMenu;
+    EXPECT_EQ(bar.FindMenu(3074), nullptr);
+    EXPECT_EQ(Ids(bar), "130 3072");
 }

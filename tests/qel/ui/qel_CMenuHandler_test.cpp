@@ -356,7 +356,9 @@ TEST_F(QelMenuHandlers, MenuKeyChoosesAnEnabledItem)
         uint16_t modifiers;
         bool chosen;
         const char* log;
+        uint8_t keyCode = 0;
     };
+    // Delete stands alone as the Delete item's shortcut (0x75), and Backspace for it.
     const Row rows[] = {
         {"enabled item", U'c', kCommandKey, true, "copy"},
         {"upper case", U'C', kCommandKey, true, "copy"},
@@ -364,12 +366,16 @@ TEST_F(QelMenuHandlers, MenuKeyChoosesAnEnabledItem)
         {"not a shortcut", U'q', kCommandKey, false, ""},
         {"without the command key", U'c', 0, false, ""},
         {"with shift: another shortcut", U'z', kCommandKey | kShiftKey, false, ""},
+        {"the Delete key alone", 0x7F, 0, true, "new R15, do R15", kKeyForwardDelete},
+        {"Backspace alone, as Delete", 0x08, 0, true, "new R15, do R15", kKeyBackspace},
+        {"Shift and Delete", 0x7F, kShiftKey, false, "", kKeyForwardDelete},
+        {"another key alone", 0x0D, 0, false, "", kKeyReturn},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         target->ClearLog();
         log.clear();
-        qel_SEventRecord record = KeyRecord(0, static_cast<uint8_t>(row.character), row.modifiers);
+        qel_SEventRecord record = KeyRecord(row.keyCode, static_cast<uint8_t>(row.character), row.modifiers);
         record.character = row.character;
         EXPECT_EQ(dispatcher.DispatchMenuKey(record, nullptr, &frame), row.chosen);
         EXPECT_EQ(target->Log(), row.log);

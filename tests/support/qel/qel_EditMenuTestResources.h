@@ -31,7 +31,7 @@ inline constexpr qel_SMenuItemTable kEditMenuItems[] = {
     {12, "Cu&t", false, 0x0100, 0, U'x', 0},
     {13, "&Copy", false, 0x0100, 0, U'c', 0},
     {14, "&Paste", false, 0x0100, 0, U'v', 0},
-    {15, "D&elete", false, 0, 0, 0, 0},
+    {15, "D&elete", false, 0, 0x75, 0, 0},
     {0, "", true, 0, 0, 0, 0},
     {16, "Select &All", false, 0x0100, 0, U'a', 0},
 };

@@ -111,6 +111,82 @@ TEST_F(VlMultivariateAE, StatisticsMatchLmAndAnova)
     EXPECT_TRUE(out.IsEmpty());
 }
 
+// The sequential rows of every predictor against the nested least-squares fits, with two
+// and with three predictors, over all twelve cases and with empty cells that leave cases
+// out. The values are those of sequential() in data/least_squares_reference.R (exact
+// rational nested fits; P to 17 digits): the sums of squares are anova(lm(y ~ x1 + x2,
+// data = d))'s Sum Sq, and every P, also of a predictor that is not the last one, is taken
+// on the full model's n - p residual degrees of freedom.
+TEST(VlMultivariateAESequential, RowsMatchNestedFitsOnTheFullModelsDegreesOfFreedom)
+{
+    struct STerm {
+        double ss, nestedRSS;
+        int32_t nestedDF;
+        double f, p;
+    };
+    struct SCase {
+        const char* what;
+        int32_t predictors;
+        std::vector<int32_t> emptyCells; // case index, then the column (0..2 predictors, 3 the response)
+        int32_t residualDF;
+        std::vector<STerm> terms;
+    };
+    const SCase cases[] = {
+        {"y ~ x1 + x2", 2, {}, 9,
+         {{361.39327786438718, 80.853388802279482, 10, 44.697356934308053, 9.0001071578002512e-5},
+          {77.747400748557076, 3.1059880537224061, 9, 225.2830965973673, 1.1219589537156735e-7}}},
+        {"y ~ x1 + x2 + x3", 3, {}, 8,
+         {{361.39327786438718, 80.853388802279482, 10, 44.697356934308053, 0.00015499072978865013},
+          {77.747400748557076, 3.1059880537224061, 9, 225.2830965973673, 3.8346954200597204e-7},
+          {1.5386497316263204, 1.5673383220960857, 8, 7.8535678477820997, 0.023111402553505466}}},
+        {"y ~ x1 + x2, cases 4 and 8 empty", 2, {3, 1, 7, 3}, 7,
+         {{323.8201869431868, 70.935813056813203, 8, 36.519797037790879, 0.00051947123047957314},
+          {69.035047088182051, 1.9007659686311516, 7, 254.23715364879269, 9.2625402659896872e-7}}},
+        {"y ~ x1 + x2 + x3, cases 4, 8 and 11 empty", 3, {3, 0, 7, 3, 10, 2}, 5,
+         {{279.56528415955993, 69.963604729328957, 7, 27.971071483350216, 0.003221633317446417},
+          {68.084005899163781, 1.8795988301651763, 6, 217.33575741749317, 2.5959769141605427e-5},
+          {0.61019875882344441, 1.2694000713417319, 5, 2.4034926915455262, 0.18175712785591667}}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        vl_CAnalysisSource source;
+        vl_CAttributeReference columns[4] = {
+            source.AddNumbers("x1", {1.2, 2.5, 3.1, 4.8, 5.0, 6.3, 7.7, 8.1, 9.4, 10.0, 11.6, 12.2}),
+            source.AddNumbers("x2", {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8}),
+            source.AddNumbers("x3", {2, 7, 1, 8, 2, 8, 1, 8, 2, 8, 4, 5}),
+            source.AddNumbers("y", {5.1, 6.0, 9.2, 8.8, 12.9, 19.5, 12.1, 18.4, 18.0, 16.2, 20.9, 25.3}),
+        };
+        for (size_t k = 0; k + 1 < c.emptyCells.size(); k += 2)
+            source.SetValue(c.emptyCells[k], columns[c.emptyCells[k + 1]], vl_CDataElement());
+        Engine engine(nullptr);
+        std::vector<vl_CAnalysisEngine::SAttributeEntry> roles;
+        for (int32_t q = 0; q < c.predictors; ++q)
+            roles.push_back({0, columns[q]});
+        roles.push_back({1, columns[3]});
+        engine.SetAttributes(roles);
+        engine.SetCaseDataNode(&source);
+        vl_CDataElement out;
+        engine.GetModelStatistic(out, Engine::kResidualDF);
+        EXPECT_EQ(out.GetReal(), c.residualDF);
+        const auto statistic = [&](int32_t i, int32_t kind) {
+            vl_CDataElement value;
+            engine.GetCoefficientStatistic(value, i, kind);
+            return value.GetReal();
+        };
+        for (size_t t = 0; t < c.terms.size(); ++t) {
+            const STerm& term = c.terms[t];
+            const auto i = static_cast<int32_t>(t + 1);
+            SCOPED_TRACE(testing::Message() << "predictor " << i);
+            EXPECT_NEAR(statistic(i, Engine::kSequentialSS), term.ss, term.ss * 1e-10);
+            EXPECT_NEAR(statistic(i, Engine::kNestedRSS), term.nestedRSS, term.nestedRSS * 1e-9);
+            EXPECT_EQ(statistic(i, Engine::kNestedResidualDF), term.nestedDF);
+            EXPECT_NEAR(statistic(i, Engine::kSequentialF), term.f, term.f * 1e-9);
+            EXPECT_NEAR(std::abs(statistic(i, Engine::kSequentialT)), std::sqrt(term.f), std::sqrt(term.f) * 1e-9);
+            EXPECT_NEAR(statistic(i, Engine::kSequentialTPValue), term.p, term.p * 1e-8);
+        }
+    }
+}
+
 TEST_F(VlMultivariateAE, CasesWithAMissingOrTextValueAreDropped)
 {
     const double before = Coefficient(1, Engine::kCoefficient);

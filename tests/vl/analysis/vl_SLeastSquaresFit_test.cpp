@@ -148,7 +148,9 @@ TEST_F(VlLeastSquaresFitReference, SequentialSumsOfSquaresMatchAnova)
     ExpectRelative(8.0853388802279483e+01 / 10, mFit.GetNestedResidualMS(1), kTolerance);
     ExpectRelative(4.4697356934307997e+01, mFit.GetSequentialF(1), kTolerance);
     ExpectRelative(std::sqrt(4.4697356934307997e+01), mFit.GetSequentialT(1), kTolerance);
-    ExpectRelative(5.4614464692278935e-05, mFit.GetSequentialTPValue(1), kPTolerance);
+    // Its P takes the full model's n - p = 9 degrees of freedom:
+    // 2 * pt(-sqrt(F), df.residual(lm(y ~ x1 + x2))) with F the sequential F above.
+    ExpectRelative(9.0001071578002512e-05, mFit.GetSequentialTPValue(1), kPTolerance);
 }
 
 TEST_F(VlLeastSquaresFitReference, CovarianceIsTheUnscaledInverse)

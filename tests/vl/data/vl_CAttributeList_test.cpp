@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class VlAttributeList : public ::testing::Test {
@@ -144,6 +146,54 @@ TEST_F(VlAttributeList, ContainsOnlyReferencesOfItsOwnTree)
         vl_CAttributeReference ref;
         ASSERT_TRUE(row.holder.FindByDisplayName(row.attribute, ref));
         EXPECT_EQ(list.ContainsReference(ref), row.held);
+    }
+}
+
+// References kept while their attribute went away (removed, its composite removed, the
+// list read anew) are held by no list, their own or another owner's, and nothing follows
+// their pointers to find that out (AddressSanitizer watches the freed attributes).
+TEST_F(VlAttributeList, AReferenceToAnAttributeThatIsGoneIsInNoList)
+{
+    vl_CTestOwner other;
+    other.list.Append(vl_MakeTestAttribute("x"));
+    other.list.Append(vl_MakeComposite("Other group", {"part"}));
+    const struct {
+        const char* name;
+        std::function<vl_CAttributeReference()> make; // a reference, then what made it stale
+    } rows[] = {
+        {"removed from the list",
+         [&] {
+             list.Append(vl_MakeTestAttribute("gone"));
+             const vl_CAttributeReference ref = owner.Ref("gone");
+             list.RemoveAndDelete(ref);
+             return ref;
+         }},
+        {"in a composite that was removed",
+         [&] {
+             list.Append(vl_MakeComposite("Group", {"inside"}));
+             vl_CAttributeReference ref;
+             EXPECT_TRUE(list.FindByDisplayNameDeep("inside", ref));
+             list.RemoveAndDelete(owner.Ref("Group"));
+             return ref;
+         }},
+        {"the list emptied, as a read empties it",
+         [&] {
+             list.Append(vl_MakeTestAttribute("read over"));
+             list.Append(vl_MakeComposite("Kept group", {"kept"}));
+             const vl_CAttributeReference ref = owner.Ref("read over");
+             list.DeleteAll();
+             list.Append(vl_MakeComposite("Kept group", {"kept"}));
+             return ref;
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const vl_CAttributeReference stale = row.make();
+        EXPECT_FALSE(list.ContainsReference(stale));
+        EXPECT_FALSE(other.list.ContainsReference(stale));
+        vl_CAttributeReference validated = stale;
+        EXPECT_FALSE(other.ValidateReference(validated));
+        list.DeleteAll();
     }
 }
 

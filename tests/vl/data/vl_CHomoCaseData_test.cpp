@@ -128,6 +128,55 @@ TEST_F(VlHomoCaseData, NumericColumnsStoreAndReadTheirElements)
     EXPECT_EQ(vl_CStringCaseData().GetBytesPerCase(), 4);
 }
 
+// A missing number reads as the empty value wherever a column of numbers hands out value
+// cells (one case, a run of cases, an iterator), for every element type and with a
+// column unit too, as a cleared cell of a column of cells does; the numbers beside it stay
+// reals in the column's unit.
+TEST_F(VlHomoCaseData, MissingNumbersReadAsTheEmptyValue)
+{
+    const vl_SColumnUnits u;
+    std::vector<std::unique_ptr<vl_CNumericCaseData>> columns;
+    columns.push_back(vl_MakeColumn<vl_CIntCaseData>({4, kNaN, 6}));
+    columns.push_back(vl_MakeColumn<vl_CShortCaseData>({4, kNaN, 6}));
+    columns.push_back(vl_MakeColumn<vl_CRealCaseData>({4, kNaN, 6}));
+    columns.push_back(vl_MakeColumn<vl_CFloatCaseData>({4, kNaN, 6}));
+    auto metres = vl_MakeColumn<vl_CRealCaseData>({0, 0, 0});
+    metres->SetValue(0, vl_RealCell(4, u.m));
+    metres->SetValue(1, vl_CDataElement());
+    metres->SetValue(2, vl_RealCell(6, u.m));
+    columns.push_back(std::move(metres));
+    for (const std::unique_ptr<vl_CNumericCaseData>& column : columns) {
+        SCOPED_TRACE(qel_FourCharText(column->GetClassID()) + std::string(column->HasUnit(0) ? " in m" : ""));
+        const uint16_t unit = column->GetColumnUnit();
+        const auto expectCells = [&](const vl_CDataElement* cells, const char* read) {
+            SCOPED_TRACE(read);
+            EXPECT_EQ(cells[0].GetTypeCode(), vl_CDataElement::kReal);
+            EXPECT_EQ(cells[0].GetReal(), 4);
+            EXPECT_TRUE(cells[1].IsEmpty());
+            EXPECT_EQ(cells[2].GetReal(), 6);
+            EXPECT_EQ(cells[2].GetUnit(), read[0] == 'i' ? 0 : unit) << "an iterator's cells have no unit";
+        };
+        vl_CDataElement one[3];
+        for (int32_t i = 0; i < 3; ++i) {
+            // A cell that held something before is emptied, not left as it was.
+            one[i].SetString("stale");
+            column->GetValue(i, one[i]);
+        }
+        expectCells(one, "GetValue");
+        vl_CDataElement run[3];
+        run[1].SetString("stale");
+        column->ReadValues(0, 3, run);
+        expectCells(run, "ReadValues");
+        vl_CDataElement iterated[3];
+        std::unique_ptr<vl_CCaseIterator> it = column->NewCaseIterator();
+        int32_t i = 0;
+        for (it->First(); !it->IsDone() && i < 3; it->Next())
+            it->GetValue(iterated[i++]);
+        expectCells(iterated, "iterator");
+        EXPECT_TRUE(std::isnan(column->GetReal(1))) << "the number itself stays the missing NaN";
+    }
+}
+
 TEST_F(VlHomoCaseData, NumericColumnUnits)
 {
     const vl_SColumnUnits u;

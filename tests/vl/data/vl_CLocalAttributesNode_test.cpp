@@ -159,6 +159,32 @@ TEST_F(VlLocalAttributesNode, StreamsTheLocalStore)
     EXPECT_EQ(back.GetNumber(4, yBack), 40);
 }
 
+// A plot adds its attribute to the node before the file's local store is read, and the
+// read deletes it (the file holds the attribute under another name, or none at all): the
+// reference the plot kept resolves to none, upstream included, without its freed attribute
+// being touched; one whose name the read brought back binds to that attribute.
+TEST_F(VlLocalAttributesNode, AReferenceToAnAttributeTheReadDeletedResolvesToNone)
+{
+    node.SetUpstream(&source);
+    vl_CLocalAttributesNode stored;
+    stored.SetUpstream(&source);
+    vl_CAttributeReference storedY;
+    stored.AddAttribute(storedY, "y", 0);
+    const qel_Bytes bytes = qel_WrittenBytes(stored);
+
+    vl_CAttributeReference gone;
+    node.AddAttribute(gone, "xErrorBarLength", 0);
+    vl_CAttributeReference back = AddLocal();
+    qel_ReadObject(node, bytes);
+    EXPECT_FALSE(node.OwnsAttribute(gone));
+    EXPECT_FALSE(node.ValidateReference(gone));
+    EXPECT_FALSE(gone.IsBound());
+    ASSERT_TRUE(node.ValidateReference(back));
+    vl_CAttributeReference y;
+    ASSERT_TRUE(node.FindAttribute("y", y, false));
+    EXPECT_EQ(back.GetAttribute(), y.GetAttribute());
+}
+
 // Found by fuzzing: a local store read with a stacked node's group attribute among its
 // columns. That column keeps no values, so the store grew to the upstream count while the
 // column stayed empty, and the layer it then wrote was refused when read back. The store

@@ -321,7 +321,8 @@ TEST(VlFormulaStream, UnreadableTextIsKeptForSaving)
 
 // Formulas typed by the user: the typed form retypes into the same tree (the same formula
 // text), and its reading form is what lists and tables show. Covers sums and differences,
-// products (implicit ones too), fractions, powers and roots, where the caret has to leave
+// products (implicit after a number; after a name with "*", whose parentheses would read
+// as a call), fractions, powers and roots, where the caret has to leave
 // an exponent, denominator or root before more follows, unary minus and factorial,
 // parentheses kept as typed, comparisons and logic, calls of functions with empty or
 // several arguments, nested calls, if, text literals, numbers as typed, units and pi.
@@ -333,7 +334,8 @@ TEST_F(VlFormulaTest, TypedTextRebuildsTheFormula)
         const char* shown; // GetShownText
     };
     const Row rows[] = {
-        {"2*x+sqrt(y)", "2x+sqrt(y)", "2x+sqrt(y)"},
+        // No function of these tests is named sqrt: the name times the parenthesis.
+        {"2*x+sqrt(y)", "2x+sqrt*(y)", "2x+sqrt*(y)"},
         {"x-mean(x)", "x-mean(x)", "x-mean(x)"},
         {"-(a+b)^2", "-(a+b)^2", "-(a+b)^2"},
         {"if(x>2\t\"big\"\t\"small\")", "if(x>2\t\"big\"\t\"small\")", "if(x>2, \"big\", \"small\")"},
@@ -347,7 +349,8 @@ TEST_F(VlFormulaTest, TypedTextRebuildsTheFormula)
         {"(a+b)/(c-d)", "(a+b)/(c-d)", "(a+b)/(c-d)"},
         {"a-b-c", "a-b-c", "a-b-c"},
         {"a-(b-c)", "a-(b-c)", "a-(b-c)"},
-        {"a*(b+c)", "a(b+c)", "a(b+c)"},
+        {"a*(b+c)", "a*(b+c)", "a*(b+c)"},
+        {"height*(2+3)", "height*(2+3)", "height*(2+3)"},
         {"2x", "2x", "2x"},
         {"x^2^3", "x^2^3", "x^2^3"},
         {"(x^2)^3", "(x^2)^3", "(x^2)^3"},
@@ -403,7 +406,7 @@ TEST_F(VlFormulaTest, TypedTextRebuildsTheFormula)
         {"a+b^2", "a+b^2", "a+b^2"},
         {"a*b^2", "a*b^2", "(a*b)^2"},
         {"sin(x^2)", "sin(x^2)", "sin(x^2)"},
-        {"f(x)", "f(x)", "f(x)"},
+        {"f(x)", "f*(x)", "f*(x)"},
         {"(x^2\x0b+1)^3", "(x^2\x0b+1)^3", "(x^2+1)^3"},
         {"\"a\"\"b\"", "\"a\"*\"b\"", "\"a\"*\"b\""},
     };

@@ -49,6 +49,9 @@ public:
         calls.push_back("RoundRect " + std::to_string(top) + " " + std::to_string(left) + " " + std::to_string(bottom)
             + " " + std::to_string(right) + " " + std::to_string(radius) + " mode " + std::to_string(penMode));
     }
+    void PushClip(int32_t top, int32_t left, int32_t, int32_t) override { Log("PushClip", top, left); }
+    void PopClip() override { calls.push_back("PopClip"); }
+    void EraseRect(int32_t top, int32_t left, int32_t, int32_t) override { Log("Erase", top, left); }
 
     void Log(const char* what, int32_t a, int32_t b)
     {
@@ -116,8 +119,48 @@ TEST_F(MEPrimitivesTest, CentredDotIsARaisedFullStopOutsideTheSymbolFont)
     SetFont(kMESymbolFont);
     port.calls.clear();
     DrawGlyph(0xE1);
-    EXPECT_EQ(port.calls, (std::vector<std::string>{"Char 225 0"}));
+    // In the symbol font the code is the left angle bracket, which reaches the port as
+    // Unicode.
+    EXPECT_EQ(port.calls, (std::vector<std::string>{"Char 10216 0"}));
     EXPECT_EQ(port.textMode, 1);
+}
+
+// The symbol font's codes reach the port as the Unicode characters they stand for; codes of
+// the text font pass unchanged.
+TEST_F(MEPrimitivesTest, SymbolFontCodesReachThePortAsUnicode)
+{
+    struct Row {
+        const char* name;
+        int16_t font;
+        char32_t code;
+        char32_t expected;
+    };
+    const Row rows[] = {
+        {"alpha", kMESymbolFont, 0x61, U'\u03B1'},
+        {"summation", kMESymbolFont, 0xE5, U'\u2211'},
+        {"integral", kMESymbolFont, 0xF2, U'\u222B'},
+        {"left parenthesis top piece", kMESymbolFont, 230, U'\u239B'},
+        {"right brace bottom piece", kMESymbolFont, 254, U'\u23AD'},
+        {"less or equal", kMESymbolFont, 0xA3, U'\u2264'},
+        {"nabla", kMESymbolFont, 209, U'\u2207'},
+        {"right angle bracket", kMESymbolFont, 0xF1, U'\u27E9'},
+        {"minus", kMESymbolFont, 0x2D, U'\u2212'},
+        {"plain digit", kMESymbolFont, U'2', U'2'},
+        {"letter of the text font", kMETextFont, 0x61, U'a'},
+        {"accented letter of the text font", kMETextFont, 0xE9, U'\u00E9'},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetFont(row.font);
+        port.calls.clear();
+        DrawGlyph(row.code);
+        ASSERT_EQ(port.calls.size(), 1u);
+        EXPECT_EQ(port.calls[0], "Char " + std::to_string(static_cast<int32_t>(row.expected)) + " 0");
+    }
+    SetFont(kMESymbolFont);
+    port.calls.clear();
+    DrawCString("ab");
+    EXPECT_EQ(port.calls, (std::vector<std::string>{"String \u03B1\u03B2"}));
 }
 
 TEST_F(MEPrimitivesTest, LongStringsAreNotDrawn)

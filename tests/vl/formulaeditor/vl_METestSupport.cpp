@@ -41,6 +41,12 @@ std::string METestClient::GetDisplayName(std::string_view operatorName)
     return it == displayNames.end() ? std::string(operatorName) : it->second;
 }
 
+std::string METestClient::GetKeywordText(std::string_view, std::string_view defaultWord)
+{
+    const auto it = keywords.find(std::string(defaultWord));
+    return it == keywords.end() ? std::string(defaultWord) : it->second;
+}
+
 METestEnvironment::METestEnvironment(char32_t decimalPoint)
     : mLocale(decimalPoint, decimalPoint == U',' ? U'.' : U',')
 {

@@ -23,10 +23,12 @@ public:
     std::string GetFunctionName(int32_t functionIndex, int32_t form) override;
     int32_t FindFunction(std::string_view name, int32_t form) override;
     std::string GetDisplayName(std::string_view operatorName) override;
+    std::string GetKeywordText(std::string_view operatorName, std::string_view defaultWord) override;
 
     std::vector<std::string> names;                     // every name registered, in order
     std::map<std::string, std::string> storedNames;     // name -> stored form
     std::map<std::string, std::string> displayNames;    // operator name -> shown word
+    std::map<std::string, std::string> keywords;        // default word -> shown word
     std::vector<std::string> functions{"mean", "count", "lookup"};
 };
 

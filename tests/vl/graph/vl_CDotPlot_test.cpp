@@ -83,15 +83,16 @@ TEST_F(VlDotPlot, BornStackedWithAOneByteLayer)
     EXPECT_TRUE(read.IsStacked());
 }
 
-TEST_F(VlDotPlot, StackingHidesCellTicksAndLabels)
+// Stacks are centred on their cells, so the labels stay centred under them either way.
+TEST_F(VlDotPlot, StackingHidesCellTicksAndKeepsLabelsCentred)
 {
     plot.SetCoordinateSpace(&space);
-    EXPECT_EQ(CellFlags(), (std::vector<std::string>{"tl", "tl"})) << "applied when the space is set";
+    EXPECT_EQ(CellFlags(), (std::vector<std::string>{"tL", "tL"})) << "applied when the space is set";
     vl_CPlotRecorder recorder(&plot);
     plot.ToggleStacked();
     EXPECT_EQ(CellFlags(), (std::vector<std::string>{"TL", "TL"}));
     plot.ToggleStacked();
-    EXPECT_EQ(CellFlags(), (std::vector<std::string>{"tl", "tl"}));
+    EXPECT_EQ(CellFlags(), (std::vector<std::string>{"tL", "tL"}));
     EXPECT_EQ(recorder.log, (std::vector<std::string>{"PLch", "PLch"}));
 }
 

@@ -293,6 +293,11 @@ TEST_F(VlSliderModel, AnimationStepsByTheRestrictionAtTheChosenRate)
     // 8 + 2 reaches the upper bound: the step turns first.
     RunIdleAfter(1);
     EXPECT_DOUBLE_EQ(slider->GetValue(), 6);
+    // It keeps going down after the turn, and turns again before the lower bound.
+    for (const double expected : {4, 2, 4, 6, 8, 6}) {
+        RunIdleAfter(250);
+        EXPECT_DOUBLE_EQ(slider->GetValue(), expected);
+    }
     // A faster rate than the animator's floor is held at 50 ms.
     slider->GetMaxUpdatesOperand().SetNumericValue(100);
     EXPECT_DOUBLE_EQ(slider->GetAnimator()->GetInterval(), 50);

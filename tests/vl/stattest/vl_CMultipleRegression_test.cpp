@@ -95,9 +95,10 @@ protected:
 // The coefficient grid against R, tolerance 1e-10 relative. Columns 0-3: coef(summary(f)).
 // Column 4, the R-squared a predictor adds last: dr <- drop1(f); (dr$RSS[-1] - dr$RSS[1]) /
 // sst, with sst <- sum((d$y - mean(d$y))^2). Columns 5 and 6, the sequential test in
-// predictor order, each term's F over its own nested model's mean square: rss <- the
-// deviances of lm(y ~ 1), lm(y ~ x), lm(y ~ x + x2) and f; ss <- rss[i] - rss[i + 1];
-// pf(ss / (rss[i + 1] / (12 - i - 1)), 1, 12 - i - 1, lower.tail = FALSE) and ss / sst.
+// predictor order, each term's F over its own nested model's mean square, its P on the
+// full model's residual degrees of freedom: rss <- the deviances of lm(y ~ 1), lm(y ~ x),
+// lm(y ~ x + x2) and f; ss <- rss[i] - rss[i + 1];
+// pf(ss / (rss[i + 1] / (12 - i - 1)), 1, df.residual(f), lower.tail = FALSE) and ss / sst.
 TEST_F(VlMultipleRegression, CoefficientGridAgreesWithR)
 {
     Assign({&source.x, &x2, &x3});
@@ -109,9 +110,9 @@ TEST_F(VlMultipleRegression, CoefficientGridAgreesWithR)
     };
     const SRow rows[] = {
         {"x", 1, {1.416248579647514, 0.234541014390218, 6.03838345003159, 0.000309880598151034,
-                  0.0379613569071028, 3.16933285100877e-09, 0.973636187737354}},
+                  0.0379613569071028, 5.573804693751069e-08, 0.973636187737354}},
         {"x2", 2, {-0.227890596877347, 0.222879742229711, -1.02248232431313, 0.336474056871819582,
-                   0.00108845873620068, 0.410658067246441, 0.00201398267454201}},
+                   0.00108845873620068, 0.4133727648376594, 0.00201398267454201}},
         {"x3", 3, {0.811880014741239, 0.206965935133015, 3.92277122425704, 0.004401201923550326,
                    0.0160208779899825, 0.00440120192355033, 0.0160208779899825}},
     };
@@ -392,9 +393,9 @@ TEST_F(VlMultipleRegression, AnovaTableOfEachPredictorFollowsTheNestedFits)
         double values[6];
     };
     const SRow rows[] = {
-        {"x", {1, 62.682697766530815, 62.682697766530815, 369.307814073969, 3.16933285100877e-09,
+        {"x", {1, 62.682697766530815, 62.682697766530815, 369.307814073969, 5.573804693751069e-08,
                0.973636187737354}},
-        {"x2", {1, 0.129660204587014, 0.129660204587014, 0.744393056439908, 0.410658067246441,
+        {"x2", {1, 0.129660204587014, 0.129660204587014, 0.744393056439908, 0.4133727648376594,
                 0.00201398267454201}},
         {"x3", {1, 1.031424124995075, 1.031424124995075, 15.3881340778591, 0.00440120192355033,
                 0.0160208779899825}},

@@ -153,10 +153,10 @@ TEST(VlUStatTestFunctions, SampleSizeRulesCountSuccessesAndFailures)
 
 TEST(VlUStatTestFunctions, SmallPValuesShowAsBelowTheFloor)
 {
-    EXPECT_STREQ("< 0.0001", SmallPValueText(0.00009));
-    EXPECT_STREQ("< 0.0001", SmallPValueText(0.0));
-    EXPECT_STREQ("", SmallPValueText(0.0001));
-    EXPECT_STREQ("", SmallPValueText(kMissing));
+    EXPECT_TRUE(IsBelowShownPValue(0.00009));
+    EXPECT_TRUE(IsBelowShownPValue(0.0));
+    EXPECT_FALSE(IsBelowShownPValue(0.0001));
+    EXPECT_FALSE(IsBelowShownPValue(kMissing));
 }
 
 } // namespace

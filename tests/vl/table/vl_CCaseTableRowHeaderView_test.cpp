@@ -106,7 +106,8 @@ TEST_F(VlCaseTableRowsAndBody, RowMarqueeCollectsTheRowsOfItsBand)
 }
 
 // Values typed with Tab and Return: Tab moves along the row, Return on the new-case row
-// makes the case and stops; elsewhere Return moves down a row. Every value is one undo step.
+// makes the case and edits the next new-case row (with nothing typed it stops); elsewhere
+// Return moves down a row. Every value is one undo step.
 TEST_F(VlCaseTableRowsAndBody, TypesValuesWithTabAndReturn)
 {
     Show({"a", "b"}, 2);
@@ -126,7 +127,10 @@ TEST_F(VlCaseTableRowsAndBody, TypesValuesWithTabAndReturn)
     EXPECT_TRUE(Key(Body(), kKeyReturn));
     EXPECT_EQ(collection.GetCaseCount(), 4);
     EXPECT_EQ(Value(1, 3), "9");
-    EXPECT_EQ(Edited(Body()), "none") << "Return on the new-case row stops";
+    EXPECT_EQ(Edited(Body()), "1,4") << "Return on the new-case row edits the next one";
+    EXPECT_TRUE(Key(Body(), kKeyReturn));
+    EXPECT_EQ(collection.GetCaseCount(), 4) << "Return with nothing typed makes no case";
+    EXPECT_EQ(Edited(Body()), "none") << "and stops";
 
     // Escape gives the edit up.
     Body().BeginEditing(qel_STableCell(0, 0));

@@ -270,8 +270,9 @@ protected:
 }  // namespace
 
 // Cases typed one after another into the new-case row, each started by Tab and ended by
-// Return: the row passes the frame's bottom, the vertical bar appears in the middle of a
-// commit (the editor was deleted under itself then), and the new-case row stays in view.
+// Return, which edits the next new-case row: the row passes the frame's bottom, the
+// vertical bar appears in the middle of a commit (the editor was deleted under itself
+// then), and the new-case row stays in view.
 TEST_F(VlCaseTableScrollerTyping, TypingCasesPastTheBottomKeepsTheNewCaseRowInView)
 {
     ASSERT_FALSE(scroller->HasVerticalScrollBar());
@@ -288,7 +289,8 @@ TEST_F(VlCaseTableScrollerTyping, TypingCasesPastTheBottomKeepsTheNewCaseRowInVi
         body.GetEditor()->SetText(std::to_string(typed));
         DeliverVirtualKeyDown(body.GetEditor(), key(kKeyReturn, '\r'));
         ASSERT_EQ(collection.GetCaseCount(), typed + 1);
-        EXPECT_FALSE(body.GetEditedCell(edited)) << "Return on the new-case row stops";
+        ASSERT_TRUE(body.GetEditedCell(edited)) << "Return on the new-case row edits the next one";
+        EXPECT_EQ(edited, qel_STableCell(0, typed + 1));
         const qel_CRect newCase = body.GetCellRect(qel_STableCell(0, typed + 1));
         const double top = Position(body).y;
         EXPECT_GE(newCase.top, top);

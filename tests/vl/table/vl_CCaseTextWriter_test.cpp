@@ -6,6 +6,9 @@
 #include "qel_CIndexSet.h"
 #include "qel_CMemorySink.h"
 #include "qel_CWriteStream.h"
+#include "qel_CPropertyList.h"
+#include "qel_PinnedLocale.h"
+#include "qel_UFormatProperties.h"
 #include "vl_CCollection.h"
 #include "vl_CaseDataTestSupport.h"
 #include "vl_UEngineRegistration.h"
@@ -59,6 +62,10 @@ TEST_F(VlCaseTextWriter, WritesAValueWithItsUnitAndATextBetweenTabs)
     writer.CollectAttributes(collection);
     EXPECT_EQ(Written([&](qel_CWriteStream& s) { writer.WriteCase(s, collection, 0); }), "1.5 m\tAnn\r");
     EXPECT_EQ(Written([&](qel_CWriteStream& s) { writer.WriteAll(collection, s); }), "height\tname\r1.5 m\tAnn\r");
+    vl_CCaseTextWriter exported(vl_CCaseTextWriter::kExportKind);
+    exported.CollectAttributes(collection);
+    EXPECT_EQ(Written([&](qel_CWriteStream& s) { exported.WriteAll(collection, s); }), "height\tname\n1.5 m\tAnn\n")
+        << "a file has this system's line ends";
     vl_CCaseTextWriter upload(vl_CCaseTextWriter::kUploadKind);
     upload.CollectAttributes(collection);
     EXPECT_EQ(Written([&](qel_CWriteStream& s) { upload.WriteAll(collection, s); }), "height\tname\r\n1.5 m\tAnn\r\n");
@@ -68,13 +75,15 @@ TEST_F(VlCaseTextWriter, WritesHeaderAloneWithoutCasesAndALineEndWithoutAttribut
 {
     vl_CCaseTextWriter writer(vl_CCaseTextWriter::kExportKind);
     writer.CollectAttributes(collection);
-    EXPECT_EQ(Written([&](qel_CWriteStream& s) { writer.WriteAll(collection, s); }), "height\tname\r");
+    EXPECT_EQ(Written([&](qel_CWriteStream& s) { writer.WriteAll(collection, s); }), "height\tname\n");
     vl_CCollection bare;
     vl_CCaseTextWriter none(vl_CCaseTextWriter::kExportKind);
     none.CollectAttributes(bare);
-    EXPECT_EQ(Written([&](qel_CWriteStream& s) { none.WriteAll(bare, s); }), "\r");
+    EXPECT_EQ(Written([&](qel_CWriteStream& s) { none.WriteAll(bare, s); }), "\n");
 }
 
+// A copy of cases: the names first, so that a spreadsheet gets its header line, then the
+// selected cases in case order.
 TEST_F(VlCaseTextWriter, WritesSelectedCasesInCaseOrder)
 {
     AddCase(1.5, "Ann");
@@ -85,8 +94,57 @@ TEST_F(VlCaseTextWriter, WritesSelectedCasesInCaseOrder)
     selection.Add(0);
     vl_CCaseTextWriter writer(vl_CCaseTextWriter::kCopyKind);
     EXPECT_EQ(Written([&](qel_CWriteStream& s) { writer.WriteSelection(collection, selection, s); }),
-              "1.5 m\tAnn\r1.9 m\tCy\r");
+              "height\tname\r1.5 m\tAnn\r1.9 m\tCy\r");
     EXPECT_EQ(Written([&](qel_CWriteStream& s) { writer.WriteSelection(collection, qel_CIndexSet(), s); }), "");
+}
+
+// Copies keep every digit of a number in the general format, whatever digits and notation
+// its attribute shows; the export keeps the shown form. Rows: the format, the value, the
+// shown (exported) field and the copied one.
+TEST_F(VlCaseTextWriter, CopiesNumbersWithAllTheirDigits)
+{
+    const qel_CPinnedLocale point(U'.', U',');
+    vl_CAttributeReference x;
+    collection.AddAttribute(x, "x", 0);
+    struct Row {
+        const char* name;
+        qel_FourCC notation;
+        int32_t digits;
+        double value;
+        const char* shown;
+        const char* copied;
+    } rows[] = {
+        {"a third, two decimals", qel_UFormatProperties::kNotationFixed, 2, 1.0 / 3, "0.33", "0.3333333333333333"},
+        {"a tenth, three decimals", qel_UFormatProperties::kNotationFixed, 3, 0.1, "0.100", "0.1"},
+        {"pi, dynamic with 3 digits", 0, 3, 3.141592653589793, "3.14", "3.141592653589793"},
+        {"a whole number", 0, 3, 12, "12", "12"},
+        {"negative zero", qel_UFormatProperties::kNotationFixed, 1, -0.0, "0.0", "0"},
+        {"a large number", qel_UFormatProperties::kNotationScientific, 2, 6.02214076e23, "6.0e+23", "6.02214076e+23"},
+    };
+    collection.InsertCases(0, 1, 0);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        qel_CPropertyList& properties = collection.GetAttributeProperties(x);
+        qel_UFormatProperties::SetFormatBsFr(properties, row.notation);
+        qel_UFormatProperties::SetFormatDigits(properties, row.digits);
+        collection.SetNumber(0, x, row.value);
+        vl_CCaseTextWriter exported(vl_CCaseTextWriter::kExportKind);
+        exported.AddAttribute(x);
+        EXPECT_EQ(Written([&](qel_CWriteStream& s) { exported.WriteCase(s, collection, 0); }), row.shown + std::string("\n"));
+        vl_CCaseTextWriter copied(vl_CCaseTextWriter::kCopyKind);
+        copied.AddAttribute(x);
+        EXPECT_EQ(Written([&](qel_CWriteStream& s) { copied.WriteCase(s, collection, 0); }), row.copied + std::string("\r"));
+    }
+    // With its unit, and with the user's decimal comma.
+    qel_UFormatProperties::SetFormatDigits(collection.GetAttributeProperties(height), 1);
+    collection.SetValue(0, height, vl_RealCell(1.875, units.m));
+    vl_CCaseTextWriter copied(vl_CCaseTextWriter::kCopyKind);
+    copied.AddAttribute(height);
+    EXPECT_EQ(Written([&](qel_CWriteStream& s) { copied.WriteCase(s, collection, 0); }), "1.875 m\r");
+    {
+        qel_CPinnedLocale comma(U',', U'.');
+        EXPECT_EQ(Written([&](qel_CWriteStream& s) { copied.WriteCase(s, collection, 0); }), "1,875 m\r");
+    }
 }
 
 TEST_F(VlCaseTextWriter, LeavesOutAttributesFlaggedSo)
@@ -148,7 +206,7 @@ TEST_F(VlCaseTextWriter, ExportReplacesTheFileWhole)
     writer.ExportToFile(collection, qel_CFileSpec(path));
     std::ifstream in(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "height\tname\r1.5 m\tAnn\r");
+    EXPECT_EQ(text, "height\tname\n1.5 m\tAnn\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
         << "no temporary file is left beside it";
     std::filesystem::remove_all(folder);

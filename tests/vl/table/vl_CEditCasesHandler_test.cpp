@@ -112,15 +112,15 @@ TEST_F(VlEditCasesHandler, SelectAllIsOffForAnEmptyCollection)
     EXPECT_EQ(collection.CountSelected(), 3);
 }
 
-// Copy leaves the cases and their text; the text holds the selected cases in case order,
-// whatever order they were selected in.
+// Copy leaves the cases and their text; the text holds the names, then the selected cases
+// in case order, whatever order they were selected in.
 TEST_F(VlEditCasesHandler, CopiesTheSelectedCasesAsCasesAndText)
 {
     Select({2, 0});
     vl_CEditCasesHandler handler(&owner, &collection);
     handler.Copy();
     ASSERT_EQ(clipboard.formatsHeld.count(kCasesFormat), 1u);
-    EXPECT_EQ(clipboard.formatsHeld.at(kTextFormat), "10\t20\r12\t22\r");
+    EXPECT_EQ(clipboard.formatsHeld.at(kTextFormat), "a\tb\r10\t20\r12\t22\r");
     EXPECT_EQ(vl_UCaseClipboard::ReadCasesData(clipboard.formatsHeld.at(kCasesFormat))->GetCaseCount(), 2);
 }
 

@@ -15,6 +15,7 @@
 #include "vl_CFormula.h"
 #include "vl_CFormulaEditWindow.h"
 #include "vl_MFormulaEditorService.h"
+#include "vl_UFormulaDrawing.h"
 
 #include <algorithm>
 
@@ -36,6 +37,16 @@ qel_CPenColors Pen(const qel_CColor& colour)
 qel_CPoint MeasureText(const qel_CString& text)
 {
     return qel_CGraphicsContext::MeasureStringOffscreen(text.c_str(), GetDefaultTextFont());
+}
+
+int32_t TextSize() { return static_cast<int32_t>(GetDefaultTextFont().GetSize()); }
+
+// The formula's size as the bar shows it: laid out, or as its text where it cannot be.
+qel_CPoint MeasureFormula(const vl_CFormula& formula)
+{
+    if (const std::optional<qel_CPoint> size = vl_UFormulaDrawing::MeasureFormula(formula, TextSize()))
+        return *size;
+    return MeasureText(formula.GetShownText());
 }
 
 } // namespace
@@ -67,7 +78,7 @@ void vl_CFormulaBarView::UpdatePreferredSize()
 {
     qel_CPoint size(4, 4);
     if (!mFormula->IsEmpty()) {
-        const qel_CPoint text = MeasureText(mFormula->GetShownText());
+        const qel_CPoint text = MeasureFormula(*mFormula);
         size.x += text.x;
         size.y += text.y;
     }
@@ -156,14 +167,16 @@ void vl_CFormulaBarView::Draw(qel_CCanvas& canvas)
                                1, Pen(qel_CColor::From8Bit(0, 0, 0)));
         return;
     }
-    const qel_CString text = mFormula->GetShownText();
-    const qel_CPoint size = MeasureText(text);
+    const qel_CPoint size = MeasureFormula(*mFormula);
     // Left and centred on the height; taller than the bar, the top of the formula shows
     // and the rest is cut.
     qel_CRect place(0, 0, size.x, size.y);
     qel_CRect::AlignBestFit(inside, kAlignTopLeft, kAlignCentredLeft, place);
-    context.DrawString(text.c_str(), place.TopLeft(), GetDefaultTextFont(), topLeft, 1,
-                       Pen(qel_CColor::From8Bit(0, 0, 0)));
+    vl_UFormulaDrawing::SPlacement placement;
+    placement.textSize = TextSize();
+    if (!vl_UFormulaDrawing::DrawFormulaInRect(context, *mFormula, inside, placement))
+        context.DrawString(mFormula->GetShownText().c_str(), place.TopLeft(), GetDefaultTextFont(), topLeft, 1,
+                           Pen(qel_CColor::From8Bit(0, 0, 0)));
 
     if (mCommandNumber == kFilterCommand && HasUnknownNames()) {
         const qel_CString warning = qel_CStringListItem(kErrorTexts, kNameNotRecognized).GetString();

@@ -204,13 +204,22 @@ bool vl_CFormulaEditWindow::SetFormulaText(std::string_view text, qel_CString& m
     // version as it was.
     vl_CFormula scratch(*mFormula);
     scratch.SetTrackDependencies(false);
-    scratch.SetText(text);
-    if (scratch.HasUnreadText() && scratch.TypeText(KeystrokesOf(text)) != 0) {
+    if (!ReadOneLine(scratch, text, message))
+        return false;
+    *mFormula = scratch;
+    mFormula->SetTrackDependencies(false);
+    return true;
+}
+
+bool vl_CFormulaEditWindow::ReadOneLine(vl_CFormula& formula, std::string_view text, qel_CString& message)
+{
+    formula.SetText(text);
+    // Typing keeps what it can: "x*(2+" types into a product whose sum waits for an
+    // operand, which would evaluate to an error in every case.
+    if ((formula.HasUnreadText() && formula.TypeText(KeystrokesOf(text)) != 0) || formula.HasEmptyOperand()) {
         message = qel_CTextResource(kUnreadableText).GetText();
         return false;
     }
-    *mFormula = scratch;
-    mFormula->SetTrackDependencies(false);
     return true;
 }
 

@@ -64,9 +64,15 @@ public:
     // formula exactly as it is; otherwise the text is the formula text form, or a formula as
     // written on one line ("2*x", "x^2+1", "if(x>2, 1, 0)"), in which an exponent, a
     // denominator and a root take the one operand after them as usual; an empty or blank text
-    // empties it. When the text reads neither way the formula is left as it was, message is
-    // the text of kUnreadableText and the answer is false.
+    // empties it. When the text reads neither way, or leaves an operand empty ("x*(2+"),
+    // the formula is left as it was, message is the text of kUnreadableText and the answer
+    // is false.
     bool SetFormulaText(std::string_view text, qel_CString& message);
+    // The reading of SetFormulaText for any formula (a cell's editor reads typed text the
+    // same way): the text form, else the text typed as written on one line. False, with
+    // the message, when neither reads or an operand is left empty; the formula then holds
+    // whatever was read.
+    static bool ReadOneLine(vl_CFormula& formula, std::string_view text, qel_CString& message);
     // A formula written on one line as the keys that type it into the formula engine, which
     // stays in an exponent, a denominator or a root until the caret is moved out of it
     // (character 11) and moves between the boxes of an if with a tab.

@@ -17,6 +17,31 @@ print(sum((y - mean(y))^2))         # SST
 # ends with it: for x1 that is y ~ x1.
 a1 <- anova(lm(y ~ x1))
 print(c(a1$`F value`[1], a1$`Pr(>F)`[1], a1$`Sum Sq`[2]))
+# Its P is taken on the full model's residual degrees of freedom.
+print(2 * pt(-sqrt(a1$`F value`[1]), df.residual(m)))
+
+# The sequential rows of vl_CMultivariateAE_test.cpp: two and three predictors, all twelve
+# cases and with empty cells (those cases left out). Each term's F divides its sequential
+# sum of squares by the residual mean square of the nested model that ends with it; its P
+# is 2 * pt(-|t|, n - p) with t the signed root of that F.
+sequential <- function(d, terms) {
+  full <- lm(reformulate(terms, "y"), data = d)
+  a <- anova(full)
+  rows <- lapply(seq_along(terms), function(i) {
+    nested <- lm(reformulate(terms[1:i], "y"), data = d)
+    f <- a$`Sum Sq`[i] / (deviance(nested) / df.residual(nested))
+    c(ss = a$`Sum Sq`[i], rss = deviance(nested), df = df.residual(nested), F = f,
+      p = 2 * pt(-sqrt(f), df.residual(full)))
+  })
+  do.call(rbind, rows)
+}
+d <- data.frame(x1 = x1, x2 = x2, x3 = c(2, 7, 1, 8, 2, 8, 1, 8, 2, 8, 4, 5), y = y)
+print(anova(lm(y ~ x1 + x2, data = d)))
+print(anova(lm(y ~ x1 + x2 + x3, data = d)))
+print(sequential(d, c("x1", "x2")))
+print(sequential(d, c("x1", "x2", "x3")))
+print(sequential(d[-c(4, 8), ], c("x1", "x2")))
+print(sequential(d[-c(4, 8, 11), ], c("x1", "x2", "x3")))
 
 # An ill-conditioned design (kappa of the design about 4.7e6): two predictors a thousandth
 # apart around 1000, the response of above with its fourth value changed to 9.3 (the refit

@@ -73,7 +73,8 @@ protected:
 };
 
 // Every way of writing a formula into the window: its text form, as typed, blank; and what
-// cannot be read, which leaves the version as it was with the message of text 21580.
+// cannot be read or leaves an operand empty, which leaves the version as it was with the
+// message of text 21580.
 TEST_F(VlFormulaEditWindow, ReadsTextFormAndTypedText)
 {
     const std::string unreadable = "This formula could not be read. Check what was typed for a missing operand or an unknown sign, then "
@@ -92,6 +93,13 @@ TEST_F(VlFormulaEditWindow, ReadsTextFormAndTypedText)
         {"blank", " \t ", true, ""},
         {"a sign no key types", "x+}", false, "x+1"},
         {"broken text form", "plus[num[1,\"1\"]", false, "x+1"},
+        // Typing keeps what it can, but an operand left empty is no formula.
+        {"an open sum", "x*(2+", false, "x+1"},
+        {"a sum without its last term", "x+", false, "x+1"},
+        {"empty parentheses", "x*()", false, "x+1"},
+        {"a text form with an empty operand", "plus[string[\"x\"],prompt[]]", false, "x+1"},
+        {"an aggregate of nothing", "mean()", true, "mean()"},
+        {"an aggregate's empty argument", "mean(,x>1)", true, "mean(,x>1)"},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
