@@ -5,10 +5,14 @@
 #include "bdl_CContainerInterface.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "bdl_CComponentFrame.h"
+#include "bdl_CFrameArchiver.h"
 
 #include "qel_CGraphicsContext.h"
 #include "qel_CEditView.h"
 #include "qel_CHostWindow.h"
+#include "qel_CMemorySink.h"
+#include "qel_CReadStream.h"
+#include "qel_CWriteStream.h"
 #include "qel_CSystemEvent.h"
 #include "qel_UDeferredCalls.h"
 #include "qel_UParamTokens.h"
@@ -16,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 
 namespace {
@@ -194,10 +199,22 @@ bdl_CDeleteComponentsCommand::bdl_CDeleteComponentsCommand(qel_MCommandOwner* ta
     : qel_CCommand(target, 1, true, true), mContainer(container), mFrameOwner(frameOwner)
 {
     // Back to front, so that undo restacks them as they were.
-    for (bdl_CComponentFrame* f = frameOwner->GetFirstFrame(); f != nullptr; f = frameOwner->GetFrameAfter(f))
-        if (std::find(frames.begin(), frames.end(), f) != frames.end())
-            if (const bdl_CComponent* component = f->GetComponent())
-                mItems.push_back(SItem{component->GetID(), f->GetFrameInCanvas(), nullptr});
+    const bdl_CFrameArchiver& archiver = bdl_CFrameArchiver::Get();
+    size_t position = 0;
+    for (bdl_CComponentFrame* f = frameOwner->GetFirstFrame(); f != nullptr; f = frameOwner->GetFrameAfter(f), ++position) {
+        if (std::find(frames.begin(), frames.end(), f) == frames.end())
+            continue;
+        const bdl_CComponent* component = f->GetComponent();
+        if (component == nullptr)
+            continue;
+        SItem item{component->GetID(), {}, position, nullptr};
+        item.frame.resize(static_cast<size_t>(archiver.GetSize(*f)));
+        qel_CMemorySink sink(item.frame.data(), static_cast<int32_t>(item.frame.size()), 0);
+        qel_CWriteStream stream(sink, false);
+        archiver.Write(stream, *f);
+        item.frame.resize(static_cast<size_t>(sink.GetLength()));
+        mItems.push_back(std::move(item));
+    }
 }
 
 bdl_CDeleteComponentsCommand::~bdl_CDeleteComponentsCommand() = default;
@@ -216,13 +233,44 @@ void bdl_CDeleteComponentsCommand::DoIt()
 
 void bdl_CDeleteComponentsCommand::UndoIt()
 {
+    // The frames of the page back to front as they will stand: the others in their order,
+    // each restored one at its old place.
+    std::vector<bdl_CComponentFrame*> order;
+    for (bdl_CComponentFrame* f = mFrameOwner->GetFirstFrame(); f != nullptr; f = mFrameOwner->GetFrameAfter(f))
+        order.push_back(f);
+    std::exception_ptr failure;
     for (SItem& item : mItems) {
         if (!item.owned)
             continue;
         bdl_CComponent* component = item.owned.get();
+        // The frame finds its component by id once that is back in the container.
         mContainer->AddComponent(std::move(item.owned), item.id, 0);
-        mFrameOwner->CreateFrame(component, mFrameOwner->GetWindow(), item.rect);
+        std::unique_ptr<bdl_CComponentFrame> frame;
+        try {
+            qel_CMemorySink sink(item.frame.data(), static_cast<int32_t>(item.frame.size()),
+                                 static_cast<int32_t>(item.frame.size()));
+            qel_CReadStream stream(sink, false);
+            frame = bdl_CFrameArchiver::Get().Read(stream, mFrameOwner->GetWindow());
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+        if (!frame) {
+            item.owned = mContainer->RemoveComponent(component);
+            continue;
+        }
+        frame->FinishCreate();
+        const qel_CPoint location = frame->GetLocationInCanvas();
+        const qel_CPoint topLeft = mFrameOwner->GetBounds().TopLeft();
+        bdl_CComponentFrame* added = frame.get();
+        mFrameOwner->AddFrame(std::move(frame));
+        mFrameOwner->MoveFrame(added, qel_CPoint(topLeft.x + location.x, topLeft.y + location.y), true);
+        order.insert(order.begin() + static_cast<std::ptrdiff_t>(std::min(item.position, order.size())), added);
     }
+    for (bdl_CComponentFrame* f : order)
+        mFrameOwner->BringFrameToFront(f);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 // ---- bdl_CToolbarButtonTracker

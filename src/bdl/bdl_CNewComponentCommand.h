@@ -82,8 +82,12 @@ bdl_CFrameContainer* FrameOwnerOfEnclosingDoc(const qel_CView& view);
 qel_CRect GetNewFrameBounds(const qel_CView& view, const qel_CPoint& size);
 
 // Deletes components with their frames from a page: undo puts each component back under
-// its id with a new frame at its old rectangle, in the old stacking order; the command
-// owns the components while they are deleted. No texts of its own (the history's "&Undo").
+// its id with a frame read from the frame's stored state as it was when the command was
+// made (its class, place, size, collapsed flag and own layers), each at its old place in
+// the stacking order; redo deletes them again. The command owns the components while they
+// are deleted. A frame that cannot be read back leaves its component deleted (and the
+// error passes on once the others are back). No texts of its own (the history's "&Undo").
+// The container and the frame owner are not owned and outlive the command. Main thread.
 class bdl_CDeleteComponentsCommand : public qel_CCommand {
 public:
     bdl_CDeleteComponentsCommand(qel_MCommandOwner* target, bdl_CComponentContainer* container,
@@ -97,7 +101,10 @@ public:
 private:
     struct SItem {
         uint32_t id = 0;
-        qel_CRect rect;
+        // The frame as the frame archiver writes it.
+        std::vector<uint8_t> frame;
+        // Its place in the page's frames, back to front, before the deletion.
+        size_t position = 0;
         std::unique_ptr<bdl_CComponent> owned;
     };
 

@@ -79,6 +79,8 @@ void qel_CFrameOutlineTracker::NoteFrameBefore()
     mOutline = mFrame.GetLocalBounds();
     mFrameBefore = mFrame.GetFrameInCanvas();
     mScrollBefore = mContainer.GetScrollPosition();
+    const auto* placed = dynamic_cast<const qel_MPlacedFrame*>(&mFrame);
+    mCollapsedBefore = placed != nullptr && placed->IsCollapsed();
 }
 
 bool qel_CFrameOutlineTracker::EraseOutline(qel_CGraphicsContext& context, bool erasing)
@@ -100,7 +102,8 @@ void qel_CFrameOutlineTracker::RecordChange(bool resize)
         return;
     }
     if (qel_MCommandOwner* owner = mContainer.GetCommandOwner()) {
-        (new qel_CMoveFrameCommand(owner, mContainer, mFrame, mFrameBefore, mScrollBefore, resize))->Do(true);
+        (new qel_CMoveFrameCommand(owner, mContainer, mFrame, mFrameBefore, mScrollBefore, resize, mCollapsedBefore))
+            ->Do(true);
     }
 }
 

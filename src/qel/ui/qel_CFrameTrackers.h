@@ -33,6 +33,7 @@ private:
     qel_CPenColors mPenColors;
     qel_CPen mPen;
     qel_CRect mFrameBefore;
+    bool mCollapsedBefore = false;
     qel_CPoint mScrollBefore;
 };
 

@@ -18,12 +18,14 @@ const qel_MPlacedFrame* Placed(const qel_CFrameView& frame)
 
 qel_CMoveFrameCommand::qel_CMoveFrameCommand(qel_MCommandOwner* target, qel_MFrameContainer& container,
                                              qel_CFrameView& frame, const qel_CRect& savedFrame,
-                                             const qel_CPoint& savedScroll, bool resize)
+                                             const qel_CPoint& savedScroll, bool resize,
+                                             std::optional<bool> savedCollapsed)
     : qel_CCommand(target, kUndoSingleAction, true, true),
       mContainer(container),
       mFrameId(Placed(frame) != nullptr ? Placed(frame)->GetFrameID() : 0),
       mSavedFrame(savedFrame),
-      mSavedScroll(savedScroll)
+      mSavedScroll(savedScroll),
+      mSavedCollapsed(savedCollapsed.value_or(Placed(frame) != nullptr && Placed(frame)->IsCollapsed()))
 {
     const int32_t item = resize ? 20 : 18;
     qel_CString undo = qel_CStringListItem(129, item).GetString();
@@ -52,16 +54,17 @@ void qel_CMoveFrameCommand::Swap()
     if (size.x != current.GetWidth() || size.y != current.GetHeight()) {
         mContainer.ResizeFrame(*frame, size);
     }
-    if (auto* placed = dynamic_cast<qel_MPlacedFrame*>(frame)) {
-        const qel_CPoint collapsed = placed->GetCollapsedSize();
-        const bool isCollapsedSize = size.x == collapsed.x && size.y == collapsed.y;
-        if (!placed->IsCollapsed() && isCollapsedSize) {
+    auto* placed = dynamic_cast<qel_MPlacedFrame*>(frame);
+    const bool collapsed = placed != nullptr && placed->IsCollapsed();
+    if (placed != nullptr) {
+        if (!collapsed && mSavedCollapsed) {
             placed->Collapse();
-        } else if (placed->IsCollapsed() && !isCollapsedSize) {
+        } else if (collapsed && !mSavedCollapsed) {
             placed->Expand(size);
         }
     }
     mSavedFrame = current;
     mSavedScroll = scroll;
+    mSavedCollapsed = collapsed;
     mContainer.FrameChanged(*frame);
 }

@@ -69,19 +69,22 @@ struct qel_CUndoHistory::SImpl {
         return record;
     }
 
-    // Offers the record to its owner's DiscardAction, then discards its side effects,
-    // oldest first. Every one is tried; the first exception is passed on at the end.
+    // Discards the record's side effects, newest first, then offers the record to its
+    // owner's DiscardAction: the reverse of the order they were made in, as the owner of a
+    // later one may be held by an earlier one or by the record (a component that a
+    // deletion keeps, which its discard deletes). Every one is tried; the first exception
+    // is passed on at the end.
     static void Discard(qel_CUndoAction& record)
     {
         CFirstError errors;
-        if (qel_MUndoActionOwner* owner = record.GetOwner())
-            errors.Run([&] { owner->DiscardAction(record); });
         std::list<qel_CUndoAction>& effects = record.SideEffects();
         while (!effects.empty()) {
             std::list<qel_CUndoAction> one;
-            one.splice(one.begin(), effects, std::prev(effects.end()));
+            one.splice(one.begin(), effects, effects.begin());
             errors.Run([&] { Discard(one.front()); });
         }
+        if (qel_MUndoActionOwner* owner = record.GetOwner())
+            errors.Run([&] { owner->DiscardAction(record); });
         errors.Rethrow();
     }
 

@@ -19,8 +19,9 @@
 //
 // Ownership: the history owns its records from AddRecord until it discards them, and
 // discarding always asks the record's owner (DiscardAction) first, exactly once per
-// record; command targets delete the command there. Its destructor discards every record,
-// pending side effects included. Owners must outlive the records they own.
+// record, after the record's side effects (newest first); command targets delete the
+// command there. Its destructor discards every record, pending side effects included.
+// Owners must outlive the records they own.
 //
 // Limit: the history keeps at most a number of undo steps (a single record or a whole
 // group; marks are no steps). When a step added outside any group goes over it, the

@@ -20,8 +20,6 @@ public:
     virtual bool IsCollapsed() const = 0;
     virtual void Collapse() = 0;
     virtual void Expand(const qel_CPoint& size) = 0;
-    // The size of the frame while collapsed.
-    virtual qel_CPoint GetCollapsedSize() const { return qel_CPoint(42, 56); }
     // Names the frame on its page, so that commands find it again after it was rebuilt.
     virtual int32_t GetFrameID() const = 0;
     // The frame's component as the undo texts name it.

@@ -198,6 +198,7 @@ vl_CDeleteCasesCommand::vl_CDeleteCasesCommand(qel_MCommandOwner* target, vl_CCa
             mIndices.Add(node.GetRootIndex(i));
     }
     mDeleted = std::make_unique<vl_CCollectionCases>(mCollection->GetCases(), mIndices);
+    mPlaces = mCollection->GetCases().GetPlaces(mIndices);
 }
 
 vl_CDeleteCasesCommand::~vl_CDeleteCasesCommand() = default;
@@ -215,17 +216,38 @@ void vl_CDeleteCasesCommand::UndoIt()
     if (mCollection == nullptr)
         return;
     mCollection->ClearSelection();
-    // Indices that still fit go back where they were; the others follow one after another
-    // at the end.
+    // Back into their arrays and places, so that the collection is stored as it was.
+    if (mCollection->PutBackCases(*mDeleted, mPlaces, vl_UCaseCommandKinds::kRedone)) {
+        mCollection->SetSelection(mIndices);
+        return;
+    }
+    // The collection changed since in a way the places do not fit (not by the undo
+    // history's order): indices that still fit go back where they were, the others follow
+    // one after another at the end, each with its own values (the copy holds them grouped
+    // by array).
     qel_CIndexSet targets;
     targets.SetEndValue(-1);
     int32_t next = mCollection->GetCaseCount();
+    std::vector<int32_t> positions;
     qel_CIndexSet::CIterator it(mIndices);
     for (int32_t index = it.First(); it.IsValid(); index = it.Next()) {
-        targets.Add(index < next ? index : next);
+        positions.push_back(index < next ? index : next);
         ++next;
     }
-    mCollection->PlaceCasesFrom(*mDeleted, targets, vl_UCaseCommandKinds::kRedone);
+    std::vector<size_t> copyOf(mPlaces.size());
+    for (size_t k = 0; k < copyOf.size(); ++k)
+        copyOf[k] = k;
+    std::stable_sort(copyOf.begin(), copyOf.end(), [this](size_t a, size_t b) {
+        return mPlaces[a].array != mPlaces[b].array ? mPlaces[a].array < mPlaces[b].array
+                                                    : mPlaces[a].index < mPlaces[b].index;
+    });
+    std::vector<int32_t> rank(copyOf.size());
+    for (size_t r = 0; r < copyOf.size(); ++r)
+        rank[copyOf[r]] = static_cast<int32_t>(r);
+    for (size_t k = 0; k < positions.size() && k < rank.size(); ++k) {
+        mCollection->InsertCasesFrom(*mDeleted, rank[k], positions[k], 1, vl_UCaseCommandKinds::kRedone);
+        targets.Add(positions[k]);
+    }
     mCollection->SetSelection(targets);
 }
 

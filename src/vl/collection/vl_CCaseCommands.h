@@ -5,10 +5,12 @@
 #include "qel_CCommand.h"
 #include "qel_CIndexSet.h"
 #include "qel_CPoint.h"
+#include "vl_CCollectionCases.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class vl_CCaseDataNode;
 class vl_CCollection;
@@ -103,8 +105,10 @@ private:
 // that undo and redo stay right whatever a client reorders later. Neither node nor
 // collection is owned. A node without a collection upstream deletes nothing.
 //
-// Do deletes the cases and clears the selection. Undo puts the copies back where they were
-// (indices past the current end go one after another at the end) and selects them. Redo
+// Do deletes the cases and clears the selection. Undo puts the copies back where they were,
+// each into the array and place of the store it left, so that the collection is stored as
+// before (indices past the current end, when the store changed otherwise meanwhile, go one
+// after another at the end), and selects them. Redo
 // deletes the stored indices that still exist. Main thread only.
 class vl_CDeleteCasesCommand : public qel_CCommand {
 public:
@@ -124,6 +128,8 @@ private:
     vl_CCollection* mCollection;
     qel_CIndexSet mIndices;
     std::unique_ptr<vl_CCollectionCases> mDeleted;
+    // Where the deleted cases stood in the collection's store.
+    std::vector<vl_CCollectionCases::SPlace> mPlaces;
 };
 
 // Adds count empty cases to a node's collection before the case at a node index (turned

@@ -13,6 +13,7 @@
 
 #include <bit>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 std::unique_ptr<vl_CHomoCaseData> NewColumn(vl_CHomoCaseAttribute::EStorage storage)
@@ -157,6 +158,15 @@ void vl_CHomoCaseAttribute::ConvertToGeneric()
         generic->SetValue(i, value);
     }
     mData = std::move(generic);
+}
+
+bool vl_CHomoCaseAttribute::ExchangeCaseData(std::unique_ptr<vl_CHomoCaseData>& other)
+{
+    if (other == nullptr || other->IsFormulaData() || mData->IsFormulaData() ||
+        other->GetCaseCount() != mData->GetCaseCount())
+        return false;
+    std::swap(mData, other);
+    return true;
 }
 
 void vl_CHomoCaseAttribute::PrepareToStore(int32_t i, bool fits)

@@ -88,6 +88,11 @@ public:
 
     const vl_CHomoCaseData& GetCaseData() const { return *mData; }
     vl_CHomoCaseData& GetCaseData() { return *mData; }
+    // Puts back a copy of the column made before a change (GetCaseData().Clone()), so that
+    // the column has the kind and values it had then, and takes the current column in
+    // exchange. False, with nothing exchanged, when either column computes its values (a
+    // formula column) or the two hold different numbers of cases.
+    bool ExchangeCaseData(std::unique_ptr<vl_CHomoCaseData>& other);
 
     std::unique_ptr<vl_CCaseIterator> NewCaseIterator() const override { return mData->NewCaseIterator(); }
     int32_t GetCaseCount() const override { return mData->GetCaseCount(); }

@@ -646,6 +646,23 @@ void vl_CCollection::RemoveCasesInSet(const qel_CIndexSet& set)
     });
 }
 
+bool vl_CCollection::PutBackCases(const vl_CCollectionCases& copy,
+                                  const std::vector<vl_CCollectionCases::SPlace>& places, int32_t tag)
+{
+    if (!mCases->PutBackCases(copy, places, tag))
+        return false;
+    qel_CChangeBatchScope batch(IsSuspended() ? nullptr : this);
+    size_t k = 0;
+    while (k < places.size()) {
+        size_t end = k + 1;
+        while (end < places.size() && places[end].position == places[end - 1].position + 1)
+            ++end;
+        Announce(kNotifyCasesInserted, places[k].position, static_cast<int32_t>(end - k), tag);
+        k = end;
+    }
+    return true;
+}
+
 void vl_CCollection::Clear()
 {
     mCases->Clear();

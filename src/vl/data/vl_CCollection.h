@@ -3,10 +3,12 @@
 #pragma once
 
 #include "vl_CCaseDataSource.h"
+#include "vl_CCollectionCases.h"
 #include "vl_MCaseCollector.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class vl_CCategorization;
 class vl_CCategorizationList;
@@ -218,6 +220,10 @@ public:
     // Removed from the store in one pass; then, in one change batch, 'Ccrm' for each run of
     // the set from the last to the first, as removing them run by run would announce.
     void RemoveCasesInSet(const qel_CIndexSet& set) override;
+    // Undoes RemoveCasesInSet exactly (vl_CCollectionCases::PutBackCases), then announces
+    // the cases inserted, run by run; false, with nothing changed or announced, as it.
+    bool PutBackCases(const vl_CCollectionCases& copy, const std::vector<vl_CCollectionCases::SPlace>& places,
+                      int32_t tag);
     void Clear() override;
     // 'Csch' (0, 1) in a change batch (always).
     void NotifyStructureChanged();

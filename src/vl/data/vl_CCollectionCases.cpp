@@ -480,6 +480,81 @@ void vl_CCollectionCases::RemoveCasesInSet(const qel_CIndexSet& positions)
     mOrder.RemoveEntriesInSet(positions);
 }
 
+namespace {
+// Whether an attribute of the list or of its sub-lists computes its values.
+bool HasFormulaAttribute(const vl_CAttributeList& list)
+{
+    for (auto it = list.Begin(); it != list.End(); ++it) {
+        const vl_CAttribute* attribute = *it;
+        if (attribute->HasFormula() ||
+            (attribute->GetSubAttributes() != nullptr && HasFormulaAttribute(*attribute->GetSubAttributes())))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+std::vector<vl_CCollectionCases::SPlace> vl_CCollectionCases::GetPlaces(const qel_CIndexSet& positions) const
+{
+    std::vector<SPlace> places;
+    const int32_t n = GetCaseCount();
+    vl_UIndexSetWalk::ForEachAscending(positions, [&](int32_t i) {
+        if (i < 0 || i >= n)
+            return;
+        const vl_CCollectionOrder::SEntry entry = mOrder.GetEntry(i);
+        places.push_back(SPlace{i, IndexOfArray(entry.node), entry.index});
+    });
+    return places;
+}
+
+bool vl_CCollectionCases::PutBackCases(const vl_CCollectionCases& copy, const std::vector<SPlace>& places,
+                                       int32_t tag)
+{
+    if (places.empty())
+        return true;
+    // The copy holds the cases grouped by array and ascending within each: its case k is
+    // the k-th place in that order.
+    std::vector<size_t> byArray(places.size());
+    for (size_t k = 0; k < byArray.size(); ++k)
+        byArray[k] = k;
+    std::sort(byArray.begin(), byArray.end(), [&places](size_t a, size_t b) {
+        return places[a].array != places[b].array ? places[a].array < places[b].array
+                                                  : places[a].index < places[b].index;
+    });
+    if (copy.GetCaseCount() != static_cast<int32_t>(places.size()) || HasFormulaAttribute(*GetConstAttributeList()))
+        return false;
+    // Each array gets back as many cases as it lost, so that an index fits when the
+    // array's cases before it are back: its count then, at least.
+    std::vector<int32_t> counts(mArrays.size());
+    for (size_t a = 0; a < mArrays.size(); ++a)
+        counts[a] = mArrays[a]->GetCaseCount();
+    for (size_t rank = 0; rank < byArray.size(); ++rank) {
+        const SPlace& place = places[byArray[rank]];
+        if (place.array < 0 || place.array >= GetArrayCount() || place.index < 0 ||
+            place.index > counts[static_cast<size_t>(place.array)])
+            return false;
+        ++counts[static_cast<size_t>(place.array)];
+        const vl_SCaseReference source = copy.GetStorageCase(static_cast<int32_t>(rank));
+        int32_t pairs = 0;
+        if (source.node == nullptr ||
+            !vl_CHomoCaseArray::MatchNodeAttributes(*mArrays[static_cast<size_t>(place.array)], *source.node, pairs))
+            return false;
+    }
+    // The arrays first, ascending: an index names the case's place once those before it
+    // in its array are back, and the entries of the later cases of the array move up.
+    for (size_t rank = 0; rank < byArray.size(); ++rank) {
+        const SPlace& place = places[byArray[rank]];
+        vl_CCaseDataHolder& array = *mArrays[static_cast<size_t>(place.array)];
+        const vl_SCaseReference source = copy.GetStorageCase(static_cast<int32_t>(rank));
+        mOrder.ShiftIndices(&array, place.index, 1);
+        array.InsertCasesFrom(*source.node, source.index, place.index, 1, tag);
+    }
+    // Then the order, ascending by position.
+    for (const SPlace& place : places)
+        mOrder.InsertRun(mArrays[static_cast<size_t>(place.array)].get(), place.index, 1, place.position);
+    return true;
+}
+
 std::unique_ptr<vl_CCollectionCases> vl_CCollectionCases::TakeCases(int32_t first, int32_t count)
 {
     auto taken = std::make_unique<vl_CCollectionCases>();

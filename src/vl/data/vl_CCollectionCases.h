@@ -94,6 +94,26 @@ public:
     void RemoveCases(int32_t first, int32_t count) override;
     // The same for the positions of the set, in one pass.
     void RemoveCasesInSet(const qel_CIndexSet& positions) override;
+    // Where a case stands: its position in the order, the position of its array among the
+    // store's arrays and its index in that array.
+    struct SPlace {
+        int32_t position = 0;
+        int32_t array = 0;
+        int32_t index = 0;
+    };
+    // The places of the cases at the positions, ascending; positions outside the cases
+    // are left out.
+    std::vector<SPlace> GetPlaces(const qel_CIndexSet& positions) const;
+    // Gives back the cases that RemoveCasesInSet took from the places, with their values
+    // from copy, the store the copying constructor made of them before (its cases grouped
+    // by array, ascending within each): each goes back into its own array at its old index
+    // and into the order at its old position, so that the store stands as it did, the runs
+    // of its order and its columns' forms included. False, with nothing changed, when the
+    // places no longer fit the store: an array went with its last case, the arrays are not
+    // as many, or an index lies past its array's end; and for a store with an attribute
+    // that computes its values (a formula, a caption), whose cases put back this way came
+    // back with a missing computed value. Throws as InsertCasesFrom does.
+    bool PutBackCases(const vl_CCollectionCases& copy, const std::vector<SPlace>& places, int32_t tag);
     // Removes the cases at positions first .. first + count - 1 as RemoveCases does and
     // answers a store that holds them, in their order: the columns of an array all of
     // whose cases are taken move to a new array of that store (nothing is copied; the old

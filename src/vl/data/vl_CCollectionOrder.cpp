@@ -325,8 +325,11 @@ void RadixSort(SRadixItem* items, size_t n)
         uint64_t low = items[0].key;
         uint64_t high = items[0].key;
         for (size_t i = 1; i < n; ++i) {
-            low = std::min(low, items[i].key);
-            high = std::max(high, items[i].key);
+            // By value: std::min and std::max take references, which may not bind to a
+            // field of the packed item.
+            const uint64_t key = items[i].key;
+            low = std::min(low, key);
+            high = std::max(high, key);
         }
         SortRange(items, buffer.get(), n, false, low == high ? 64 : std::countl_zero(low ^ high));
         return;
@@ -661,8 +664,11 @@ void vl_CCollectionOrder::RemoveEntriesInSet(const qel_CIndexSet& positions)
     for (size_t i = 0; i < mEntries.size(); ++i) {
         while (next.IsValid() && gone < static_cast<int32_t>(i))
             gone = next.Next();
-        if (next.IsValid() && gone == static_cast<int32_t>(i))
-            removed[mEntries[i].node].push_back(mEntries[i].index);
+        if (next.IsValid() && gone == static_cast<int32_t>(i)) {
+            // By value: a reference may not bind to a field of the packed entry.
+            const int32_t index = mEntries[i].index;
+            removed[mEntries[i].node].push_back(index);
+        }
         else
             kept.push_back(mEntries[i]);
     }
@@ -683,8 +689,9 @@ void vl_CCollectionOrder::RemoveEntriesInSet(const qel_CIndexSet& positions)
         }
         if (lastIndices == nullptr)
             continue;
-        const auto below = std::lower_bound(lastIndices->begin(), lastIndices->end(), entry.index);
-        entry.index -= static_cast<int32_t>(below - lastIndices->begin());
+        const int32_t index = entry.index;
+        const auto below = std::lower_bound(lastIndices->begin(), lastIndices->end(), index);
+        entry.index = index - static_cast<int32_t>(below - lastIndices->begin());
     }
     mEntries.swap(kept);
 }

@@ -2,6 +2,8 @@
 
 #include "vl_COperand.h"
 
+#include <utility>
+
 struct vl_CAxis::SImpl {
     double scaleFactor = 0.0;
     qel_CString label;
@@ -34,6 +36,27 @@ vl_CAxis::vl_CAxis(int32_t axisIndex) : mImpl(std::make_unique<SImpl>())
 }
 
 vl_CAxis::~vl_CAxis() = default;
+
+namespace {
+vl_CAxis::CBoundsWatch* gBoundsWatch = nullptr;
+} // namespace
+
+vl_CAxis::CBoundsWatch::CBoundsWatch(std::function<void()> action) : mAction(std::move(action)), mOuter(gBoundsWatch)
+{
+    gBoundsWatch = this;
+}
+
+vl_CAxis::CBoundsWatch::~CBoundsWatch() { gBoundsWatch = mOuter; }
+
+void vl_CAxis::CBoundsWatch::BoundsAboutToChange()
+{
+    if (gBoundsWatch == nullptr || !gBoundsWatch->mAction)
+        return;
+    // Taken first: the action may change bounds itself.
+    const std::function<void()> action = std::move(gBoundsWatch->mAction);
+    gBoundsWatch->mAction = nullptr;
+    action();
+}
 
 void vl_CAxis::Read(qel_CReadStream& stream)
 {

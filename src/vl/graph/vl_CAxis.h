@@ -8,6 +8,7 @@
 #include "qel_MNotifier.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class vl_COperand;
@@ -81,8 +82,25 @@ public:
     // When the format differs: a nonzero format first sets the exponent to 0; then stores
     // and broadcasts 'AXfc'.
     virtual void SetFormat(int32_t format);
-    // The span of a plot's data; nothing here (numeric axes rescale).
+    // The span of a plot's data; nothing here (numeric axes rescale). An axis whose bounds
+    // are about to change for it calls CBoundsWatch::BoundsAboutToChange first.
     virtual void SetBounds(double /*lower*/, double /*upper*/, bool /*replace*/, bool /*overrideLock*/) {}
+
+    // While a watch lives, the first axis about to change its bounds in SetBounds runs the
+    // watch's action, once, before anything changed: what keeps the state of a graph can
+    // take it as it was. Watches nest; the innermost one is asked. Main thread.
+    class CBoundsWatch {
+    public:
+        explicit CBoundsWatch(std::function<void()> action);
+        ~CBoundsWatch();
+        CBoundsWatch(const CBoundsWatch&) = delete;
+        CBoundsWatch& operator=(const CBoundsWatch&) = delete;
+        static void BoundsAboutToChange();
+
+    private:
+        std::function<void()> mAction;
+        CBoundsWatch* mOuter;
+    };
     virtual bool HasNumericScale() const { return false; }
     bool HasNumericScaleFlag() const { return HasNumericScale(); }
     // Adds the axis's operands to the list, each unless one of its name is there; nothing

@@ -169,6 +169,7 @@ void vl_CCellLinearAxis::SetBounds(double lower, double upper, bool replace, boo
         return;
     if (std::isnan(lower) || std::isnan(upper))
         return;
+    CBoundsWatch::BoundsAboutToChange();
     ComputeNaturalBounds(lower, upper);
     const bool changed = ApplyNaturalBounds();
     const bool intervalChanged = RecomputeTickInterval(GetLowerBound(), GetUpperBound());

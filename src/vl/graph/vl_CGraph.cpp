@@ -644,7 +644,15 @@ void vl_CGraph::ReleaseValueRescale()
     if (mImpl->valueRescaleHolds > 0 || !mImpl->heldRescale)
         return;
     mImpl->heldRescale = false;
-    RescaleAxes(false, false);
+    GrowAxesToData(false);
+}
+
+void vl_CGraph::GrowAxesToData(bool replace)
+{
+    // The growth belongs to the change of the data: what keeps the graph's state learns of
+    // it while the axes are still as they were.
+    const vl_CAxis::CBoundsWatch watch([this] { Notify(kNotifyGraphGrowsAxes); });
+    RescaleAxes(replace, false);
 }
 
 vl_CGraph::CValueRescaleHold::CValueRescaleHold(vl_CGraph* graph) : mGraph(graph)
@@ -1199,7 +1207,7 @@ void vl_CGraph::ReceiveNotification(qel_CNotification& notification)
         if (SenderInBatch(sender))
             mImpl->deferRescale = true;
         else
-            RescaleAxes(false, false);
+            GrowAxesToData(false);
         break;
     case kNotifySourcesChanged:
     case kNotifySourceAttached:
@@ -1220,7 +1228,7 @@ void vl_CGraph::ReceiveNotification(qel_CNotification& notification)
             RebuildAfterDataChange(true, true);
         } else if (mImpl->deferRescale) {
             mImpl->deferRescale = false;
-            RescaleAxes(mImpl->changed, false);
+            GrowAxesToData(mImpl->changed);
         }
         break;
     case kNotifyPlottedFormulasChanged:
@@ -1285,7 +1293,7 @@ void vl_CGraph::ValuesReachedEngine(uint32_t code, qel_MNotifier* engine)
     if (mImpl->valueRescaleHolds > 0)
         mImpl->heldRescale = true;
     else
-        RescaleAxes(false, false);
+        GrowAxesToData(false);
 }
 
 void vl_CGraph::HandleCaseChange(uint32_t code, qel_MNotifier* sender)

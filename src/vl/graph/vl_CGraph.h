@@ -34,6 +34,9 @@ inline constexpr qel_FourCC kNotifyGraphMenuChanged = qel_FourChar("GMch");
 inline constexpr qel_FourCC kNotifyGraphAttributesChanged = qel_FourChar("ASch");
 inline constexpr qel_FourCC kNotifyGraphResidualRemoved = qel_FourChar("gcrs");
 inline constexpr qel_FourCC kNotifyGraphAdjustsItself = qel_FourChar("Gsat");
+// Sent right before changed data make the graph's axes take new bounds, while nothing has
+// changed yet.
+inline constexpr qel_FourCC kNotifyGraphGrowsAxes = qel_FourChar("Ggrw");
 
 // The placement (place 0 horizontal, 1 vertical, 2 legend, 3 plot area), the coordinate
 // space with its axes, and the plots: the first plot, of the kind chosen, and a companion
@@ -49,7 +52,8 @@ inline constexpr qel_FourCC kNotifyGraphAdjustsItself = qel_FourChar("Gsat");
 // 'GObS' and 'GCsS' (and to the plot's engine for 'Ccin', 'Ccvl' and 'NSen'). Value
 // changes inside a change batch of the node reach the plots once, when the batch ends.
 // New cases, changed categories and changed values grow an axis that does not show them
-// all (never a locked one); the residual graph's axes grow with the main graph's. While it
+// all (never a locked one), after 'Ggrw'; the residual graph's axes grow with the main
+// graph's. While it
 // is being read, and until its layout's refresh after reading, it ignores every
 // notification. Sends 'GSch', 'GMch', 'ASch', 'gcrs', 'Gsat' and passes on 'FLfc', 'GObS'
 // and 'GCsS'; -102 when destroyed. Main thread.
@@ -250,6 +254,9 @@ private:
     void ListenToEngineValues(vl_CPlot* plot);
     // 'Ccvl' or 'NSen' of a plot's engine: the axes grow to the changed values.
     void ValuesReachedEngine(uint32_t code, qel_MNotifier* engine);
+    // RescaleAxes for changed data (no lock overridden), with 'Ggrw' before the first
+    // axis changes.
+    void GrowAxesToData(bool replace);
     // Runs a change of the attributes; when it throws, the placement, the stack and (for a
     // swap) the axes are put back and the error passes on.
     void ChangeAttributes(const std::function<void()>& change, bool swapsAxes, int32_t axisA, int32_t axisB);

@@ -1,6 +1,7 @@
 #include "vl_CGraphComponent.h"
 
 #include "bdl_CComponentContainer.h"
+#include "bdl_MDocument.h"
 #include "qel_CUndoHistory.h"
 #include "qel_LStreamableClass.h"
 #include "vl_CGraph.h"
@@ -43,6 +44,7 @@ void vl_CGraphComponent::Initialize()
     if (mContent == nullptr)
         return;
     ListenTo(&mContent->GetGraph(), kNotifyGraphAdjustsItself);
+    ListenTo(&mContent->GetGraph(), kNotifyGraphGrowsAxes);
     mLocalAttributes = std::make_unique<vl_CGraphLocalAttrInterface>(*mContent);
 }
 
@@ -95,8 +97,20 @@ vl_CCaseDataNode* vl_CGraphComponent::GetOutputNode() const
 
 void vl_CGraphComponent::ReceiveNotification(qel_CNotification& notification)
 {
-    if (mContent == nullptr || notification.GetCode() != kNotifyGraphAdjustsItself ||
-        notification.GetSender() != &mContent->GetGraph())
+    if (mContent == nullptr || notification.GetSender() != &mContent->GetGraph())
+        return;
+    if (notification.GetCode() == kNotifyGraphGrowsAxes) {
+        // Axes that grow to data a command changed are part of that command: its undo
+        // gives them back as they were. Growth outside any command (values a running
+        // formula moves) is no step of its own.
+        // A graph whose deletion a command keeps, still reading its cases, records nothing:
+        // the command deletes it when it is discarded.
+        auto* document = dynamic_cast<bdl_MDocument*>(GetOwner());
+        if (document != nullptr && document->FindComponent(GetID()) == this && GetUndoHistory().IsBusy())
+            (new vl_CPreserveGraphStateCmd(this, *mContent))->DoAsSideEffect(true);
+        return;
+    }
+    if (notification.GetCode() != kNotifyGraphAdjustsItself)
         return;
     // The graph adjusts itself while the command that changed the data runs (the history
     // is busy then): the snapshot becomes a side effect of that command's record. Outside

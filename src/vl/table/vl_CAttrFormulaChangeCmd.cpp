@@ -5,7 +5,10 @@
 #include "qel_UFormatProperties.h"
 #include "vl_CAttribute.h"
 #include "vl_CAttributeReference.h"
+#include "vl_CCaseAttribute.h"
 #include "vl_CCaseDataNode.h"
+#include "vl_CCaseIterator.h"
+#include "vl_CCollectionCaseAttribute.h"
 #include "vl_CCollection.h"
 #include "vl_CDataElement.h"
 #include "vl_CFormula.h"
@@ -14,6 +17,38 @@
 #include <stdexcept>
 #include <vector>
 
+namespace {
+
+// Copies of the ordinary columns that store the collection attribute's values, one per
+// holder of its cases (null where a holder stores them otherwise).
+std::vector<std::unique_ptr<vl_CHomoCaseData>> CopyStoringColumns(const vl_CAttributeReference& attribute)
+{
+    std::vector<std::unique_ptr<vl_CHomoCaseData>> copies;
+    const auto* collected = dynamic_cast<const vl_MCollectionAttribute*>(attribute.GetAttribute());
+    if (collected == nullptr)
+        return copies;
+    for (int32_t k = 0; k < collected->GetSourceCount(); ++k) {
+        const auto* column = dynamic_cast<const vl_CHomoCaseAttribute*>(collected->GetSource(k).GetAttribute());
+        copies.push_back(column != nullptr ? column->GetCaseData().Clone() : nullptr);
+    }
+    return copies;
+}
+
+// Puts the copies back into the columns they were made of, where those still hold as many
+// cases.
+void RestoreStoringColumns(const vl_CAttributeReference& attribute,
+                           std::vector<std::unique_ptr<vl_CHomoCaseData>>& copies)
+{
+    const auto* collected = dynamic_cast<const vl_MCollectionAttribute*>(attribute.GetAttribute());
+    if (collected == nullptr || collected->GetSourceCount() != static_cast<int32_t>(copies.size()))
+        return;
+    for (int32_t k = 0; k < collected->GetSourceCount(); ++k)
+        if (auto* column = dynamic_cast<vl_CHomoCaseAttribute*>(collected->GetSource(k).GetAttribute()))
+            column->ExchangeCaseData(copies[static_cast<size_t>(k)]);
+}
+
+} // namespace
+
 struct vl_CAttrFormulaChangeCmd::SImpl {
     vl_CCaseDataNode* node = nullptr;
     vl_CCollection* collection = nullptr;
@@ -21,8 +56,11 @@ struct vl_CAttrFormulaChangeCmd::SImpl {
     vl_CFormula oldFormula;
     qel_CSimplePropertyList oldFormat;
     uint16_t oldUnit = 0;
-    // The typed values, kept when the attribute had no formula.
+    // The typed values, kept when the attribute had no formula, and the columns that store
+    // them as they were, which undo puts back so that they are stored as before (removing
+    // a formula leaves generic columns).
     std::vector<vl_CDataElement> savedValues;
+    std::vector<std::unique_ptr<vl_CHomoCaseData>> columnsBefore;
 };
 
 vl_CAttrFormulaChangeCmd::vl_CAttrFormulaChangeCmd(qel_MCommandOwner* target, vl_CCaseDataNode& node,
@@ -50,6 +88,7 @@ vl_CAttrFormulaChangeCmd::vl_CAttrFormulaChangeCmd(qel_MCommandOwner* target, vl
         s.savedValues.resize(static_cast<size_t>(count));
         if (count > 0)
             s.collection->ReadValues(0, count, attribute, s.savedValues.data(), kUnitModeAsStored);
+        s.columnsBefore = CopyStoringColumns(attribute);
     }
     SetUndoRedoTextsByKind(kFormulaUndoTexts, kFirstFormulaItem, kFirstKind, TextKind(kind));
 }
@@ -85,6 +124,7 @@ void vl_CAttrFormulaChangeCmd::UndoIt()
         const int32_t count = std::min(static_cast<int32_t>(s.savedValues.size()), s.collection->GetCaseCount());
         for (int32_t i = 0; i < count; ++i)
             s.collection->SetValue(i, s.attribute, s.savedValues[static_cast<size_t>(i)]);
+        RestoreStoringColumns(s.attribute, s.columnsBefore);
     }
     s.collection->SetUnit(s.attribute, s.oldUnit);
     // The old format exactly: keys it lacked go, so that their defaults apply again.
@@ -99,6 +139,8 @@ void vl_CAttrFormulaChangeCmd::RedoIt()
 {
     if (!ResolveAttribute())
         return;
+    if (mImpl->oldFormula.IsEmpty())
+        mImpl->columnsBefore = CopyStoringColumns(mImpl->attribute);
     Install(GetNewFormula());
     qel_CSimplePropertyList& properties = mImpl->collection->GetAttributeProperties(mImpl->attribute);
     if (qel_UFormatProperties::GetFormatAutomatic(properties)) {

@@ -4,9 +4,12 @@
 #include "qel_Exceptions.h"
 #include "qel_UFormatProperties.h"
 #include "vl_CAttributeReference.h"
+#include "vl_CCaseAttribute.h"
 #include "vl_CCaseDataNode.h"
 #include "vl_CCaseDataNotification.h"
+#include "vl_CCaseIterator.h"
 #include "vl_CDataElement.h"
+#include "vl_CHomoCaseData.h"
 #include "vl_CListCellTextProperties.h"
 #include "vl_UAttributeProperties.h"
 
@@ -42,6 +45,19 @@ void Parse(const vl_CCaseDataNode& node, const vl_CAttributeReference& attribute
     value.ParseTextWithProperties(properties, text, &decimals);
 }
 
+// The ordinary column that stores the attribute's value of the case (in the holder that
+// stores the case); null for any other kind of attribute.
+vl_CHomoCaseAttribute* StoringColumn(const vl_SCaseReference& where, const vl_CAttributeReference& attribute)
+{
+    const vl_SCaseReference storage = where.node->GetStorageCase(where.index);
+    if (storage.node == nullptr)
+        return nullptr;
+    vl_CAttributeReference bound = attribute;
+    if (!storage.node->BindByName(bound, false))
+        return nullptr;
+    return dynamic_cast<vl_CHomoCaseAttribute*>(bound.GetAttribute());
+}
+
 } // namespace
 
 struct vl_CChangeValueCommand::SImpl {
@@ -52,6 +68,8 @@ struct vl_CChangeValueCommand::SImpl {
     vl_CDataElement newValue;
     int32_t decimals = 0;
     bool formatChanged = false;
+    // The column as it was before the new value made it change its kind, put back by undo.
+    std::unique_ptr<vl_CHomoCaseData> columnBefore;
 };
 
 void vl_CChangeValueCommand::CheckAcceptable(const vl_CCaseDataNode& node, const vl_CAttributeReference& attribute,
@@ -141,8 +159,24 @@ void vl_CChangeValueCommand::Apply(bool newValue)
         s.formatCopy = previous;
         owner.BroadcastAttributeChange(kNotifyAttributeChanged, s.attribute);
     }
-    if (owner.IsValidCaseIndex(where.index))
-        owner.SetValue(where.index, s.attribute, newValue ? s.newValue : s.oldValue);
+    if (!owner.IsValidCaseIndex(where.index))
+        return;
+    vl_CHomoCaseAttribute* column = StoringColumn(where, s.attribute);
+    if (newValue) {
+        // A value the column cannot hold makes it change its kind: the column as it was is
+        // kept, so that undo gives back the stored form as well as the value.
+        s.columnBefore.reset();
+        if (column != nullptr && !column->GetCaseData().CanStoreValue(s.newValue))
+            s.columnBefore = column->GetCaseData().Clone();
+        owner.SetValue(where.index, s.attribute, s.newValue);
+        return;
+    }
+    // The column put back holds the old values as they were stored (also where the old
+    // value was none: a case of the new-case row, about to go again).
+    owner.SetValue(where.index, s.attribute, s.oldValue);
+    if (s.columnBefore != nullptr && column != nullptr)
+        column->ExchangeCaseData(s.columnBefore);
+    s.columnBefore.reset();
 }
 
 void vl_CChangeValueCommand::DoIt()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CChildFrame.h"
+#include "CPageCommandDriver.h"
 #include "CMainFrame.h"
 #include "CVelmoraApp.h"
 #include "CVelmoraDoc.h"
@@ -31,22 +32,6 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
-
-// Runs the action once the next modal dialog is up (the dialog's own loop runs it).
-inline void WhenModal(std::function<void(QWidget&)> action)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(*modal);
-    });
-    timer->start();
-}
 
 struct CAppAlertRecorder : qel_MAlertPresenter {
     void ShowAlert(qel_EAlertKind /*kind*/, const qel_CString& text) override { texts.push_back(text); }

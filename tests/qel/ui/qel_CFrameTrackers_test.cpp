@@ -182,6 +182,26 @@ TEST_F(QelFrameTrackers, MovesAFrameWithoutTraceAndUndoably)
     EXPECT_TRUE(frame->GetFrameInCanvas().Equals(qel_CRect(10, -90, 30, -75)));
 }
 
+// A collapsed frame moved and undone stays collapsed, however its size compares with
+// any other frame's collapsed size: the command keeps the state itself.
+TEST_F(QelFrameTrackers, UndoOfAMoveKeepsTheFrameCollapsed)
+{
+    frame->collapsed = true;
+    qel_CFrameLocationTracker tracker(*page, *frame, false, false);
+    CScriptedMouse mouse({{27, 23}, {33, 29}});
+    EXPECT_TRUE(tracker.Track(DownAt(15, 15)));
+    ASSERT_TRUE(page->history.CanUndo());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        page->history.Undo();
+        EXPECT_TRUE(frame->GetFrameInCanvas().Equals(qel_CRect(10, 10, 30, 25)));
+        EXPECT_TRUE(frame->collapsed);
+        page->history.Redo();
+        EXPECT_TRUE(frame->GetFrameInCanvas().Equals(qel_CRect(30, 25, 50, 40)));
+        EXPECT_TRUE(frame->collapsed);
+    }
+}
+
 TEST_F(QelFrameTrackers, LeavesNoOutlineWhenReleasedInPlace)
 {
     const std::string initial = Shown();
@@ -222,6 +242,13 @@ TEST_F(QelFrameTrackers, ResizesAFrameWithinItsLimits)
     window.UpdateNow();
     EXPECT_TRUE(frame->GetFrameInCanvas().Equals(qel_CRect(10, 10, 30, 25)));
     EXPECT_EQ(Shown(), initial);
+    EXPECT_FALSE(frame->collapsed);
+    // Redone, the frame takes its smallest size and collapses again.
+    page->history.Redo();
+    EXPECT_TRUE(frame->GetFrameInCanvas().Equals(qel_CRect(10, 10, 20, 20)));
+    EXPECT_TRUE(frame->collapsed);
+    page->history.Undo();
+    EXPECT_FALSE(frame->collapsed);
     CScriptedMouse grow({{35, 33}});
     corner.Track(DownAt(20, 20));
     EXPECT_FALSE(frame->collapsed);

@@ -205,6 +205,17 @@ TEST_F(QelUndoHistory, SideEffectsAreUndoneAfterTheirRecordNewestFirst)
     EXPECT_EQ(History().GetRecord(0).CountSideEffects(), 0);
 }
 
+// What a record or an earlier side effect holds may own a later side effect (a deleted
+// component that its command keeps): a record's side effects are discarded newest first,
+// then the record.
+TEST_F(QelUndoHistory, SideEffectsAreDiscardedBeforeTheirRecordNewestFirst)
+{
+    RunScript(*target, "s:S s:T A");
+    target->ClearLog();
+    RunScript(*target, "c");
+    EXPECT_EQ(target->Log(), "finish T 1 0 0, delete T, finish S 1 0 0, delete S, finish A 1 0 0, delete A");
+}
+
 TEST_F(QelUndoHistory, SideEffectsDoneDuringRedoRideWithTheRedoneRecord)
 {
     RunScript(*target, "A u s:S r");

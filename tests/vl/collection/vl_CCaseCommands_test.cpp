@@ -220,6 +220,56 @@ TEST_F(VlCaseCommands, DeleteRestoresCasesWhereTheyWere)
     EXPECT_TRUE(Selected().empty());
 }
 
+// Undo gives the collection back as it was stored, not only its values: the cases go
+// back into their array at their old indices, so that the order keeps its runs. Rows: the
+// cases in the array's order; the order moved round (cases 3.. first), where the deleted
+// cases stand in the array in the other order than in the collection; every case (the
+// array goes, and the cases come back in a new one with their values).
+TEST_F(VlCaseCommands, DeleteUndoesToTheSameStoredCases)
+{
+    struct SRow {
+        const char* name;
+        int32_t rotateTo;
+        std::vector<int32_t> deleted;
+    } rows[] = {
+        {"in the array's order", 0, {2, 5}},
+        {"the order moved round", 3, {1, 8}},
+        {"one run at the end", 0, {7, 8, 9}},
+        {"every case", 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.rotateTo != 0)
+            collection.GetCases().GetOrder().Rotate(0, row.rotateTo, collection.GetCaseCount());
+        qel_CIndexSet set;
+        for (const int32_t i : row.deleted)
+            set.Add(i);
+        // Selected first, as the user selects what to delete: the store keeps the
+        // selection, and undo selects the cases it gives back.
+        collection.SetSelection(set);
+        const qel_Bytes stored = qel_WrittenBytes(collection.GetCases());
+        const Numbers values = Column(collection, "x");
+        ASSERT_TRUE((new vl_CDeleteCasesCommand(&owner, collection, set, 0))->Do(true));
+        const qel_Bytes deleted = qel_WrittenBytes(collection.GetCases());
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            owner.history.Undo();
+            EXPECT_EQ(Column(collection, "x"), values);
+            EXPECT_EQ(Selected(), row.deleted);
+            if (row.deleted.size() < values.size()) {
+                EXPECT_EQ(qel_WrittenBytes(collection.GetCases()), stored);
+            }
+            owner.history.Redo();
+            EXPECT_EQ(qel_WrittenBytes(collection.GetCases()), deleted);
+        }
+        owner.history.Undo();
+        owner.history.Clear();
+        if (row.rotateTo != 0)
+            collection.GetCases().GetOrder().Rotate(0, collection.GetCaseCount() - row.rotateTo,
+                                                    collection.GetCaseCount());
+    }
+}
+
 TEST_F(VlCaseCommands, DeleteThroughAFilterUsesCollectionIndices)
 {
     vl_CCaseDataFilter filter;

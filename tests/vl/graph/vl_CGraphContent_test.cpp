@@ -6,6 +6,7 @@
 #include "qel_ExpectThrow.h"
 #include "vl_CAttributePlacement.h"
 #include "vl_CCaseDataFilter.h"
+#include "vl_CDataElement.h"
 #include "vl_CGraph.h"
 #include "vl_CGraphLayout.h"
 #include "vl_CStackedAttributesNode.h"
@@ -86,6 +87,31 @@ public:
 
 private:
     std::function<void()> mChange;
+};
+
+// A command that sets case 0 of an attribute to a number, and back on undo.
+class CSetNumberCommand : public qel_CCommand {
+public:
+    CSetNumberCommand(qel_MCommandOwner* target, vl_CCaseDataNode& node, vl_CAttributeReference attribute, double x)
+        : qel_CCommand(target, kUndoSingleAction, true, true), mNode(node), mAttribute(std::move(attribute)), mNew(x),
+          mOld(node.GetNumber(0, mAttribute))
+    {
+    }
+    void DoIt() override { Set(mNew); }
+    void UndoIt() override { Set(mOld); }
+    void RedoIt() override { Set(mNew); }
+
+private:
+    void Set(double x)
+    {
+        vl_CDataElement value;
+        value.SetReal(x);
+        mNode.SetValue(0, mAttribute, value);
+    }
+    vl_CCaseDataNode& mNode;
+    vl_CAttributeReference mAttribute;
+    double mNew;
+    double mOld;
 };
 
 class VlGraphContent : public vl_CGraphDocumentTest {};
@@ -330,6 +356,36 @@ TEST_F(VlGraphContent, SelfAdjustmentJoinsTheCommandThatCausedIt)
     history.Redo();
     graph.Notify(kNotifyGraphAdjustsItself);
     EXPECT_EQ(history.CountRecords(), records + 1);
+    EXPECT_FALSE(history.HasPendingSideEffects());
+}
+
+// A value a command sets beyond the axis grows the axis: undoing the command gives the
+// graph back as it was before, redoing grows it as the command did, every time round. A
+// value set outside any command grows the axis without an undo step.
+TEST_F(VlGraphContent, AxisGrowthToChangedDataUndoesWithTheChange)
+{
+    mGraph->SetSourceDirect(Ref(*mCases));
+    vl_CGraph& graph = Content().GetGraph();
+    graph.PlaceAttribute(X(), 0, vl_CGraph::kModeNumeric, false, false);
+    qel_CUndoHistory& history = mDocument.GetUndoHistory();
+    history.Clear();
+    const qel_Bytes before = qel_WrittenBytes(graph);
+    ASSERT_TRUE((new CSetNumberCommand(mGraph, Cases().source, X(), 100))->Do(true));
+    const qel_Bytes grown = qel_WrittenBytes(graph);
+    ASSERT_NE(grown, before) << "the axis grew to take in 100";
+    ASSERT_EQ(history.CountRecords(), 1);
+    for (int round = 0; round < 2; ++round) {
+        history.Undo();
+        EXPECT_EQ(qel_WrittenBytes(graph), before);
+        history.Redo();
+        EXPECT_EQ(qel_WrittenBytes(graph), grown);
+    }
+    EXPECT_FALSE(history.HasPendingSideEffects());
+    vl_CDataElement beyond;
+    beyond.SetReal(1000);
+    Cases().source.SetValue(1, X(), beyond);
+    EXPECT_NE(qel_WrittenBytes(graph), grown);
+    EXPECT_EQ(history.CountRecords(), 1);
     EXPECT_FALSE(history.HasPendingSideEffects());
 }
 

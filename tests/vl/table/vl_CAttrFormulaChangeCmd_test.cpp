@@ -3,9 +3,11 @@
 #include "vl_CAttrFormulaChangeCmd.h"
 
 #include "qel_CPropertyList.h"
+#include "qel_ObjectTestSupport.h"
 #include "qel_ExpectThrow.h"
 #include "qel_UFormatProperties.h"
 #include "vl_CAttribute.h"
+#include "vl_CCaseAttribute.h"
 #include "vl_CDataElement.h"
 #include "vl_CFormula.h"
 #include "vl_CNamespace.h"
@@ -80,6 +82,37 @@ TEST_F(VlAttrFormulaChangeCmd, UndoBringsBackTypedValuesUnitAndFormat)
     owner.history.Redo();
     EXPECT_EQ(FormulaText(), TextOf("y*2"));
     EXPECT_EQ(Values(), (std::vector<double>{40, 42, 44}));
+}
+
+// A formula given to a typed column turns it into a formula column, and removing the
+// formula leaves a generic one: undo gives back the column as it was stored, every time
+// round, and redo the formula column as the change left it.
+TEST_F(VlAttrFormulaChangeCmd, UndoGivesTheColumnBackStoredAsBefore)
+{
+    vl_CCollection typed;
+    FillTyped(typed, {{"n", vl_CHomoCaseAttribute::EStorage::kNumeric}, {"t", vl_CHomoCaseAttribute::EStorage::kString}},
+              3);
+    for (const char* name : {"n", "t"}) {
+        SCOPED_TRACE(name);
+        vl_CAttributeReference ref;
+        ASSERT_TRUE(typed.FindAttribute(name, ref, false));
+        const std::string kind = ColumnKind(typed, name);
+        const qel_Bytes before = qel_WrittenBytes(typed.GetCases());
+        vl_CFormula formula;
+        ASSERT_EQ(formula.TypeTextClassic("caseindex*2"), 0);
+        (new vl_CAttrFormulaChangeCmd(&owner, typed, ref, formula, 7164))->Do(true);
+        EXPECT_NE(ColumnKind(typed, name), kind);
+        const qel_Bytes after = qel_WrittenBytes(typed.GetCases());
+        for (int round = 0; round < 2; ++round) {
+            owner.history.Undo();
+            EXPECT_EQ(ColumnKind(typed, name), kind);
+            EXPECT_EQ(qel_WrittenBytes(typed.GetCases()), before);
+            owner.history.Redo();
+            EXPECT_EQ(qel_WrittenBytes(typed.GetCases()), after);
+        }
+        owner.history.Undo();
+        owner.history.Clear();
+    }
 }
 
 TEST_F(VlAttrFormulaChangeCmd, OneFormulaIntoAnotherAndBack)

@@ -3,9 +3,11 @@
 #include "vl_CChangeValueCommand.h"
 
 #include "qel_CPropertyList.h"
+#include "qel_ObjectTestSupport.h"
 #include "qel_Exceptions.h"
 #include "qel_ExpectThrow.h"
 #include "qel_UFormatProperties.h"
+#include "vl_CCaseAttribute.h"
 #include "vl_CCaseDataSorter.h"
 #include "vl_CDataElement.h"
 #include "vl_CaseTableTestSupport.h"
@@ -159,6 +161,50 @@ TEST_F(VlChangeValueCommand, NewInputCaseAppendsAndUndoRemoves)
                          "The value \"1 s\" does not fit the attribute \"x\" and was not stored.");
     EXPECT_EQ(collection.GetCaseCount(), 5) << "a refused value adds no case";
     sorter.SetUpstream(nullptr);
+}
+
+// A value that its column cannot hold turns the column into a generic one; undo gives the
+// column back in the kind it had, so that the collection is stored as before, and redo
+// stores it as the first change did. Rows: the column's kind, the text typed and the case
+// it goes into (the new-case row's typing too, whose undo removes the case again).
+TEST_F(VlChangeValueCommand, UndoGivesTheColumnBackInItsOwnKind)
+{
+    vl_CCollection typed;
+    FillTyped(typed, {{"n", vl_CHomoCaseAttribute::EStorage::kNumeric}, {"t", vl_CHomoCaseAttribute::EStorage::kString}},
+              3);
+    const auto kindOf = [&typed](const char* name) { return ColumnKind(typed, name); };
+    struct SRow {
+        const char* attribute;
+        const char* text;
+        int32_t caseIndex; // -1: typed into the new-case row
+        const char* kind;
+    } rows[] = {
+        {"n", "abc", 1, "RelC"},
+        {"t", "12", 0, "StrC"},
+        {"t", "3 kg", -1, "StrC"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(std::string(row.attribute) + " " + row.text);
+        vl_CAttributeReference ref;
+        ASSERT_TRUE(typed.FindAttribute(row.attribute, ref, false));
+        ASSERT_EQ(kindOf(row.attribute), row.kind);
+        const qel_Bytes before = qel_WrittenBytes(typed.GetCases());
+        if (row.caseIndex < 0)
+            (new vl_CNewInputCaseCommand(&owner, typed, ref, row.text))->Do(true);
+        else
+            (new vl_CChangeValueCommand(&owner, typed, ref, row.caseIndex, row.text))->Do(true);
+        EXPECT_EQ(kindOf(row.attribute), "GnCA");
+        const qel_Bytes after = qel_WrittenBytes(typed.GetCases());
+        for (int round = 0; round < 2; ++round) {
+            owner.history.Undo();
+            EXPECT_EQ(kindOf(row.attribute), row.kind);
+            EXPECT_EQ(qel_WrittenBytes(typed.GetCases()), before);
+            owner.history.Redo();
+            EXPECT_EQ(qel_WrittenBytes(typed.GetCases()), after);
+        }
+        owner.history.Undo();
+        owner.history.Clear();
+    }
 }
 
 } // namespace

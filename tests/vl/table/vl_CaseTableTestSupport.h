@@ -6,7 +6,14 @@
 #include "ViewTestSupport.h"
 #include "qel_CGraphicsPort.h"
 #include "qel_HistoryOwner.h"
+#include "qel_CString.h"
+#include "qel_FourCharCode.h"
+#include "vl_CAttributeList.h"
+#include "vl_CCaseAttribute.h"
+#include "vl_CCaseIterator.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionCases.h"
+#include "vl_CDataElement.h"
 #include "vl_CHomoCaseArray.h"
 #include "vl_EngineTestSupport.h"
 #include "vl_StringListsTestSupport.h"
@@ -56,6 +63,42 @@ protected:
                 array->SetNumber(i, refs[k], 10.0 * static_cast<double>(k + 1) + i);
         std::unique_ptr<vl_CCaseDataNode> node = std::move(array);
         target.AdoptCases(node, 0);
+    }
+
+    // Attributes of the given column kinds, their values stored as those kinds store them:
+    // case i holds 1.5 i in a numeric column, "w" i in the others.
+    using SColumn = std::pair<const char*, vl_CHomoCaseAttribute::EStorage>;
+    static void FillTyped(vl_CCollection& target, const std::vector<SColumn>& columns, int32_t cases)
+    {
+        auto array = std::make_unique<vl_CHomoCaseArray>();
+        std::vector<vl_CAttributeReference> refs(columns.size());
+        for (size_t k = 0; k < columns.size(); ++k) {
+            std::unique_ptr<vl_CAttribute> column =
+                std::make_unique<vl_CHomoCaseAttribute>(array.get(), 0, columns[k].second);
+            column->SetName(columns[k].first);
+            array->GetAttributeList()->AdoptAppend(column, refs[k]);
+        }
+        array->InsertCases(0, cases, 0);
+        for (int32_t i = 0; i < cases; ++i)
+            for (size_t k = 0; k < columns.size(); ++k) {
+                vl_CDataElement value;
+                if (columns[k].second == vl_CHomoCaseAttribute::EStorage::kNumeric)
+                    value.SetReal(1.5 * i);
+                else
+                    value.SetString("w" + std::to_string(i));
+                array->SetValue(i, refs[k], value);
+            }
+        std::unique_ptr<vl_CCaseDataNode> node = std::move(array);
+        target.AdoptCases(node, 0);
+    }
+    // The class of the column that stores the attribute in the collection's first holder
+    // ("?" when it is no ordinary column).
+    static std::string ColumnKind(const vl_CCollection& target, const char* name)
+    {
+        vl_CAttributeReference ref;
+        EXPECT_TRUE(target.GetCases().GetArray(0)->FindAttribute(name, ref, false)) << name;
+        const auto* column = dynamic_cast<const vl_CHomoCaseAttribute*>(ref.GetAttribute());
+        return column != nullptr ? qel_FourCharText(column->GetCaseData().GetClassID()) : std::string("?");
     }
 
     vl_CAttributeReference Attribute(const char* name) const

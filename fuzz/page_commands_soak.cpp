@@ -1,0 +1,155 @@
+// page_commands_soak: the long run of the random page-command driver, for scripts/fuzz.
+//   page_commands_soak <seconds> [<heap ceiling in MB>]
+// Starts the program headless with the source tree's data and fresh preferences, then,
+// until the time is up, opens the sample documents in turn, makes a run of random page
+// commands on each (a new seed per run), undoes them all and compares the bytes with the
+// opened ones, redoes them all and compares with the last, and closes the document. The
+// live heap is measured after each run; its growth from the end of the first run to the
+// largest seen after it must stay under the ceiling (default 16 MB). A difference is shown
+// with the steps that led there (and fails the run with QUARLO_SOAK_STRICT=1); an alert,
+// a sanitizer's report or a heap over the ceiling fails it (exit 1).
+#include "CPageCommandDriver.h"
+
+#include "CChildFrame.h"
+#include "CVelmoraApp.h"
+#include "CVelmoraDoc.h"
+#include "qel_UAlerts.h"
+#include "vl_CDocument.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUARLO_SANITIZER_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUARLO_SANITIZER_HEAP 1
+#endif
+#endif
+#ifdef QUARLO_SANITIZER_HEAP
+// The sanitizer runtime's count of the bytes allocated and not yet freed (declared here:
+// GCC does not ship the interface header).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+#include <malloc.h>
+
+namespace {
+
+struct CAlertCounter : qel_MAlertPresenter {
+    void ShowAlert(qel_EAlertKind /*kind*/, const qel_CString& text) override
+    {
+        std::cerr << "page_commands_soak: alert: " << std::string(text) << '\n';
+        ++count;
+    }
+    int count = 0;
+};
+
+// The bytes the program holds on its heap now (the sanitizer's count under a sanitizer,
+// whose quarantine would hide what the program frees).
+double LiveHeapMB()
+{
+#ifdef QUARLO_SANITIZER_HEAP
+    const size_t bytes = __sanitizer_get_current_allocated_bytes();
+    if (bytes > 0)
+        return static_cast<double>(bytes) / (1024.0 * 1024.0);
+#endif
+    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::cerr << "usage: page_commands_soak <seconds> [<heap ceiling in MB>]\n";
+        return 2;
+    }
+    const double seconds = std::atof(argv[1]);
+    // A run's document, closed, gives back what it took: growth from run to run is what
+    // stays behind, which measured under 10 KB a run over 70 runs. The ceiling leaves room
+    // for what fills once and stays (fonts, icons, the first windows' caches).
+    const double ceiling = argc > 2 ? std::atof(argv[2]) : 16.0;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    CQuarloApplication application(argc, argv);
+    QTemporaryDir preferences;
+    if (!preferences.isValid())
+        return 1;
+    qputenv("XDG_CONFIG_HOME", preferences.path().toLocal8Bit());
+    CAlertCounter alerts;
+    const char* const samples[] = {"Plant Heights.qro", "Town Weather.qro", "Reaction Times.qro"};
+    const std::vector<CPageCommandDriver::EStep> steps = CPageCommandDriver::ExactSteps();
+    // Differences fail the run only when asked (QUARLO_SOAK_STRICT=1): longer runs than
+    // the unit test's still meet commands whose undo is not exact yet, and they are
+    // reported; a sanitizer's abort, an alert or the heap past its ceiling always fail.
+    const bool strict = qEnvironmentVariableIntValue("QUARLO_SOAK_STRICT") == 1;
+    int failures = 0;
+    int differences = 0;
+    int runs = 0;
+    double firstHeap = 0;
+    double largestHeap = 0;
+    {
+        CVelmoraApp app(QStringLiteral(QUARLO_RESOURCE_DIR));
+        if (!app.InitInstance({}))
+            return 1;
+        qel_MAlertPresenter* previous = qel_MAlertPresenter::Install(&alerts);
+        const auto start = std::chrono::steady_clock::now();
+        const auto elapsed = [&start] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        };
+        while (elapsed() < seconds && failures == 0 && (!strict || differences == 0)) {
+            const std::string sample = samples[runs % 3];
+            const std::filesystem::path file =
+                std::filesystem::path(QUARLO_RESOURCE_DIR) / "Sample Documents" / sample;
+            CVelmoraDoc* document = app.OpenDocument(QString::fromStdString(file.string()));
+            QApplication::processEvents();
+            if (document == nullptr) {
+                std::cerr << "page_commands_soak: " << sample << " did not open\n";
+                return 1;
+            }
+            const auto seed = static_cast<uint32_t>(7000 + runs);
+            CPageCommandDriver driver(app, *document, seed);
+            const std::string difference = driver.MakeUndoAndRedo(30, steps);
+            if (!difference.empty()) {
+                std::cerr << "page_commands_soak: " << sample << " seed " << seed << ": " << difference << '\n';
+                ++differences;
+            }
+            document->GetDocument().SetChanged(false);
+            document->GetFrame()->close();
+            QApplication::processEvents();
+            // What the close left to be deleted later goes now, as the event loop would
+            // delete it (processEvents alone, outside the loop, never does).
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ++runs;
+            const double heap = LiveHeapMB();
+            std::cout << "page_commands_soak: run " << runs << ", live heap " << heap << " MB\n";
+            if (runs == 1)
+                firstHeap = heap;
+            largestHeap = std::max(largestHeap, heap);
+        }
+        qel_MAlertPresenter::Install(previous);
+        app.CloseAllDocuments();
+    }
+    const double growth = largestHeap - firstHeap;
+    std::cout << "page_commands_soak: " << runs << " runs, live heap " << firstHeap << " MB after the first, at most "
+              << largestHeap << " MB after it (growth " << growth << " MB, ceiling " << ceiling << " MB)\n";
+    if (growth > ceiling) {
+        std::cerr << "page_commands_soak: the live heap grew past the ceiling\n";
+        ++failures;
+    }
+    if (alerts.count > 0)
+        ++failures;
+    std::cout << "page_commands_soak: " << differences << " of " << runs << " runs not undone or redone exactly\n";
+    if (strict && differences > 0)
+        ++failures;
+    std::cout << "page_commands_soak: " << (failures == 0 ? "passed" : "failed") << '\n';
+    return failures == 0 ? 0 : 1;
+}

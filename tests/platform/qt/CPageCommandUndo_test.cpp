@@ -1,0 +1,186 @@
+// Random page commands on the sample documents of the running program, made as the user
+// makes them: each undone and redone on its own against the bytes around it, and a whole
+// run undone to the opened bytes and redone to the last.
+#include "CPageCommandDriver.h"
+#include "CQuarloAppFixture.h"
+
+#include "bdl_COverlapFrameContainer.h"
+#include "qel_CUndoHistory.h"
+#include "vl_CCollectionFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kSamples[] = {"Plant Heights.qro", "Town Weather.qro", "Reaction Times.qro"};
+
+// The exact steps; QUARLO_UNDO_STEPS names others by hand, their names separated by
+// commas ("value edit,formula").
+std::vector<CPageCommandDriver::EStep> Steps()
+{
+    const char* given = std::getenv("QUARLO_UNDO_STEPS");
+    if (given == nullptr || *given == 0)
+        return CPageCommandDriver::ExactSteps();
+    std::vector<CPageCommandDriver::EStep> steps;
+    std::string names = given;
+    for (const CPageCommandDriver::EStep step : CPageCommandDriver::AllSteps())
+        if (("," + names + ",").find("," + CPageCommandDriver::StepName(step) + ",") != std::string::npos)
+            steps.push_back(step);
+    return steps;
+}
+
+const std::vector<CPageCommandDriver::EStep> kSteps = Steps();
+
+// The sets of steps each seeded run makes: the exact steps, then the typing steps alone.
+std::vector<std::vector<CPageCommandDriver::EStep>> StepSets()
+{
+    if (std::getenv("QUARLO_UNDO_STEPS") != nullptr)
+        return {kSteps};
+    return {kSteps, CPageCommandDriver::TypingSteps()};
+}
+
+// QUARLO_UNDO_SEEDS sets how many seeds each sample runs (a longer run by hand).
+int Seeds(int standard)
+{
+    const char* given = std::getenv("QUARLO_UNDO_SEEDS");
+    return given != nullptr && std::atoi(given) > 0 ? std::atoi(given) : standard;
+}
+
+class CPageCommandUndoTest : public CQuarloAppFixture {
+protected:
+    CVelmoraDoc* OpenSample(const std::string& name)
+    {
+        const std::filesystem::path file = std::filesystem::path(QUARLO_RESOURCE_DIR) / "Sample Documents" / name;
+        CVelmoraDoc* document = mApp->OpenDocument(QString::fromStdString(file.string()));
+        QApplication::processEvents();
+        return document;
+    }
+    static void Close(CVelmoraDoc& document)
+    {
+        document.GetDocument().SetChanged(false);
+        document.GetFrame()->close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static std::string Log(const CPageCommandDriver& driver)
+    {
+        std::string text;
+        for (const std::string& line : driver.GetLog())
+            text += "  " + line + "\n";
+        return text;
+    }
+};
+
+} // namespace
+
+// Each step alone: one undo gives back the bytes right before its command, one redo those
+// after it.
+TEST_F(CPageCommandUndoTest, EachStepUndoesAndRedoesToItsBytes)
+{
+    const int seeds = Seeds(3);
+    for (const std::vector<CPageCommandDriver::EStep>& steps : StepSets()) {
+        for (const char* sample : kSamples) {
+            for (int seed = 1; seed <= seeds; ++seed) {
+                SCOPED_TRACE(std::string(sample) + " seed " + std::to_string(seed) + ", " +
+                             std::to_string(steps.size()) + " kinds of step");
+                CVelmoraDoc* document = OpenSample(sample);
+                ASSERT_NE(document, nullptr);
+                CPageCommandDriver driver(*mApp, *document, static_cast<uint32_t>(seed));
+                qel_CUndoHistory& history = document->GetDocument().GetUndoHistory();
+                for (int made = 0; made < 25; ++made) {
+                    const int32_t done = history.GetRedoPosition();
+                    if (driver.MakeRandom(1, steps) == 0)
+                        break;
+                    // Nothing is being typed between steps: a mark left behind would keep every
+                    // later step in the history (the limit never passes a mark).
+                    EXPECT_EQ(history.GetMarkCount(), 0) << Log(driver);
+                    // A step that made no command (a value typed over the same value) has
+                    // nothing of its own to undo.
+                    if (history.GetRedoPosition() <= done || !history.CanUndo())
+                        continue;
+                    const std::vector<uint8_t> after = driver.Bytes();
+                    driver.UndoAll(1);
+                    std::string difference = CPageCommandDriver::DescribeDifference(driver.GetBytesBeforeCommand(),
+                                                                                    driver.Bytes());
+                    EXPECT_TRUE(difference.empty()) << "undo of the last step:\n" << Log(driver) << difference;
+                    if (!difference.empty())
+                        break;
+                    driver.RedoAll(1);
+                    difference = CPageCommandDriver::DescribeDifference(after, driver.Bytes());
+                    EXPECT_TRUE(difference.empty()) << "redo of the last step:\n" << Log(driver) << difference;
+                    if (!difference.empty())
+                        break;
+                }
+                Close(*document);
+            }
+        }
+    }
+}
+
+// A whole run undone gives back the opened bytes and redone the bytes it ended with. The
+// clicks that chose targets brought frames to the front, which is no command: the frames
+// are put back in their stacking, as clicks would, before each comparison.
+TEST_F(CPageCommandUndoTest, ARunUndoesToTheOpenedBytesAndRedoesToTheLast)
+{
+    const int seeds = Seeds(3);
+    for (const std::vector<CPageCommandDriver::EStep>& steps : StepSets()) {
+        for (const char* sample : kSamples) {
+            for (int seed = 1; seed <= seeds; ++seed) {
+                SCOPED_TRACE(std::string(sample) + " seed " + std::to_string(seed) + ", " +
+                             std::to_string(steps.size()) + " kinds of step");
+                CVelmoraDoc* document = OpenSample(sample);
+                ASSERT_NE(document, nullptr);
+                CPageCommandDriver driver(*mApp, *document, static_cast<uint32_t>(1000 + seed));
+                const std::string difference = driver.MakeUndoAndRedo(30, steps);
+                EXPECT_TRUE(difference.empty()) << difference;
+                Close(*document);
+            }
+        }
+    }
+}
+
+// Plant Heights holds a collapsed collection box, a case table and a graph, back to front.
+// Each deleted by Edit > Delete and undone, and the collapsed box moved and undone, gives
+// back the opened bytes: the box collapsed, each frame at its place in the stacking.
+TEST_F(CPageCommandUndoTest, ClearAndMoveOfEachSampleFrameUndoToTheOpenedBytes)
+{
+    CVelmoraDoc* document = OpenSample("Plant Heights.qro");
+    ASSERT_NE(document, nullptr);
+    CPageCommandDriver driver(*mApp, *document, 1);
+    const std::vector<uint32_t> stacking = driver.GetStacking();
+    ASSERT_EQ(stacking.size(), 3u);
+    auto& content = dynamic_cast<vl_CContainerContent&>(document->GetDocument().GetContent());
+    auto* box = dynamic_cast<vl_CCollectionFrame*>(content.GetPage().GetFirstFrame());
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->IsCollapsed());
+    const std::vector<uint8_t> opened = driver.Bytes();
+    for (const uint32_t id : stacking) {
+        SCOPED_TRACE("clear of component " + std::to_string(id));
+        ASSERT_TRUE(driver.ClearFrameOf(id));
+        EXPECT_EQ(driver.GetStacking().size(), 2u);
+        driver.UndoAll(1);
+        EXPECT_EQ(driver.GetStacking(), stacking);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(opened, driver.Bytes()), "");
+    }
+    // The frames undo brought back are new ones.
+    box = dynamic_cast<vl_CCollectionFrame*>(content.GetPage().GetFirstFrame());
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->IsCollapsed());
+    ASSERT_TRUE(driver.MoveFrameOf(stacking.front(), 40, 30));
+    const std::vector<uint8_t> moved = driver.Bytes();
+    const std::vector<uint32_t> movedStacking = driver.GetStacking();
+    driver.UndoAll(1);
+    EXPECT_TRUE(box->IsCollapsed());
+    driver.Restack(stacking);
+    EXPECT_EQ(CPageCommandDriver::DescribeDifference(opened, driver.Bytes()), "");
+    driver.RedoAll(1);
+    EXPECT_TRUE(box->IsCollapsed());
+    driver.Restack(movedStacking);
+    EXPECT_EQ(CPageCommandDriver::DescribeDifference(moved, driver.Bytes()), "");
+    Close(*document);
+}

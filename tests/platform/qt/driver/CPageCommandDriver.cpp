@@ -1,0 +1,861 @@
+#include "CPageCommandDriver.h"
+
+#include "CChildFrame.h"
+#include "CMainFrame.h"
+#include "CVelmoraApp.h"
+#include "CVelmoraDoc.h"
+#include "CVelmoraView.h"
+#include "DropTestSupport.h"
+#include "bdl_COverlapFrameContainer.h"
+#include "bdl_MDocument.h"
+#include "qel_CDequeSink.h"
+#include "qel_CTableView.h"
+#include "qel_CUndoHistory.h"
+#include "qel_CWriteStream.h"
+#include "qel_UMouseSource.h"
+#include "qel_UServices.h"
+#include "vl_CAttributeFormat.h"
+#include "vl_CAttributeList.h"
+#include "vl_CAxisWrapperView.h"
+#include "vl_CAttributeReference.h"
+#include "vl_CCaseTableModel.h"
+#include "vl_CCaseTableSharedLayout.h"
+#include "vl_CCaseTableView.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionFrame.h"
+#include "vl_CContainerContent.h"
+#include "vl_CDataElement.h"
+#include "vl_CDocument.h"
+#include "vl_CEngineContent.h"
+#include "vl_CGraphFrame.h"
+#include "vl_CGraphLayoutView.h"
+#include "vl_CGraphView.h"
+#include "vl_CSliderFrame.h"
+#include "vl_CTableComponent.h"
+#include "vl_CTableContent.h"
+#include "vl_CTableFrame.h"
+#include "vl_CToolbarWindow.h"
+#include "vl_UDocumentFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStyleHints>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+// A mouse whose button stays down along the points given, then is let go.
+class CPathMouse : public qel_MMouseSource {
+public:
+    explicit CPathMouse(std::vector<qel_CPoint> points) : mPoints(std::move(points))
+    {
+        mPrevious = qel_MMouseSource::Install(this);
+    }
+    ~CPathMouse() override { qel_MMouseSource::Install(mPrevious); }
+    CPathMouse(const CPathMouse&) = delete;
+    CPathMouse& operator=(const CPathMouse&) = delete;
+    bool StillDown() override
+    {
+        if (mNext >= mPoints.size())
+            return false;
+        mWhere = mPoints[mNext++];
+        return true;
+    }
+    qel_CPoint GetMouseInWindow(const qel_CHostWindow&) override { return mWhere; }
+    bool WaitMouseMoved(const qel_CPoint&) override { return !mPoints.empty(); }
+
+private:
+    std::vector<qel_CPoint> mPoints;
+    size_t mNext = 0;
+    qel_CPoint mWhere;
+    qel_MMouseSource* mPrevious = nullptr;
+};
+
+void SendMouse(QWidget& widget, QEvent::Type type, QPointF local, Qt::MouseButton button)
+{
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+    QMouseEvent event(type, local, widget.mapToGlobal(local), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+void SendKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QString text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(&widget, &release);
+}
+
+// Letters, digits, '.', '-', '+' and '*' as the keyboard sends them.
+void Type(QWidget& widget, const std::string& text)
+{
+    for (const char c : text) {
+        int key = Qt::Key_Plus;
+        if (c >= 'a' && c <= 'z')
+            key = Qt::Key_A + (c - 'a');
+        else if (c >= '0' && c <= '9')
+            key = Qt::Key_0 + (c - '0');
+        else if (c == '.')
+            key = Qt::Key_Period;
+        else if (c == '-')
+            key = Qt::Key_Minus;
+        else if (c == '*')
+            key = Qt::Key_Asterisk;
+        SendKey(widget, key, Qt::NoModifier, QString(QChar(c)));
+    }
+}
+
+// A click that does not move: the button is up for any tracker the press starts. A click
+// where the one before was, sooner than the double-click interval, would make a double
+// click: it waits the interval out first.
+void Click(QWidget& widget, QPointF at)
+{
+    static QPointF last;
+    static QElapsedTimer since;
+    const qint64 interval = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50;
+    if (since.isValid() && std::abs(at.x() - last.x()) <= 5 && std::abs(at.y() - last.y()) <= 5 &&
+        since.elapsed() < interval)
+        QThread::msleep(static_cast<unsigned long>(interval - since.elapsed()));
+    last = at;
+    since.start();
+    CPathMouse still({});
+    SendMouse(widget, QEvent::MouseMove, at, Qt::NoButton);
+    SendMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    SendMouse(widget, QEvent::MouseButtonRelease, at, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+// A press at from, the mouse held along to to in a few steps, let go there.
+void Drag(QWidget& widget, QPointF from, QPointF to)
+{
+    std::vector<qel_CPoint> path;
+    for (int i = 1; i <= 4; ++i)
+        path.emplace_back(from.x() + (to.x() - from.x()) * i / 4, from.y() + (to.y() - from.y()) * i / 4);
+    CPathMouse mouse(path);
+    SendMouse(widget, QEvent::MouseMove, from, Qt::NoButton);
+    SendMouse(widget, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    SendMouse(widget, QEvent::MouseButtonRelease, to, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+// Right-clicks the widget at the point and triggers the context menu's item of the text
+// ("submenu/item" for one in a submenu); false when the menu had no such enabled item
+// (it closes then).
+bool ChooseInContextMenu(QWidget& widget, const QPoint& at, const QString& text)
+{
+    bool chosen = false;
+    auto* chooser = new QTimer;
+    chooser->setInterval(5);
+    QObject::connect(chooser, &QTimer::timeout, [&chosen, chooser, text] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        chooser->stop();
+        chooser->deleteLater();
+        QAction* found = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            if (action->text() == text)
+                found = action;
+            if (action->menu() != nullptr)
+                for (QAction* inner : action->menu()->actions())
+                    if (action->text() + QLatin1Char('/') + inner->text() == text)
+                        found = inner;
+        }
+        if (found != nullptr && found->isEnabled()) {
+            chosen = true;
+            found->trigger();
+        } else {
+            menu->close();
+        }
+    });
+    chooser->start();
+    const QPointer<QTimer> guard(chooser);
+    const Qt::MouseButtons down = Qt::RightButton;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), widget.mapToGlobal(QPointF(at)), Qt::RightButton, down,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+    QContextMenuEvent context(QContextMenuEvent::Mouse, at, widget.mapToGlobal(at));
+    QApplication::sendEvent(&widget, &context);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), widget.mapToGlobal(QPointF(at)), Qt::RightButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &release);
+    QApplication::processEvents();
+    // A menu that never showed leaves its chooser waiting: it goes.
+    if (guard != nullptr && guard->isActive())
+        delete guard.data();
+    return chosen;
+}
+
+// Return ends the typing; Escape then leaves whatever edit the program began after it
+// (the body's first cell after a new attribute is named, begun by a command it posts).
+void EndTyping(QWidget& window)
+{
+    SendKey(window, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::processEvents();
+    SendKey(window, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QApplication::processEvents();
+}
+
+// The enabled item of the menu bar's menu of the title whose text (without its '&')
+// begins with the text, after the menu was told it is about to show; null when none.
+QAction* FindMenuItem(CVelmoraApp& app, const QString& title, const QString& text)
+{
+    for (QAction* top : app.GetMainFrame().menuBar()->actions()) {
+        QMenu* menu = top->menu();
+        if (menu == nullptr || menu->title().remove('&') != title)
+            continue;
+        emit menu->aboutToShow();
+        for (QAction* item : menu->actions())
+            if (!item->isSeparator() && item->text().remove('&').startsWith(text) && item->isEnabled())
+                return item;
+    }
+    return nullptr;
+}
+
+QPointF Center(const qel_CRect& r) { return QPointF((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+
+QPointF CellCenter(const qel_CTableView& view, const qel_STableCell& cell)
+{
+    return Center(view.LocalToCanvas(view.GetCellRect(cell)));
+}
+
+vl_CContainerContent& ContentOf(CVelmoraDoc& document)
+{
+    return dynamic_cast<vl_CContainerContent&>(document.GetDocument().GetContent());
+}
+
+template <class F>
+std::vector<F*> FramesOf(CVelmoraDoc& document)
+{
+    std::vector<F*> frames;
+    bdl_COverlapFrameContainer& page = ContentOf(document).GetPage();
+    for (bdl_CComponentFrame* f = page.GetFirstFrame(); f != nullptr; f = page.GetFrameAfter(f))
+        if (auto* found = dynamic_cast<F*>(f))
+            frames.push_back(found);
+    return frames;
+}
+
+// The tables whose collection is on the page and has at least one attribute, and whose
+// body shows whole enough to be typed in. A table whose collection was deleted still
+// shows that collection's cases and takes commands for it (the deletion does not make it
+// let go), which leaves the page's undo out of step: those tables are left alone.
+std::vector<vl_CTableFrame*> TablesWithSource(CVelmoraDoc& document)
+{
+    std::vector<vl_CTableFrame*> tables;
+    for (vl_CTableFrame* table : FramesOf<vl_CTableFrame>(document))
+        if (!table->IsCollapsed() && table->GetTableComponent() != nullptr &&
+            table->GetTableComponent()->GetTableContent().HasSource() &&
+            vl_CContent::GetReferencedContent(table->GetTableComponent()->GetTableContent().GetSourceComponent()) !=
+                nullptr &&
+            table->GetTableView() != nullptr &&
+            table->GetTableComponent()->GetTableContent().GetModel().GetSharedLayout().GetVisibleCount() > 0)
+            tables.push_back(table);
+    return tables;
+}
+
+std::string FrameName(const bdl_CComponentFrame& frame)
+{
+    return std::string(frame.GetDisplayName());
+}
+
+} // namespace
+
+// Runs the action once the next modal dialog is up (the dialog's own loop runs it).
+QTimer* WhenModal(std::function<void(QWidget&)> action)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(*modal);
+    });
+    timer->start();
+    return timer;
+}
+
+std::vector<CPageCommandDriver::EStep> CPageCommandDriver::AllSteps()
+{
+    return {EStep::kNewComponent, EStep::kNewOtherComponent, EStep::kClear,   EStep::kMove,
+            EStep::kCollapse,     EStep::kValueEdit,         EStep::kNewCases, EStep::kDeleteCases,
+            EStep::kFormula,      EStep::kNewAttribute,      EStep::kAssignAxis};
+}
+
+std::vector<CPageCommandDriver::EStep> CPageCommandDriver::ExactSteps()
+{
+    return {EStep::kNewComponent, EStep::kClear, EStep::kMove, EStep::kNewAttribute, EStep::kAssignAxis};
+}
+
+std::vector<CPageCommandDriver::EStep> CPageCommandDriver::TypingSteps()
+{
+    return {EStep::kValueEdit, EStep::kFormula};
+}
+
+std::string CPageCommandDriver::StepName(EStep step)
+{
+    switch (step) {
+    case EStep::kNewComponent: return "new component";
+    case EStep::kNewOtherComponent: return "new slider, meter or statistics component";
+    case EStep::kClear: return "clear";
+    case EStep::kMove: return "move";
+    case EStep::kCollapse: return "collapse or expand";
+    case EStep::kValueEdit: return "value edit";
+    case EStep::kNewCases: return "new cases";
+    case EStep::kDeleteCases: return "delete cases";
+    case EStep::kFormula: return "formula";
+    case EStep::kNewAttribute: return "new attribute";
+    case EStep::kAssignAxis: return "assign axis";
+    }
+    return "?";
+}
+
+CPageCommandDriver::CPageCommandDriver(CVelmoraApp& app, CVelmoraDoc& document, uint32_t seed)
+    : mApp(app), mDocument(document), mRandom(seed)
+{
+}
+
+int CPageCommandDriver::Draw(int low, int high)
+{
+    return std::uniform_int_distribution<int>(low, high)(mRandom);
+}
+
+bool CPageCommandDriver::Make(EStep step)
+{
+    switch (step) {
+    case EStep::kNewComponent: return NewComponent(true);
+    case EStep::kNewOtherComponent: return NewComponent(false);
+    case EStep::kClear: return Clear();
+    case EStep::kMove: return Move();
+    case EStep::kCollapse: return Collapse();
+    case EStep::kValueEdit: return ValueEdit();
+    case EStep::kNewCases: return NewCases();
+    case EStep::kDeleteCases: return DeleteCases();
+    case EStep::kFormula: return Formula();
+    case EStep::kNewAttribute: return NewAttribute();
+    case EStep::kAssignAxis: return AssignAxis();
+    }
+    return false;
+}
+
+int CPageCommandDriver::MakeRandom(int count, const std::vector<EStep>& kinds)
+{
+    const std::vector<EStep> steps = kinds.empty() ? AllSteps() : kinds;
+    int made = 0;
+    for (int tries = 0; made < count && tries < count * 20; ++tries)
+        if (Make(steps[static_cast<size_t>(Draw(0, static_cast<int>(steps.size()) - 1))]))
+            ++made;
+    return made;
+}
+
+std::string CPageCommandDriver::MakeUndoAndRedo(int count, const std::vector<EStep>& kinds)
+{
+    const std::vector<uint32_t> opened = GetStacking();
+    const std::vector<uint8_t> first = Bytes();
+    MakeRandom(count, kinds);
+    const std::vector<uint32_t> ended = GetStacking();
+    const std::vector<uint8_t> last = Bytes();
+    std::string log;
+    for (const std::string& line : mLog)
+        log += "  " + line + "\n";
+    UndoAll();
+    Restack(opened);
+    std::string difference = DescribeDifference(first, Bytes());
+    if (!difference.empty())
+        return "undone:\n" + log + difference;
+    RedoAll();
+    Restack(ended);
+    difference = DescribeDifference(last, Bytes());
+    return difference.empty() ? difference : "redone:\n" + log + difference;
+}
+
+int CPageCommandDriver::UndoAll(int limit)
+{
+    QWidget& page = mDocument.GetFrame()->GetView().GetPage();
+    qel_CUndoHistory& history = mDocument.GetDocument().GetUndoHistory();
+    int taken = 0;
+    while (taken < limit && history.CanUndo()) {
+        SendKey(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+        QApplication::processEvents();
+        ++taken;
+    }
+    return taken;
+}
+
+int CPageCommandDriver::RedoAll(int limit)
+{
+    QWidget& page = mDocument.GetFrame()->GetView().GetPage();
+    qel_CUndoHistory& history = mDocument.GetDocument().GetUndoHistory();
+    int taken = 0;
+    while (taken < limit && history.CanRedo()) {
+        SendKey(page, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("\x1a"));
+        QApplication::processEvents();
+        ++taken;
+    }
+    return taken;
+}
+
+std::vector<uint8_t> CPageCommandDriver::Bytes() const
+{
+    const vl_CContainerContent& content = ContentOf(mDocument);
+    qel_CDequeSink sink;
+    vl_UDocumentFile::WriteDocumentFile(sink, content, nullptr);
+    std::vector<uint8_t> bytes(sink.GetBytes().begin(), sink.GetBytes().end());
+    // The counter opens the components block: the counter, the number of components and
+    // the first one's id, found as those twelve bytes.
+    bdl_MDocument& components = content.GetComponents();
+    std::vector<uint8_t> block;
+    const auto put = [&block](uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            block.push_back(static_cast<uint8_t>(value >> shift));
+    };
+    put(components.GetMaxID());
+    put(static_cast<uint32_t>(components.CountComponents()));
+    if (const bdl_CComponent* first = components.GetFirstComponent())
+        put(first->GetID());
+    const auto found = std::search(bytes.begin(), bytes.end(), block.begin(), block.end());
+    const size_t at = found == bytes.end() ? bytes.size() : static_cast<size_t>(found - bytes.begin());
+    for (size_t i = 0; i < 4 && at + i < bytes.size(); ++i)
+        bytes[at + i] = 0;
+    return bytes;
+}
+
+std::vector<uint32_t> CPageCommandDriver::GetStacking() const
+{
+    std::vector<uint32_t> stacking;
+    for (const bdl_CComponentFrame* frame : FramesOf<bdl_CComponentFrame>(mDocument))
+        stacking.push_back(frame->GetComponentReference().GetComponentID());
+    return stacking;
+}
+
+void CPageCommandDriver::Restack(const std::vector<uint32_t>& stacking)
+{
+    bdl_COverlapFrameContainer& page = ContentOf(mDocument).GetPage();
+    for (const uint32_t id : stacking)
+        for (bdl_CComponentFrame* frame : FramesOf<bdl_CComponentFrame>(mDocument))
+            if (frame->GetComponentReference().GetComponentID() == id)
+                page.BringFrameToFront(frame);
+    QApplication::processEvents();
+}
+
+std::string CPageCommandDriver::DescribeDifference(const std::vector<uint8_t>& expected,
+                                                   const std::vector<uint8_t>& actual)
+{
+    if (expected == actual)
+        return {};
+    size_t at = 0;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
+        ++at;
+    const auto around = [at](const std::vector<uint8_t>& bytes) {
+        std::string text;
+        const size_t from = at >= 16 ? at - 16 : 0;
+        for (size_t i = from; i < bytes.size() && i < at + 24; ++i) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%02x", bytes[i]);
+            text += (i == at ? "[" : (i == from ? "" : " ")) + std::string(hex);
+        }
+        return text;
+    };
+    std::ostringstream out;
+    out << expected.size() << " bytes expected, " << actual.size() << " found; first difference at " << at
+        << "\n  expected " << around(expected) << "\n  found    " << around(actual);
+    return out.str();
+}
+
+// ---- the steps
+
+bool CPageCommandDriver::NewComponent(bool exact)
+{
+    static const qel_FourCC kExactTools[] = {qel_FourChar("tfcl"), qel_FourChar("tftb"), qel_FourChar("tfgb"),
+                                             qel_FourChar("tfmt"), qel_FourChar("tftx")};
+    static const qel_FourCC kOtherTools[] = {qel_FourChar("tfes"), qel_FourChar("tfht"), qel_FourChar("tflm"),
+                                             qel_FourChar("tfsl"), qel_FourChar("tfme")};
+    const qel_FourCC code = exact ? kExactTools[Draw(0, static_cast<int>(std::size(kExactTools)) - 1)]
+                                  : kOtherTools[Draw(0, static_cast<int>(std::size(kOtherTools)) - 1)];
+    const std::string tool = qel_FourCharText(code);
+    QAction* action = mApp.GetMainFrame().GetToolShelf().GetToolAction(code);
+    if (action == nullptr)
+        return false;
+    QWidget& page = mDocument.GetFrame()->GetView().GetPage();
+    const QPointF at(Draw(2, 100) * 5, Draw(2, 80) * 5);
+    // A tool that asks first (the meter's source menu) is answered by closing the
+    // question: the tool then makes nothing.
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        else if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            modal->reject();
+    });
+    closer.start();
+    Commanding();
+    action->trigger();
+    Click(page, at);
+    closer.stop();
+    // A new text box takes the typing: Escape ends it, as a user would leave it.
+    SendKey(page, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QApplication::processEvents();
+    Note("new " + tool + " at " + std::to_string(int(at.x())) + "," + std::to_string(int(at.y())));
+    return true;
+}
+
+bool CPageCommandDriver::SelectByMarquee(const void* chosen)
+{
+    bdl_COverlapFrameContainer& page = ContentOf(mDocument).GetPage();
+    const auto* frame = static_cast<const bdl_CComponentFrame*>(chosen);
+    const qel_CRect r = frame->GetFrameInCanvas();
+    QWidget& window = mDocument.GetFrame()->GetView().GetPage();
+    page.ClearTarget();
+    const qel_CPoint starts[] = {{r.left - 20, r.top - 20}, {r.right + 20, r.top - 20}, {r.left - 20, r.bottom + 20},
+                                 {r.right + 20, r.bottom + 20}};
+    for (const qel_CPoint& start : starts) {
+        if (start.x < 2 || start.y < 2 || page.FindFrameAtWindowPoint(start) != nullptr ||
+            page.FindFrameOutlineAt(start) != nullptr)
+            continue;
+        const qel_CPoint inside((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        Drag(window, QPointF(start.x, start.y), QPointF(inside.x, inside.y));
+        const std::vector<bdl_CComponentFrame*>& selection = page.GetSelection();
+        return std::find(selection.begin(), selection.end(), frame) != selection.end();
+    }
+    return false;
+}
+
+bool CPageCommandDriver::Clear()
+{
+    std::vector<bdl_CComponentFrame*> frames = FramesOf<bdl_CComponentFrame>(mDocument);
+    if (frames.empty())
+        return false;
+    const bdl_CComponentFrame* frame = frames[static_cast<size_t>(Draw(0, static_cast<int>(frames.size()) - 1))];
+    return ClearFrameOf(frame->GetComponentReference().GetComponentID());
+}
+
+bool CPageCommandDriver::ClearFrameOf(uint32_t componentID)
+{
+    bdl_COverlapFrameContainer& page = ContentOf(mDocument).GetPage();
+    const bdl_CComponentFrame* frame = nullptr;
+    for (const bdl_CComponentFrame* f : FramesOf<bdl_CComponentFrame>(mDocument))
+        if (f->GetComponentReference().GetComponentID() == componentID)
+            frame = f;
+    // Selected by a marquee, which leaves the stacking as it is.
+    if (frame == nullptr || !SelectByMarquee(frame))
+        return false;
+    std::string names;
+    for (const bdl_CComponentFrame* selected : page.GetSelection())
+        names += (names.empty() ? "" : ", ") + FrameName(*selected);
+    QAction* item = FindMenuItem(mApp, QStringLiteral("Edit"), QStringLiteral("Delete"));
+    if (item == nullptr)
+        return false;
+    Commanding();
+    item->trigger();
+    QApplication::processEvents();
+    Note("clear " + names);
+    return true;
+}
+
+bool CPageCommandDriver::Move()
+{
+    std::vector<bdl_CComponentFrame*> frames;
+    // A slider's frame changes its size when dragged by its bar, and redo of the move
+    // does not give that size back; a collapsed box moved by its face takes a place that
+    // later undone steps change back in its stored state: neither is moved at random
+    // (the collapsed box's own move and undo has a test of its own).
+    for (bdl_CComponentFrame* frame : FramesOf<bdl_CComponentFrame>(mDocument))
+        if (dynamic_cast<vl_CSliderFrame*>(frame) == nullptr && !frame->IsCollapsed())
+            frames.push_back(frame);
+    if (frames.empty())
+        return false;
+    const bdl_CComponentFrame* frame = frames[static_cast<size_t>(Draw(0, static_cast<int>(frames.size()) - 1))];
+    const double dx = Draw(-8, 8) * 5;
+    const double dy = Draw(-8, 8) * 5;
+    return MoveFrameOf(frame->GetComponentReference().GetComponentID(), dx, dy);
+}
+
+bool CPageCommandDriver::MoveFrameOf(uint32_t componentID, double dx, double dy)
+{
+    bdl_COverlapFrameContainer& page = ContentOf(mDocument).GetPage();
+    bdl_CComponentFrame* frame = nullptr;
+    for (bdl_CComponentFrame* f : FramesOf<bdl_CComponentFrame>(mDocument))
+        if (f->GetComponentReference().GetComponentID() == componentID)
+            frame = f;
+    if (frame == nullptr)
+        return false;
+    QWidget& window = mDocument.GetFrame()->GetView().GetPage();
+    const qel_CRect r = frame->GetFrameInCanvas();
+    if ((dx == 0 && dy == 0) || r.left + dx < 5 || r.top + dy < 15)
+        return false;
+    page.ClearTarget();
+    const QPointF bar(r.left + 8, r.top - 7);
+    Click(window, bar);
+    if (page.GetSelection().size() != 1 || page.GetSelection().front() != frame)
+        return false;
+    // A collapsed frame is dragged by its face, an open one by its bar.
+    const QPointF from = frame->IsCollapsed() ? Center(r) : bar;
+    Commanding();
+    Drag(window, from, QPointF(from.x() + dx, from.y() + dy));
+    if (frame->GetFrameInCanvas().Equals(r))
+        return false;
+    Note("move " + FrameName(*frame) + " by " + std::to_string(int(dx)) + "," + std::to_string(int(dy)));
+    return true;
+}
+
+bool CPageCommandDriver::Collapse()
+{
+    bdl_COverlapFrameContainer& page = ContentOf(mDocument).GetPage();
+    std::vector<vl_CCollectionFrame*> boxes = FramesOf<vl_CCollectionFrame>(mDocument);
+    if (boxes.empty())
+        return false;
+    vl_CCollectionFrame* box = boxes[static_cast<size_t>(Draw(0, static_cast<int>(boxes.size()) - 1))];
+    QWidget& window = mDocument.GetFrame()->GetView().GetPage();
+    const qel_CRect r = box->GetFrameInCanvas();
+    page.ClearTarget();
+    Click(window, QPointF(r.left + 8, r.top - 7));
+    if (page.GetSelection().size() != 1 || page.GetSelection().front() != box)
+        return false;
+    const bool collapsed = box->IsCollapsed();
+    // The size box at the bottom right: dragged onto the top left the box folds to its
+    // smallest size, which collapses it; a collapsed box dragged out opens.
+    const QPointF corner(r.right + 3, r.bottom + 3);
+    const QPointF to = collapsed ? QPointF(r.left + 300, r.top + 160) : QPointF(r.left + 4, r.top + 4);
+    Commanding();
+    Drag(window, corner, to);
+    Note(std::string(collapsed ? "expand " : "collapse ") + FrameName(*box));
+    return true;
+}
+
+bool CPageCommandDriver::ValueEdit()
+{
+    std::vector<vl_CTableFrame*> tables = TablesWithSource(mDocument);
+    if (tables.empty())
+        return false;
+    vl_CTableFrame* table = tables[static_cast<size_t>(Draw(0, static_cast<int>(tables.size()) - 1))];
+    const vl_CCaseTableModel& model = table->GetTableComponent()->GetTableContent().GetModel();
+    const int32_t columns = model.GetSharedLayout().GetVisibleCount();
+    const int32_t cases = model.GetSharedLayout().GetCaseCount();
+    if (cases == 0)
+        return false;
+    const qel_CTableView& body = *table->GetTableView()->GetBodyView();
+    const qel_STableCell cell(Draw(0, columns - 1), Draw(0, std::min(cases, 6) - 1));
+    static const char* const kValues[] = {"12", "15", "abc"};
+    const std::string value = kValues[Draw(0, static_cast<int>(std::size(kValues)) - 1)];
+    QWidget& window = mDocument.GetFrame()->GetView().GetPage();
+    Click(window, CellCenter(body, cell));
+    Commanding();
+    Type(window, value);
+    EndTyping(window);
+    Note("type " + value + " into " + FrameName(*table) + " cell " + std::to_string(cell.column) + "," +
+         std::to_string(cell.row));
+    return true;
+}
+
+bool CPageCommandDriver::NewCases()
+{
+    std::vector<vl_CTableFrame*> tables = TablesWithSource(mDocument);
+    if (tables.empty())
+        return false;
+    vl_CTableFrame* table = tables[static_cast<size_t>(Draw(0, static_cast<int>(tables.size()) - 1))];
+    const qel_CTableView& body = *table->GetTableView()->GetBodyView();
+    const int count = Draw(1, 3);
+    WhenModal([count](QWidget& modal) {
+        if (auto* entry = qobject_cast<QInputDialog*>(&modal)) {
+            entry->setTextValue(QString::number(count));
+            entry->accept();
+        } else if (auto* dialog = qobject_cast<QDialog*>(&modal)) {
+            dialog->reject();
+        }
+    });
+    QWidget& window = mDocument.GetFrame()->GetView().GetPage();
+    // Right-clicked on the new-case row's first cell, where no case is selected.
+    const int32_t cases = table->GetTableComponent()->GetTableContent().GetModel().GetSharedLayout().GetCaseCount();
+    const qel_CRect shown = body.GetFrameInCanvas();
+    QPointF at = CellCenter(body, qel_STableCell(0, cases));
+    if (at.y() > shown.bottom - 2)
+        at = CellCenter(body, qel_STableCell(0, 0));
+    // The right-click targets the table (and brings it to the front) first.
+    Click(window, at);
+    SendKey(window, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    Commanding();
+    if (!ChooseInContextMenu(window, at.toPoint(), QStringLiteral("New Cases...")))
+        return false;
+    QApplication::processEvents();
+    Note("new cases (" + std::to_string(count) + ") in " + FrameName(*table));
+    return true;
+}
+
+bool CPageCommandDriver::DeleteCases()
+{
+    std::vector<vl_CTableFrame*> tables = TablesWithSource(mDocument);
+    if (tables.empty())
+        return false;
+    vl_CTableFrame* table = tables[static_cast<size_t>(Draw(0, static_cast<int>(tables.size()) - 1))];
+    const int32_t cases = table->GetTableComponent()->GetTableContent().GetModel().GetSharedLayout().GetCaseCount();
+    if (cases == 0)
+        return false;
+    const qel_CTableView& rows = *table->GetTableView()->GetRowHeaderView();
+    const qel_STableCell cell(0, Draw(0, std::min(cases, 6) - 1));
+    QWidget& window = mDocument.GetFrame()->GetView().GetPage();
+    const QPointF at = CellCenter(rows, cell);
+    Click(window, at);
+    Commanding();
+    if (!ChooseInContextMenu(window, at.toPoint(), QStringLiteral("Delete Case")))
+        return false;
+    Note("delete case " + std::to_string(cell.row) + " of " + FrameName(*table));
+    return true;
+}
+
+bool CPageCommandDriver::Formula()
+{
+    std::vector<vl_CTableFrame*> tables = TablesWithSource(mDocument);
+    if (tables.empty())
+        return false;
+    vl_CTableFrame* table = tables[static_cast<size_t>(Draw(0, static_cast<int>(tables.size()) - 1))];
+    const vl_CCaseTableModel& model = table->GetTableComponent()->GetTableContent().GetModel();
+    const int32_t columns = model.GetSharedLayout().GetVisibleCount();
+    const qel_CTableView& header = *table->GetTableView()->GetColumnHeaderView();
+    const int32_t column = Draw(0, columns - 1);
+    static const char* const kFormulas[] = {"2*3", "caseindex", "random", "1+1", "7"};
+    const std::string formula = kFormulas[Draw(0, static_cast<int>(std::size(kFormulas)) - 1)];
+    QWidget& window = mDocument.GetFrame()->GetView().GetPage();
+    // The formula row is shown first where it is hidden (Table > Show Formulas, a command
+    // of its own, made before this step's).
+    if (!model.IsFormulaRowShown()) {
+        // The table is chosen by its bar: a click on the cell and another there once the
+        // row shows would make a double click, which opens the formula dialog.
+        const qel_CRect r = table->GetFrameInCanvas();
+        Click(window, QPointF(r.left + 8, r.top - 7));
+        QAction* show = FindMenuItem(mApp, QStringLiteral("Table"), QStringLiteral("Show Formulas"));
+        if (show == nullptr)
+            return false;
+        show->trigger();
+        QApplication::processEvents();
+        Note("show formulas of " + FrameName(*table));
+        if (!model.IsFormulaRowShown())
+            return false;
+    }
+    // A click that the program takes for the second of a double click (the same cell as
+    // the step before) opens the formula dialog instead: it is cancelled and the step not
+    // made.
+    auto refused = std::make_shared<bool>(false);
+    const QPointer<QTimer> refuser = WhenModal([refused](QWidget& modal) {
+        *refused = true;
+        if (auto* dialog = qobject_cast<QDialog*>(&modal))
+            dialog->reject();
+    });
+    Click(window, CellCenter(header, qel_STableCell(column, 2)));
+    if (*refused) {
+        delete refuser.data();
+        return false;
+    }
+    Commanding();
+    Type(window, formula);
+    EndTyping(window);
+    delete refuser.data();
+    if (*refused)
+        return false;
+    Note("formula " + formula + " for column " + std::to_string(column) + " of " + FrameName(*table));
+    return true;
+}
+
+bool CPageCommandDriver::NewAttribute()
+{
+    std::vector<vl_CTableFrame*> tables;
+    for (vl_CTableFrame* table : FramesOf<vl_CTableFrame>(mDocument))
+        if (!table->IsCollapsed() && table->GetTableView() != nullptr)
+            tables.push_back(table);
+    if (tables.empty())
+        return false;
+    vl_CTableFrame* table = tables[static_cast<size_t>(Draw(0, static_cast<int>(tables.size()) - 1))];
+    const vl_CCaseTableModel& model = table->GetTableComponent()->GetTableContent().GetModel();
+    const int32_t columns = model.GetSharedLayout().GetVisibleCount();
+    const qel_CTableView& header = *table->GetTableView()->GetColumnHeaderView();
+    const QPointF at = CellCenter(header, qel_STableCell(columns, 0));
+    if (at.x() > header.GetFrameInCanvas().right - 2)
+        return false;
+    const std::string name = std::string("n") + char('a' + Draw(0, 25)) + char('a' + Draw(0, 25));
+    QWidget& window = mDocument.GetFrame()->GetView().GetPage();
+    Click(window, at);
+    Commanding();
+    Type(window, name);
+    EndTyping(window);
+    Note("new attribute " + name + " in " + FrameName(*table));
+    return true;
+}
+
+bool CPageCommandDriver::AssignAxis()
+{
+    std::vector<vl_CGraphFrame*> graphs = FramesOf<vl_CGraphFrame>(mDocument);
+    std::vector<vl_CCollectionFrame*> boxes = FramesOf<vl_CCollectionFrame>(mDocument);
+    if (graphs.empty() || boxes.empty())
+        return false;
+    vl_CGraphFrame* graph = graphs[static_cast<size_t>(Draw(0, static_cast<int>(graphs.size()) - 1))];
+    vl_CCollectionFrame* box = boxes[static_cast<size_t>(Draw(0, static_cast<int>(boxes.size()) - 1))];
+    vl_CCollection* collection = box->GetCollection();
+    auto* layout = dynamic_cast<vl_CGraphLayoutView*>(graph->GetLayoutView());
+    if (graph->IsCollapsed() || layout == nullptr || layout->GetMainGraphView() == nullptr || collection == nullptr ||
+        collection->GetAttributeCount() == 0)
+        return false;
+    vl_CAttributeReference attribute;
+    const int32_t index = Draw(0, collection->GetAttributeCount() - 1);
+    {
+        std::unique_ptr<vl_CAttributeIterator> attributes = collection->NewAttributeIterator();
+        attributes->First(attribute);
+        for (int32_t i = 0; i < index && !attributes->IsDone(); ++i)
+            attributes->Next(attribute);
+        if (attributes->IsDone())
+            return false;
+    }
+    // An attribute without values (a new one) dropped on an axis leaves the graph stored
+    // shorter after the redo than after the drop: only attributes with a first value go.
+    vl_CDataElement first;
+    if (collection->GetCaseCount() == 0)
+        return false;
+    collection->GetValue(0, attribute, first, 0);
+    if (first.IsEmpty())
+        return false;
+    const int32_t axis = Draw(0, 1);
+    // The attribute as the collection's drag carries it.
+    vl_CAttributeFormat format;
+    format.AddEntry(bdl_CComponentReference(box->GetComponent()), attribute);
+    qel_CDequeSink sink;
+    qel_CWriteStream stream(sink, true);
+    format.Write(stream);
+    qel_SDragSourceRecord record;
+    InitDragSourceRecord(record, 1);
+    record.component = box->GetComponent()->GetOwner()->GetOwnerID();
+    const auto recordBytes = record.ToBytes();
+    CItemsDrag drag({{{qel_FourChar("DCar"), std::string(sink.GetBytes().begin(), sink.GetBytes().end())},
+                      {qel_FourChar("Qdrg"), std::string(recordBytes.begin(), recordBytes.end())}}});
+    vl_CAxisWrapperView* wrapper = layout->GetMainGraphView()->GetAxisWrapper(axis);
+    if (wrapper == nullptr)
+        return false;
+    const qel_CPoint point = wrapper->GetFrameInCanvas().GetCenter();
+    Commanding();
+    graph->GetDropHandler()->DragEnter(drag, point);
+    if (!graph->GetDropHandler()->Drop(drag, point))
+        return false;
+    QApplication::processEvents();
+    Note("assign attribute " + std::to_string(index) + " of " + FrameName(*box) + " to axis " + std::to_string(axis) +
+         " of " + FrameName(*graph));
+    return true;
+}
