@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     MEExpression* e = MEDuplicateExpression(formula.GetExpression());
     struct Free {
         MEExpression* e;
-        ~Free() { MEFreeExpression(e); }
+        ~Free() { MECloseExpression(e); }
     } freed{e};
     MESetCurrentExpression(e);
     vl_UFormulaDrawing::SetSizesForText(e, 1 + data[0] % 40);

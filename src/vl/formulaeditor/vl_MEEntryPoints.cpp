@@ -108,7 +108,13 @@ MEExpression* MEOpenExpression(int32_t clientValue1, int32_t clientValue2, int16
     return expr;
 }
 
-void MECloseExpression(MEExpression* expr) { MEFreeExpression(expr); }
+void MECloseExpression(MEExpression* expr)
+{
+    // The undo copy is the edited expression's: it goes when that expression closes.
+    if (expr != nullptr && expr == MEGetCurrentExpression())
+        MEFreeSnapshot();
+    MEFreeExpression(expr);
+}
 
 MEExpression* MEDuplicateExpression(const MEExpression* expr)
 {

@@ -308,7 +308,7 @@ TEST_F(VlGraphViewsOnPage, DroppedAttributeDrawsADotPlot)
 
 // A height typed past the end of the dot plot's axis, as the case table's edit does it:
 // the axis grows so that the dot is drawn inside the plot; a height typed inside the axis
-// leaves the axis as it is. Undo takes the value back and keeps the grown axis.
+// leaves the axis as it is. Undo takes the value back and the axis's growth with it.
 TEST_F(VlGraphViewsOnPage, ValueTypedPastTheAxisEndKeepsItsDotInThePlot)
 {
     MakeGraphAndCases();
@@ -333,10 +333,12 @@ TEST_F(VlGraphViewsOnPage, ValueTypedPastTheAxisEndKeepsItsDotInThePlot)
     EXPECT_GT(Count(image, QRect(static_cast<int>(column.x) - 1, area.top(), 3, area.height()), kDotGrey), 0)
         << "the dot of 260 is drawn in the plot";
 
-    const double grown = axis->GetUpperBound();
     mDocument->GetDocument().GetUndoHistory().Undo();
     EXPECT_EQ(mCollection->GetNumber(4, mHeight), 195);
-    EXPECT_EQ(axis->GetUpperBound(), grown);
+    // The graph is given back as it was before the change, its axis with it.
+    axis = dynamic_cast<vl_CCellLinearAxis*>(mGraphFrame->GetGraphContent()->GetGraph().GetAxis(0));
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->GetUpperBound(), upper);
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
