@@ -159,7 +159,9 @@ namespace {
 constexpr double kMaxPageExtent = bdl_CFrameContainer::kMaxPageExtent;
 
 // Frames whose right or bottom edge lies beyond the largest page move back onto it (their
-// size is within it already).
+// size is within it already). The edges are taken from the frame's own size: far out, the
+// canvas rectangle's right minus left loses a small width to rounding, and a frame placed
+// by that width would move again when read a second time.
 void KeepFramesOnPage(bdl_CFrameContainer& container)
 {
     const qel_CRect bounds = container.GetBounds();
@@ -168,13 +170,14 @@ void KeepFramesOnPage(bdl_CFrameContainer& container)
         frames.push_back(f);
     for (bdl_CComponentFrame* frame : frames) {
         const qel_CRect r = frame->GetFrameInCanvas();
-        const double right = r.right - bounds.left;
-        const double bottom = r.bottom - bounds.top;
-        if (right <= kMaxPageExtent && bottom <= kMaxPageExtent)
+        const qel_CPoint size = frame->GetSize();
+        const double left = r.left - bounds.left;
+        const double top = r.top - bounds.top;
+        if (left + size.x <= kMaxPageExtent && top + size.y <= kMaxPageExtent)
             continue;
-        const double dx = std::max(right - kMaxPageExtent, 0.0);
-        const double dy = std::max(bottom - kMaxPageExtent, 0.0);
-        container.MoveFrame(frame, qel_CPoint(r.left - dx, r.top - dy), true);
+        const double x = std::min(left, kMaxPageExtent - size.x);
+        const double y = std::min(top, kMaxPageExtent - size.y);
+        container.MoveFrame(frame, qel_CPoint(bounds.left + x, bounds.top + y), true);
     }
 }
 } // namespace

@@ -142,6 +142,9 @@ TEST_F(BdlComponentFrame, FramesReadBeyondTheLargestPageAreKeptOnIt)
         {"a place of 1e6 below", 30, 1e6, 100, 50, qel_CRect(30, kMax - 50, 130, kMax)},
         {"a width of 1e9", 10, 20, 1e9, 50, qel_CRect(0, 20, kMax, 70)},
         {"on the page", 300, 200, 100, 50, qel_CRect(300, 200, 400, 250)},
+        // So far out that right minus left rounds the width away: placed by its own size,
+        // so that writing it and reading it again leaves it where it is.
+        {"a place of 6.6e16, 3.875 wide", 6.6e16, 20, 3.875, 50, qel_CRect(kMax - 3.875, 20, kMax, 70)},
     };
     const uint32_t owner = doc.document->GetOwnerID();
     CTestComponent* a = doc.AddComponent(1);
