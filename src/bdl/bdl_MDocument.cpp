@@ -158,10 +158,11 @@ void bdl_MDocument::ReadDocumentContent(qel_CReadStream& stream, const bdl_CStor
 namespace {
 constexpr double kMaxPageExtent = bdl_CFrameContainer::kMaxPageExtent;
 
-// Frames whose right or bottom edge lies beyond the largest page move back onto it (their
-// size is within it already). The edges are taken from the frame's own size: far out, the
-// canvas rectangle's right minus left loses a small width to rounding, and a frame placed
-// by that width would move again when read a second time.
+// Frames whose right or bottom edge lies beyond the largest page move back onto it, and
+// frames farther above or left of it than a page's extent move up to that (their size is
+// within it already). The edges are taken from the frame's own size: far out, the canvas
+// rectangle's right minus left loses a small width to rounding, and a frame placed by that
+// width would move again when read a second time.
 void KeepFramesOnPage(bdl_CFrameContainer& container)
 {
     const qel_CRect bounds = container.GetBounds();
@@ -173,10 +174,10 @@ void KeepFramesOnPage(bdl_CFrameContainer& container)
         const qel_CPoint size = frame->GetSize();
         const double left = r.left - bounds.left;
         const double top = r.top - bounds.top;
-        if (left + size.x <= kMaxPageExtent && top + size.y <= kMaxPageExtent)
+        const double x = std::clamp(left, -kMaxPageExtent, kMaxPageExtent - size.x);
+        const double y = std::clamp(top, -kMaxPageExtent, kMaxPageExtent - size.y);
+        if (x == left && y == top)
             continue;
-        const double x = std::min(left, kMaxPageExtent - size.x);
-        const double y = std::min(top, kMaxPageExtent - size.y);
         container.MoveFrame(frame, qel_CPoint(bounds.left + x, bounds.top + y), true);
     }
 }
@@ -234,6 +235,9 @@ void bdl_CStreamableFrames::ReadLayer(qel_CReadStream& stream)
     }
     for (bdl_CComponentFrame* f = mContainer.GetFirstFrame(); f != nullptr; f = mContainer.GetFrameAfter(f))
         f->DidReadFrames();
+    // Far-out frames come within reach first: a frame so far out that its height rounds
+    // away has an empty rectangle, and the frames' bounds would leave it out of the shift.
+    KeepFramesOnPage(mContainer);
     const qel_CRect bounds = mContainer.GetFramesBounds(false);
     if (!bounds.IsEmpty()) {
         const double left = bounds.left - mContainer.GetBounds().left;
@@ -244,6 +248,7 @@ void bdl_CStreamableFrames::ReadLayer(qel_CReadStream& stream)
             mContainer.SetScrollOffset(qel_CPoint(0, 0));
         }
     }
+    // The shift can carry the frames farthest right or down beyond the page again.
     KeepFramesOnPage(mContainer);
     if (mContainer.CountFrames() - before < count)
         throw qel_XFormatError("bdl_CStreamableFrames::PrivReadFrom error!");

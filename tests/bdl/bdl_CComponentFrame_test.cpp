@@ -145,27 +145,38 @@ TEST_F(BdlComponentFrame, FramesReadBeyondTheLargestPageAreKeptOnIt)
         // So far out that right minus left rounds the width away: placed by its own size,
         // so that writing it and reading it again leaves it where it is.
         {"a place of 6.6e16, 3.875 wide", 6.6e16, 20, 3.875, 50, qel_CRect(kMax - 3.875, 20, kMax, 70)},
+        // Left of the page and so far below that the height rounds away: its rectangle is
+        // empty, yet it takes part in the shift onto the page like any frame left of it.
+        {"left of the page, 2.5e59 below", -40, 2.5e59, 100, 50, qel_CRect(5, 5, 105, 55)},
+        {"a place of -1e300", -1e300, 20, 100, 50, qel_CRect(5, 5, 105, 55)},
     };
     const uint32_t owner = doc.document->GetOwnerID();
     CTestComponent* a = doc.AddComponent(1);
-    for (const SRow& row : rows) {
-        SCOPED_TRACE(row.name);
+    auto readFrame = [&](double x, double y, double w, double h) {
         doc.Page().RemoveAllFrames();
         const Bytes record = CBytes()
                                  .Code("tfrm")
                                  .Header({{kCmpF, 78}, {qel_FourChar("tfrm"), 0}})
-                                 .Raw(FrameLayer(row.x, row.y, row.w, row.h, owner, a->GetID()))
+                                 .Raw(FrameLayer(x, y, w, h, owner, a->GetID()))
                                  .Get();
         const Bytes layer = CBytes().U32(1).Raw(record).U16(0).Get();
         CByteReader reader(
             CBytes().Header({{qel_FourChar("SFms"), static_cast<uint16_t>(layer.size())}}).Raw(layer).Get());
         bdl_CStreamableFrames frames(doc.Page());
         frames.Read(reader.Stream());
-        ASSERT_EQ(doc.Page().CountFrames(), 1);
-        const qel_CRect got = doc.Page().GetFirstFrame()->GetFrameInCanvas();
+        EXPECT_EQ(doc.Page().CountFrames(), 1);
+        return doc.Page().GetFirstFrame()->GetFrameInCanvas();
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const qel_CRect got = readFrame(row.x, row.y, row.w, row.h);
         EXPECT_TRUE(got.Equals(row.expected)) << got.left << " " << got.top << " " << got.right << " " << got.bottom;
         EXPECT_LE(doc.Page().GetExtent().x, kMax);
         EXPECT_LE(doc.Page().GetExtent().y, kMax);
+        // Where it came to is where it stays when that place is read again.
+        const qel_CPoint size = doc.Page().GetFirstFrame()->GetSize();
+        const qel_CRect again = readFrame(got.left, got.top, size.x, size.y);
+        EXPECT_TRUE(again.Equals(got)) << again.left << " " << again.top;
     }
 }
 
