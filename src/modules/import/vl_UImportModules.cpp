@@ -3,6 +3,8 @@
 #include "qel_UApplicationFolders.h"
 #include "qel_UClassRegistry.h"
 #include "qel_UStringLists.h"
+#include "vl_CModuleImportPanelView.h"
+#include "vl_CRequestImportOrigin.h"
 #include "vl_CStdImportOrigin.h"
 
 #include <cstdlib>
@@ -61,4 +63,7 @@ void vl_RegisterImportModuleClasses()
     qel_UClassRegistry::RegisterClassNode(vl_CImportInterface::ClassNode());
     qel_UClassRegistry::RegisterClassNode(vl_CConfigurationOrigin::ClassNode());
     qel_UClassRegistry::RegisterClassNode(vl_CStdImportOrigin::ClassNode());
+    qel_UClassRegistry::RegisterClassNode(vl_CRequestImportOrigin::ClassNode());
+    vl_CCollectionOriginArchiver::Instance().Register(vl_CRequestImportOrigin::kClassID, &vl_CRequestImportOrigin::Create);
+    vl_RegisterModuleImportPanels();
 }

@@ -23,6 +23,7 @@ std::filesystem::path FindModuleFile(const std::string& name);
 
 } // namespace vl_UImportModules
 
-// Registers the class nodes of the module origins and their interface. Called once at
-// start-up; calling it again changes nothing.
+// Registers the class nodes of the module origins and their interface, the origin that
+// reads its service's reply as cases ('RqOr') with the archiver, and the module panel.
+// Called once at start-up; calling it again changes nothing.
 void vl_RegisterImportModuleClasses();
