@@ -41,6 +41,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 
 #include <gtest/gtest.h>
 
@@ -497,5 +498,37 @@ TEST_F(VlModuleImportPanel, AReopenedDocumentShowsTheOutlineAsItWasLeft)
     EXPECT_TRUE(again.IsExpanded(2));
     EXPECT_EQ(again.GetSelectedItem(), 3);
     EXPECT_EQ(dynamic_cast<vl_CImportChoicesView&>(*panel->GetChoicesPane()).CountSubviews(), 0u);
+    EXPECT_TRUE(mServer.GetRequests().empty());
+}
+
+// The mouse over a control shows its choice's comment in the status line (for a cluster,
+// the comment of the button under it); locking the collection's values turns the button
+// off, and a click on it then asks nothing.
+TEST_F(VlModuleImportPanel, ShowsCommentsAndFollowsTheLock)
+{
+    const SOpened opened = Open();
+    ASSERT_NE(opened.panel, nullptr);
+    vl_CImportChoicesView& choices = ChoicesOf(opened);
+    ASSERT_EQ(choices.CountSubviews(), 5u);
+    auto* cluster = dynamic_cast<qel_CRadioClusterView*>(choices.GetSubview(0));
+    ASSERT_NE(cluster, nullptr);
+    const auto statusOver = [&](const qel_CRect& rect) {
+        const qel_CPoint at = rect.GetCenter();
+        Mouse(opened.window->GetContentWindow(), QEvent::MouseMove, QPointF(at.x, at.y), Qt::NoButton);
+        return mApp->GetMainFrame().statusBar()->currentMessage().toStdString();
+    };
+    EXPECT_EQ(statusOver(choices.GetSubview(1)->GetFrameInCanvas()), "  How tall, in cm");
+    EXPECT_EQ(statusOver(cluster->GetSuperView()->LocalToCanvas(cluster->GetButtonTitleRect(0))), "  The northern beds");
+    EXPECT_EQ(statusOver(cluster->GetSuperView()->LocalToCanvas(cluster->GetButtonTitleRect(1))), "  Quarlo")
+        << "a choice without a comment leaves the program's name";
+
+    vl_CMakeRequestView& strip = StripOf(opened);
+    EXPECT_TRUE(strip.GetButton()->IsButtonEnabled());
+    opened.box->GetCollection()->SetLockFlags(vl_CCollection::kLockValuesFlag);
+    EXPECT_FALSE(strip.GetButton()->IsButtonEnabled());
+    ClickOn(*opened.window, *strip.GetButton());
+    EXPECT_EQ(opened.origin->GetRequestState(), vl_CConfigurationOrigin::kIdle);
+    opened.box->GetCollection()->SetLockFlags(0);
+    EXPECT_TRUE(strip.GetButton()->IsButtonEnabled());
     EXPECT_TRUE(mServer.GetRequests().empty());
 }
