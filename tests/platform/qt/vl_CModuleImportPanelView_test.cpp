@@ -531,4 +531,13 @@ TEST_F(VlModuleImportPanel, ShowsCommentsAndFollowsTheLock)
     opened.box->GetCollection()->SetLockFlags(0);
     EXPECT_TRUE(strip.GetButton()->IsButtonEnabled());
     EXPECT_TRUE(mServer.GetRequests().empty());
+
+    // Typing not yet ended is taken before the request is made.
+    auto* field = dynamic_cast<qel_CEditFieldView*>(choices.GetSubview(4));
+    ASSERT_NE(field, nullptr);
+    field->SetText(qel_CString("12"));
+    ImportThroughThePanel(opened);
+    ASSERT_EQ(mServer.GetRequests().size(), 1u);
+    EXPECT_EQ(mServer.GetRequests()[0].requestLine.substr(0, 30), "GET /cases/north/name?max=12 H");
+    EXPECT_EQ(std::string(choices.GetChoiceOf(field->GetViewID())->GetValueText()), "12");
 }
