@@ -174,8 +174,8 @@ void KeepFramesOnPage(bdl_CFrameContainer& container)
         const qel_CPoint size = frame->GetSize();
         const double left = r.left - bounds.left;
         const double top = r.top - bounds.top;
-        const double x = std::clamp(left, -kMaxPageExtent, kMaxPageExtent - size.x);
-        const double y = std::clamp(top, -kMaxPageExtent, kMaxPageExtent - size.y);
+        const double x = std::clamp(left, -kMaxPageExtent, kMaxPageExtent - std::min(size.x, kMaxPageExtent));
+        const double y = std::clamp(top, -kMaxPageExtent, kMaxPageExtent - std::min(size.y, kMaxPageExtent));
         if (x == left && y == top)
             continue;
         container.MoveFrame(frame, qel_CPoint(bounds.left + x, bounds.top + y), true);
@@ -222,10 +222,12 @@ void bdl_CStreamableFrames::ReadLayer(qel_CReadStream& stream)
             if (!frame || frame->GetComponent() == nullptr)
                 continue;
             frame->FinishCreate();
-            const qel_CRect stored = frame->GetFrameInCanvas();
-            if (stored.GetWidth() > kMaxPageExtent || stored.GetHeight() > kMaxPageExtent)
-                frame->RequestSize(qel_CPoint(std::min(stored.GetWidth(), kMaxPageExtent),
-                                              std::min(stored.GetHeight(), kMaxPageExtent)));
+            // The frame's own size, not its rectangle's: far out, a rectangle's height
+            // rounds away.
+            const qel_CPoint stored = frame->GetSize();
+            if (stored.x > kMaxPageExtent || stored.y > kMaxPageExtent)
+                frame->RequestSize(
+                    qel_CPoint(std::min(stored.x, kMaxPageExtent), std::min(stored.y, kMaxPageExtent)));
             const qel_CPoint location = frame->GetLocationInCanvas();
             bdl_CComponentFrame* added = frame.get();
             mContainer.AddFrame(std::move(frame));

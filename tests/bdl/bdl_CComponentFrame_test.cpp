@@ -149,6 +149,10 @@ TEST_F(BdlComponentFrame, FramesReadBeyondTheLargestPageAreKeptOnIt)
         // empty, yet it takes part in the shift onto the page like any frame left of it.
         {"left of the page, 2.5e59 below", -40, 2.5e59, 100, 50, qel_CRect(5, 5, 105, 55)},
         {"a place of -1e300", -1e300, 20, 100, 50, qel_CRect(5, 5, 105, 55)},
+        // Heights beyond the page at places where the rectangle's height rounds away: the
+        // height is taken from the frame's size, so it comes within the page too.
+        {"1.6e29 high at 5.3e182", 10, 5.3e182, 2, 1.6e29, qel_CRect(10, 0, 12, kMax)},
+        {"2.9e83 high at -5.5e303", 5, -5.5e303, 1, 2.9e83, qel_CRect(5, 0, 6, kMax)},
     };
     const uint32_t owner = doc.document->GetOwnerID();
     CTestComponent* a = doc.AddComponent(1);

@@ -540,12 +540,13 @@ bool qel_CMFSEditView::HandleMouseDown(const qel_CMouseEvent& event)
         return true;
     // Follow the mouse while the button is held: each point the drag reaches extends
     // the selection from where the press was.
-    const qel_CPoint first = WindowToLocal(event.GetLocalWhere());
+    // The event's place and the mouse's are on the page; the text is laid out in the view.
+    const qel_CPoint first = CanvasToLocal(event.GetLocalWhere());
     std::vector<qel_SMFSPoint> drag;
     qel_MMouseSource& mouse = qel_MMouseSource::Get();
     qel_CHostWindow* window = event.GetWindow();
     while (window != nullptr && mouse.StillDown()) {
-        const qel_CPoint local = WindowToLocal(mouse.GetMouseInWindow(*window));
+        const qel_CPoint local = CanvasToLocal(mouse.GetMouseInWindow(*window));
         const qel_SMFSPoint p{ToPixel(local.x), ToPixel(local.y)};
         if (drag.empty() || !(drag.back() == p))
             drag.push_back(p);

@@ -373,9 +373,11 @@ bool vl_ReadjustCursorForModifierKey(qel_CView& view, const qel_CVirtualKeyEvent
     qel_CHostWindow* window = view.GetPlatformWindow();
     if (window == nullptr)
         return false;
+    // The mouse's place is on the page; the view's bounds are in its frame.
     const qel_CPoint where = qel_MMouseSource::Get().GetMouseInWindow(*window);
-    if (view.GetLocalBounds().Contains(view.WindowToLocal(where)))
-        view.AdjustCursor(where);
+    const qel_CPoint local = view.CanvasToLocal(where);
+    if (view.GetLocalBounds().Contains(local))
+        view.AdjustCursor(view.LocalToWindow(local));
     return true;
 }
 

@@ -252,7 +252,7 @@ void vl_CTableFrame::ReceiveNotification(qel_CNotification& notification)
         return;
     // The status line is the mouse's: it follows the table only while the mouse is over it.
     qel_CHostWindow* window = GetPlatformWindow();
-    if (window != nullptr && ContainsPoint(qel_MMouseSource::Get().GetMouseInWindow(*window)))
+    if (window != nullptr && GetLocalBounds().Contains(CanvasToLocal(qel_MMouseSource::Get().GetMouseInWindow(*window))))
         ShowStatusLine();
 }
 

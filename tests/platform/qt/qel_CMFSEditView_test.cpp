@@ -251,25 +251,42 @@ TEST_F(QelMFSEditView, InsideAScrollerALineMadeTallerMovesDownWhole)
     edit->ResignTarget();
 }
 
+// Rows: the text box's frame at the page's top left, and away from it (where the mouse's
+// place on the page is not its place in the frame).
 TEST_F(QelMFSEditView, ClicksPlaceTheCaretAndDragsSelect)
 {
     expression.SetPlainText("abcdefghij");
     view->SetExpression(&expression);
-    {
-        // A press that the mouse leaves at once: a caret at the start, editing begins.
-        CScriptedMouse still({});
-        EXPECT_TRUE(Press(qel_CPoint(11, 20)));
+    uint32_t when = 0;
+    for (const qel_CPoint corner : {qel_CPoint(0, 0), qel_CPoint(40, 20)}) {
+        SCOPED_TRACE(corner.x);
+        Root()->SetCanvasLocation(corner);
+        const auto onPage = [&](double x, double y) { return qel_CPoint(corner.x + x, corner.y + y); };
+        {
+            // A press in the middle that the mouse leaves at once: a caret there.
+            CScriptedMouse still({});
+            EXPECT_TRUE(Press(onPage(50, 20), when += 5000));
+        }
+        ASSERT_TRUE(view->IsEditing());
+        EXPECT_TRUE(view->GetSession().IsSelectionEmpty());
+        const int32_t middle = view->GetSession().GetRecord()->start;
+        EXPECT_GT(middle, 0);
+        EXPECT_LT(middle, 10);
+        {
+            // A press at the start: a caret at the start.
+            CScriptedMouse still({});
+            EXPECT_TRUE(Press(onPage(11, 20), when += 5000));
+        }
+        EXPECT_TRUE(view->GetSession().IsSelectionEmpty());
+        EXPECT_EQ(view->GetSession().GetRecord()->start, 0);
+        {
+            // A press dragged to the right end selects everything it passed.
+            CScriptedMouse drag({onPage(40, 20), onPage(149, 20)});
+            EXPECT_TRUE(Press(onPage(11, 20), when += 5000));
+        }
+        EXPECT_EQ(view->GetSession().GetRecord()->start, 0);
+        EXPECT_EQ(view->GetSession().GetRecord()->end, 10);
     }
-    ASSERT_TRUE(view->IsEditing());
-    EXPECT_TRUE(view->GetSession().IsSelectionEmpty());
-    EXPECT_EQ(view->GetSession().GetRecord()->start, 0);
-    {
-        // A press dragged to the right end selects everything it passed.
-        CScriptedMouse drag({qel_CPoint(40, 20), qel_CPoint(149, 20)});
-        EXPECT_TRUE(Press(qel_CPoint(11, 20), 100));
-    }
-    EXPECT_EQ(view->GetSession().GetRecord()->start, 0);
-    EXPECT_EQ(view->GetSession().GetRecord()->end, 10);
 }
 
 TEST_F(QelMFSEditView, MenuCommandsStyleAlignAndEndTheEditing)

@@ -48,11 +48,15 @@ protected:
 
 // Over the plot: each modifier key sets the cursor the keys held now ask for (none without
 // Alt), going down and going up; outside the plot the cursor is left alone; other keys go
-// on to other handlers.
+// on to other handlers. The graph stands away from the page's corner, where the mouse's
+// place on the page is not its place in the frame.
 TEST_F(VlPlotViewModifierKeys, PlotCursorFollowsTheModifierKeys)
 {
-    const qel_CPoint inside = PlotView()->GetFrameInWindow().GetCenter();
-    const qel_CPoint outside(PlotView()->GetFrameInWindow().left - 5, inside.y);
+    const qel_CPoint corner(240, 130);
+    mFrame->SetCanvasLocation(corner);
+    const qel_CRect plot = PlotView()->GetFrameInWindow();
+    const qel_CPoint inside(corner.x + plot.GetCenter().x, corner.y + plot.GetCenter().y);
+    const qel_CPoint outside(corner.x + plot.left - 5, inside.y);
     struct SRow {
         const char* name;
         uint8_t key;
@@ -86,6 +90,11 @@ TEST_F(VlPlotViewModifierKeys, AxisCursorFollowsTheOptionKey)
     const qel_CPoint inside = axis->GetFrameInWindow().GetCenter();
     EXPECT_TRUE(Press(*axis, kKeyOption, kOptionKey, inside));
     EXPECT_EQ(events.cursors, std::vector<int32_t>{kZoomIn});
-    EXPECT_TRUE(Press(*axis, kKeyShift, kOptionKey | kShiftKey, inside));
+    // Away from the page's corner, the same place in the frame.
+    mFrame->SetCanvasLocation(qel_CPoint(240, 130));
+    const qel_CPoint onPage(inside.x + 240, inside.y + 130);
+    EXPECT_TRUE(Press(*axis, kKeyOption, kOptionKey, onPage));
+    EXPECT_EQ(events.cursors, std::vector<int32_t>{kZoomIn});
+    EXPECT_TRUE(Press(*axis, kKeyShift, kOptionKey | kShiftKey, onPage));
     EXPECT_EQ(events.cursors, std::vector<int32_t>{kZoomOut});
 }

@@ -20,6 +20,7 @@
 #include "qel_CWriteStream.h"
 #include "qel_MDroppable.h"
 #include "qel_SDragSourceRecord.h"
+#include "vl_CCaseTableColHeaderLayout.h"
 #include "vl_CCaseTableColHeaderView.h"
 #include "vl_CCaseTableModel.h"
 #include "vl_CCaseTableSharedLayout.h"
@@ -148,6 +149,34 @@ TEST_F(VlTableFrame, ShowsTheStatusLineOfItsTable)
     CStatusLine status;
     frame.ShowStatusLine();
     EXPECT_EQ(status.text, "Cases: 6    Selected: 0    Attributes: 2    Selected: 0    Hidden: 1");
+}
+
+// While the mouse is over the table, its status line follows what the user does there
+// (an attribute added from the <new> column, and its undo); with the mouse elsewhere the
+// line is left to what is under it. The frame stands away from the page's corner: the
+// mouse is on the page, the frame's bounds are its own.
+TEST_F(VlTableFrame, StatusLineFollowsTheTableWhileTheMouseIsOverIt)
+{
+    Fill({"a", "b"}, 2);
+    vl_CTableComponent& table = AddTable();
+    table.SetSourceDirect(Ref(AddSource()));
+    vl_CTableFrame& frame = MakeFrame(table);
+    frame.SetCanvasLocation(qel_CPoint(200, 100));
+    CScriptedMouse mouse({qel_CPoint(450, 300), qel_CPoint(150, 90)});
+    ASSERT_TRUE(mouse.StillDown());
+    CStatusLine status;
+    frame.ShowStatusLine();
+    EXPECT_EQ(status.text, "Cases: 2    Selected: 0    Attributes: 2    Selected: 0    Hidden: 0");
+    // Typed into the <new> column's name cell.
+    vl_CCaseTableModel& model = table.GetTableContent().GetModel();
+    ASSERT_TRUE(model.GetColumnHeaderLayout().CommitHeaderText(&table, qel_STableCell{2, 0}, "c"));
+    EXPECT_EQ(status.text, "Cases: 2    Selected: 0    Attributes: 3    Selected: 0    Hidden: 0");
+    table.GetUndoHistory().Undo();
+    EXPECT_EQ(status.text, "Cases: 2    Selected: 0    Attributes: 2    Selected: 0    Hidden: 0");
+    // The mouse has gone above and left of the frame.
+    ASSERT_TRUE(mouse.StillDown());
+    table.GetUndoHistory().Redo();
+    EXPECT_EQ(status.text, "Cases: 2    Selected: 0    Attributes: 2    Selected: 0    Hidden: 0");
 }
 
 // The context menu follows the selection mode: 2817 with nothing or a cell selected, 2818
