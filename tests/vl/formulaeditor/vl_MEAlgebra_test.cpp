@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -534,7 +535,7 @@ TEST_F(MEAlgebraTest, SelectionsOfRunsAndCells)
 
 TEST_F(MEAlgebraTest, KeysReachTheCommands)
 {
-    // Typed as a user types: the command keys are off until Command-Shift-Option-E.
+    // Typed as a user types: the command keys are off until Command-Shift-Option-M.
     METypeTextClassic("2x+3x");
     MESetCaret(expr->root, kSelNode);
     EXPECT_EQ(MEHandleKey(U'y', kMEModControl | kMEModOption), 0);
@@ -548,14 +549,34 @@ TEST_F(MEAlgebraTest, KeysReachTheCommands)
     Load("a + b", "a");
     EXPECT_EQ(MEHandleKey(kMEKeyRight, kMEModCommand), kMEAlgMoveRight);
     EXPECT_EQ(Shown(), "b + a");
-    // Every row of the command table names an algebra code and has its own title.
+    // Every row of the command table names an algebra code and has its own title, the rows
+    // of one menu stand together, and the key a row shows is the key that runs its command
+    // once the command keys are on (an upper-case letter typed with Shift).
     int32_t count = 0;
     const MEAlgebraCommandInfo* table = MEAlgebraCommandTable(count);
+    ASSERT_GT(count, 40);
+    MESetExpertKeys(true);
+    std::vector<std::string> menus;
     for (int32_t i = 0; i < count; ++i) {
-        EXPECT_TRUE(MEIsAlgebraCode(table[i].code)) << table[i].title;
+        SCOPED_TRACE(table[i].title);
+        EXPECT_TRUE(MEIsAlgebraCode(table[i].code));
         for (int32_t j = 0; j < i; ++j)
             EXPECT_NE(std::string(table[i].title), table[j].title);
+        if (menus.empty() || menus.back() != table[i].menu) {
+            EXPECT_EQ(std::find(menus.begin(), menus.end(), std::string(table[i].menu)), menus.end());
+            menus.emplace_back(table[i].menu);
+        }
+        if (table[i].key == 0)
+            continue;
+        const bool upper = table[i].key >= U'A' && table[i].key <= U'Z';
+        EXPECT_EQ(MEMapKey(table[i].key, table[i].modifiers | (upper ? kMEModShift : 0)), table[i].code);
     }
+    MESetExpertKeys(false);
+    EXPECT_FALSE(MEIsExpertMode());
+    // Without the command keys, a command letter neither runs nor types anything.
+    Load("a + b", "a");
+    EXPECT_EQ(MEHandleKey(U'm', kMEModCommand), 0);
+    EXPECT_EQ(Shown(), "a + b");
 }
 
 // --- Differentiation against a central difference.
