@@ -367,6 +367,61 @@ TEST_F(MEAlgebraTest, RulesApplyWhereTheyMatch)
     EXPECT_EQ(Run("3*sin(t)^2", kMEAlgApplyRules), "3*sin(t)^2");
 }
 
+// A rule whose left side is a backslash name defines a macro instead of a rewriting rule;
+// typing the name and a space (command keys on) expands it, or makes a symbol or an
+// operator of that name, and an unknown name stays selected.
+TEST_F(MEAlgebraTest, NamedRulesExpandWhenTheirNameIsTyped)
+{
+    MESetExpertKeys(true);
+    const auto typeAfresh = [this](const std::string& text) {
+        MESetCaret(expr->root, kSelNode);
+        MEDispatchCommand(kMECmdClear);
+        METypeTextClassic(text);
+        return Shown();
+    };
+    // The rule key (":" with the command keys on) types the arrow.
+    EXPECT_EQ(typeAfresh("\\sq:x^2"), "leftarrow(\\sq, x^2)");
+    MESetCaret(expr->root, kSelNode);
+    MEDispatchCommand(kMEAlgRememberRule);
+    // No rewriting rule was remembered.
+    EXPECT_EQ(Run("3*sin(t)^2", kMEAlgApplyRules), "3*sin(t)^2");
+    struct SRow {
+        const char* typed;
+        const char* shown;
+        const char* selected;
+    };
+    const SRow rows[] = {
+        {"1+\\sq ", "1 + x^2", ""},
+        {"\\sqrt ", "sqrt(_)", "_"},
+        {"\\zzz ", "\\zzz", "\\zzz"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.typed);
+        EXPECT_EQ(typeAfresh(row.typed), row.shown);
+        if (*row.selected != 0) {
+            EXPECT_EQ(Selected(), row.selected);
+        }
+    }
+    // A symbol's name gives the symbol.
+    typeAfresh("\\alpha ");
+    EXPECT_EQ(expr->root->kind, kMEChar);
+    EXPECT_EQ(expr->root->code, MEFindSymbolByName("alpha"));
+    // A rule typed with the rule key rewrites like any other.
+    typeAfresh("a:b");
+    MESetCaret(expr->root, kSelNode);
+    MEDispatchCommand(kMEAlgRememberRule);
+    EXPECT_EQ(Run("a*c + a", kMEAlgApplyRules), "b*c + b");
+    MEClearAlgebraRules();
+    // A newer macro of the same name wins.
+    typeAfresh("\\sq:y");
+    MESetCaret(expr->root, kSelNode);
+    MEDispatchCommand(kMEAlgRememberRule);
+    EXPECT_EQ(typeAfresh("\\sq "), "y");
+    MEClearMacros();
+    EXPECT_EQ(typeAfresh("\\sq "), "\\sq");
+    MESetExpertKeys(false);
+}
+
 TEST_F(MEAlgebraTest, MatricesAndVectors)
 {
     RunTable(kMEAlgTranspose, {
