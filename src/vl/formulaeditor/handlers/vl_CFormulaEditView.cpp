@@ -490,7 +490,8 @@ bool vl_CFormulaEditView::PasteText(std::string_view text, qel_CString& message)
 
 bool vl_CFormulaEditView::DropText(int32_t x, int32_t y, std::string_view text, qel_CString& message)
 {
-    Click(x, y, 1, 0);
+    mDrag = EDrag::kNone;
+    PlaceClick(x, y, 1, 0);
     if (!PasteText(text, message))
         return false;
     GetFormula(*mFormula);
