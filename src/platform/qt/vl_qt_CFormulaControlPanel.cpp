@@ -6,6 +6,7 @@
 #include "vl_CAttributeList.h"
 #include "vl_CCaseDataNamespace.h"
 #include "vl_CCaseDataNode.h"
+#include "vl_CComplexThing.h"
 #include "vl_CFormula.h"
 #include "vl_CFormulaEditView.h"
 #include "vl_CFunctionNamespace.h"
@@ -294,19 +295,24 @@ void vl_qt_CFormulaControlPanel::BuildBrowser(const vl_CFormula& formula)
     for (const SPlaced& entry : placed)
         NewEntry(places[{entry.category, entry.group}], entry.name, 0, entry.index);
 
-    // A collection's formula: its attributes.
+    // A collection's formula: its attributes, and its measures (the attributes of the
+    // collection's own thing), each without the hidden ones.
     if (auto* caseData = dynamic_cast<vl_CCaseDataNamespace*>(&formula.GetNamespace())) {
         vl_CCaseDataNode* node = caseData->GetCaseDataNode();
         if (node != nullptr && node->IsConnected()) {
-            QTreeWidgetItem* attributes = NewEntry(nullptr, ListItem(kCategoryList, 12), 18444);
-            mBrowser->addTopLevelItem(attributes);
-            const std::unique_ptr<vl_CAttributeIterator> it = node->NewAttributeIterator();
-            vl_CAttributeReference ref;
-            for (it->First(ref); !it->IsDone(); it->Next(ref)) {
-                if (ref.GetAttribute() == nullptr || (ref.GetAttribute()->GetFlags() & 0x08) != 0)
-                    continue;
-                NewEntry(attributes, Q(ref.GetAttribute()->GetName()), 0);
-            }
+            const auto list = [this](QTreeWidgetItem* entry, const std::unique_ptr<vl_CAttributeIterator>& it) {
+                mBrowser->addTopLevelItem(entry);
+                vl_CAttributeReference ref;
+                for (it->First(ref); !it->IsDone(); it->Next(ref)) {
+                    if (ref.GetAttribute() == nullptr || (ref.GetAttribute()->GetFlags() & 0x08) != 0)
+                        continue;
+                    NewEntry(entry, Q(ref.GetAttribute()->GetName()), 0);
+                }
+            };
+            list(NewEntry(nullptr, ListItem(kCategoryList, 12), 18444), node->NewAttributeIterator());
+            const vl_CComplexThing* measures = node->GetThing();
+            list(NewEntry(nullptr, ListItem(kCategoryList, 13), 18445),
+                 measures != nullptr ? measures->NewAttributeIterator() : std::make_unique<vl_CAttributeIterator>(nullptr));
         }
     }
     // The document's global values.

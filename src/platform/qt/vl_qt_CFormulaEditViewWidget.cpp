@@ -7,6 +7,9 @@
 #include "vl_MEEditing.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -22,6 +25,8 @@ constexpr int32_t kRedo = 2536;
 constexpr int32_t kCut = 12;
 constexpr int32_t kCopy = 13;
 constexpr int32_t kPaste = 14;
+constexpr int32_t kClear = 15;
+constexpr int32_t kSelectAll = 16;
 
 int32_t ModifiersOf(Qt::KeyboardModifiers modifiers)
 {
@@ -37,6 +42,19 @@ int32_t ModifiersOf(Qt::KeyboardModifiers modifiers)
     return bits;
 }
 
+// The character a key with Ctrl or Meta stands for in the engine's key tables: a letter in
+// lower case, or upper case with Shift; digits and signs as the key names them (Shift+9 is
+// "("); 0 for a key that names no character.
+char32_t CommandCharacter(const QKeyEvent& event)
+{
+    const int key = event.key();
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return static_cast<char32_t>((event.modifiers() & Qt::ShiftModifier) ? key : key - Qt::Key_A + 'a');
+    if (key > ' ' && key < 127)
+        return static_cast<char32_t>(key);
+    return 0;
+}
+
 } // namespace
 
 vl_qt_CFormulaEditViewWidget::vl_qt_CFormulaEditViewWidget(const vl_CFormula& formula, QWidget* parent)
@@ -47,6 +65,7 @@ vl_qt_CFormulaEditViewWidget::vl_qt_CFormulaEditViewWidget(const vl_CFormula& fo
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setCursor(Qt::IBeamCursor);
     setAccessibleName(QStringLiteral("Formula"));
+    setAcceptDrops(true);
     mView->SetFramedWhenActive(true);
     setAccessibleDescription(GetShownText());
 }
@@ -88,6 +107,58 @@ void vl_qt_CFormulaEditViewWidget::paintEvent(QPaintEvent*)
     mView->Draw(*mPort, mCaretOn);
     QPainter painter(this);
     painter.drawImage(0, 0, mPort->GetImage());
+    if (mDropHilite) {
+        // Where a drop would land: the view framed, 2 pixels wide, in the grey pattern.
+        const QBrush grey(Qt::black, Qt::Dense4Pattern);
+        painter.fillRect(QRect(1, 1, w - 2, 2), grey);
+        painter.fillRect(QRect(1, h - 3, w - 2, 2), grey);
+        painter.fillRect(QRect(1, 1, 2, h - 2), grey);
+        painter.fillRect(QRect(w - 3, 1, 2, h - 2), grey);
+    }
+}
+
+void vl_qt_CFormulaEditViewWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    mDropHilite = true;
+    update();
+}
+
+void vl_qt_CFormulaEditViewWidget::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void vl_qt_CFormulaEditViewWidget::dragLeaveEvent(QDragLeaveEvent*)
+{
+    mDropHilite = false;
+    update();
+}
+
+void vl_qt_CFormulaEditViewWidget::dropEvent(QDropEvent* event)
+{
+    mDropHilite = false;
+    if (!event->mimeData()->hasText()) {
+        event->ignore();
+        update();
+        return;
+    }
+    event->acceptProposedAction();
+    setFocus(Qt::OtherFocusReason);
+    const QPoint at = event->position().toPoint();
+    const QByteArray text = event->mimeData()->text().toUtf8();
+    qel_CString message;
+    const bool taken = mView->DropText(at.x(), at.y(), std::string_view(text.constData(), static_cast<size_t>(text.size())), message);
+    Refresh();
+    if (!taken && mRefused)
+        mRefused(message);
 }
 
 void vl_qt_CFormulaEditViewWidget::resizeEvent(QResizeEvent*) { mView->SetFrame(width(), height()); }
@@ -149,8 +220,19 @@ void vl_qt_CFormulaEditViewWidget::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    if (command || (event->modifiers() & Qt::MetaModifier)) {
+        // The command keys: Ctrl and Meta combinations type no text, so the engine gets the
+        // key's own character with every modifier.
+        const char32_t c = CommandCharacter(*event);
+        if (c == 0 || !mView->TypeCharacter(c, modifiers)) {
+            event->ignore();
+            return;
+        }
+        Refresh();
+        return;
+    }
     const QString text = event->text();
-    if (command || text.isEmpty()) {
+    if (text.isEmpty()) {
         event->ignore();
         return;
     }
@@ -193,6 +275,19 @@ void vl_qt_CFormulaEditViewWidget::mouseMoveEvent(QMouseEvent* event)
         return;
     const QPoint at = event->position().toPoint();
     mView->DragTo(at.x(), at.y());
+    if (mView->IsDraggingSelection())
+        setCursor(Qt::ClosedHandCursor);
+    Refresh();
+}
+
+void vl_qt_CFormulaEditViewWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    mView->Release();
+    setCursor(Qt::IBeamCursor);
     Refresh();
 }
 
@@ -236,6 +331,8 @@ bool vl_qt_CFormulaEditViewWidget::RunCommand(int32_t command)
         case kRedo: mView->Redo(); break;
         case kCut: mView->Cut(); break;
         case kCopy: mView->Copy(); return true;
+        case kClear: mView->Clear(); break;
+        case kSelectAll: mView->SelectAll(); break;
         case kPaste: {
             qel_CString message;
             if (!mView->Paste(message)) {
@@ -255,4 +352,13 @@ bool vl_qt_CFormulaEditViewWidget::RunCommand(int32_t command)
     }
     Refresh();
     return true;
+}
+
+void vl_qt_CFormulaEditViewWidget::RunAlgebraCommand(int32_t code)
+{
+    qel_CString message;
+    const bool taken = mView->DoAlgebraCommand(code, message);
+    Refresh();
+    if (!taken && mRefused)
+        mRefused(message);
 }

@@ -15,11 +15,15 @@ class vl_CFormulaEditView;
 
 // Hosts a vl_CFormulaEditView: paints it through an image port of the widget's size, hands
 // it the keys (arrows, Home, End, Backspace, Delete, Tab and typed characters; Ctrl plays
-// Command, Shift, Alt Option, Meta Control) and the mouse (clicks, double clicks, Shift
-// clicks and drags), and blinks its caret while it has the focus. Return and Enter without
+// Command, Shift, Alt Option, Meta Control; a key with Ctrl or Meta goes to the engine as
+// its unshifted character, upper case with Shift, for the command keys) and the mouse
+// (clicks, double clicks, Shift clicks and drags; a selected operand dragged sideways moves,
+// with the closed hand), and blinks its caret while it has the focus. Return and Enter without
 // Alt and Escape are left to the window (OK and Cancel); Alt+Return is the view's. Ctrl+Tab
 // and Ctrl+Shift+Tab move the focus on, since Tab moves between the formula's boxes; Ctrl+A
 // selects the whole formula.
+// Text dragged over it is accepted and framed in grey; dropped, it is read as a formula at
+// the drop point (vl_CFormulaEditView::DropText), a refusal going to the refused handler.
 // Accessible as "Formula", its value the formula as written. Main thread only.
 class vl_qt_CFormulaEditViewWidget : public QWidget {
 public:
@@ -32,9 +36,12 @@ public:
     // Called with the message when a paste was refused.
     void SetRefusedHandler(std::function<void(const qel_CString&)> handler) { mRefused = std::move(handler); }
 
-    // The editing commands of the window: Undo, Redo, Cut, Copy, Paste (11, 2536, 12, 13,
-    // 14); false for others.
+    // The editing commands of the window: Undo, Redo, Cut, Copy, Paste, Clear, Select All
+    // (11, 2536, 12, 13, 14, 15, 16); false for others.
     bool RunCommand(int32_t command);
+    // Runs an algebra command (vl_MEAlgebra.h) on the selection and redraws; when the command
+    // refuses its input as too large, the refused handler gets the engine's message.
+    void RunAlgebraCommand(int32_t code);
     // Selects the whole formula (what is typed next replaces it).
     void SelectAll();
     // Redraws at once and tells the changed handler.
@@ -52,10 +59,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void Press(QMouseEvent* event, int32_t clicks);
@@ -66,4 +78,5 @@ private:
     std::function<void(const qel_CString&)> mRefused;
     QBasicTimer mBlink;
     bool mCaretOn = true;
+    bool mDropHilite = false;
 };

@@ -15,7 +15,7 @@ class QSplitter;
 // that size; the first one of the run opens centred on its owner. It cannot be made
 // smaller than its default size. Ctrl+Z, Ctrl+R, Ctrl+X, Ctrl+C and Ctrl+V reach the
 // editor's content as the Undo, Redo, Cut, Copy and Paste commands (11, 2536, 12, 13, 14),
-// although the window has no menu. Cut, Copy and Paste that the handler does not take (or
+// whether or not its menus show them. Cut, Copy and Paste that the handler does not take (or
 // all of them without a handler) go through the system clipboard on the formula engine's
 // current expression: its selection as formula text, and back (plain text is typed in).
 // What it shows is the editor's; the window only hosts it. The number of open editors is

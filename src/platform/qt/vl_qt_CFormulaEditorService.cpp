@@ -7,6 +7,7 @@
 #include "vl_qt_CFormulaControlPanel.h"
 #include "vl_qt_CFormulaEditViewWidget.h"
 #include "vl_qt_CFormulaEditWindow.h"
+#include "vl_qt_UFormulaEditMenus.h"
 #include "vl_CFormulaEditView.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
 
@@ -120,6 +122,11 @@ bool vl_qt_CFormulaEditorService::RunFormulaEditor(qel_CHostWindow* owner, vl_CF
     divider->setStretchFactor(0, 1);
     divider->setStretchFactor(1, 2);
     divider->setStretchFactor(2, 0);
+    // The Edit and algebra menus act on the formula.
+    auto* menuBar = new QMenuBar;
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    vl_qt_UFormulaEditMenus::Build(*menuBar, *field);
+    layout->setMenuBar(menuBar);
     dialog.RestoreDivider(*divider);
     field->GetView().SelectAll();
     field->setFocus();

@@ -89,11 +89,13 @@ struct MEAlgebraSettings {
 };
 MEAlgebraSettings& MEGetAlgebraSettings();
 
-// One row of the command table: the code, the menu title and the key the engine's key table
-// binds to it (modifier bits of vl_MEEntryPoints.h and the key character; character 0 when
-// the command has no key). The table is constant.
+// One row of the command table: the code, the title of the menu that holds it, the item's
+// title and the key the engine's key table binds to it (modifier bits of vl_MEEntryPoints.h
+// and the key character, an upper-case letter typed with Shift; character 0 when the command
+// has no key). Rows of one menu follow each other. The table is constant.
 struct MEAlgebraCommandInfo {
     int32_t code;
+    const char* menu;
     const char* title;
     int32_t modifiers;
     char32_t key;

@@ -312,6 +312,14 @@ void MESelectWhole()
         break;
     case kSelDigits:
         break;
+    case kSelAfter:
+        // After a backslash name: the name is completed (it stays selected when unknown).
+        if (MEIsUnquotedString(e.current) && !e.current->text.empty() && e.current->text[0] == '\\') {
+            MECompleteBackslashName(e.current);
+            break;
+        }
+        MESetCaret(e.current, kSelNode);
+        break;
     default:
         MESetCaret(e.current, kSelNode);
         break;

@@ -371,6 +371,16 @@ bool MEDispatchCommand(int32_t code)
         MESelectWhole();
         return true;
     }
+    // A backslash in expert mode begins a backslash name: appended to the name before the
+    // caret, or a new name of its own.
+    if (c == U'\\' && gExpert && e.kind != kSelText) {
+        Prepare();
+        if (e.kind == kSelAfter && MEIsUnquotedString(e.current))
+            MEAppendToString(c);
+        else
+            MEInsertLetterOrSymbol(static_cast<int32_t>(c));
+        return true;
+    }
     // Text typed into and after names.
     if (e.kind == kSelBefore && MEIsUnquotedString(e.current) && (c == U'"' || IsNameChar(c, 1))) {
         OpenEdit();

@@ -94,6 +94,20 @@ void MEAutoConvertNames();
 // registered function). Answers whether it converted.
 bool MEConvertNameBeforeParenthesis();
 bool MEMatchLogicalKeyword(MENode* node);
+// Backslash names (expert mode): node is a string whose text begins with a backslash; the
+// rest is looked up, in order, in the macro list (a copy of the macro's tree replaces the
+// string, its first prompt selected), the symbol names (the string becomes that symbol)
+// and the operator table's names (the string gives way to a prompt and that kind is
+// inserted as if typed). A name nothing knows leaves the string selected. Answers whether
+// the name was known.
+bool MECompleteBackslashName(MENode* node);
+// Puts a copy of tree at the front of the macro list under name (without the backslash),
+// ahead of an older macro of that name. The list is process-wide, shared by all formulas,
+// and holds at most kMEMaxMacros macros (the oldest goes first).
+void MEAddMacro(std::string_view name, const MENode* tree);
+constexpr size_t kMEMaxMacros = 256;
+// Forgets every macro.
+void MEClearMacros();
 // The function kind whose client display name equals the string's text, or 0: sin to
 // asech, sgn, log, ln, exp, arg, imag and real.
 int32_t MEMatchFunctionName(const MENode* node);

@@ -184,6 +184,12 @@ void MEBlinkCaret(MEExpression* expr)
 
 bool MEIsExpertKeys() { return gExpertKeys; }
 
+void MESetExpertKeys(bool on)
+{
+    gExpertKeys = on;
+    MESetExpertMode(on);
+}
+
 int32_t MEMapKey(char32_t character, int32_t modifiers)
 {
     const int32_t m = MaskOf(modifiers);
@@ -194,11 +200,11 @@ int32_t MEMapKey(char32_t character, int32_t modifiers)
     const MEExpression* e = MEGetCurrentExpression();
     // The expert combination flips the expert keys; the letter is not typed.
     const bool toggle = m == (kMEModCommand | kMEModShift | kMEModOption) && character == kMEExpertToggleKey;
-    if (toggle) {
-        gExpertKeys = !gExpertKeys;
-        MESetExpertMode(gExpertKeys);
-    }
-    if (!(m & kMEModControl) && !toggle) {
+    if (toggle)
+        MESetExpertKeys(!gExpertKeys);
+    // A character typed with Command is a command key (command-m, command-[), never text:
+    // the key tables' Command entries are reachable only so.
+    if (!(m & (kMEModControl | kMEModCommand)) && !toggle) {
         if (MEClientCallbacks::Get().IsCharOfKind(character, 3) || character == U'.' || character == U'\\' || character == U'"'
             || character == U' ' || character == static_cast<char32_t>(MEDecimalSeparator()) || character == U'_')
             return MECharCommand(character);

@@ -23,8 +23,9 @@ enum MEKeyChar : char32_t {
     kMEKeyRight = 29, kMEKeyUp = 30, kMEKeyDown = 31, kMEKeyDelete = 127
 };
 
-// The letter that, with Command, Shift and Option, switches expert keys on and off.
-constexpr char32_t kMEExpertToggleKey = U'E';
+// The letter that, with Command, Shift and Option, switches expert keys on and off (the
+// second key table, which holds the algebra commands' keys).
+constexpr char32_t kMEExpertToggleKey = U'M';
 
 // Sets the engine up (record pools, number constants); the first expression does it too.
 void MEInitEngine();
@@ -55,11 +56,14 @@ void MEBlinkCaret(MEExpression* expr);
 constexpr uint32_t kMECaretTicks = 30;
 
 // The command code of a key press for the current expression's selection, or 0 when the
-// key does nothing. In expert mode the second key table is searched first.
+// key does nothing. In expert mode the second key table is searched first. Letters, digits
+// and the other name characters are typed as text unless Control or Command is held.
 int32_t MEMapKey(char32_t character, int32_t modifiers);
 // Maps the key and dispatches its code; answers the code (0 when the key does nothing).
 int32_t MEHandleKey(char32_t character, int32_t modifiers);
 bool MEIsExpertKeys();
+// Switches the expert keys (and expert mode) on or off, as the toggle key does.
+void MESetExpertKeys(bool on);
 
 // Types a UTF-8 text into the current expression, one character at a time as unmodified
 // key presses; character 11 moves the caret right (command 5635). Then registers the tree's

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -979,4 +981,76 @@ MENode* MEApplyFunctionName(std::string_view name)
         MESetCaret(group, kSelNode);
     MEBeginLayout(e.root);
     return call;
+}
+
+// --- Backslash names and macros
+
+namespace {
+
+struct SMacro {
+    std::string name;
+    MENode* tree;
+};
+
+std::vector<SMacro>& Macros()
+{
+    static std::vector<SMacro> macros;
+    return macros;
+}
+
+} // namespace
+
+void MEAddMacro(std::string_view name, const MENode* tree)
+{
+    std::vector<SMacro>& macros = Macros();
+    if (macros.size() >= kMEMaxMacros) {
+        MEFreeTree(macros.back().tree);
+        macros.pop_back();
+    }
+    macros.insert(macros.begin(), SMacro{std::string(name), MECopyTree(tree)});
+}
+
+void MEClearMacros()
+{
+    for (SMacro& macro : Macros())
+        MEFreeTree(macro.tree);
+    Macros().clear();
+}
+
+bool MECompleteBackslashName(MENode* node)
+{
+    MEExpression& e = MEE();
+    if (!MEIsUnquotedString(node) || node->text.size() < 2 || node->text[0] != '\\')
+        return false;
+    const std::string name = node->text.substr(1);
+    for (const SMacro& macro : Macros()) {
+        if (macro.name != name)
+            continue;
+        MEReplaceNode(MECopyTree(macro.tree), node);
+        MENode* prompt = nullptr;
+        for (MENode* n = node; n != nullptr && prompt == nullptr; n = MEPreorderNextWithin(n, node))
+            if (MEIsPrompt(n))
+                prompt = n;
+        if (prompt != nullptr)
+            MESetCaret(prompt, kSelNode);
+        else
+            MESetCaret(node, kSelAfter);
+        MEBeginLayout(node->parent != nullptr ? node->parent : node);
+        return true;
+    }
+    if (const int32_t symbol = MEFindSymbolByName(name); symbol != 0) {
+        MEReplaceNode(MENewChar(symbol), node);
+        MESetCaret(node, kSelAfter);
+        MEBeginLayout(node->parent != nullptr ? node->parent : node);
+        return true;
+    }
+    if (const int16_t kind = MEFindOperatorByName(name); kind != 0 && MEClassOf(kind) != kMEClassAtom) {
+        MEReplaceNode(MENewNode(kMEPrompt, 0), node);
+        MESetCaret(node, kSelNode);
+        MEInsertOperatorKind(kind);
+        MEBeginLayout(e.root);
+        return true;
+    }
+    MESetCaret(node, kSelNode);
+    return false;
 }

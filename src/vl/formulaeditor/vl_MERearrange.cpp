@@ -5,6 +5,7 @@
 // rewriting with remembered pattern rules.
 #include "vl_MEAlgebraSupport.h"
 
+#include "vl_MEEditing.h"
 #include "vl_MEExpression.h"
 
 #include <array>
@@ -838,7 +839,7 @@ MENode* TryRule(const MENode* node, const MENode* rule)
     Bindings b{};
     std::vector<const MENode*> patterns;
     const MENode* replacement = nullptr;
-    if (IsKind(rule, kMERightarrow) && rule->childCount == 2) {
+    if ((IsKind(rule, kMERightarrow) || IsKind(rule, kMELeftarrow)) && rule->childCount == 2) {
         patterns.push_back(rule->children[0]);
         replacement = rule->children[1];
     } else if (IsKind(rule, kMEEqual) && rule->childCount >= 2) {
@@ -879,6 +880,14 @@ MENode* ApplyAt(MENode* n)
 
 void RememberRule(const MENode* sel)
 {
+    // \name -> tree defines a macro that the name expands to when it is typed. The arrow the
+    // rule key types (code 4115) is the table's leftarrow; both arrows make rules.
+    if ((IsKind(sel, kMERightarrow) || IsKind(sel, kMELeftarrow)) && sel->childCount == 2
+        && MEIsUnquotedString(sel->children[0])
+        && sel->children[0]->text.size() > 1 && sel->children[0]->text[0] == '\\') {
+        MEAddMacro(std::string_view(sel->children[0]->text).substr(1), sel->children[1]);
+        return;
+    }
     MENode* copy = MECopyTree(sel);
     MEFreeTree(gRules);
     gRules = copy;

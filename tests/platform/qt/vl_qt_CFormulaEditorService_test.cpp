@@ -22,10 +22,15 @@
 #include "vl_CTableComponent.h"
 #include "vl_CTableContent.h"
 #include "vl_CTableFrame.h"
+#include "vl_CCaseDataNode.h"
+#include "vl_CComplexThing.h"
+#include "vl_CAttributeList.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_CFormulaEditView.h"
 #include "vl_qt_CFormulaEditViewWidget.h"
 #include "vl_qt_CFormulaEditWindow.h"
+#include "vl_qt_UFormulaEditMenus.h"
+#include "vl_MEEntryPoints.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -34,6 +39,11 @@
 #include <QTreeWidgetItemIterator>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMimeData>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -185,6 +195,17 @@ protected:
     static void Press(QDialog& dialog, const char* button)
     {
         QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+    }
+    // A second, empty document, opened beside the table's, whose window is then made active
+    // again; null when it could not be made.
+    CVelmoraDoc* OpenSecondDocument()
+    {
+        CVelmoraDoc* first = mApp->GetDocuments()[0];
+        CVelmoraDoc* second = mApp->NewDocument();
+        QApplication::processEvents();
+        mApp->GetMainFrame().GetDocumentArea().setActiveSubWindow(first->GetFrame());
+        QApplication::processEvents();
+        return second;
     }
     void Undo()
     {
@@ -548,12 +569,8 @@ TEST_F(VlQtFormulaEditor, KeysAndBrowserAreReachableFromTheKeyboard)
 // from before the edit, not the applied version.
 TEST_F(VlQtFormulaEditor, OkIsOneUndoStepOfItsOwnDocument)
 {
-    CVelmoraDoc* first = mApp->GetDocuments()[0];
-    CVelmoraDoc* second = mApp->NewDocument();
+    CVelmoraDoc* second = OpenSecondDocument();
     ASSERT_NE(second, nullptr);
-    QApplication::processEvents();
-    mApp->GetMainFrame().GetDocumentArea().setActiveSubWindow(first->GetFrame());
-    QApplication::processEvents();
     const bool secondCouldUndo = second->GetDocument().GetUndoHistory().CanUndo();
     SEditorVisit visit([](QDialog& dialog) {
         SWindowParts parts(dialog);
@@ -572,6 +589,245 @@ TEST_F(VlQtFormulaEditor, OkIsOneUndoStepOfItsOwnDocument)
     EXPECT_EQ(Table(), "x=1,2,3 y=,,");
 }
 
+
+// Opens the menu of the window's menu bar by a click on its title and clicks the item;
+// answers whether the item was there and enabled when the menu showed.
+bool ChooseInMenu(QDialog& dialog, const QString& menuName, const QString& itemName)
+{
+    auto* bar = dialog.findChild<QMenuBar*>(QStringLiteral("menuBar"));
+    auto* menu = dialog.findChild<QMenu*>(menuName);
+    if (bar == nullptr || menu == nullptr)
+        return false;
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
+    QApplication::processEvents();
+    QAction* item = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->objectName() == itemName)
+            item = action;
+    if (!menu->isVisible() || item == nullptr || !item->isEnabled()) {
+        menu->hide();
+        return false;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+    QApplication::processEvents();
+    return !menu->isVisible();
+}
+
+// The algebra commands from the window's menus and keys, with a second document open: each
+// rewrites the selection of the window's formula at once as one step that the Edit menu's
+// Undo gives back, the command keys run only once switched on, and OK puts the result on
+// the edited document's column alone.
+TEST_F(VlQtFormulaEditor, AlgebraMenusAndKeysRewriteTheFormula)
+{
+    CVelmoraDoc* second = OpenSecondDocument();
+    ASSERT_NE(second, nullptr);
+    const bool secondCouldUndo = second->GetDocument().GetUndoHistory().CanUndo();
+    struct SSeen {
+        QString typed, simplified, undone, redone, keysOff, keysOn, moved, undoText, menuOnCaret;
+        bool chosen = false, undoChosen = false, keysChecked = false;
+        int inkTyped = 0, inkSimplified = 0;
+    } seen;
+    SEditorVisit visit([&](QDialog& dialog) {
+        SWindowParts parts(dialog);
+        QTest::keyClicks(&parts.field, QStringLiteral("x+x+x"));
+        seen.typed = parts.field.GetShownText();
+        // With only a caret the rewriting items are off.
+        seen.menuOnCaret = ChooseInMenu(dialog, QStringLiteral("algebraSimplify"), QStringLiteral("algebra8193"))
+                               ? QStringLiteral("ran")
+                               : QStringLiteral("off");
+        QTest::keyClick(&parts.field, Qt::Key_A, Qt::ControlModifier);
+        seen.inkTyped = parts.Ink();
+        seen.chosen = ChooseInMenu(dialog, QStringLiteral("algebraSimplify"), QStringLiteral("algebra8193"));
+        seen.simplified = parts.field.GetShownText();
+        seen.inkSimplified = parts.Ink();
+        seen.undoChosen = ChooseInMenu(dialog, QStringLiteral("editMenu"), QStringLiteral("edit11"));
+        seen.undone = parts.field.GetShownText();
+        for (QAction* action : dialog.findChild<QMenu*>(QStringLiteral("editMenu"))->actions())
+            if (action->objectName() == QStringLiteral("edit11"))
+                seen.undoText = action->text();
+        QTest::keyClick(&parts.field, Qt::Key_R, Qt::ControlModifier);
+        seen.redone = parts.field.GetShownText();
+
+        // Meta+W (Simplify Expanded) does nothing until Ctrl+Shift+Alt+M switches the keys on.
+        QTest::keyClick(&parts.field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&parts.field, QStringLiteral("x*(x+1"));
+        QTest::keyClick(&parts.field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&parts.field, Qt::Key_W, Qt::MetaModifier);
+        seen.keysOff = parts.field.GetShownText();
+        QTest::keyClick(&parts.field, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+        seen.keysChecked = MEIsExpertKeys();
+        QTest::keyClick(&parts.field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&parts.field, Qt::Key_W, Qt::MetaModifier);
+        seen.keysOn = parts.field.GetShownText();
+        QTest::keyClick(&parts.field, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+
+        // Ctrl+Left moves the selected last term to the front, whatever the switch says.
+        QTest::keyClick(&parts.field, Qt::Key_End);
+        QTest::keyClick(&parts.field, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(&parts.field, Qt::Key_Left, Qt::ControlModifier);
+        seen.moved = parts.field.GetShownText();
+        QTest::keyClick(&parts.field, Qt::Key_Return);
+    });
+    EditFormula(visit);
+    MESetExpertKeys(false);
+    EXPECT_EQ(seen.typed, QStringLiteral("x+x+x"));
+    EXPECT_EQ(seen.menuOnCaret, QStringLiteral("off"));
+    EXPECT_TRUE(seen.chosen);
+    EXPECT_EQ(seen.simplified, QStringLiteral("3x"));
+    EXPECT_LT(seen.inkSimplified, seen.inkTyped) << "the shorter formula is drawn at once, still selected";
+    EXPECT_TRUE(seen.undoChosen);
+    EXPECT_EQ(seen.undone, seen.typed);
+    EXPECT_EQ(seen.undoText, QStringLiteral("&Undo\tCtrl+Z"));
+    EXPECT_EQ(seen.redone, seen.simplified);
+    EXPECT_EQ(seen.keysOff, QStringLiteral("x*(x+1)"));
+    EXPECT_TRUE(seen.keysChecked);
+    EXPECT_EQ(seen.keysOn, QStringLiteral("x^2+x"));
+    EXPECT_EQ(seen.moved, QStringLiteral("x+x^2"));
+    EXPECT_FALSE(MEIsExpertKeys());
+    EXPECT_EQ(Table(), "x=1,2,3 y=2,6,12");
+    EXPECT_EQ(second->GetDocument().GetUndoHistory().CanUndo(), secondCouldUndo);
+    EXPECT_FALSE(second->GetDocument().IsChanged());
+    Undo();
+    QApplication::processEvents();
+    EXPECT_EQ(Table(), "x=1,2,3 y=,,");
+}
+
+// Text dragged from outside onto the formula is framed while it hovers and is read in at the
+// drop point; text that does not read is refused under the formula and changes nothing.
+TEST_F(VlQtFormulaEditor, DroppedTextIsReadIntoTheFormula)
+{
+    QString dropped, refusedText, refusal;
+    int framedInk = 0, plainInk = 0;
+    SEditorVisit visit([&](QDialog& dialog) {
+        SWindowParts parts(dialog);
+        const auto drag = [&](const QString& text, bool drop) {
+            QMimeData data;
+            data.setText(text);
+            const QPointF at(parts.field.width() / 2.0, parts.field.height() / 2.0);
+            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&parts.field, &enter);
+            if (!drop)
+                return enter.isAccepted();
+            QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&parts.field, &event);
+            return event.isAccepted();
+        };
+        plainInk = parts.Ink();
+        EXPECT_TRUE(drag(QStringLiteral("x*10"), false));
+        parts.field.repaint();
+        framedInk = parts.Ink();
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(&parts.field, &leave);
+        EXPECT_TRUE(drag(QStringLiteral("x*10"), true));
+        dropped = parts.field.GetShownText();
+        EXPECT_TRUE(drag(QStringLiteral("2+#"), true));
+        refusedText = parts.field.GetShownText();
+        refusal = parts.error.isVisible() ? parts.error.text() : QString();
+        QTest::keyClick(&parts.field, Qt::Key_Return);
+    });
+    EditFormula(visit);
+    EXPECT_GT(framedInk, plainInk) << "the hovering drag frames the formula";
+    EXPECT_EQ(dropped, QStringLiteral("x*10"));
+    EXPECT_EQ(refusedText, dropped);
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("This formula could not be read."))) << refusal.toStdString();
+    EXPECT_EQ(Table(), "x=1,2,3 y=10,20,30");
+}
+
+// The browser lists the collection's measures under Measures, apart from its attributes, and
+// a double click inserts one.
+TEST_F(VlQtFormulaEditor, BrowserListsTheCollectionsMeasures)
+{
+    vl_CCaseDataNode* node = model->GetCaseDataNode();
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(node->GetThing(), nullptr);
+    vl_CAttributeReference measure;
+    node->GetThing()->AddAttribute(measure, qel_CString("spread"), 0);
+    bool underAttributes = true;
+    QStringList measures;
+    QString inserted;
+    SEditorVisit visit([&](QDialog& dialog) {
+        SWindowParts parts(dialog);
+        underAttributes = parts.Entry(QStringLiteral("spread"), QStringLiteral("Attributes")) != nullptr;
+        QTreeWidgetItem* entry = parts.Entry(QStringLiteral("spread"), QStringLiteral("Measures"));
+        ASSERT_NE(entry, nullptr);
+        for (int i = 0; i < entry->parent()->childCount(); ++i)
+            measures << entry->parent()->child(i)->text(0);
+        parts.DoubleClick(entry);
+        inserted = parts.field.GetShownText();
+        Press(dialog, "cancel");
+    });
+    EditFormula(visit);
+    EXPECT_FALSE(underAttributes);
+    EXPECT_EQ(measures, QStringList{QStringLiteral("spread")});
+    EXPECT_EQ(inserted, QStringLiteral("spread"));
+}
+
+// A selected term dragged sideways with the mouse moves across its neighbour, as one undo
+// step; a press on it that does not move puts the caret there instead.
+TEST_F(VlQtFormulaEditor, DraggingASelectedTermMovesIt)
+{
+    QString moved, undone, clicked;
+    bool clickLeftHighlight = true;
+    SEditorVisit visit([&](QDialog& dialog) {
+        SWindowParts parts(dialog);
+        QTest::keyClicks(&parts.field, QStringLiteral("x+7"));
+        int width = 0, height = 0;
+        parts.field.GetView().GetFormulaSize(width, height);
+        // The 7 at the right end of the formula (drawn 4 pixels in from the view's edge).
+        const QPoint seven(4 + width - 3, 4 + height / 2);
+        QTest::mouseDClick(&parts.field, Qt::LeftButton, Qt::NoModifier, seven);
+        QTest::mousePress(&parts.field, Qt::LeftButton, Qt::NoModifier, seven);
+        // 24 pixels left: past the 12 beyond the term's edge once (a second move, out of the
+        // sum, would need 12 more).
+        for (int step = 1; step <= 6; ++step) {
+            const QPointF at(seven - QPoint(step * 4, 0));
+            QMouseEvent drag(QEvent::MouseMove, at, parts.field.mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(&parts.field, &drag);
+        }
+        QTest::mouseRelease(&parts.field, Qt::LeftButton, Qt::NoModifier, seven - QPoint(24, 0));
+        moved = parts.field.GetShownText();
+        QTest::keyClick(&parts.field, Qt::Key_Z, Qt::ControlModifier);
+        undone = parts.field.GetShownText();
+        // A still press on the selected 7: the caret goes there.
+        QTest::mouseDClick(&parts.field, Qt::LeftButton, Qt::NoModifier, seven);
+        QTest::mousePress(&parts.field, Qt::LeftButton, Qt::NoModifier, seven);
+        QTest::mouseRelease(&parts.field, Qt::LeftButton, Qt::NoModifier, seven);
+        clicked = parts.field.GetShownText();
+        clickLeftHighlight = !parts.field.GetView().CanCopy();
+        QTest::keyClick(&parts.field, Qt::Key_Return);
+    });
+    EditFormula(visit);
+    EXPECT_EQ(moved, QStringLiteral("7+x"));
+    EXPECT_EQ(undone, QStringLiteral("x+7"));
+    EXPECT_EQ(clicked, undone);
+    EXPECT_TRUE(clickLeftHighlight) << "the still press leaves a caret, no selection";
+    EXPECT_EQ(Table(), "x=1,2,3 y=8,9,10");
+}
+
+// Every item of the algebra menus shows the key its command has in the engine's table, and
+// the items without one show none.
+TEST(VlQtFormulaEditMenus, KeyTextsFollowTheCommandTable)
+{
+    struct SRow {
+        int32_t modifiers;
+        char32_t key;
+        const char* text;
+    };
+    const SRow rows[] = {
+        {kMEModControl | kMEModOption, U'y', "Meta+Alt+Y"},
+        {kMEModControl, U'P', "Meta+Shift+P"},
+        {kMEModCommand, U']', "Ctrl+]"},
+        {kMEModCommand | kMEModShift | kMEModOption, kMEKeyLeft, "Ctrl+Alt+Shift+Left"},
+        {kMEModControl, U'(', "Meta+("},
+        {kMEModCommand, kMEKeyDown, "Ctrl+Down"},
+        {0, 0, ""},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(vl_qt_UFormulaEditMenus::KeyText(row.modifiers, row.key).toStdString(), row.text);
+    }
+}
 
 // The next editor of the run opens as large as the last one closed, with its dividers
 // where the user left them.

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -366,6 +367,61 @@ TEST_F(MEAlgebraTest, RulesApplyWhereTheyMatch)
     EXPECT_EQ(Run("3*sin(t)^2", kMEAlgApplyRules), "3*sin(t)^2");
 }
 
+// A rule whose left side is a backslash name defines a macro instead of a rewriting rule;
+// typing the name and a space (command keys on) expands it, or makes a symbol or an
+// operator of that name, and an unknown name stays selected.
+TEST_F(MEAlgebraTest, NamedRulesExpandWhenTheirNameIsTyped)
+{
+    MESetExpertKeys(true);
+    const auto typeAfresh = [this](const std::string& text) {
+        MESetCaret(expr->root, kSelNode);
+        MEDispatchCommand(kMECmdClear);
+        METypeTextClassic(text);
+        return Shown();
+    };
+    // The rule key (":" with the command keys on) types the arrow.
+    EXPECT_EQ(typeAfresh("\\sq:x^2"), "leftarrow(\\sq, x^2)");
+    MESetCaret(expr->root, kSelNode);
+    MEDispatchCommand(kMEAlgRememberRule);
+    // No rewriting rule was remembered.
+    EXPECT_EQ(Run("3*sin(t)^2", kMEAlgApplyRules), "3*sin(t)^2");
+    struct SRow {
+        const char* typed;
+        const char* shown;
+        const char* selected;
+    };
+    const SRow rows[] = {
+        {"1+\\sq ", "1 + x^2", ""},
+        {"\\sqrt ", "sqrt(_)", "_"},
+        {"\\zzz ", "\\zzz", "\\zzz"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.typed);
+        EXPECT_EQ(typeAfresh(row.typed), row.shown);
+        if (*row.selected != 0) {
+            EXPECT_EQ(Selected(), row.selected);
+        }
+    }
+    // A symbol's name gives the symbol.
+    typeAfresh("\\alpha ");
+    EXPECT_EQ(expr->root->kind, kMEChar);
+    EXPECT_EQ(expr->root->code, MEFindSymbolByName("alpha"));
+    // A rule typed with the rule key rewrites like any other.
+    typeAfresh("a:b");
+    MESetCaret(expr->root, kSelNode);
+    MEDispatchCommand(kMEAlgRememberRule);
+    EXPECT_EQ(Run("a*c + a", kMEAlgApplyRules), "b*c + b");
+    MEClearAlgebraRules();
+    // A newer macro of the same name wins.
+    typeAfresh("\\sq:y");
+    MESetCaret(expr->root, kSelNode);
+    MEDispatchCommand(kMEAlgRememberRule);
+    EXPECT_EQ(typeAfresh("\\sq "), "y");
+    MEClearMacros();
+    EXPECT_EQ(typeAfresh("\\sq "), "\\sq");
+    MESetExpertKeys(false);
+}
+
 TEST_F(MEAlgebraTest, MatricesAndVectors)
 {
     RunTable(kMEAlgTranspose, {
@@ -534,7 +590,7 @@ TEST_F(MEAlgebraTest, SelectionsOfRunsAndCells)
 
 TEST_F(MEAlgebraTest, KeysReachTheCommands)
 {
-    // Typed as a user types: the command keys are off until Command-Shift-Option-E.
+    // Typed as a user types: the command keys are off until Command-Shift-Option-M.
     METypeTextClassic("2x+3x");
     MESetCaret(expr->root, kSelNode);
     EXPECT_EQ(MEHandleKey(U'y', kMEModControl | kMEModOption), 0);
@@ -548,14 +604,34 @@ TEST_F(MEAlgebraTest, KeysReachTheCommands)
     Load("a + b", "a");
     EXPECT_EQ(MEHandleKey(kMEKeyRight, kMEModCommand), kMEAlgMoveRight);
     EXPECT_EQ(Shown(), "b + a");
-    // Every row of the command table names an algebra code and has its own title.
+    // Every row of the command table names an algebra code and has its own title, the rows
+    // of one menu stand together, and the key a row shows is the key that runs its command
+    // once the command keys are on (an upper-case letter typed with Shift).
     int32_t count = 0;
     const MEAlgebraCommandInfo* table = MEAlgebraCommandTable(count);
+    ASSERT_GT(count, 40);
+    MESetExpertKeys(true);
+    std::vector<std::string> menus;
     for (int32_t i = 0; i < count; ++i) {
-        EXPECT_TRUE(MEIsAlgebraCode(table[i].code)) << table[i].title;
+        SCOPED_TRACE(table[i].title);
+        EXPECT_TRUE(MEIsAlgebraCode(table[i].code));
         for (int32_t j = 0; j < i; ++j)
             EXPECT_NE(std::string(table[i].title), table[j].title);
+        if (menus.empty() || menus.back() != table[i].menu) {
+            EXPECT_EQ(std::find(menus.begin(), menus.end(), std::string(table[i].menu)), menus.end());
+            menus.emplace_back(table[i].menu);
+        }
+        if (table[i].key == 0)
+            continue;
+        const bool upper = table[i].key >= U'A' && table[i].key <= U'Z';
+        EXPECT_EQ(MEMapKey(table[i].key, table[i].modifiers | (upper ? kMEModShift : 0)), table[i].code);
     }
+    MESetExpertKeys(false);
+    EXPECT_FALSE(MEIsExpertMode());
+    // Without the command keys, a command letter neither runs nor types anything.
+    Load("a + b", "a");
+    EXPECT_EQ(MEHandleKey(U'm', kMEModCommand), 0);
+    EXPECT_EQ(Shown(), "a + b");
 }
 
 // --- Differentiation against a central difference.

@@ -2,6 +2,7 @@
 
 #include "vl_CFormula.h"
 #include "vl_CFormulaEditWindow.h"
+#include "vl_MEAlgebra.h"
 #include "vl_MEEditing.h"
 #include "vl_MEEntryPoints.h"
 #include "vl_MEExpression.h"
@@ -174,6 +175,36 @@ void vl_CFormulaEditView::DoEngineCommand(int32_t code)
     Changed();
 }
 
+bool vl_CFormulaEditView::DoAlgebraCommand(int32_t code, qel_CString& message)
+{
+    message.clear();
+    if (!MEIsAlgebraCode(code))
+        return true;
+    {
+        const StEngine engine(*this);
+        MEAutoConvertNames();
+        MESetPromptsShowCaret(true);
+        MEDispatchCommand(code);
+        message = MELastAlgebraMessage();
+        LayOut();
+    }
+    Changed();
+    return message.empty();
+}
+
+bool vl_CFormulaEditView::CanDoAlgebraCommand(int32_t code) const
+{
+    if (!MEIsAlgebraCode(code))
+        return false;
+    if (code == kMEAlgEquationWithItself)
+        return true;
+    const vl_StFormulaContext context(*mFormula);
+    const MEExpression* e = MEGetCurrentExpression();
+    if (MEIsAlgebraMove(code))
+        return MECanMoveSelection();
+    return e->kind == kSelNode || e->kind == kSelRange || (e->kind == kSelCells && code != kMEAlgRememberRule);
+}
+
 void vl_CFormulaEditView::InsertText(std::string_view text, bool commit)
 {
     {
@@ -269,6 +300,30 @@ bool vl_CFormulaEditView::HandleKey(EKey key, int32_t modifiers)
 
 void vl_CFormulaEditView::Click(int32_t x, int32_t y, int32_t clickCount, int32_t modifiers)
 {
+    mDrag = EDrag::kNone;
+    {
+        const StEngine engine(*this);
+        MEAutoConvertNames();
+        LayOut();
+        const MEPoint point = ToLayoutPoint(x, y);
+        MEBox box, other;
+        if (clickCount == 1 && modifiers == 0 && MEHasHighlight() && MECanMoveSelection()) {
+            MEGetSelectionBox(box, other);
+            const MEPoint inLayout = MEMapPointFromLine(point);
+            if (box.Holds(inLayout) || other.Holds(inLayout)) {
+                mDrag = EDrag::kPressed;
+                mPressX = x;
+                mPressY = y;
+                MESetMovePoint(inLayout);
+                return;
+            }
+        }
+    }
+    PlaceClick(x, y, clickCount, modifiers);
+}
+
+void vl_CFormulaEditView::PlaceClick(int32_t x, int32_t y, int32_t clickCount, int32_t modifiers)
+{
     {
         const StEngine engine(*this);
         MEAutoConvertNames();
@@ -286,12 +341,35 @@ void vl_CFormulaEditView::Click(int32_t x, int32_t y, int32_t clickCount, int32_
 
 void vl_CFormulaEditView::DragTo(int32_t x, int32_t y)
 {
+    if (mDrag != EDrag::kNone) {
+        if (mDrag == EDrag::kPressed && x == mPressX && y == mPressY)
+            return;
+        mDrag = EDrag::kMoving;
+        bool moved = false;
+        {
+            const StEngine engine(*this);
+            LayOut();
+            moved = MEDragMoveOperand(ToLayoutPoint(x, y));
+            LayOut();
+        }
+        if (moved)
+            Changed();
+        return;
+    }
     {
         const StEngine engine(*this);
         LayOut();
         MEDragTo(ToLayoutPoint(x, y), true);
     }
     Notify(kChangedCode);
+}
+
+void vl_CFormulaEditView::Release()
+{
+    const EDrag drag = mDrag;
+    mDrag = EDrag::kNone;
+    if (drag == EDrag::kPressed)
+        PlaceClick(mPressX, mPressY, 1, 0);
 }
 
 bool vl_CFormulaEditView::CanUndo() const
@@ -407,6 +485,18 @@ bool vl_CFormulaEditView::PasteText(std::string_view text, qel_CString& message)
         MEDispatchCommand(kMECmdPaste);
     }
     Changed();
+    return true;
+}
+
+bool vl_CFormulaEditView::DropText(int32_t x, int32_t y, std::string_view text, qel_CString& message)
+{
+    mDrag = EDrag::kNone;
+    PlaceClick(x, y, 1, 0);
+    if (!PasteText(text, message))
+        return false;
+    GetFormula(*mFormula);
+    mChanged = false;
+    Notify(kAcceptCode);
     return true;
 }
 

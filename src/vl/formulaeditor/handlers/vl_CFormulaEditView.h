@@ -79,6 +79,15 @@ public:
     bool TypeCharacter(char32_t character, int32_t modifiers);
     // Runs one engine command (vl_MEEditing.h codes).
     void DoEngineCommand(int32_t code);
+    // Runs one algebra command (vl_MEAlgebra.h codes) on the selection, after committing the
+    // pending input: one undo step, laid out at once. False, with the engine's message, when
+    // the command refused its input as too large; a selection the command does not fit is
+    // left as it was without a message (true).
+    bool DoAlgebraCommand(int32_t code, qel_CString& message);
+    // Whether the selection is one the algebra command acts on: a node, a run of children or
+    // (but for Remember Rule) a block of matrix cells; for the moves, an operand that can
+    // move; Equation with Itself always.
+    bool CanDoAlgebraCommand(int32_t code) const;
     // Types the text, character by character, without modifiers; with commit, the pending
     // input is committed before and after.
     void InsertText(std::string_view text, bool commit);
@@ -89,11 +98,17 @@ public:
     bool HandleKey(EKey key, int32_t modifiers);
 
     // A press at the view's pixel: a double click (count above 1) selects the element
-    // under it, Shift extends the selection to it, otherwise the caret goes there.
+    // under it, Shift extends the selection to it, otherwise the caret goes there. A plain
+    // press inside a selected operand that can move waits: dragged, it moves the operand
+    // (DragTo); released where it was, it places the caret (Release).
     void Click(int32_t x, int32_t y, int32_t clickCount, int32_t modifiers);
     // The mouse moved to the pixel with the button down since Click: the selection runs
-    // from the press to it.
+    // from the press to it, or a selected operand being dragged moves one place each time
+    // the mouse has gone 12 pixels further beyond its side (moves in a row: one undo step).
     void DragTo(int32_t x, int32_t y);
+    // The button went up: a press on a movable selection that did not move places the caret.
+    void Release();
+    bool IsDraggingSelection() const { return mDrag == EDrag::kMoving; }
 
     // One level of undo, toggling: Undo twice gives back the change.
     bool CanUndo() const;
@@ -116,6 +131,12 @@ public:
     // unreadable-formula message.
     bool PasteText(std::string_view text, qel_CString& message);
 
+    // Text dropped at the view's pixel: the caret goes there and the text is read and pasted
+    // as PasteText does (never run as keys), then the formula is taken over ('EDac'). False,
+    // with the unreadable-formula message and nothing changed but the caret, when the text
+    // does not read.
+    bool DropText(int32_t x, int32_t y, std::string_view text, qel_CString& message);
+
     // Selects the whole formula, so that what is typed next replaces it.
     void SelectAll();
     // Puts the caret into the first empty placeholder; false when there is none.
@@ -134,6 +155,7 @@ private:
     class StEngine;
     void Changed();
     void LayOut();
+    void PlaceClick(int32_t x, int32_t y, int32_t clickCount, int32_t modifiers);
     int32_t HintKind();
 
     std::unique_ptr<vl_CFormula> mFormula;
@@ -144,4 +166,9 @@ private:
     bool mActive = false;
     bool mFramedWhenActive = false;
     bool mUndone = false;
+    // A press on a movable selection: waiting for the mouse to move, then moving it.
+    enum class EDrag { kNone, kPressed, kMoving };
+    EDrag mDrag = EDrag::kNone;
+    int32_t mPressX = 0;
+    int32_t mPressY = 0;
 };
