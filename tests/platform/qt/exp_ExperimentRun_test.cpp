@@ -14,6 +14,7 @@
 #include "qel_CUndoHistory.h"
 #include "qel_CWriteStream.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CMeterComponent.h"
@@ -34,6 +35,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -124,7 +127,8 @@ protected:
 
 // The drop makes the box an experiment of the meter, one undo step that gives the page's
 // bytes back (the second document untouched); redone, with the settings made since, a run of 1000 samples at 50 a
-// second fills the collection in order, 0.02 s apart, with the device's temperature.
+// second fills the collection in order, 0.02 s apart, with the device's temperature; saved,
+// the document opens again with the experiment turned off.
 TEST_F(ExpExperimentRun, RecordsARunOfTheDroppedMeter)
 {
     vl_CMeterComponent& meter = StartDevice();
@@ -186,6 +190,31 @@ TEST_F(ExpExperimentRun, RecordsARunOfTheDroppedMeter)
         ASSERT_NEAR(collection.GetNumber(i, time), 0.02 * (i + 1), 1e-9) << i;
         ASSERT_DOUBLE_EQ(collection.GetNumber(i, temperature), reading) << i;
     }
+
+    // Saved and opened again: the experiment with its settings, its meter and its cases,
+    // turned off.
+    const std::filesystem::path file = mFolder / "experiment.qro";
+    {
+        const std::vector<uint8_t> bytes = Bytes(first);
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    CVelmoraDoc* reopened = mApp->OpenDocument(QString::fromStdString(file.string()));
+    ASSERT_NE(reopened, nullptr);
+    vl_CCollectionContent* read = nullptr;
+    bdl_MDocument& components = ContentOf(*reopened).GetComponents();
+    for (bdl_CComponent* c = components.GetFirstComponent(); c != nullptr; c = components.GetNextComponent(c))
+        if (auto* box = dynamic_cast<vl_CCollectionComponent*>(c))
+            read = box->GetCollectionContent();
+    ASSERT_NE(read, nullptr);
+    auto* readExperiment = dynamic_cast<exp_CExperimentModel*>(&read->GetOrigin());
+    ASSERT_NE(readExperiment, nullptr);
+    EXPECT_FALSE(readExperiment->IsOn());
+    EXPECT_EQ(readExperiment->GetRate(), 50);
+    EXPECT_EQ(readExperiment->GetDuration(), 1000);
+    EXPECT_EQ(readExperiment->GetDurationUnit(), exp_CExperimentModel::kCases);
+    EXPECT_EQ(read->GetSources().size(), 1u);
+    EXPECT_EQ(read->GetCollection().GetCaseCount(), 1000);
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
