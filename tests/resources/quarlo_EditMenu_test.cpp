@@ -33,6 +33,8 @@ TEST(QuarloResources, EditMenu)
         {"Edit Formula", 7164, U'e', 0x0100}, {"Cut Formula", 7165, 0, 0}, {"Copy Formula", 7168, 0, 0},
         {"Paste Formula", 7166, 0, 0},        {"Clear Formula", 7167, 0, 0}, {"", 0, 0, 0},
         {"Preferences...", 27, 0, 0},
+        // The port the LabPro is looked for on.
+        {"Serial Port...", 7150, 0, 0},
     };
     ASSERT_EQ(edit.CountItems(), static_cast<int32_t>(std::size(rows)));
     for (int32_t i = 0; i < edit.CountItems(); ++i) {

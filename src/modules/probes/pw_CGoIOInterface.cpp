@@ -5,6 +5,8 @@
 #include "qel_CClockThread.h"
 #include "qel_CWorkingThread.h"
 #include "qel_LThreadMessageQueue.h"
+#include "qel_UClock.h"
+#include "vl_CColumnBuffer.h"
 #include "vl_CMeterInterfaceRegistry.h"
 #include "vl_SExperParams.h"
 
@@ -57,8 +59,10 @@ public:
 };
 
 // One open device: its working thread opens it, confirms its sensor, and reads its
-// latest measurement on the reading clock; the main thread takes the reading. Held by
-// the list's map.
+// latest measurement on the reading clock; the main thread takes the reading. During a
+// run (while it carries a run mark) each read drains every measurement the device has
+// buffered, time-stamped by the device's period, into pending lists that the main thread
+// takes over. Held by the list's map and by the states of the runs it serves.
 class pw_CGoIODeviceWorker : public qel_LThreadClient<std::unique_ptr<CGoIOMessage>> {
 public:
     pw_CGoIODeviceWorker(pw_CGoIOAvailableSensors& owner, const SGoIOSetup& setup)
@@ -110,6 +114,34 @@ public:
     pw_CGoIOAvailableSensors& GetOwner() { return mOwner; }
     bool seen = true;
 
+    // --- runs (main thread)
+    // The run state the worker collects for; only tested, never followed. Null: meter mode.
+    void SetRunMark(const void* state) { mRunMark.store(state); }
+    // Clears the mark when it names state.
+    void ClearRunMark(const void* state) { mRunMark.compare_exchange_strong(state, nullptr); }
+    bool HasRunMark() const { return mRunMark.load() != nullptr; }
+    // Written before a synchronous task, which the device's periods follow.
+    double requestedPeriod = 0;
+    // Read after a synchronous task has ended.
+    double GetActualPeriod() const { return mActualPeriod; }
+    double GetMinimumPeriod() const { return mMinimumPeriod; }
+    double GetMaximumPeriod() const { return mMaximumPeriod; }
+    // Milliseconds from which the readings count; -1 until the device has started.
+    double GetStartTime() const { return mStartTime.load(); }
+    void ClearStartTime() { mStartTime.store(-1); }
+    // The periods the device grants, with a run mark.
+    void QueryTiming() { RunSync([this] { DoQueryTiming(); }); }
+    // Stops the device, sets the requested period and empties every reading list.
+    void PrepareForRun();
+    // Starts the device; the start time follows (posted).
+    void StartMeasuring() { PostTask([this] { DoStartMeasuring(); }); }
+    // Back to the period the device had before the run, measuring.
+    void RestoreMeterMode() { RunSync([this] { DoRestoreMeterMode(); }); }
+    // Moves the pending readings to the end of the collected lists.
+    void TransferReadings();
+    std::vector<double> collectedTimes;
+    std::vector<double> collectedValues;
+
 private:
     void Post(std::unique_ptr<CGoIOMessage> message)
     {
@@ -118,6 +150,24 @@ private:
         } catch (const qel_XThreadCanceled&) {
         }
     }
+    void RunSync(std::function<void()> run)
+    {
+        CTask task(std::move(run));
+        try {
+            mThread.PerformSync(&task);
+        } catch (const qel_XThreadCanceled&) {
+        }
+    }
+    void PostTask(std::function<void()> run)
+    {
+        try {
+            mThread.Post(std::make_unique<CTask>(std::move(run)));
+        } catch (const qel_XThreadCanceled&) {
+        }
+    }
+    void DoQueryTiming();
+    void DoStartMeasuring();
+    void DoRestoreMeterMode();
     void Open(const SGoIOSetup& setup);
     void Close();
     void ConfirmSensorNumber();
@@ -131,6 +181,19 @@ private:
     SGoIOSetup mSetup;
     mutable std::mutex mReadingLock;
     double mLatest = kNaN;
+    std::atomic<const void*> mRunMark{nullptr};
+    std::atomic<double> mStartTime{-1};
+    // Written on the working thread, read there and, after a synchronous task, here.
+    double mActualPeriod = 0;
+    double mMinimumPeriod = 0;
+    double mMaximumPeriod = 0;
+    // The working thread's own.
+    double mSavedPeriod = 0;
+    int32_t mSampleCount = 0;
+    // The time stamps (seconds) and values read and not yet taken over.
+    std::mutex mPendingLock;
+    std::vector<double> mPendingTimes;
+    std::vector<double> mPendingValues;
     CTask mRead;
     CTask mConfirm;
     qel_CWorkingThread mThread;
@@ -224,17 +287,125 @@ void pw_CGoIODeviceWorker::ReadMeasurement()
     if (handle == nullptr || library == nullptr)
         return;
     const pw_SGoIOEntries& e = library->Entries();
-    if (e.countMeasurements(handle) <= 0)
+    const int32_t available = e.countMeasurements(handle);
+    if (available <= 0)
         return;
-    const double volts = e.convertToVoltage(handle, e.getLatestRawMeasurement(handle));
-    double value = kNaN;
-    if (mSetup.dds)
-        value = e.calibrateData(handle, volts);
-    else if (mSetup.calibration)
-        value = mSetup.calibration->Apply(volts);
-    // A sensor without a calibration has no reading, rather than a reading of 0.
+    const bool inRun = HasRunMark();
+    // In a run every buffered measurement (only as many as the library filled); in meter
+    // mode the latest alone.
+    const std::vector<int32_t> raw =
+        inRun ? library->ReadRawMeasurements(handle, available) : std::vector<int32_t>{e.getLatestRawMeasurement(handle)};
+    if (raw.empty())
+        return;
+    std::vector<double> values;
+    values.reserve(raw.size());
+    for (const int32_t count : raw) {
+        const double volts = e.convertToVoltage(handle, count);
+        double value = kNaN;
+        if (mSetup.dds)
+            value = e.calibrateData(handle, volts);
+        else if (mSetup.calibration)
+            value = mSetup.calibration->Apply(volts);
+        // A sensor without a calibration has no reading, rather than a reading of 0.
+        values.push_back(std::isfinite(value) ? value : kNaN);
+    }
+    if (inRun) {
+        std::lock_guard guard(mPendingLock);
+        for (size_t k = 0; k < values.size(); ++k) {
+            mPendingTimes.push_back((mSampleCount + static_cast<double>(k)) * mActualPeriod);
+            mPendingValues.push_back(values[k]);
+        }
+        mSampleCount += static_cast<int32_t>(values.size());
+    }
     std::lock_guard guard(mReadingLock);
-    mLatest = std::isfinite(value) ? value : kNaN;
+    mLatest = values.back();
+}
+
+void pw_CGoIODeviceWorker::TransferReadings()
+{
+    std::vector<double> times;
+    std::vector<double> values;
+    {
+        std::lock_guard guard(mPendingLock);
+        times.swap(mPendingTimes);
+        values.swap(mPendingValues);
+    }
+    collectedTimes.insert(collectedTimes.end(), times.begin(), times.end());
+    collectedValues.insert(collectedValues.end(), values.begin(), values.end());
+}
+
+void pw_CGoIODeviceWorker::PrepareForRun()
+{
+    const double requested = requestedPeriod;
+    RunSync([this, requested] {
+        void* handle = mHandle.load();
+        pw_CGoIOLibrary* library = pw_UGoIOLibrary::Get();
+        if (handle != nullptr && library != nullptr) {
+            const pw_SGoIOEntries& e = library->Entries();
+            mSavedPeriod = e.getPeriod(handle, pw_CGoIOLibrary::kTimeoutMs);
+            e.sendCommand(handle, pw_CGoIOLibrary::kStopMeasurements, nullptr, 0, nullptr, nullptr,
+                          pw_CGoIOLibrary::kTimeoutMs);
+            e.clearIO(handle);
+            e.setPeriod(handle, requested, pw_CGoIOLibrary::kTimeoutMs);
+            mActualPeriod = e.getPeriod(handle, pw_CGoIOLibrary::kTimeoutMs);
+        }
+        {
+            std::lock_guard guard(mPendingLock);
+            mPendingTimes.clear();
+            mPendingValues.clear();
+        }
+        mSampleCount = 0;
+        mStartTime.store(-1);
+    });
+    const size_t reserve = std::max<size_t>(2048, requested > 0 ? static_cast<size_t>(std::ceil(4 / requested)) : 0);
+    collectedTimes.clear();
+    collectedValues.clear();
+    collectedTimes.reserve(reserve);
+    collectedValues.reserve(reserve);
+}
+
+void pw_CGoIODeviceWorker::DoQueryTiming()
+{
+    void* handle = mHandle.load();
+    pw_CGoIOLibrary* library = pw_UGoIOLibrary::Get();
+    if (!HasRunMark() || handle == nullptr || library == nullptr)
+        return;
+    const pw_SGoIOEntries& e = library->Entries();
+    mActualPeriod = e.getPeriod(handle, pw_CGoIOLibrary::kTimeoutMs);
+    e.getTick(handle);
+    mMinimumPeriod = e.getMinimumPeriod(handle);
+    mMaximumPeriod = e.getMaximumPeriod(handle);
+}
+
+void pw_CGoIODeviceWorker::DoStartMeasuring()
+{
+    void* handle = mHandle.load();
+    pw_CGoIOLibrary* library = pw_UGoIOLibrary::Get();
+    if (handle == nullptr || library == nullptr)
+        return;
+    library->Entries().sendCommand(handle, pw_CGoIOLibrary::kStartMeasurements, nullptr, 0, nullptr, nullptr,
+                                   pw_CGoIOLibrary::kTimeoutMs);
+    if (!HasRunMark())
+        return;
+    // A temperature probe's first readings settle for half a second; a motion sensor's
+    // first reading comes one period after the start.
+    const int32_t sensor = mSensorNumber.load();
+    const double delay = sensor == 60 ? 500 : sensor == 69 ? 1000 * mActualPeriod : 0;
+    mStartTime.store(qel_UClock::GetSystemMilliseconds() + delay);
+}
+
+void pw_CGoIODeviceWorker::DoRestoreMeterMode()
+{
+    void* handle = mHandle.load();
+    pw_CGoIOLibrary* library = pw_UGoIOLibrary::Get();
+    if (handle == nullptr || library == nullptr)
+        return;
+    const pw_SGoIOEntries& e = library->Entries();
+    e.sendCommand(handle, pw_CGoIOLibrary::kStopMeasurements, nullptr, 0, nullptr, nullptr, pw_CGoIOLibrary::kTimeoutMs);
+    e.clearIO(handle);
+    e.setPeriod(handle, mSavedPeriod, pw_CGoIOLibrary::kTimeoutMs);
+    e.sendCommand(handle, pw_CGoIOLibrary::kStartMeasurements, nullptr, 0, nullptr, nullptr,
+                  pw_CGoIOLibrary::kTimeoutMs);
 }
 
 // The scanner: every 500 ms, the devices of each product, reported to the list.
@@ -450,7 +621,158 @@ pw_CGoIOInterface::~pw_CGoIOInterface()
 
 bool pw_CGoIOInterface::IsConnected(bool) const { return pw_UGoIOLibrary::Get() != nullptr; }
 
-bool pw_CGoIOInterface::Validate(vl_SExperParams& run) { return run.CountSourcesOfInterface(this) == 0; }
+namespace {
+
+// The GoIO part of a run: the workers of its sources (kept alive while the state is), whose
+// run marks it clears when it goes before the run has ended.
+class CGoIOExperState : public vl_CMeterInterface::CExperState {
+public:
+    ~CGoIOExperState() override
+    {
+        for (const std::shared_ptr<pw_CGoIODeviceWorker>& worker : workers)
+            worker->ClearRunMark(this);
+    }
+    std::vector<std::shared_ptr<pw_CGoIODeviceWorker>> workers;
+    int32_t channelCount = 0;
+};
+
+vl_SMeterSlot SourceSlot(const vl_SExperParams& run, const vl_CMeterInterface* interface, int32_t i)
+{
+    const void* thing = nullptr;
+    vl_SMeterSlot slot;
+    run.GetSourceOfInterface(interface, i, thing, slot);
+    return slot;
+}
+
+} // namespace
+
+std::unique_ptr<vl_CMeterInterface::CExperState> pw_CGoIOInterface::MakeRunState(const vl_SExperParams& run,
+                                                                                 bool prepareDevices)
+{
+    auto state = std::make_unique<CGoIOExperState>();
+    const int32_t n = run.CountSourcesOfInterface(this);
+    for (int32_t i = 0; i < n; ++i) {
+        ++state->channelCount;
+        if (std::shared_ptr<pw_CGoIODeviceWorker> worker = mSensors.FindDeviceWorker(SourceSlot(run, this, i).channel)) {
+            state->workers.push_back(worker);
+            worker->SetRunMark(state.get());
+            if (run.actualRate > 0)
+                worker->requestedPeriod = 1 / run.actualRate;
+            if (prepareDevices)
+                worker->PrepareForRun();
+        }
+    }
+    return state;
+}
+
+void pw_CGoIOInterface::Prepare(vl_SExperParams& run)
+{
+    std::unique_ptr<vl_CMeterInterface::CExperState> state = MakeRunState(run, false);
+    run.SetInterfaceState(this, state);
+}
+
+bool pw_CGoIOInterface::Validate(vl_SExperParams& run)
+{
+    double rate = run.actualRate;
+    const int32_t n = run.CountSourcesOfInterface(this);
+    for (int32_t i = 0; i < n; ++i) {
+        const vl_SSensorChannel channel = SourceSlot(run, this, i).channel;
+        if (ProductOf(channel) == 0)
+            return false;
+        std::shared_ptr<pw_CGoIODeviceWorker> worker = mSensors.FindDeviceWorker(channel);
+        // A device that is gone, or never opened, records nothing.
+        if (worker == nullptr || worker->GetHandle() == nullptr)
+            return false;
+        worker->QueryTiming();
+        if (worker->GetMaximumPeriod() > 0)
+            rate = std::max(rate, 1 / worker->GetMaximumPeriod());
+        if (worker->GetMinimumPeriod() > 0)
+            rate = std::min(rate, 1 / worker->GetMinimumPeriod());
+        if (const pw_SSensor* sensor = mSensors.GetSensor(channel); sensor != nullptr && sensor->maximumDelta > 0)
+            rate = std::min(rate, 1 / sensor->maximumDelta);
+    }
+    if (rate != run.actualRate) {
+        run.actualRate = rate;
+        run.expectedSamples = static_cast<int32_t>(std::clamp(std::round(rate * run.actualDuration) + 1, 0.0, 2147483647.0));
+    }
+    return true;
+}
+
+void pw_CGoIOInterface::Begin(vl_SExperParams& run)
+{
+    std::unique_ptr<vl_CMeterInterface::CExperState> state = MakeRunState(run, true);
+    // Four seconds of samples and the pre-trigger ones, at least 2048.
+    const double wanted = std::ceil(4 * std::max(run.actualRate, 0.0)) + std::max(run.preTriggerCount, 0);
+    const size_t capacity = static_cast<size_t>(std::clamp(wanted, 2048.0, 16777216.0));
+    for (int32_t i = 0; i <= run.CountSourcesOfInterface(this); ++i)
+        state->columns.push_back(std::make_unique<vl_CColumnBuffer>(capacity));
+    run.SetInterfaceState(this, state);
+}
+
+void pw_CGoIOInterface::Start(vl_SExperParams& run)
+{
+    const int32_t n = run.CountSourcesOfInterface(this);
+    for (int32_t i = 0; i < n; ++i)
+        if (std::shared_ptr<pw_CGoIODeviceWorker> worker = mSensors.FindDeviceWorker(SourceSlot(run, this, i).channel))
+            worker->StartMeasuring();
+}
+
+void pw_CGoIOInterface::Collect(vl_SExperParams& run)
+{
+    vl_CMeterInterface::CExperState* state = run.GetInterfaceState(this);
+    const int32_t n = run.CountSourcesOfInterface(this);
+    if (state == nullptr || state->columns.size() != static_cast<size_t>(n) + 1)
+        return;
+    std::vector<std::pair<vl_SSensorChannel, std::shared_ptr<pw_CGoIODeviceWorker>>> sources;
+    size_t fewest = std::numeric_limits<size_t>::max();
+    double latestStart = -1;
+    for (int32_t i = 0; i < n; ++i) {
+        const vl_SSensorChannel channel = SourceSlot(run, this, i).channel;
+        std::shared_ptr<pw_CGoIODeviceWorker> worker = mSensors.FindDeviceWorker(channel);
+        if (worker != nullptr) {
+            worker->TransferReadings();
+            fewest = std::min(fewest, worker->collectedValues.size());
+            latestStart = std::max(latestStart, worker->GetStartTime());
+        }
+        sources.emplace_back(channel, std::move(worker));
+    }
+    // Nothing moves until every device has a reading.
+    if (fewest == std::numeric_limits<size_t>::max() || fewest < 1)
+        return;
+    if (state->startTime < 0)
+        state->startTime = latestStart;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        const auto& [channel, worker] = sources[i];
+        if (worker == nullptr)
+            continue;
+        // The readings a device took before the last one started are dropped, so that
+        // every channel begins together.
+        const double start = worker->GetStartTime();
+        worker->ClearStartTime();
+        size_t skip = 0;
+        const double period = worker->GetActualPeriod();
+        if (start >= 0 && latestStart > start && period > 0)
+            skip = static_cast<size_t>(std::min(std::round((latestStart - start) / (1000 * period)), 1e9));
+        for (size_t k = skip; k < worker->collectedValues.size(); ++k)
+            state->columns[i]->Append(mSensors.ApplyZeroAndDirection(channel, worker->collectedValues[k]));
+        if (i == 0)
+            for (size_t k = skip; k < worker->collectedTimes.size(); ++k)
+                state->columns[static_cast<size_t>(n)]->Append(worker->collectedTimes[k]);
+        worker->collectedValues.clear();
+        worker->collectedTimes.clear();
+    }
+}
+
+void pw_CGoIOInterface::End(vl_SExperParams& run)
+{
+    vl_CMeterInterface::CExperState* state = run.GetInterfaceState(this);
+    const int32_t n = run.CountSourcesOfInterface(this);
+    for (int32_t i = 0; i < n; ++i)
+        if (std::shared_ptr<pw_CGoIODeviceWorker> worker = mSensors.FindDeviceWorker(SourceSlot(run, this, i).channel)) {
+            worker->RestoreMeterMode();
+            worker->ClearRunMark(state);
+        }
+}
 
 void pw_CGoIOInterface::StartUp()
 {

@@ -55,8 +55,12 @@ private:
 // The one GoIO interface, in the registry under 'VrGo'. Connected while the library is
 // loaded, initialised and of a usable version; without it the program runs without GoIO
 // sensors. Meters read the latest reading of their device, calibrated by the device's
-// worker, with the channel's zero and direction applied here. Recording runs from GoIO
-// sensors is not part of this version: Validate refuses a run with a GoIO source.
+// worker, with the channel's zero and direction applied here. A run sets every device of
+// its sources to the run's period (within what the device and its sensor allow: Validate
+// moves the rate there), drains the devices' buffers into the run state's columns (one per
+// source, then the first source's times in seconds), starting every channel at the moment
+// the last one started, and puts the devices back to meter mode at the end. Validate
+// refuses a source that is not an open GoIO device.
 class pw_CGoIOInterface : public pw_CSensorProbeInterface {
 public:
     pw_CGoIOInterface();
@@ -64,7 +68,12 @@ public:
     ~pw_CGoIOInterface() override;
 
     bool IsConnected(bool flag) const override;
+    void Prepare(vl_SExperParams& run) override;
     bool Validate(vl_SExperParams& run) override;
+    void Begin(vl_SExperParams& run) override;
+    void Start(vl_SExperParams& run) override;
+    void Collect(vl_SExperParams& run) override;
+    void End(vl_SExperParams& run) override;
     // Loads the library from the meter folder ("libGoIO_DLL.so") and starts the scan.
     void StartUp() override;
     // The library's file: the meter folder's unless a test names another.
@@ -80,6 +89,10 @@ public:
     bool ReadChannel(const vl_SSensorChannel& channel, double& reading) override;
 
 private:
+    // A run state holding the workers of the run's sources, marked as collecting for it
+    // (and their devices prepared for the run when asked).
+    std::unique_ptr<vl_CMeterInterface::CExperState> MakeRunState(const vl_SExperParams& run, bool prepareDevices);
+
     pw_CGoIOAvailableSensors mSensors;
     std::filesystem::path mLibraryFile;
 };

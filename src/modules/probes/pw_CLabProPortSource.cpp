@@ -79,3 +79,12 @@ std::vector<std::string> pw_CLabProPortSource::ListSerialDevices(const std::file
     std::sort(devices.begin(), devices.end());
     return devices;
 }
+
+std::vector<std::string> pw_CLabProPortSource::ListChoices() const
+{
+    std::vector<std::string> choices = ListSerialDevices(mDeviceFolder);
+    const std::string saved = GetSavedPort();
+    if (!saved.empty() && std::find(choices.begin(), choices.end(), saved) == choices.end())
+        choices.push_back(saved);
+    return choices;
+}

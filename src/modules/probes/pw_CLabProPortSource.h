@@ -46,7 +46,21 @@ public:
     static std::vector<std::string> ListSerialDevices(const std::filesystem::path& deviceFolder = "/dev");
 
     const std::filesystem::path& GetSavedPortFile() const { return mSavedPortFile; }
+    // Where the chooser looks for serial devices; "/dev" unless a test names another.
+    void SetDeviceFolder(std::filesystem::path folder) { mDeviceFolder = std::move(folder); }
+    // The chooser's serial devices: those of the device folder, and the saved port after
+    // them when it is not among them (a link of the user's, say).
+    std::vector<std::string> ListChoices() const;
+    // The saved port: the serial device's path, or empty for USB.
+    std::string GetSavedPort() const { return mSavedPortFile.empty() ? std::string() : ReadSavedPortName(mSavedPortFile); }
+    // The chooser's choice: a serial device's path, or empty for USB. False when there is
+    // no preferences folder or the file cannot be written.
+    bool SavePort(const std::string& name) const
+    {
+        return !mSavedPortFile.empty() && SavePortName(mSavedPortFile, name);
+    }
 
 private:
     std::filesystem::path mSavedPortFile;
+    std::filesystem::path mDeviceFolder = "/dev";
 };

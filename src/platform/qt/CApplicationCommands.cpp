@@ -2,7 +2,9 @@
 
 #include "CHelpWindow.h"
 #include "CMainFrame.h"
+#include "CSerialPortDialog.h"
 #include "CVelmoraApp.h"
+#include "pw_UProbeVersions.h"
 #include "qel_CMenuBar.h"
 #include "qel_UAlerts.h"
 #include "qel_UStringLists.h"
@@ -81,6 +83,7 @@ void CApplicationCommands::UpdateMenus(qel_CMenuBar& menuBar)
 {
     menuBar.EnableCommand(kCommandAbout, true);
     menuBar.EnableCommand(kCommandOpenSampleDocument, true);
+    menuBar.EnableCommand(kCommandSerialPort, true);
     for (const int32_t command : kHelpCommands)
         menuBar.EnableCommand(command, true);
 }
@@ -90,6 +93,10 @@ bool CApplicationCommands::Obey(CVelmoraApp& app, int32_t command)
     if (command == kCommandAbout) {
         CAboutBox box(app.FindMainFrame());
         box.exec();
+        return true;
+    }
+    if (command == kCommandSerialPort) {
+        CSerialPortDialog::Run(app);
         return true;
     }
     if (command == kCommandOpenSampleDocument) {
@@ -138,6 +145,10 @@ void CAboutBox::paintEvent(QPaintEvent* /*event*/)
     QFont plain = font();
     plain.setPixelSize(11);
     painter.setFont(plain);
+    // The probeware's libraries and driver, a line each, between the notice and the credits.
+    const QStringList info = QString::fromStdString(pw_UProbeVersions::GetSystemInfoText()).split('\n');
+    for (int i = 0; i < info.size(); ++i)
+        painter.drawText(QPointF(10, 145 + 13 * i), info[i]);
     const qel_CRect r = vl_CAboutBoxMessage::GetRect();
     painter.setClipRect(QRectF(r.left, r.top, r.right - r.left, r.bottom - r.top));
     double y = mMessage->GetFirstLineTop();

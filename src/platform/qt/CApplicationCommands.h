@@ -1,5 +1,5 @@
 // CApplicationCommands: the commands the application serves with or without a document:
-// About, Open Sample Document and the Help items.
+// About, Open Sample Document, Serial Port and the Help items.
 #pragma once
 
 #include <QDialog>
@@ -15,6 +15,8 @@ class vl_CAboutBoxMessage;
 enum EApplicationCommand : int32_t {
     kCommandAbout = 1,
     kCommandOpenSampleDocument = 7148,
+    // Serial Port: the port the LabPro is looked for on.
+    kCommandSerialPort = 7150,
     // Help items 0 to 3: tutorials, help, movies, sample documents.
     kCommandHelpFirst = 7284,
     kCommandHelpLast = 7287,
@@ -37,6 +39,7 @@ void UpdateMenus(qel_CMenuBar& menuBar);
 //    Documents" folder (the previous Open folder comes back afterwards); without that
 //    folder, the note alert "The Sample Documents folder was not found in the Quarlo
 //    application folder." and no dialog.
+//  - Serial Port: the port chooser (CSerialPortDialog).
 //  - Help items: a page inside the data folder's Help folder is shown in the program's
 //    help window (CHelpWindow; missing: note alert 7170, "The requested file was not found
 //    in the QuarloHelp folder of the Quarlo application folder."); a web address goes to

@@ -74,6 +74,7 @@
 #include "vl_COriginPanelModel.h"
 #include "vl_CCommentsPanelModel.h"
 #include "vl_CMeterInterfaceRegistry.h"
+#include "exp_CExperimentModel.h"
 #include "pw_CGoIOInterface.h"
 #include "pw_CGoIOLibrary.h"
 #include "pw_CLabProInterface.h"
@@ -368,6 +369,7 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     Step("resources");
 
     vl_RegisterProgramClasses();
+    exp_RegisterExperimentClasses();
     Step("registration");
 
     // Numbers and text comparisons follow the user's locale from here on.
@@ -707,6 +709,8 @@ void CVelmoraApp::Quit()
     mMainFrame->close();
     QApplication::quit();
 }
+
+pw_CLabProPortSource* CVelmoraApp::GetLabProPorts() const { return mImpl->labProPorts.get(); }
 
 QPrinter& CVelmoraApp::GetPrinter()
 {

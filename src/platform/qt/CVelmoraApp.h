@@ -21,6 +21,7 @@ class CChildFrame;
 class CMainFrame;
 class QPrinter;
 class CVelmoraDoc;
+class pw_CLabProPortSource;
 class qel_CMenuBar;
 class qel_qt_CMenuBar;
 
@@ -134,6 +135,10 @@ public:
     // The application's printer: the page setup and printer that the print dialogs start
     // from and keep (made on first use).
     QPrinter& GetPrinter();
+
+    // Where the LabPro interface finds its device, and the serial port the port chooser
+    // saves; null before the interfaces are registered.
+    pw_CLabProPortSource* GetLabProPorts() const;
 
     // The location Import From URL offers next: "http://" at start-up, then the text of
     // the last location imported from (empty when it was not well-formed). The collection

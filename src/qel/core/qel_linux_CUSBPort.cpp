@@ -139,3 +139,11 @@ int32_t qel_linux_CUSBPort::Write(const uint8_t* bytes, size_t length)
     }
     return 0;
 }
+
+void qel_linux_CUSBPort::GetLibraryVersion(uint16_t& major, uint16_t& minor, uint16_t& micro)
+{
+    const libusb_version* version = libusb_get_version();
+    major = version->major;
+    minor = version->minor;
+    micro = version->micro;
+}

@@ -31,6 +31,9 @@ public:
     bool Read(uint8_t* buffer, size_t& size, int32_t timeoutMs) override;
     int32_t Write(const uint8_t* bytes, size_t length) override;
 
+    // The version of the USB library the program runs with (major, minor, micro).
+    static void GetLibraryVersion(uint16_t& major, uint16_t& minor, uint16_t& micro);
+
 private:
     struct SImpl;
     std::unique_ptr<SImpl> mImpl;

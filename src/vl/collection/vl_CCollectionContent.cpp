@@ -224,9 +224,12 @@ void vl_CCollectionContent::Reconnect()
         state->Refresh();
 }
 
+bool vl_CCollectionContent::AcceptsSeveralSources() const { return mImpl->origin->TakesSeveralSources(); }
+
 void vl_CCollectionContent::SourceChanged(const bdl_CComponentReference& /*oldSource*/,
                                           const bdl_CComponentReference& newSource)
 {
+    mImpl->origin->SourcesChanged(GetSources(), newSource);
     if (dynamic_cast<vl_CDerivedCollectionOrigin*>(mImpl->origin.get()) == nullptr)
         return;
     ConnectOrigin(newSource);
@@ -269,6 +272,7 @@ std::unique_ptr<vl_CCollectionOrigin> vl_CCollectionContent::SetOrigin(std::uniq
     // An origin made with its source keeps it until the content names one.
     if (!GetSourceComponent().IsEmpty())
         ConnectOrigin(GetSourceComponent());
+    mImpl->origin->SourcesChanged(GetSources(), bdl_CComponentReference());
     qel_CString name;
     if (mImpl->origin->GetDefaultCollectionName(name))
         mImpl->collection->SetName(name);
@@ -290,6 +294,7 @@ void vl_CCollectionContent::AdoptOrigin(std::unique_ptr<vl_CCollectionOrigin> or
     // An origin made with its source keeps it until the content names one.
     if (!GetSourceComponent().IsEmpty())
         ConnectOrigin(GetSourceComponent());
+    mImpl->origin->SourcesChanged(GetSources(), bdl_CComponentReference());
     ListenTo(mImpl->origin.get(), kOriginStateChanged);
     Notify(kOriginChanged);
 }

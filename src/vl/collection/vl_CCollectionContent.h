@@ -105,6 +105,8 @@ public:
     // True when the origin can make the values again (a default origin: some attribute has
     // a formula), or a source answers true.
     bool QuerySources() const override;
+    // As the origin says (an experiment records several meters).
+    bool AcceptsSeveralSources() const override;
     // Regenerates through the origin; first clears the cancel flag.
     void PropagateToSources(void* a, void* b, bool first) override;
 

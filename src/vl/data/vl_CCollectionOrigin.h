@@ -9,7 +9,9 @@
 #include "qel_MNotifier.h"
 
 #include <cstdint>
+#include <vector>
 
+class bdl_CComponentReference;
 class vl_CCaseDataNode;
 class vl_CCollectionOrigin;
 
@@ -94,6 +96,14 @@ public:
     // A query the collection's content passes on; derived origins answer false.
     virtual bool IsIndependent() const { return true; }
     virtual void ContentUpdated() {}
+    // Whether the collection's content may hold several sources for it; false here.
+    virtual bool TakesSeveralSources() const { return false; }
+    // The content's sources after a change (added: the one just added, else empty), and
+    // once when the origin is attached. Nothing here.
+    virtual void SourcesChanged(const std::vector<bdl_CComponentReference>& /*sources*/,
+                                const bdl_CComponentReference& /*added*/)
+    {
+    }
 
     vl_CCaseDataNode* GetCollection() const { return mCollection; }
     bool GetReplaceExistingCases() const { return mReplaceExistingCases; }

@@ -2,6 +2,7 @@
 // offered in the New submenu, the meter made from it shows the live reading, and a meter
 // loses its reading when the device is unplugged.
 #include "CMainFrame.h"
+#include "CSerialPortDialog.h"
 #include "CQuarloAppFixture.h"
 #include "bdl_MDocument.h"
 #include "pw_CLabProPortSource.h"
@@ -18,11 +19,16 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -157,6 +163,76 @@ TEST_F(PwLabProMeter, ATemperatureMeterShowsTheDevicesReading)
 
     device.Unplug();
     ASSERT_TRUE(RunUntil([&] { return std::isnan(Reading(*meter)); }));
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Edit > Serial Port... offers USB, then the serial devices of the device folder (the
+// saved port after them when it is elsewhere), USB selected each time it opens. OK saves
+// the chosen device, on which the program then finds the LabPro; Cancel changes nothing;
+// USB chosen removes the saved port.
+TEST_F(PwLabProMeter, ThePortChooserSavesThePortTheLabProIsFoundOn)
+{
+    device.SetSensorIds("{ 10, 0, 0, 0, 0, 0 }");
+    device.SetReading(1, "{ 2.17 }");
+    const std::filesystem::path devices = mFolder / "dev";
+    std::filesystem::create_directories(devices);
+    std::filesystem::create_symlink(device.GetSlaveName(), devices / "ttyUSB0");
+    std::ofstream(devices / "ttyS1").put('\0');
+    std::ofstream(devices / "ttyS7").put('\0');
+    std::ofstream(devices / "null").put('\0');
+    pw_CLabProPortSource* ports = mApp->GetLabProPorts();
+    ASSERT_NE(ports, nullptr);
+    ports->SetDeviceFolder(devices);
+    const std::filesystem::path saved = mFolder / "config" / "Quarlo" / pw_CLabProPortSource::kSavedPortFile;
+
+    // Chooses in the next chooser: the offered buttons, and the one clicked before OK or
+    // Cancel.
+    const auto choose = [&](int button, bool ok) {
+        std::vector<std::string> offered;
+        bool firstChecked = false;
+        QTimer watcher;
+        watcher.setInterval(5);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            auto* dialog = dynamic_cast<CSerialPortDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            watcher.stop();
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Serial Port"));
+            for (QRadioButton* radio : dialog->GetButtons())
+                offered.push_back(radio->text().toStdString());
+            firstChecked = dialog->GetButtons().front()->isChecked();
+            dialog->GetButtons()[static_cast<size_t>(button)]->click();
+            const auto* box = dialog->findChild<QDialogButtonBox*>();
+            box->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        });
+        watcher.start();
+        QAction* item = MenuItem(QStringLiteral("Edit"), QStringLiteral("Serial Port"));
+        EXPECT_NE(item, nullptr);
+        if (item != nullptr) {
+            EXPECT_TRUE(item->isEnabled());
+            item->trigger();
+        }
+        EXPECT_TRUE(firstChecked);
+        return offered;
+    };
+
+    const std::vector<std::string> choices{"USB", (devices / "ttyS1").string(), (devices / "ttyUSB0").string()};
+    EXPECT_EQ(choose(2, false), choices);
+    EXPECT_FALSE(std::filesystem::exists(saved));
+    EXPECT_EQ(choose(2, true), choices);
+    EXPECT_EQ(pw_CLabProPortSource::ReadSavedPortName(saved), (devices / "ttyUSB0").string());
+    ASSERT_TRUE(RunUntil([&] { return Meters().size() == 1; }));
+
+    // A saved port outside the folder is offered after the folder's.
+    std::filesystem::remove(devices / "ttyUSB0");
+    std::vector<std::string> elsewhere = choices;
+    elsewhere.pop_back();
+    ASSERT_TRUE(pw_CLabProPortSource::SavePortName(saved, device.GetSlaveName()));
+    elsewhere.push_back(device.GetSlaveName());
+    EXPECT_EQ(choose(1, false), elsewhere);
+    EXPECT_EQ(pw_CLabProPortSource::ReadSavedPortName(saved), device.GetSlaveName());
+    EXPECT_EQ(choose(0, true), elsewhere);
+    EXPECT_FALSE(std::filesystem::exists(saved));
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 

@@ -1,0 +1,737 @@
+#include "exp_CExperimentModel.h"
+
+#include "exp_CBecomeExperimentCmd.h"
+#include "qel_CIdleTaskList.h"
+#include "qel_CReadStream.h"
+#include "qel_CTask.h"
+#include "qel_UClassRegistry.h"
+#include "qel_UAlerts.h"
+#include "qel_UClock.h"
+#include "qel_CWriteStream.h"
+#include "vl_CCollection.h"
+#include "vl_CColumnBuffer.h"
+#include "vl_CFormulaValue.h"
+#include "vl_CMeterComponent.h"
+#include "vl_CMeterModel.h"
+#include "vl_CUnitRegistry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr const char* kTimeName = "Time";
+
+// The empty formula the layer keeps a place for: tag 0, empty text.
+constexpr int32_t kEmptyFormulaSize = 5;
+
+bool Differs(double a, double b) { return std::isnan(a) || std::isnan(b) || a != b; }
+
+int32_t RoundToInt(double x) { return static_cast<int32_t>(std::clamp(std::round(x), -2147483648.0, 2147483647.0)); }
+
+} // namespace
+
+// Every 250 ms: the interfaces' samples into cases.
+class exp_CExperimentModel::CCollectTask : public qel_CTask {
+public:
+    explicit CCollectTask(exp_CExperimentModel& model) : qel_CTask(250, false), mModel(model)
+    {
+        SetMeasureFromStepEnd(true);
+    }
+    bool CanCancel() const override { return true; }
+    void Step() override { mModel.CollectStep(); }
+
+private:
+    exp_CExperimentModel& mModel;
+};
+
+exp_CExperimentModel::exp_CExperimentModel(vl_CCaseDataNode* collection)
+    : vl_CCollectionOrigin(collection)
+{
+    mTimeUnit = vl_CUnitRegistry::Instance().GetSecondUnitID();
+}
+
+exp_CExperimentModel::~exp_CExperimentModel()
+{
+    if (IsOn())
+        FinishRun();
+    StopTask();
+}
+
+std::unique_ptr<vl_CCollectionOrigin> exp_CExperimentModel::Create(const void* /*context*/)
+{
+    return std::make_unique<exp_CExperimentModel>(nullptr);
+}
+
+vl_CCollection* exp_CExperimentModel::GetCases() const { return vl_CCollection::CollectionOf(GetCollection()); }
+
+void exp_CExperimentModel::SourcesChanged(const std::vector<bdl_CComponentReference>& sources,
+                                          const bdl_CComponentReference& added)
+{
+    const bool changed = sources != mSources;
+    mSources = sources;
+    if (!changed && added.IsEmpty())
+        return;
+    // The attributes follow the sources when a run starts; the commands that add a source
+    // name the collection.
+    if (IsOn())
+        FinishRun();
+    Notify(kNotifySourcesChanged);
+}
+
+std::vector<exp_CExperimentModel::SSource> exp_CExperimentModel::ListSources() const
+{
+    std::vector<SSource> list;
+    for (const bdl_CComponentReference& reference : mSources) {
+        SSource source;
+        source.reference = reference;
+        if (auto* meter = dynamic_cast<vl_CMeterComponent*>(reference.Resolve())) {
+            if (vl_CMeterModel* model = meter->GetMeterModel()) {
+                vl_SMeterInfo info;
+                model->GetMeterInfo(info);
+                source.slot.interface = info.interface;
+                source.slot.source = info.source;
+                source.slot.channel = info.channel;
+                source.slot.savedSourceName = info.sourceName;
+                source.name = model->GetFormulaValue().GetName();
+            }
+        }
+        list.push_back(std::move(source));
+    }
+    return list;
+}
+
+bool exp_CExperimentModel::GetDefaultCollectionName(qel_CString& name) const
+{
+    std::string names;
+    for (const SSource& source : ListSources())
+        if (!source.name.empty())
+            names += (names.empty() ? "" : ", ") + std::string(source.name.c_str());
+    name = names.empty() ? qel_CString("Experiment") : qel_CString(("Experiment with " + names).c_str());
+    return true;
+}
+
+void exp_CExperimentModel::GetPanelSize(double& width, double& height) const
+{
+    width = 400;
+    height = 360;
+}
+
+// --- settings
+
+void exp_CExperimentModel::SetCollectMode(int32_t mode)
+{
+    if (mode == mCollectMode)
+        return;
+    mCollectMode = mode;
+    SetRunState(kOff);
+    if (mode == kEvent) {
+        mTriggerDirection = 0;
+    } else if (mode == kTime) {
+        mTriggerDirection = 2;
+        mTriggerValue = 0;
+    }
+    Notify(kNotifyCollectModeChanged);
+}
+
+void exp_CExperimentModel::SetTriggerOn(int32_t on)
+{
+    if (on == mTriggerOn)
+        return;
+    SetRunState(kOff);
+    mTriggerOn = on;
+    if (on == 1) {
+        if (mTriggerSource.IsEmpty() && !mSources.empty())
+            mTriggerSource = mSources.front();
+        if (mTriggerDirection != 2 && mTriggerDirection != 3)
+            mTriggerDirection = 2;
+    }
+    Notify(kNotifyTriggerOnChanged);
+}
+
+void exp_CExperimentModel::SetRate(double rate)
+{
+    if (!Differs(rate, mRate))
+        return;
+    mRate = rate;
+    Notify(kNotifyRateChanged);
+}
+
+void exp_CExperimentModel::SetDuration(double duration)
+{
+    if (!Differs(duration, mDuration))
+        return;
+    mDuration = duration;
+    Notify(kNotifyDurationChanged);
+}
+
+double exp_CExperimentModel::GetCasesPerSecond() const
+{
+    switch (mRateUnit) {
+    case kCasesPerSecond:
+        return mRate;
+    case kSecondsPerCase:
+        return 1 / mRate;
+    case kCasesPerMinute:
+        return mRate / 60;
+    case kMinutesPerCase:
+        return 1 / (mRate * 60);
+    default:
+        return 0;
+    }
+}
+
+double exp_CExperimentModel::GetMillisecondsPerCase() const
+{
+    switch (mRateUnit) {
+    case kCasesPerSecond:
+        return 1000 / mRate;
+    case kSecondsPerCase:
+        return mRate * 1000;
+    case kCasesPerMinute:
+        return 60000 / mRate;
+    case kMinutesPerCase:
+        return mRate * 60000;
+    default:
+        return 0;
+    }
+}
+
+double exp_CExperimentModel::GetDurationMs() const
+{
+    switch (mDurationUnit) {
+    case kCases:
+        return GetMillisecondsPerCase() * (mDuration - 1);
+    case kMilliseconds:
+        return mDuration;
+    case kSeconds:
+        return mDuration * 1000;
+    case kMinutes:
+        return mDuration * 60000;
+    case kHours:
+        return mDuration * 3600000;
+    default:
+        return 0;
+    }
+}
+
+int32_t exp_CExperimentModel::GetPreTriggerCaseCount() const
+{
+    if (!mPreTriggerOn)
+        return 0;
+    const double rate = GetCasesPerSecond();
+    const double cases = std::round(rate * GetDurationMs() / 1000) + 1;
+    double p = 0;
+    switch (mPreTriggerUnit) {
+    case 0:
+        p = cases * mPreTriggerAmount / 100;
+        break;
+    case 1:
+        p = std::trunc(mPreTriggerAmount);
+        break;
+    case 2:
+        p = rate * mPreTriggerAmount / 1000;
+        break;
+    case 3:
+        p = rate * mPreTriggerAmount;
+        break;
+    default:
+        break;
+    }
+    if (!std::isfinite(cases) || !std::isfinite(p))
+        return 0;
+    return std::max(0, RoundToInt(std::min(cases, std::round(p))));
+}
+
+void exp_CExperimentModel::SetDefaultParameters()
+{
+    double rate = 0;
+    int32_t count = 0;
+    for (const SSource& source : ListSources()) {
+        double r = 0;
+        int32_t n = 0;
+        if (source.slot.interface == nullptr || !source.slot.interface->GetDefaultRate(source.slot, r, n))
+            continue;
+        rate = rate == 0 ? r : std::min(rate, r);
+        count = count == 0 ? n : std::min(count, n);
+    }
+    if (!(rate > 0))
+        return;
+    mRateUnit = rate >= 1 ? kCasesPerSecond : kSecondsPerCase;
+    SetRate(rate >= 1 ? rate : 1 / rate);
+    const double seconds = (count - 1) / rate;
+    if (seconds > 0) {
+        mDurationUnit = seconds >= 120 ? kMinutes : kSeconds;
+        SetDuration(seconds >= 120 ? seconds / 60 : seconds);
+    }
+}
+
+int32_t exp_CExperimentModel::ValidateSetup(int32_t& message) const
+{
+    message = 0;
+    if (mCollectMode == kTime) {
+        if (!(GetCasesPerSecond() > 0) || !std::isfinite(GetCasesPerSecond())) {
+            message = kBadRateMessage;
+            return 1;
+        }
+        if (!(GetDurationMs() > 0)) {
+            message = kBadDurationMessage;
+            return 1;
+        }
+    }
+    int32_t photogates = 0;
+    int32_t others = 0;
+    int32_t nonMeters = 0;
+    const std::vector<SSource> sources = ListSources();
+    for (const SSource& source : sources) {
+        if (source.slot.interface == nullptr)
+            ++nonMeters;
+        else if (source.slot.source != nullptr)
+            ++(std::string(source.slot.source->GetName().c_str()) == "Sensor.Photogate" ? photogates : others);
+    }
+    if (photogates > 0 && (others > 0 || nonMeters > 0)) {
+        message = kPhotogateOnlyMessage;
+        return 2;
+    }
+    for (const SSource& source : sources)
+        if (source.slot.source != nullptr && source.slot.channel.number == 0 && source.slot.channel.name.empty()) {
+            message = kSensorsMissingMessage;
+            return 1;
+        }
+    // Runs by key press or event, with a trigger, or from sources that are not sensors
+    // are not recorded.
+    if (mCollectMode != kTime || mTriggerOn == 1 || nonMeters > 0 || photogates > 0 || sources.empty()) {
+        message = sources.empty() ? kSensorsMissingMessage : kModeNotRecordedMessage;
+        return 1;
+    }
+    return 0;
+}
+
+const char* exp_CExperimentModel::GetMessageText(int32_t message)
+{
+    switch (message) {
+    case kBadRateMessage:
+        return "No data can be collected because the specified sampling rate is invalid.\r"
+               "Please enter a valid rate; e.g. some number of cases per second.";
+    case kBadDurationMessage:
+        return "No data can be collected because the specified duration is invalid.\r"
+               "Please enter a valid duration; e.g. some number of seconds.";
+    case kPhotogateOnlyMessage:
+        return "Collecting non-photogate values is not supported in a photogate experiment.\r"
+               "Press OK to proceed with a photogate-only experiment.";
+    case kSensorsMissingMessage:
+        return "Some of the sensors required for this experiment are unavailable.\r"
+               "Check the sensor connections and try again.";
+    case kModeNotRecordedMessage:
+        return "This experiment cannot be recorded.\r"
+               "Only experiments that collect sensor readings by time, without a trigger, can be run.";
+    default:
+        return "";
+    }
+}
+
+void exp_CExperimentModel::GetActionTitle(qel_CString& title) const
+{
+    title = IsOn() ? "Turn Experiment Off" : "Turn Experiment On";
+}
+
+// --- runs
+
+void exp_CExperimentModel::MakeCases(int32_t /*a*/, int32_t /*b*/, bool resetCancel)
+{
+    if (!resetCancel)
+        return;
+    int32_t message = 0;
+    if (!ToggleRun(message) && message != 0)
+        qel_UAlerts::ShowStopAlert(GetMessageText(message));
+}
+
+void exp_CExperimentModel::SetRunState(int32_t state)
+{
+    if (state == mRunState)
+        return;
+    mRunState = state;
+    Notify(qel_FourChar("OSch"));
+    if (state == kOff) {
+        StopTask();
+    } else if (mCollectTask == nullptr) {
+        mCollectTask = new CCollectTask(*this);
+        qel_CTask* adopted = mCollectTask;
+        qel_CIdleTaskList::Instance().AdoptTask(adopted);
+    }
+}
+
+void exp_CExperimentModel::StopTask()
+{
+    // The list drops the finished task (also when it is the one stepping now).
+    if (mCollectTask != nullptr)
+        mCollectTask->Complete(qel_CTask::kFinished);
+    mCollectTask = nullptr;
+}
+
+std::vector<vl_CMeterInterface*> exp_CExperimentModel::RunInterfaces() const
+{
+    std::vector<vl_CMeterInterface*> interfaces;
+    if (mRun != nullptr)
+        for (const auto& [interface, state] : mRun->states)
+            interfaces.push_back(const_cast<vl_CMeterInterface*>(interface));
+    return interfaces;
+}
+
+bool exp_CExperimentModel::ToggleRun(int32_t& message)
+{
+    message = 0;
+    if (IsOn()) {
+        mStopReason.clear();
+        FinishRun();
+        return false;
+    }
+    if (ValidateSetup(message) != 0)
+        return false;
+    if (!StartRun(message))
+        return false;
+    mStopReason.clear();
+    StartSources();
+    SetRunState(kByTime);
+    return true;
+}
+
+bool exp_CExperimentModel::StartRun(int32_t& message)
+{
+    vl_CCollection* cases = GetCases();
+    if (cases == nullptr)
+        return false;
+    if (mReplaceCases && cases->GetCaseCount() > 0)
+        cases->RemoveCases(0, cases->GetCaseCount());
+    GuaranteeAttributes(true);
+    mRun = std::make_unique<vl_SExperParams>();
+    mRun->requestedRate = mRun->actualRate = GetCasesPerSecond();
+    mRun->requestedDuration = mRun->actualDuration = GetDurationMs() / 1000;
+    mRun->expectedSamples = RoundToInt(mRun->actualRate * mRun->actualDuration) + 1;
+    mBatchLimit = 2147483647;
+    const std::vector<SSource> sources = ListSources();
+    for (size_t k = 0; k < sources.size(); ++k) {
+        const SSource& source = sources[k];
+        // The thing handed back with each source is its position in the source list.
+        const void* thing = reinterpret_cast<const void*>(static_cast<uintptr_t>(k + 1));
+        if (source.slot.interface != nullptr) {
+            ListenTo(source.slot.interface, kNotifyExperimentFinished);
+            ListenTo(source.slot.interface, kNotifyExperimentAborted);
+        }
+        mRun->AddRunSource(thing, source.slot);
+    }
+    for (vl_CMeterInterface* interface : RunInterfaces())
+        interface->Prepare(*mRun);
+    for (vl_CMeterInterface* interface : RunInterfaces())
+        if (!interface->Validate(*mRun)) {
+            for (vl_CMeterInterface* listened : RunInterfaces())
+                StopListening(listened);
+            mRun.reset();
+            message = kSensorsMissingMessage;
+            return false;
+        }
+    const double d1 = std::abs(1 - mRun->actualRate / mRun->requestedRate);
+    const double d2 = std::abs(1 - mRun->actualDuration / mRun->requestedDuration);
+    if (d1 != 0 || d2 != 0)
+        Notify(d1 > 0.1 || d2 > 0.1 ? kNotifyTimingFarOff : kNotifyTimingNearly);
+    return true;
+}
+
+void exp_CExperimentModel::StartSources()
+{
+    for (vl_CMeterInterface* interface : RunInterfaces()) {
+        interface->Begin(*mRun);
+        ListenTo(interface, kNotifySensorRemoved);
+    }
+    for (vl_CMeterInterface* interface : RunInterfaces())
+        interface->Start(*mRun);
+}
+
+void exp_CExperimentModel::CollectStep()
+{
+    if (mRun == nullptr)
+        return;
+    if (mRun->expectedSamples > mRun->largestCaseCount) {
+        for (vl_CMeterInterface* interface : RunInterfaces())
+            interface->Collect(*mRun);
+        TransferData();
+    }
+    if (mRun != nullptr && mRun->largestCaseCount >= mRun->expectedSamples)
+        FinishRun();
+}
+
+void exp_CExperimentModel::FinishRun()
+{
+    if (mRun != nullptr) {
+        const std::vector<vl_CMeterInterface*> interfaces = RunInterfaces();
+        for (vl_CMeterInterface* interface : interfaces)
+            interface->Collect(*mRun);
+        for (vl_CMeterInterface* interface : interfaces)
+            interface->End(*mRun);
+        TransferData();
+        for (vl_CMeterInterface* interface : interfaces)
+            StopListening(interface);
+        mRun.reset();
+    }
+    SetRunState(kOff);
+}
+
+void exp_CExperimentModel::EndWith(const char* reason)
+{
+    if (!IsOn())
+        return;
+    mStopReason = reason;
+    FinishRun();
+}
+
+void exp_CExperimentModel::TransferData()
+{
+    vl_CCollection* cases = GetCases();
+    if (mRun == nullptr || cases == nullptr || mRun->states.empty())
+        return;
+    // The interfaces of the run in their order, each with its columns (the last the times).
+    std::vector<vl_CMeterInterface::CExperState*> states;
+    for (const auto& [interface, state] : mRun->states) {
+        if (state == nullptr || state->columns.empty())
+            return;
+        states.push_back(state.get());
+    }
+    const auto available = [&] {
+        size_t fewest = std::numeric_limits<size_t>::max();
+        for (const auto* state : states)
+            for (const auto& column : state->columns)
+                fewest = std::min(fewest, column->Count());
+        return fewest;
+    };
+    size_t count = available();
+    // Once per run: the interfaces' first samples are lined up on the latest start.
+    if (mRun->firstSampleTime < 0) {
+        if (count == 0)
+            return;
+        double latest = -1;
+        for (const auto* state : states) {
+            if (state->startTime < 0)
+                return;
+            latest = std::max(latest, state->startTime);
+        }
+        const double msPerSample = 1000 / mRun->actualRate;
+        for (auto* state : states) {
+            state->skipCount = std::max(0, RoundToInt((latest - state->startTime) / msPerSample));
+            for (const auto& column : state->columns)
+                if (column->Count() < static_cast<size_t>(state->skipCount))
+                    return;
+        }
+        mRun->firstSampleTime = latest;
+        for (auto* state : states)
+            for (const auto& column : state->columns)
+                column->Consume(static_cast<size_t>(state->skipCount));
+        count = available();
+    }
+    int64_t n = static_cast<int64_t>(count);
+    n = std::min<int64_t>(n, static_cast<int64_t>(mRun->expectedSamples) - mRun->casesCollected);
+    n = std::min<int64_t>(n, mBatchLimit);
+    if (n <= 0)
+        return;
+    const double started = qel_UClock::GetMilliseconds();
+    GuaranteeAttributes(false);
+    {
+        qel_CChangeBatchScope batch(cases);
+        const int32_t first = cases->GetCaseCount();
+        cases->InsertCases(first, static_cast<int32_t>(n), 0);
+        const vl_CColumnBuffer& times = *states.front()->columns.back();
+        for (int64_t i = 0; i < n; ++i)
+            cases->SetNumber(first + static_cast<int32_t>(i), mTimeAttribute, times.Get(static_cast<size_t>(i)));
+        // The data columns of every interface, in the order of the run's sources.
+        size_t g = 0;
+        for (const auto* state : states)
+            for (size_t c = 0; c + 1 < state->columns.size(); ++c, ++g) {
+                if (g >= mSourceAttributes.size() || !mSourceAttributes[g].IsBound())
+                    continue;
+                for (int64_t i = 0; i < n; ++i) {
+                    const double x = state->columns[c]->Get(static_cast<size_t>(i));
+                    if (std::isfinite(x))
+                        cases->SetNumber(first + static_cast<int32_t>(i), mSourceAttributes[g], x);
+                }
+            }
+    }
+    mRun->casesCollected += static_cast<int32_t>(n);
+    mRun->largestCaseCount = std::max(mRun->largestCaseCount, mRun->casesCollected);
+    for (auto* state : states)
+        for (const auto& column : state->columns)
+            column->Consume(static_cast<size_t>(n));
+    const double elapsed = qel_UClock::GetMilliseconds() - started;
+    mBatchLimit = elapsed > 0 ? std::max(1, RoundToInt(static_cast<double>(count) * 250 / elapsed)) : 2147483647;
+}
+
+void exp_CExperimentModel::GuaranteeAttributes(bool removeStale)
+{
+    vl_CCollection* cases = GetCases();
+    if (cases == nullptr)
+        return;
+    qel_CChangeBatchScope batch(cases);
+    const std::vector<vl_CAttributeReference> old = mSourceAttributes;
+    mSourceAttributes.clear();
+    mSourceUnits.clear();
+    // Time first.
+    if (!cases->FindAttribute(kTimeName, mTimeAttribute, false)) {
+        vl_CAttributeReference first;
+        std::unique_ptr<vl_CAttributeIterator> it = cases->NewAttributeIterator();
+        if (it != nullptr)
+            it->First(first);
+        if (first.IsBound())
+            cases->InsertAttribute(first, mTimeAttribute, kTimeName, 0);
+        else
+            cases->AddAttribute(mTimeAttribute, kTimeName, 0);
+        cases->SetUnit(mTimeAttribute, mTimeUnit);
+    }
+    // One attribute per source, in the order the run lists its sources (by interface,
+    // then channel).
+    std::vector<SSource> sources = ListSources();
+    vl_SExperParams order;
+    for (size_t k = 0; k < sources.size(); ++k)
+        order.AddRunSource(reinterpret_cast<const void*>(static_cast<uintptr_t>(k + 1)), sources[k].slot);
+    for (const auto& [interface, state] : order.states)
+        for (int32_t i = 0; i < order.CountSourcesOfInterface(interface); ++i) {
+            const void* thing = nullptr;
+            vl_SMeterSlot slot;
+            order.GetSourceOfInterface(interface, i, thing, slot);
+            const SSource& source = sources[reinterpret_cast<uintptr_t>(thing) - 1];
+            vl_CAttributeReference attribute;
+            uint16_t unit = 0;
+            if (source.slot.interface != nullptr)
+                source.slot.interface->GetUnit(source.slot, unit);
+            if (!source.name.empty() && !cases->FindAttribute(source.name, attribute, false)) {
+                cases->AddAttribute(attribute, source.name, 0);
+                if (unit != 0)
+                    cases->SetUnit(attribute, unit);
+            }
+            mSourceAttributes.push_back(attribute);
+            mSourceUnits.push_back(unit);
+        }
+    if (removeStale && cases->GetCaseCount() == 0)
+        for (const vl_CAttributeReference& attribute : old)
+            if (attribute.IsBound() && std::find(mSourceAttributes.begin(), mSourceAttributes.end(), attribute) ==
+                                           mSourceAttributes.end())
+                if (cases->OwnsAttribute(attribute))
+                    cases->RemoveAttribute(attribute);
+}
+
+double exp_CExperimentModel::GetStatusText(qel_CString& text) const
+{
+    if (mRun == nullptr)
+        return kNaN;
+    const int32_t k = mRun->casesCollected;
+    std::string status = k == 1 ? "1 case" : std::to_string(k) + " cases";
+    double progress = kNaN;
+    if (mRunState == kByTime || mRunState == kWaitingForTrigger) {
+        const double d = std::min(mRun->expectedSamples - 1, mRun->expectedSamples - mRun->largestCaseCount) * 1000.0 /
+                         mRun->actualRate;
+        std::string amount;
+        std::string unit;
+        char buffer[32];
+        if (d < 120000) {
+            std::snprintf(buffer, sizeof buffer, "%.0f", std::max(0.0, std::round(d / 1000)));
+            unit = "seconds";
+        } else if (d >= 3600000) {
+            std::snprintf(buffer, sizeof buffer, "%.3g", d / 3600000);
+            unit = "hours";
+        } else {
+            std::snprintf(buffer, sizeof buffer, "%.2g", d / 60000);
+            unit = "minutes";
+        }
+        amount = buffer;
+        status += ". About " + amount + " " + unit + " remaining.";
+        progress = std::min(1.0, 1 - d / GetDurationMs());
+    }
+    text = status.c_str();
+    return progress;
+}
+
+void exp_CExperimentModel::ReceiveNotification(qel_CNotification& notification)
+{
+    const uint32_t code = notification.GetCode();
+    if (code == kNotifyExperimentAborted) {
+        EndWith("The run ended early because the device was disconnected.");
+    } else if (code == kNotifyExperimentFinished) {
+        EndWith("The run ended early because the device stopped it.");
+    } else if (code == kNotifySensorRemoved) {
+        const auto* removed = dynamic_cast<const vl_CMeterNotification*>(&notification);
+        if (removed == nullptr || !IsOn())
+            return;
+        for (const SSource& source : ListSources())
+            if (source.slot.source != nullptr &&
+                ((source.slot.channel.number == 0 && source.slot.channel.name.empty()) ||
+                 source.slot.channel.IsSameChannel(removed->GetChannel()))) {
+                EndWith("The run ended early because a sensor was removed.");
+                return;
+            }
+    }
+}
+
+// --- the layer
+
+int32_t exp_CExperimentModel::GetLayerSize() const
+{
+    return 43 + kEmptyFormulaSize + mTriggerSource.GetStreamedSize();
+}
+
+void exp_CExperimentModel::WriteLayer(qel_CWriteStream& stream) const
+{
+    stream.WriteUInt8(0);
+    stream.WriteUInt8(static_cast<uint8_t>(static_cast<int8_t>(mCollectMode)));
+    stream.WriteUInt8(1);
+    stream.WriteUInt8(static_cast<uint8_t>(static_cast<int8_t>(mTriggerOn)));
+    stream.WriteDouble(mRate);
+    stream.WriteUInt8(static_cast<uint8_t>(static_cast<int8_t>(mRateUnit)));
+    stream.WriteDouble(mDuration);
+    stream.WriteUInt8(static_cast<uint8_t>(static_cast<int8_t>(mDurationUnit)));
+    stream.WriteInt32(0);
+    qel_CString().WriteToStream(stream);
+    stream.WriteUInt8(mReplaceCases ? 1 : 0);
+    stream.WriteUInt8(mPreTriggerOn ? 1 : 0);
+    stream.WriteDouble(mPreTriggerAmount);
+    stream.WriteUInt8(static_cast<uint8_t>(static_cast<int8_t>(mPreTriggerUnit)));
+    stream.WriteUInt8(0);
+    stream.WriteUInt8(static_cast<uint8_t>(static_cast<int8_t>(mTriggerDirection)));
+    mTriggerSource.Write(stream);
+    stream.WriteDouble(mTriggerValue);
+}
+
+void exp_CExperimentModel::ReadLayer(qel_CReadStream& stream)
+{
+    mReplaceCases = true;
+    mPreTriggerOn = false;
+    mPreTriggerAmount = 10.0;
+    mPreTriggerUnit = 0;
+    mTriggerSource = bdl_CComponentReference();
+    mTriggerDirection = -1;
+    stream.ReadUInt8();
+    mCollectMode = stream.ReadSInt8();
+    stream.ReadUInt8();
+    mTriggerOn = stream.ReadSInt8();
+    mRate = stream.ReadDouble();
+    mRateUnit = stream.ReadSInt8();
+    mDuration = stream.ReadDouble();
+    mDurationUnit = stream.ReadSInt8();
+    stream.ReadInt32();
+    qel_CString formula;
+    formula.ReadFromStream(stream);
+    mReplaceCases = stream.ReadUInt8() != 0;
+    mPreTriggerOn = stream.ReadUInt8() != 0;
+    mPreTriggerAmount = stream.ReadDouble();
+    mPreTriggerUnit = stream.ReadSInt8();
+    stream.ReadUInt8();
+    mTriggerDirection = stream.ReadSInt8();
+    mTriggerSource.Read(stream);
+    mTriggerValue = stream.ReadDouble();
+}
+
+void exp_RegisterExperimentClasses()
+{
+    qel_UClassRegistry::RegisterClassNode(exp_CExperimentModel::ClassNode());
+    vl_CCollectionOriginArchiver::Instance().Register(exp_CExperimentModel::kClassID, &exp_CExperimentModel::Create);
+    vl_CCollectionDropHandler::Register(std::make_shared<exp_CMeterDropHandler>());
+}

@@ -1,0 +1,230 @@
+#include "exp_CExperimentModel.h"
+
+#include "qel_CDequeSink.h"
+#include "qel_CMemorySink.h"
+#include "qel_CReadStream.h"
+#include "qel_CWriteStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> LayerBytes(const exp_CExperimentModel& model)
+{
+    qel_CDequeSink sink;
+    qel_CWriteStream stream(sink, true);
+    model.WriteLayer(stream);
+    return {sink.GetBytes().begin(), sink.GetBytes().end()};
+}
+
+void ReadLayer(exp_CExperimentModel& model, const std::vector<uint8_t>& bytes)
+{
+    qel_CInterchangeDataSink sink(bytes.data(), static_cast<int32_t>(bytes.size()));
+    qel_CReadStream stream(sink, true);
+    try {
+        model.ReadLayer(stream);
+    } catch (const std::exception&) {
+        // A layer cut short ends where it ends.
+    }
+}
+
+// A new experiment: by time, 1 case a second for 10 seconds, replacing cases, no trigger
+// source, rising through 0, pre-trigger off at 10 % of the duration.
+TEST(ExpExperimentModel, StartsWithTheStandardSettings)
+{
+    exp_CExperimentModel model;
+    EXPECT_EQ(model.GetCollectMode(), exp_CExperimentModel::kTime);
+    EXPECT_EQ(model.GetRunState(), exp_CExperimentModel::kOff);
+    EXPECT_EQ(model.GetRate(), 1.0);
+    EXPECT_EQ(model.GetRateUnit(), exp_CExperimentModel::kCasesPerSecond);
+    EXPECT_EQ(model.GetDuration(), 10.0);
+    EXPECT_EQ(model.GetDurationUnit(), exp_CExperimentModel::kSeconds);
+    EXPECT_TRUE(model.GetReplaceCases());
+    EXPECT_TRUE(model.GetTriggerSource().IsEmpty());
+    EXPECT_EQ(model.GetTriggerDirection(), 2);
+    EXPECT_EQ(model.GetTriggerValue(), 0.0);
+    EXPECT_FALSE(model.GetPreTriggerOn());
+    EXPECT_EQ(model.GetPreTriggerAmount(), 10.0);
+    EXPECT_EQ(model.GetPreTriggerUnit(), 0);
+    qel_CString title;
+    model.GetActionTitle(title);
+    EXPECT_EQ(std::string(title.c_str()), "Turn Experiment On");
+    double width = 0;
+    double height = 0;
+    model.GetPanelSize(width, height);
+    EXPECT_EQ(width, 400);
+    EXPECT_EQ(height, 360);
+}
+
+// The stored form, byte for byte, and back; a layer that ends after the formula keeps the
+// reader's defaults.
+TEST(ExpExperimentModel, WritesAndReadsItsLayer)
+{
+    exp_CExperimentModel model;
+    model.SetRate(50);
+    model.SetRateUnit(exp_CExperimentModel::kCasesPerSecond);
+    model.SetDuration(20);
+    model.SetDurationUnit(exp_CExperimentModel::kSeconds);
+    model.SetReplaceCases(false);
+    model.SetPreTriggerOn(true);
+    model.SetPreTriggerAmount(2.5);
+    model.SetPreTriggerUnit(3);
+    model.SetTriggerDirection(3);
+    model.SetTriggerSource(bdl_CComponentReference(0x01020304, 0x0A0B0C0D));
+    model.SetTriggerValue(-1.5);
+    const std::vector<uint8_t> bytes = LayerBytes(model);
+    std::vector<uint8_t> expected = {
+        0x00, 0x02, 0x01, 0x00,                         // 0, by time, 1, no trigger
+        0x40, 0x49, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // 50
+        0x00,                                           // cases per second
+        0x40, 0x34, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // 20
+        0x02,                                           // seconds
+        0x00, 0x00, 0x00, 0x00, 0x00,                   // the empty formula
+        0x00, 0x01,                                     // keep cases, pre-trigger on
+        0x40, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // 2.5
+        0x03, 0x00, 0x03,                               // seconds, 0, falls through
+    };
+    const std::vector<uint8_t> reference = [] {
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        bdl_CComponentReference(0x01020304, 0x0A0B0C0D).Write(stream);
+        return std::vector<uint8_t>(sink.GetBytes().begin(), sink.GetBytes().end());
+    }();
+    expected.insert(expected.end(), reference.begin(), reference.end());
+    for (const uint8_t b : {0xBF, 0xF8, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}) // -1.5
+        expected.push_back(b);
+    EXPECT_EQ(bytes, expected);
+    EXPECT_EQ(model.GetLayerSize(), static_cast<int32_t>(bytes.size()));
+
+    exp_CExperimentModel read;
+    ReadLayer(read, bytes);
+    EXPECT_EQ(LayerBytes(read), bytes);
+    EXPECT_EQ(read.GetRunState(), exp_CExperimentModel::kOff);
+
+    // Cut after the formula: the defaults of a reader.
+    exp_CExperimentModel shortRead;
+    shortRead.SetPreTriggerOn(true);
+    ReadLayer(shortRead, std::vector<uint8_t>(bytes.begin(), bytes.begin() + 27));
+    EXPECT_EQ(shortRead.GetRate(), 50);
+    EXPECT_EQ(shortRead.GetDuration(), 20);
+    EXPECT_TRUE(shortRead.GetReplaceCases());
+    EXPECT_FALSE(shortRead.GetPreTriggerOn());
+    EXPECT_EQ(shortRead.GetTriggerDirection(), -1);
+    EXPECT_TRUE(shortRead.GetTriggerSource().IsEmpty());
+    shortRead.SetTriggerOn(1);
+    EXPECT_EQ(shortRead.GetTriggerDirection(), 2);
+}
+
+// Rates and durations in each unit, and the pre-trigger cases they give.
+TEST(ExpExperimentModel, ConvertsRatesDurationsAndPreTriggers)
+{
+    struct {
+        double rate;
+        int32_t rateUnit;
+        double duration;
+        int32_t durationUnit;
+        double casesPerSecond;
+        double durationMs;
+    } const timings[] = {
+        {10, 0, 2, 2, 10, 2000},
+        {2, 1, 3, 3, 0.5, 180000},
+        {30, 2, 1, 4, 0.5, 3600000},
+        {2, 3, 500, 1, 1.0 / 120, 500},
+        {4, 0, 5, 0, 4, 1000},
+    };
+    for (const auto& t : timings) {
+        exp_CExperimentModel model;
+        model.SetRate(t.rate);
+        model.SetRateUnit(t.rateUnit);
+        model.SetDuration(t.duration);
+        model.SetDurationUnit(t.durationUnit);
+        EXPECT_DOUBLE_EQ(model.GetCasesPerSecond(), t.casesPerSecond) << t.rate << " " << t.rateUnit;
+        EXPECT_DOUBLE_EQ(model.GetDurationMs(), t.durationMs) << t.duration << " " << t.durationUnit;
+    }
+    // 10 cases a second for 10 seconds: 101 cases.
+    struct {
+        double amount;
+        int32_t unit;
+        int32_t cases;
+    } const preTriggers[] = {
+        {10, 0, 10},   // 10 % of 101
+        {2, 3, 20},    // two seconds
+        {2.7, 1, 2},   // cases, cut
+        {500, 2, 5},   // milliseconds
+        {200, 3, 101}, // more than the run
+    };
+    for (const auto& p : preTriggers) {
+        exp_CExperimentModel model;
+        model.SetRate(10);
+        model.SetDuration(10);
+        model.SetPreTriggerOn(true);
+        model.SetPreTriggerAmount(p.amount);
+        model.SetPreTriggerUnit(p.unit);
+        EXPECT_EQ(model.GetPreTriggerCaseCount(), p.cases) << p.amount << " " << p.unit;
+        model.SetPreTriggerOn(false);
+        EXPECT_EQ(model.GetPreTriggerCaseCount(), 0);
+    }
+}
+
+// The set-up checked before a run: the rate and duration, then the sensors.
+TEST(ExpExperimentModel, ValidatesItsSetup)
+{
+    struct {
+        double rate;
+        double duration;
+        int32_t result;
+        int32_t message;
+    } const cases[] = {
+        {0, 10, 1, exp_CExperimentModel::kBadRateMessage},
+        {-2, 10, 1, exp_CExperimentModel::kBadRateMessage},
+        {NAN, 10, 1, exp_CExperimentModel::kBadRateMessage},
+        {1, -1, 1, exp_CExperimentModel::kBadDurationMessage},
+        {1, 0, 1, exp_CExperimentModel::kBadDurationMessage},
+        // Without a sensor nothing can be recorded.
+        {1, 10, 1, exp_CExperimentModel::kSensorsMissingMessage},
+    };
+    for (const auto& c : cases) {
+        exp_CExperimentModel model;
+        model.SetRate(c.rate);
+        model.SetDuration(c.duration);
+        int32_t message = 0;
+        EXPECT_EQ(model.ValidateSetup(message), c.result) << c.rate << " " << c.duration;
+        EXPECT_EQ(message, c.message) << c.rate << " " << c.duration;
+        EXPECT_STRNE(exp_CExperimentModel::GetMessageText(message), "");
+        int32_t toggled = 0;
+        EXPECT_FALSE(model.ToggleRun(toggled));
+        EXPECT_EQ(toggled, c.message);
+        EXPECT_FALSE(model.IsOn());
+    }
+}
+
+// Settings that change announce it; equal values do not.
+TEST(ExpExperimentModel, AnnouncesChangedSettings)
+{
+    struct CRecorder : qel_MReceiver {
+        void ReceiveNotification(qel_CNotification& n) override { codes.push_back(n.GetCode()); }
+        std::vector<uint32_t> codes;
+    } recorder;
+    exp_CExperimentModel model;
+    for (const qel_FourCC code : {kNotifyRateChanged, kNotifyDurationChanged, kNotifyCollectModeChanged,
+                                  kNotifyTriggerOnChanged})
+        recorder.ListenTo(&model, code);
+    model.SetRate(1);
+    model.SetRate(5);
+    model.SetDuration(10);
+    model.SetDuration(3);
+    model.SetCollectMode(exp_CExperimentModel::kEvent);
+    EXPECT_EQ(model.GetTriggerDirection(), 0);
+    model.SetCollectMode(exp_CExperimentModel::kTime);
+    EXPECT_EQ(model.GetTriggerDirection(), 2);
+    model.SetTriggerOn(1);
+    model.SetTriggerOn(1);
+    EXPECT_EQ(recorder.codes, (std::vector<uint32_t>{kNotifyRateChanged, kNotifyDurationChanged,
+                                                      kNotifyCollectModeChanged, kNotifyCollectModeChanged,
+                                                      kNotifyTriggerOnChanged}));
+}
+
+} // namespace

@@ -1,0 +1,322 @@
+// The program with a LabPro simulated behind a pseudo-terminal: its temperature meter
+// dropped on a collection makes the collection an experiment, whose runs record the
+// device's samples as cases.
+#include "CMainFrame.h"
+#include "CQuarloAppFixture.h"
+#include "bdl_COverlapFrameContainer.h"
+#include "bdl_MDocument.h"
+#include "exp_CExperimentModel.h"
+#include "pw_CLabProPortSource.h"
+#include "pw_CSensorDatabase.h"
+#include "qel_CDequeSink.h"
+#include "qel_CMemorySink.h"
+#include "qel_CReadStream.h"
+#include "qel_CUndoHistory.h"
+#include "qel_CWriteStream.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionComponent.h"
+#include "vl_CCollectionContent.h"
+#include "vl_CCollectionFrame.h"
+#include "vl_CMeterComponent.h"
+#include "vl_CValueObjectView.h"
+#include "vl_CToolbarWindow.h"
+#include "vl_UDocumentFile.h"
+
+#include "pw_CGoIOInterface.h"
+#include "pw_CGoIOLibrary.h"
+#include "vl_CMeterInterfaceRegistry.h"
+
+#include "../../modules/probes/pw_GoIOStubControls.h"
+#include "../../modules/probes/pw_SimulatedLabPro.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class ExpExperimentRun : public CQuarloAppFixture {
+protected:
+    void PlugIn()
+    {
+        pw_CLabProPortSource::SavePortName(mFolder / "config" / "Quarlo" / pw_CLabProPortSource::kSavedPortFile,
+                                           device.GetSlaveName());
+    }
+    static bool RunUntil(const std::function<bool()>& condition, int seconds = 15)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            QApplication::processEvents();
+            RunDeferredCallbacks();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    static vl_CContainerContent& ContentOf(CVelmoraDoc& document)
+    {
+        return dynamic_cast<vl_CContainerContent&>(document.GetDocument().GetContent());
+    }
+    static std::vector<uint8_t> Bytes(CVelmoraDoc& document)
+    {
+        qel_CDequeSink sink;
+        vl_UDocumentFile::WriteDocumentFile(sink, ContentOf(document), nullptr);
+        return {sink.GetBytes().begin(), sink.GetBytes().end()};
+    }
+    vl_CMeterComponent* Meter() const
+    {
+        bdl_MDocument& components = Content().GetComponents();
+        for (bdl_CComponent* c = components.GetFirstComponent(); c != nullptr; c = components.GetNextComponent(c))
+            if (auto* meter = dynamic_cast<vl_CMeterComponent*>(c))
+                return meter;
+        return nullptr;
+    }
+    vl_CCollectionFrame& NewBox()
+    {
+        mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+        const QPointF at(320, 60);
+        Mouse(Page(), QEvent::MouseMove, at, Qt::NoButton);
+        Mouse(Page(), QEvent::MouseButtonPress, at, Qt::LeftButton);
+        Mouse(Page(), QEvent::MouseButtonRelease, at, Qt::LeftButton);
+        vl_CCollectionFrame* box = nullptr;
+        const bdl_COverlapFrameContainer& page = Content().GetPage();
+        for (bdl_CComponentFrame* f = page.GetFirstFrame(); f != nullptr; f = page.GetFrameAfter(f))
+            if (auto* found = dynamic_cast<vl_CCollectionFrame*>(f))
+                box = found;
+        EXPECT_NE(box, nullptr);
+        return *box;
+    }
+    // The meter's plug dropped on the box, as the box reads the drag.
+    static bool DropMeter(vl_CCollectionFrame& box, const vl_CMeterComponent& meter)
+    {
+        qel_CDequeSink written;
+        qel_CWriteStream out(written, true);
+        bdl_CComponentReference(&meter).Write(out);
+        const std::vector<uint8_t> bytes(written.GetBytes().begin(), written.GetBytes().end());
+        qel_CInterchangeDataSink sink(bytes.data(), static_cast<int32_t>(bytes.size()));
+        qel_CReadStream in(sink, true);
+        qel_CCommand* command = box.MakeDropCommand(in, vl_CSliderPlugView::kFormat);
+        return command != nullptr && command->Do(true);
+    }
+    static exp_CExperimentModel* ExperimentOf(vl_CCollectionFrame& box)
+    {
+        auto* content = dynamic_cast<vl_CCollectionContent*>(box.GetComponent()->GetContent());
+        return content == nullptr ? nullptr : dynamic_cast<exp_CExperimentModel*>(&content->GetOrigin());
+    }
+    // The temperature sensor plugged in, its meter on the page, and an empty box.
+    vl_CMeterComponent& StartDevice()
+    {
+        device.SetSensorIds("{ 10, 0, 0, 0, 0, 0 }");
+        device.SetReading(1, "{ 2.17 }");
+        PlugIn();
+        EXPECT_TRUE(RunUntil([&] { return Meter() != nullptr && Meter()->GetMeterModel() != nullptr; }));
+        return *Meter();
+    }
+
+    pw_CSimulatedLabPro device;
+};
+
+// The drop makes the box an experiment of the meter, one undo step that gives the page's
+// bytes back (the second document untouched); redone, with the settings made since, a run of 1000 samples at 50 a
+// second fills the collection in order, 0.02 s apart, with the device's temperature; saved,
+// the document opens again with the experiment turned off.
+TEST_F(ExpExperimentRun, RecordsARunOfTheDroppedMeter)
+{
+    vl_CMeterComponent& meter = StartDevice();
+    vl_CCollectionFrame& box = NewBox();
+    CVelmoraDoc& first = *mApp->GetDocuments()[0];
+    CVelmoraDoc* second = mApp->NewDocument();
+    ASSERT_NE(second, nullptr);
+    const std::vector<uint8_t> secondBytes = Bytes(*second);
+    first.GetFrame()->activateWindow();
+    const std::vector<uint8_t> before = Bytes(first);
+
+    ASSERT_TRUE(DropMeter(box, meter));
+    exp_CExperimentModel* experiment = ExperimentOf(box);
+    ASSERT_NE(experiment, nullptr);
+    vl_CCollection& collection = *box.GetCollection();
+    qel_CString name;
+    collection.GetName(name);
+    EXPECT_EQ(std::string(name.c_str()), "Experiment with Temperature");
+    // A setting made after the drop survives its undo and redo.
+    experiment->SetRate(7);
+    const std::vector<uint8_t> dropped = Bytes(first);
+    qel_CUndoHistory& history = first.GetDocument().GetUndoHistory();
+    ASSERT_TRUE(history.CanUndo());
+    history.Undo();
+    EXPECT_EQ(ExperimentOf(box), nullptr);
+    EXPECT_EQ(Bytes(first), before);
+    history.Redo();
+    experiment = ExperimentOf(box);
+    ASSERT_NE(experiment, nullptr);
+    EXPECT_EQ(experiment->GetRate(), 7);
+    EXPECT_EQ(Bytes(first), dropped);
+    EXPECT_EQ(Bytes(*second), secondBytes);
+
+    // 32760 counts: 2.5 V; a row every 0.02 s.
+    device.SetRealTimeRow({32760}, 200);
+    experiment->SetRate(50);
+    experiment->SetRateUnit(exp_CExperimentModel::kCasesPerSecond);
+    experiment->SetDuration(1000);
+    experiment->SetDurationUnit(exp_CExperimentModel::kCases);
+    int32_t message = 0;
+    ASSERT_TRUE(experiment->ToggleRun(message)) << exp_CExperimentModel::GetMessageText(message);
+    EXPECT_TRUE(experiment->IsOn());
+    qel_CString title;
+    experiment->GetActionTitle(title);
+    EXPECT_EQ(std::string(title.c_str()), "Turn Experiment Off");
+    ASSERT_TRUE(RunUntil([&] { return collection.GetCaseCount() > 0; }));
+    EXPECT_TRUE(experiment->IsOn()) << "cases arrive while it runs";
+    ASSERT_TRUE(RunUntil([&] { return !experiment->IsOn(); }, 60));
+    EXPECT_TRUE(experiment->GetStopReason().empty());
+    ASSERT_EQ(collection.GetCaseCount(), 1000);
+    // The shipped temperature probe's calibration at 2.5 V.
+    const pw_SSensor* sensor = pw_CSensorDatabase::GetSensorDatabase().FindSensor(10, true);
+    ASSERT_NE(sensor, nullptr);
+    const double reading = sensor->FirstCalibration()->Apply(2.5);
+    const vl_CAttributeReference& time = experiment->GetTimeAttribute();
+    ASSERT_EQ(experiment->GetSourceAttributes().size(), 1u);
+    const vl_CAttributeReference& temperature = experiment->GetSourceAttributes()[0];
+    for (int32_t i = 0; i < 1000; ++i) {
+        ASSERT_NEAR(collection.GetNumber(i, time), 0.02 * (i + 1), 1e-9) << i;
+        ASSERT_DOUBLE_EQ(collection.GetNumber(i, temperature), reading) << i;
+    }
+
+    // Saved and opened again: the experiment with its settings, its meter and its cases,
+    // turned off.
+    const std::filesystem::path file = mFolder / "experiment.qro";
+    {
+        const std::vector<uint8_t> bytes = Bytes(first);
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    CVelmoraDoc* reopened = mApp->OpenDocument(QString::fromStdString(file.string()));
+    ASSERT_NE(reopened, nullptr);
+    vl_CCollectionContent* read = nullptr;
+    bdl_MDocument& components = ContentOf(*reopened).GetComponents();
+    for (bdl_CComponent* c = components.GetFirstComponent(); c != nullptr; c = components.GetNextComponent(c))
+        if (auto* box = dynamic_cast<vl_CCollectionComponent*>(c))
+            read = box->GetCollectionContent();
+    ASSERT_NE(read, nullptr);
+    auto* readExperiment = dynamic_cast<exp_CExperimentModel*>(&read->GetOrigin());
+    ASSERT_NE(readExperiment, nullptr);
+    EXPECT_FALSE(readExperiment->IsOn());
+    EXPECT_EQ(readExperiment->GetRate(), 50);
+    EXPECT_EQ(readExperiment->GetDuration(), 1000);
+    EXPECT_EQ(readExperiment->GetDurationUnit(), exp_CExperimentModel::kCases);
+    EXPECT_EQ(read->GetSources().size(), 1u);
+    EXPECT_EQ(read->GetCollection().GetCaseCount(), 1000);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Stopped by hand the run keeps its cases; started again it replaces them; a device that
+// goes during a run ends it with the cases collected so far, saying why.
+TEST_F(ExpExperimentRun, StopsRestartsAndEndsWhenTheDeviceGoes)
+{
+    vl_CMeterComponent& meter = StartDevice();
+    vl_CCollectionFrame& box = NewBox();
+    ASSERT_TRUE(DropMeter(box, meter));
+    exp_CExperimentModel* experiment = ExperimentOf(box);
+    ASSERT_NE(experiment, nullptr);
+    vl_CCollection& collection = *box.GetCollection();
+    device.SetRealTimeRow({32760}, 500);
+    experiment->SetRate(20);
+    experiment->SetDuration(60);
+    experiment->SetDurationUnit(exp_CExperimentModel::kSeconds);
+
+    int32_t message = 0;
+    ASSERT_TRUE(experiment->ToggleRun(message));
+    ASSERT_TRUE(RunUntil([&] { return collection.GetCaseCount() >= 10; }));
+    EXPECT_FALSE(experiment->ToggleRun(message));
+    EXPECT_FALSE(experiment->IsOn());
+    const int32_t kept = collection.GetCaseCount();
+    EXPECT_GE(kept, 10);
+    EXPECT_TRUE(experiment->GetStopReason().empty());
+
+    ASSERT_TRUE(experiment->ToggleRun(message));
+    ASSERT_TRUE(RunUntil([&] { return collection.GetCaseCount() >= 5 && collection.GetCaseCount() < kept; }));
+    device.Unplug();
+    ASSERT_TRUE(RunUntil([&] { return !experiment->IsOn(); }, 20));
+    EXPECT_GT(collection.GetCaseCount(), 0);
+    EXPECT_NE(std::string(experiment->GetStopReason().c_str()).find("disconnected"), std::string::npos);
+    // Without the device the experiment does not start.
+    EXPECT_FALSE(experiment->ToggleRun(message));
+}
+
+// The program with the stand-in GoIO library: its temperature device, plugged in, gets a
+// meter, which
+// dropped on a collection records a run of 10 samples a second for 2 seconds, 21 cases
+// 0.1 s apart, from the measurements the device buffered.
+class ExpGoIOExperimentRun : public ExpExperimentRun {
+protected:
+    void SetUp() override
+    {
+        pw_UGoIOLibrary::Release();
+        ASSERT_TRUE(controls.IsLoaded());
+        controls.reset();
+        // No device yet: the program learns that none is there, then sees it arrive.
+        controls.set(2, 34, 0, 0, 1 << 30);
+        auto goio = std::make_unique<pw_CGoIOInterface>();
+        goio->SetLibraryFile(PW_GOIO_STUB);
+        std::unique_ptr<vl_CMeterInterface> held = std::move(goio);
+        vl_CMeterInterfaceRegistry::Instance().Register(kGoIOInterfaceKey, held);
+        ExpExperimentRun::SetUp();
+    }
+    void TearDown() override
+    {
+        ExpExperimentRun::TearDown();
+        pw_UGoIOLibrary::Release();
+    }
+
+    CStubControls controls{PW_GOIO_STUB};
+};
+
+TEST_F(ExpGoIOExperimentRun, RecordsARunOfAGoIODevice)
+{
+    auto* goio = dynamic_cast<pw_CGoIOInterface*>(vl_CMeterInterfaceRegistry::Instance().Find(kGoIOInterfaceKey));
+    ASSERT_NE(goio, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return goio->GetGoIOSensors().IsSensorListKnown(); }));
+    controls.set(2, 34, 0, 1, 1 << 30);
+    ASSERT_TRUE(RunUntil([&] { return Meter() != nullptr && Meter()->GetMeterModel() != nullptr; }));
+    vl_CMeterComponent& meter = *Meter();
+    vl_CCollectionFrame& box = NewBox();
+    ASSERT_TRUE(DropMeter(box, meter));
+    exp_CExperimentModel* experiment = ExperimentOf(box);
+    ASSERT_NE(experiment, nullptr);
+    vl_CCollection& collection = *box.GetCollection();
+    experiment->SetRate(10);
+    experiment->SetRateUnit(exp_CExperimentModel::kCasesPerSecond);
+    experiment->SetDuration(2);
+    experiment->SetDurationUnit(exp_CExperimentModel::kSeconds);
+    int32_t message = 0;
+    ASSERT_TRUE(experiment->ToggleRun(message)) << exp_CExperimentModel::GetMessageText(message);
+    ASSERT_TRUE(RunUntil([&] { return controls.measuring(0) == 1; }));
+    EXPECT_DOUBLE_EQ(controls.period(0), 0.1);
+    // The device calibrates itself: 2 x the volts, a volt a thousand counts.
+    std::vector<int32_t> raw;
+    for (int32_t i = 0; i < 25; ++i)
+        raw.push_back(1000 + 100 * i);
+    controls.push(0, raw.data(), static_cast<int>(raw.size()));
+    ASSERT_TRUE(RunUntil([&] { return !experiment->IsOn(); }, 20));
+    EXPECT_TRUE(experiment->GetStopReason().empty());
+    ASSERT_EQ(collection.GetCaseCount(), 21);
+    ASSERT_EQ(experiment->GetSourceAttributes().size(), 1u);
+    for (int32_t i = 0; i < 21; ++i) {
+        EXPECT_NEAR(collection.GetNumber(i, experiment->GetTimeAttribute()), 0.1 * i, 1e-9) << i;
+        EXPECT_NEAR(collection.GetNumber(i, experiment->GetSourceAttributes()[0]), 2.0 + 0.2 * i, 1e-9) << i;
+    }
+    // Meter mode again at the sensor's own period.
+    EXPECT_EQ(controls.measuring(0), 1);
+    EXPECT_NE(controls.period(0), 0.1);
+}
+
+} // namespace
