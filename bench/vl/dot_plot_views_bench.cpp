@@ -5,7 +5,8 @@
 // under 2 ms a move), and a marquee dragged across it in 60 steps, the window repainted
 // between steps as the platform does (target 30 steps a second or more). The same plot of
 // a collection's cases after one value of one case changed, as a typed value changes it,
-// beside the whole redraw of that plot (target at or under it).
+// beside the whole redraw of that plot (target at or under it), also with a formula over
+// the changed attribute in the collection.
 #include "qel_CFrameView.h"
 #include "qel_CHostWindow.h"
 #include "qel_CIndexSet.h"
@@ -19,6 +20,8 @@
 #include "vl_CDotPlaceIndex.h"
 #include "vl_CDotPlot.h"
 #include "vl_CDotPlotView.h"
+#include "vl_CFormula.h"
+#include "vl_CNamespace.h"
 #include "vl_CGraph.h"
 #include "vl_CGraphLayout.h"
 #include "vl_CGraphLayoutView.h"
@@ -304,9 +307,8 @@ void BM_CollectionDotPlotDraw(benchmark::State& state)
 }
 BENCHMARK(BM_CollectionDotPlotDraw)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_CollectionDotPlotOneChange(benchmark::State& state)
+void MeasureOneChange(benchmark::State& state, LDotPlot<CDotCollection>& plot)
 {
-    LDotPlot<CDotCollection> plot(static_cast<int32_t>(state.range(0)));
     vl_CCollection& cases = plot.source.collection;
     const int32_t which = cases.GetCaseCount() / 2;
     const double values[2] = {cases.GetNumber(which, plot.source.x), 150.0};
@@ -318,6 +320,30 @@ void BM_CollectionDotPlotOneChange(benchmark::State& state)
     if (cases.GetNumber(which, plot.source.x) != values[k % 2])
         throw std::runtime_error("the value did not change");
 }
+
+void BM_CollectionDotPlotOneChange(benchmark::State& state)
+{
+    LDotPlot<CDotCollection> plot(static_cast<int32_t>(state.range(0)));
+    MeasureOneChange(state, plot);
+}
 BENCHMARK(BM_CollectionDotPlotOneChange)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same with a formula over x in the collection, not plotted ("2*x"): its values go
+// stale at each change, which must not bring the plot the change a second time.
+void BM_CollectionDotPlotOneChangeWithFormula(benchmark::State& state)
+{
+    LDotPlot<CDotCollection> plot(static_cast<int32_t>(state.range(0)));
+    vl_CAttributeReference twice;
+    plot.source.collection.AddAttribute(twice, "twice", 0);
+    auto formula = std::make_unique<vl_CFormula>();
+    if (formula->TypeTextClassic("2*x") != 0)
+        throw std::runtime_error("the editor refused 2*x");
+    plot.source.collection.SetAttributeFormula(twice, std::move(formula));
+    plot.window.UpdateNow();
+    MeasureOneChange(state, plot);
+    if (plot.source.collection.GetNumber(0, twice) != 2 * plot.source.collection.GetNumber(0, plot.source.x))
+        throw std::runtime_error("the formula was not computed");
+}
+BENCHMARK(BM_CollectionDotPlotOneChangeWithFormula)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "qel_MNotifier.h"
 
+#include "qel_MDeliveryWatch.h"
+
 #include <algorithm>
 #include <exception>
 #include <map>
@@ -22,6 +24,8 @@ struct SBroadcast {
         pending.erase(std::remove(from, pending.end(), receiver), pending.end());
     }
 };
+
+qel_MDeliveryWatch* gDeliveryWatch = nullptr;
 
 template <typename T>
 void EraseValue(std::vector<T>& values, const T& value)
@@ -81,6 +85,22 @@ struct qel_MReceiver::SImpl {
 };
 
 // ---------------------------------------------------------------------------------------
+// qel_MDeliveryWatch
+
+qel_MDeliveryWatch& qel_MDeliveryWatch::Get()
+{
+    struct SNone final : qel_MDeliveryWatch {
+        void Delivering(const qel_MReceiver&, const qel_CNotification&) override {}
+    };
+    static SNone none;
+    return gDeliveryWatch != nullptr ? *gDeliveryWatch : none;
+}
+
+qel_MDeliveryWatch* qel_MDeliveryWatch::Install(qel_MDeliveryWatch* watch)
+{
+    return std::exchange(gDeliveryWatch, watch);
+}
+
 // qel_MNotifier
 
 qel_MNotifier::qel_MNotifier() : mImpl(std::make_unique<SImpl>()) {}
@@ -149,6 +169,8 @@ void qel_MNotifier::Broadcast(qel_CNotification& notification)
             continue;
         qel_MNotifier* const previous = notification.GetSender();
         notification.SetSender(this);
+        if (gDeliveryWatch != nullptr)
+            gDeliveryWatch->Delivering(*receiver, notification);
         receiver->ReceiveNotification(notification);
         notification.SetSender(previous);
         // Touch nothing of this notifier once a receiver has destroyed it.

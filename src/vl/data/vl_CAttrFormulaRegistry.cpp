@@ -53,6 +53,14 @@ vl_CAttrFormulaRegistry::Records::const_iterator vl_CAttrFormulaRegistry::Find(c
     return const_cast<vl_CAttrFormulaRegistry*>(this)->Find(attribute);
 }
 
+void vl_CAttrFormulaRegistry::WidenValueChange(int32_t& first, int32_t& count) const
+{
+    if (mRecords.empty() || mNode.IsInChangeBatch())
+        return;
+    first = 0;
+    count = mNode.GetCaseCount();
+}
+
 bool vl_CAttrFormulaRegistry::IsRecorded(const vl_CAttribute& attribute) const
 {
     return Find(attribute) != mRecords.end();

@@ -52,6 +52,12 @@ public:
     // The recorded case attributes whose owner is holder mark value index stale.
     void InvalidateCase(const void* holder, int32_t index);
 
+    // The cases the node announces for a change of the values of count cases from first,
+    // outside a change batch: all of them while the registry records a formula (any formula
+    // may read any case: a mean, a previous value), so that the one notice also stands for
+    // the registry's own and the change reaches each receiver once; the range itself while
+    // it records none, and inside a batch (whose end brings the notice of all cases).
+    void WidenValueChange(int32_t& first, int32_t& count) const;
     bool IsRecorded(const vl_CAttribute& attribute) const;
     int32_t GetRecordCount() const { return static_cast<int32_t>(mRecords.size()); }
     bool UsesAggregates(const vl_CAttribute& attribute) const;

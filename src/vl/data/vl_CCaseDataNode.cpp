@@ -1,6 +1,7 @@
 #include "vl_CCaseDataNode.h"
 
 #include "qel_CIndexSet.h"
+#include "vl_CAttrFormulaRegistry.h"
 #include "vl_CDataElement.h"
 #include "vl_CCategorizationList.h"
 #include "vl_CCaseDataNotification.h"
@@ -128,6 +129,9 @@ void vl_CCaseDataNode::BroadcastCaseDataChange(uint32_t code, int32_t first, int
 {
     if (IsQuiet())
         return;
+    if (code == kNotifyCaseValuesChanged)
+        if (const vl_CAttrFormulaRegistry* registry = GetFormulaRegistry())
+            registry->WidenValueChange(first, count);
     vl_CCaseDataNotification notification(this, code, first, count, 0, extra2);
     Broadcast(notification);
 }

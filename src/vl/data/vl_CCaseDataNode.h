@@ -224,7 +224,9 @@ public:
     virtual void Clear() = 0;
 
     // --- Announcing (nothing while the quiet flag is set)
-    // A case-data notification (code, first, count, extra1 0, extra2) from this node.
+    // A case-data notification (code, first, count, extra1 0, extra2) from this node. A
+    // 'Ccvl' of a node with a formula registry covers what the registry widens it to
+    // (vl_CAttrFormulaRegistry::WidenValueChange).
     void BroadcastCaseDataChange(uint32_t code, int32_t first, int32_t count, int32_t extra2 = 0);
     // An attribute notification inside a change batch (opened here only if none is open).
     void BroadcastAttributeChange(uint32_t code, const vl_CAttributeReference& attribute);

@@ -583,9 +583,17 @@ bool vl_CSimpleDotPlotView::IsStacked() const
 void vl_CSimpleDotPlotView::SetPlot(vl_CPlot* plot)
 {
     vl_CDotPlotView::SetPlot(plot);
-    if (plot != nullptr)
-        ListenTo(plot, qel_FourChar("Ccvl"));
     HearEngine();
+    // Until the plot has an engine, the plot's own pass of a collection's value changes
+    // stands in for it.
+    if (plot != nullptr && !HearsEngine())
+        ListenTo(plot, kNotifyCaseValuesChanged);
+}
+
+bool vl_CSimpleDotPlotView::HearsEngine() const
+{
+    const vl_CAnalysisEngine* engine = GetPlot() != nullptr ? GetPlot()->GetAnalysisEngine() : nullptr;
+    return engine != nullptr && engine->HasReceiver(this, kNotifyCaseValuesChanged);
 }
 
 void vl_CSimpleDotPlotView::HearEngine()
@@ -601,6 +609,10 @@ void vl_CSimpleDotPlotView::HearEngine()
         return;
     for (qel_FourCC code : kCodes)
         ListenTo(engine, code);
+    // The engine brings every value change, the collection's too: heard from the plot as
+    // well, each typed value would be heard twice.
+    if (GetPlot()->HasReceiver(this, kNotifyCaseValuesChanged))
+        StopListeningFor(GetPlot(), kNotifyCaseValuesChanged);
 }
 
 void vl_CSimpleDotPlotView::AttachAxisView(int32_t axisIndex, vl_CAxisView* view)

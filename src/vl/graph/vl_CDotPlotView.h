@@ -120,8 +120,11 @@ public:
 private:
     double PointSize() const;
     bool IsStacked() const;
-    // Listens to the plot's engine for changes of its cases, once per engine.
+    // Listens to the plot's engine for changes of its cases, once per engine, and stops
+    // hearing value changes from the plot.
     void HearEngine();
+    // True when the engine brings this view its value changes.
+    bool HearsEngine() const;
 
     // What the places were computed for.
     struct SPlaceKey {

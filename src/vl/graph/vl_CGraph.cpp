@@ -349,7 +349,10 @@ void vl_CGraph::ListenToPlot(vl_CPlot& plot)
                                   kNotifyPlottedFormulasChanged, kNotifyGraphObjectSelected, kNotifyGraphCasesSelected})
         ListenTo(&plot, code);
     ListenTo(plot.GetAnalysisEngine(), kNotifyCasesInserted);
-    ListenToEngineValues(&plot);
+    // Only the first plot's engine answers for the axes; a companion's would bring every
+    // value change once more.
+    if (&plot == GetFirstPlot())
+        ListenToEngineValues(&plot);
 }
 
 void vl_CGraph::InstallPlot(std::unique_ptr<vl_CPlot> plot, bool keepAxes, int32_t index)
@@ -380,6 +383,7 @@ void vl_CGraph::InstallPlot(std::unique_ptr<vl_CPlot> plot, bool keepAxes, int32
     }
     installed->SetCoordinateSpace(&mImpl->space);
     ListenToPlot(*installed);
+    HearValuesOnce();
 }
 
 void vl_CGraph::AddPlotAt(int32_t index, std::unique_ptr<vl_CPlot> plot)
@@ -543,6 +547,7 @@ void vl_CGraph::SetPlotsCaseDataNode()
         plot.SetCaseDataNode(mImpl->node);
         plot.ListenToCollection(nullptr);
     });
+    HearValuesOnce();
 }
 
 void vl_CGraph::AssignProperties()
@@ -1181,22 +1186,19 @@ void vl_CGraph::ReceiveNotification(qel_CNotification& notification)
     qel_MNotifier* sender = notification.GetSender();
     if ((code == kNotifyCaseValuesChanged || code == kNotifyChangeBatchEnds) && sender != mImpl->node &&
         IsPlotEngine(sender)) {
+        const vl_CPlot* first = GetFirstPlot();
+        if (code == kNotifyCaseValuesChanged && first != nullptr &&
+            static_cast<qel_MNotifier*>(first->GetAnalysisEngine()) == sender)
+            ValuesChanged(notification, sender);
         ValuesReachedEngine(code, sender);
         return;
     }
-    if (code == kNotifyCaseValuesChanged)
-        ListenToEngineValues(GetFirstPlot());
-    bool valuesChanged = code == kNotifyAttributeChanged;
+    if (code == kNotifyCaseValuesChanged || code == kNotifyAttributeChanged)
+        ValuesChanged(notification, sender);
     if (code == kNotifyCaseValuesChanged) {
-        const auto* cases = dynamic_cast<const vl_CCaseDataNotification*>(&notification);
-        valuesChanged = cases == nullptr || cases->GetExtra1() < kValueOnlyChangeKind;
-    }
-    if (valuesChanged) {
-        // A batch of value changes reaches the plots once, at its end.
-        if (SenderInBatch(sender))
-            mImpl->deferProperties = true;
-        else
-            AssignProperties();
+        // A plot whose engine came after it was installed: its road takes over from here.
+        ListenToEngineValues(GetFirstPlot());
+        HearValuesOnce();
     }
     switch (code) {
     case kNotifyAxisLinkSelectionChanged:
@@ -1248,6 +1250,36 @@ void vl_CGraph::ReceiveNotification(qel_CNotification& notification)
     default:
         break;
     }
+}
+
+void vl_CGraph::ValuesChanged(const qel_CNotification& notification, qel_MNotifier* sender)
+{
+    const auto* cases = dynamic_cast<const vl_CCaseDataNotification*>(&notification);
+    if (notification.GetCode() == kNotifyCaseValuesChanged && cases != nullptr &&
+        cases->GetExtra1() >= kValueOnlyChangeKind)
+        return;
+    // A batch of value changes reaches the plots once, at its end.
+    if (SenderInBatch(sender))
+        mImpl->deferProperties = true;
+    else
+        AssignProperties();
+}
+
+void vl_CGraph::HearValuesOnce()
+{
+    // Both roads would bring each typed value twice, and the node's notice comes first,
+    // while the engine still answers with the old values.
+    if (mImpl->node == nullptr)
+        return;
+    vl_CPlot* first = GetFirstPlot();
+    ListenToEngineValues(first);
+    const vl_CAnalysisEngine* engine = first != nullptr ? first->GetAnalysisEngine() : nullptr;
+    const bool throughEngine = engine != nullptr && engine->GetCaseDataNode() != nullptr;
+    const bool fromNode = mImpl->node->HasReceiver(this, kNotifyCaseValuesChanged);
+    if (throughEngine && fromNode)
+        StopListeningFor(mImpl->node, kNotifyCaseValuesChanged);
+    else if (!throughEngine && !fromNode)
+        ListenTo(mImpl->node, kNotifyCaseValuesChanged);
 }
 
 bool vl_CGraph::IsPlotEngine(const qel_MNotifier* sender) const

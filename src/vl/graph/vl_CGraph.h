@@ -252,6 +252,12 @@ private:
     bool IsPlotEngine(const qel_MNotifier* sender) const;
     // Listens to the plot's engine for 'Ccvl' and 'NSen' unless it does already.
     void ListenToEngineValues(vl_CPlot* plot);
+    // A value change reaches the graph by one road: through the first plot's engine when it
+    // has a node (the engine has taken the change in by then), from the node otherwise.
+    void HearValuesOnce();
+    // A 'Ccvl' that may change what the attributes are: the axes' labels and formats
+    // follow, at once or at the end of the sender's batch.
+    void ValuesChanged(const qel_CNotification& notification, qel_MNotifier* sender);
     // 'Ccvl' or 'NSen' of a plot's engine: the axes grow to the changed values.
     void ValuesReachedEngine(uint32_t code, qel_MNotifier* engine);
     // RescaleAxes for changed data (no lock overridden), with 'Ggrw' before the first

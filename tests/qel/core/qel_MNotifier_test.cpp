@@ -1,5 +1,7 @@
 #include "qel_MNotifier.h"
 
+#include "qel_MDeliveryWatch.h"
+
 #include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
@@ -400,4 +402,46 @@ TEST_F(QelNotifier, NotifierDestroyedInsideABatchScope)
         EXPECT_FALSE(scope.BeganBatch());
     }
     EXPECT_EQ(log, (Log{"A:dying", "B:NSbg"}));
+}
+
+namespace {
+
+// Writes down "receiver:code" for each delivery, as the watch hears of it.
+class CWatch : public qel_MDeliveryWatch {
+public:
+    CWatch(Log& log, const qel_MReceiver& a) : mLog(log), mA(a) {}
+    void Delivering(const qel_MReceiver& receiver, const qel_CNotification& notification) override
+    {
+        mLog.push_back(std::string(&receiver == &mA ? "watch A" : "watch other") + ":" +
+                       CodeText(notification.GetCode()));
+    }
+
+private:
+    Log& mLog;
+    const qel_MReceiver& mA;
+};
+
+} // namespace
+
+TEST_F(QelNotifier, WatchHearsEachDeliveryBeforeItsReceiver)
+{
+    a.ListenTo(&notifier, kTarc);
+    b.ListenTo(&notifier, kTarc);
+    c.ListenTo(&notifier, kTarc);
+    c.SetEnabled(false);
+    // B broadcasts again from inside the first broadcast: the nested deliveries are heard too.
+    CNotifier inner;
+    a.ListenTo(&inner, kOther);
+    b.onReceive = [&](qel_CNotification&) { inner.Notify(kOther); };
+    CWatch watch(log, a);
+    qel_MDeliveryWatch* previous = qel_MDeliveryWatch::Install(&watch);
+    EXPECT_EQ(previous, nullptr);
+    notifier.Notify(kTarc);
+    notifier.Notify(kOther);
+    EXPECT_EQ(&qel_MDeliveryWatch::Get(), &watch);
+    EXPECT_EQ(qel_MDeliveryWatch::Install(previous), &watch);
+    notifier.Notify(kTarc);
+    // The disabled receiver is not delivered to, so not heard of; nothing after removal.
+    EXPECT_EQ(log, (Log{"watch A:Tarc", "A:Tarc", "watch other:Tarc", "B:Tarc", "watch A:" + CodeText(kOther),
+                        "A:" + CodeText(kOther), "A:Tarc", "B:Tarc", "A:" + CodeText(kOther)}));
 }

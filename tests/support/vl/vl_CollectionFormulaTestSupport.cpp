@@ -50,6 +50,18 @@ vl_CAttributeReference FindAttribute(const vl_CCollection& collection, const std
     return ref;
 }
 
+vl_CAttributeReference AdoptNumbers(vl_CCollection& collection, const std::string& name,
+                                    const std::vector<double>& values)
+{
+    std::vector<vl_CAttributeReference> refs;
+    auto array = MakeArray({{name}}, static_cast<int32_t>(values.size()), refs);
+    for (size_t i = 0; i < values.size(); ++i)
+        array->SetNumber(static_cast<int32_t>(i), refs[0], values[i]);
+    std::unique_ptr<vl_CCaseDataNode> cases = std::move(array);
+    collection.AdoptCases(cases, 0);
+    return FindAttribute(collection, name);
+}
+
 std::unique_ptr<vl_CFormula> TypedFormula(const std::string& typed)
 {
     auto formula = std::make_unique<vl_CFormula>();

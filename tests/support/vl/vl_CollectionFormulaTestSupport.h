@@ -41,6 +41,10 @@ using vl_TestSupport::TallyCalls;
 
 // The collection's attribute of that name (unbound when it has none).
 vl_CAttributeReference FindAttribute(const vl_CCollection& collection, const std::string& name);
+// The collection adopts the cases of one numeric attribute of that name holding the values,
+// and answers its reference.
+vl_CAttributeReference AdoptNumbers(vl_CCollection& collection, const std::string& name,
+                                    const std::vector<double>& values);
 // A formula typed as text (over a plain namespace; the collection gives it its own).
 std::unique_ptr<vl_CFormula> TypedFormula(const std::string& typed);
 // The attribute of that name (made when missing) gets the typed formula.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qel_FourCharCode.h"
+#include "qel_MDeliveryWatch.h"
 #include "qel_MNotifier.h"
 
 #include <functional>
@@ -58,4 +59,42 @@ public:
 
 private:
     Describe mDescribe;
+};
+
+// Counts, while it lives, the notifications of the given codes that broadcasts deliver to
+// each receiver (whoever sends them): what one change costs a view.
+class vl_CDeliveryCounter : public qel_MDeliveryWatch {
+public:
+    explicit vl_CDeliveryCounter(std::initializer_list<uint32_t> codes)
+        : mCodes(codes), mPrevious(qel_MDeliveryWatch::Install(this))
+    {
+    }
+    ~vl_CDeliveryCounter() override { qel_MDeliveryWatch::Install(mPrevious); }
+    vl_CDeliveryCounter(const vl_CDeliveryCounter&) = delete;
+    vl_CDeliveryCounter& operator=(const vl_CDeliveryCounter&) = delete;
+
+    void Delivering(const qel_MReceiver& receiver, const qel_CNotification& notification) override
+    {
+        for (const uint32_t code : mCodes)
+            if (notification.GetCode() == code)
+                mDelivered.push_back({&receiver, code});
+    }
+    // How many deliveries of the codes reached the receiver.
+    int32_t To(const qel_MReceiver* receiver) const
+    {
+        int32_t count = 0;
+        for (const SDelivery& delivery : mDelivered)
+            count += delivery.receiver == receiver ? 1 : 0;
+        return count;
+    }
+    void Clear() { mDelivered.clear(); }
+
+private:
+    struct SDelivery {
+        const qel_MReceiver* receiver;
+        uint32_t code;
+    };
+    std::vector<uint32_t> mCodes;
+    std::vector<SDelivery> mDelivered;
+    qel_MDeliveryWatch* mPrevious;
 };

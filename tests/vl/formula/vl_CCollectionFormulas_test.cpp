@@ -170,10 +170,10 @@ TEST_F(VlCollectionFormulas, SourceChangesRecomputeDependentsOncePerBatch)
     EXPECT_EQ(Column("g"), (std::vector<double>{85, 55, 65, 105}));
     EXPECT_EQ(calls, 4) << "reading again computes nothing";
 
-    // Outside a batch the announcement follows at once.
+    // Outside a batch the case's announcement covers all cases, and no second follows.
     changes.log.clear();
     collection.SetNumber(1, Ref("x"), 0);
-    EXPECT_EQ(changes.log, (vl_Log{"0,4", "1,1"}));
+    EXPECT_EQ(changes.log, (vl_Log{"0,4"}));
     calls = 0;
     EXPECT_EQ(Column("f"), (std::vector<double>{50, 0, 30, 70}));
     EXPECT_EQ(calls, 4);

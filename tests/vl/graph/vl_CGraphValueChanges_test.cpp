@@ -146,3 +146,118 @@ TEST_F(VlGraphValueChanges, HeldGraphGrowsItsAxisWhenTheLastHoldGoes)
 }
 
 } // namespace
+
+#include "qel_CFrameView.h"
+#include "vl_CAnalysisEngine.h"
+#include "vl_CCollection.h"
+#include "vl_CComplexThing.h"
+#include "vl_CDotPlot.h"
+#include "vl_CDotPlotView.h"
+#include "vl_CFormula.h"
+#include "vl_CGraphLayoutView.h"
+#include "vl_CGraphView.h"
+#include "vl_CHomoCaseArray.h"
+#include "vl_CPlotWrapperView.h"
+#include "vl_CollectionFormulaTestSupport.h"
+#include "vl_GraphFrameTestSupport.h"
+#include "vl_NotificationRecorder.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A collection's x (1 to 6) in a dot plot drawn on a window in memory, with the formulas
+// of a row over x: the graph, its plot's engine and the plot's view as a typed value
+// reaches them.
+struct SCollectionDotPlot {
+    SCollectionDotPlot(const std::string& caseFormula, const std::string& thingFormula) : layout(nullptr, &node)
+    {
+        x = vl_CollectionTest::AdoptNumbers(collection, "x", {1, 2, 3, 4, 5, 6});
+        plotted = x;
+        if (!caseFormula.empty())
+            plotted = vl_CollectionTest::SetAttributeFormula(collection, "d", caseFormula);
+        if (!thingFormula.empty()) {
+            vl_CAttributeReference m;
+            collection.GetThing()->AddAttribute(m, "m", 0);
+            collection.GetThing()->SetAttributeFormula(m, vl_CollectionTest::TypedFormula(thingFormula));
+        }
+        node.SetUpstream(&collection);
+        vl_CAttributeReference shown = plotted;
+        shown.RefreshName();
+        layout.GetGraph().PlaceAttribute(shown, 0, vl_CGraph::kModeNumeric, false, false);
+        const qel_CRect bounds(0, 0, 300, 200);
+        auto frame = std::make_unique<qel_CFrameView>(&window, bounds);
+        auto* view = new vl_CGraphLayoutView(frame.get(), bounds, layout);
+        window.AdoptFrameView(std::move(frame));
+        view->BuildContents();
+        dots = dynamic_cast<vl_CSimpleDotPlotView*>(view->GetMainGraphView()->GetPlotWrapper()->GetPlotView(0));
+        window.UpdateNow();
+    }
+    vl_CGraph& Graph() { return layout.GetGraph(); }
+    // The span of the plotted values as the plot's engine sees them.
+    std::pair<double, double> PlottedSpan()
+    {
+        double low = 0.0;
+        double high = 0.0;
+        bool integers = false;
+        Graph().GetFirstPlot()->GetAnalysisEngine()->GetRange(0, low, high, integers);
+        return {low, high};
+    }
+
+    vl_CCollection collection;
+    vl_CAttributeReference x;
+    vl_CAttributeReference plotted;
+    vl_CStackedAttributesNode node;
+    vl_CGraphLayout layout;
+    CTestWindow window{320, 220};
+    vl_CSimpleDotPlotView* dots = nullptr;
+};
+
+TEST(VlGraphChangeNotices, OneTypedValueReachesGraphEngineAndViewOnce)
+{
+    qel_RegisterCoreClasses();
+    vl_RegisterEngineClasses();
+    vl_RegisterGraphClasses();
+    // The test functions install texts of their own; the program's go on top.
+    vl_CollectionTest::RegisterFunctions();
+    vl_InstallProgramTexts();
+    quarlo_RegisterResources();
+    vl_CMemoryPortFactory ports;
+    qel_StInstalled<qel_MPortFactory> installed(&ports);
+    // x becomes 1, 2, 3, 10, 5, 6 (mean 4.5); the plotted attribute is x itself or d.
+    struct SRow {
+        const char* name;
+        const char* caseFormula;
+        const char* thingFormula;
+        std::pair<double, double> span;
+    };
+    const SRow rows[] = {
+        {"plain values", "", "", {1, 10}},
+        {"a case formula over x", "x - mean(x)", "", {-3.5, 5.5}},
+        {"a collection formula over x", "", "mean(x)", {1, 10}},
+        {"both", "2*x", "mean(x)", {2, 20}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        SCollectionDotPlot plot(row.caseFormula, row.thingFormula);
+        ASSERT_NE(plot.dots, nullptr);
+        vl_CDeliveryCounter counter({kNotifyCaseValuesChanged});
+        plot.collection.SetNumber(3, plot.x, 10);
+        plot.window.UpdateNow();
+        EXPECT_EQ(counter.To(&plot.Graph()), 1) << "graph";
+        EXPECT_EQ(counter.To(plot.Graph().GetFirstPlot()->GetAnalysisEngine()), 1) << "engine";
+        EXPECT_EQ(counter.To(plot.dots), 1) << "view";
+        EXPECT_EQ(plot.PlottedSpan(), row.span);
+        // The formula values are those computed afresh.
+        for (int32_t i = 0; i < 6; ++i) {
+            const double x = i == 3 ? 10 : i + 1;
+            const double expected = std::string(row.caseFormula) == "x - mean(x)" ? x - 4.5
+                                    : std::string(row.caseFormula) == "2*x"       ? 2 * x
+                                                                                  : x;
+            EXPECT_DOUBLE_EQ(plot.collection.GetNumber(i, plot.plotted), expected) << i;
+        }
+    }
+}
+
+} // namespace

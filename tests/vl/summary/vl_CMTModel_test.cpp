@@ -359,3 +359,51 @@ TEST_F(VlMTModel, TheHeaderSelectionsStreamAnEmptyLayerOverTheRangeSelection)
     std::copy_n("MTsl", 4, body.begin() + 22);
     EXPECT_EQ(qel_WrittenBytes(*model.GetCellTable().GetSelection()), body);
 }
+
+#include "vl_CCollection.h"
+#include "vl_CCaseDataNotification.h"
+#include "vl_CFormula.h"
+#include "vl_CollectionFormulaTestSupport.h"
+
+namespace {
+
+// A typed value of a collection's x (1 to 6) reaches the summary table of the mean of x,
+// or of a formula over x, once: the analysis and the model each hear one 'Ccvl', and the
+// cell shows the value computed afresh.
+TEST_F(vl_CSummaryTest, OneTypedValueReachesTheSummaryTableOnce)
+{
+    struct SRow {
+        const char* name;
+        const char* caseFormula;
+        double cell; // x becomes 1, 2, 3, 10, 5, 6: mean 4.5
+    };
+    const SRow rows[] = {
+        {"plain values", "", 4.5},
+        {"a case formula over x", "2*x", 9},
+        {"a formula of all cases", "x - mean(x)", 0},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CollectionTest::RegisterFunctions();
+        vl_CCollection collection;
+        const vl_CAttributeReference x = vl_CollectionTest::AdoptNumbers(collection, "x", {1, 2, 3, 4, 5, 6});
+        vl_CAttributeReference shown = x;
+        if (*row.caseFormula != '\0')
+            shown = vl_CollectionTest::SetAttributeFormula(collection, "d", row.caseFormula);
+        vl_CMTModel model{nullptr, true};
+        model.AttachAnalysis();
+        model.SourceNodeChanged(&collection);
+        model.AppendAttribute(shown, kColumns, kLetTheDataDecide);
+        model.GetAnalysis()->InsertFormula(0, *vl_CollectionTest::TypedFormula("mean()"));
+
+        vl_CDeliveryCounter counter({kNotifyCaseValuesChanged});
+        collection.SetNumber(3, x, 10);
+        EXPECT_EQ(counter.To(model.GetAnalysis()), 1) << "analysis";
+        EXPECT_EQ(counter.To(&model), 1) << "model";
+        vl_CDataElement value;
+        model.GetAnalysis()->GetCellValue(qel_STableCell(0, 0), 0, value);
+        EXPECT_NEAR(value.GetReal(), row.cell, 1e-12);
+    }
+}
+
+} // namespace

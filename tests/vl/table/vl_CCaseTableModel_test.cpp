@@ -309,3 +309,47 @@ TEST_F(VlCaseTableModel, ShortLayersKeepDefaultsAndCutStreamsThrow)
 }
 
 } // namespace
+
+#include "vl_CCaseDataNotification.h"
+#include "vl_CollectionFormulaTestSupport.h"
+
+namespace {
+
+// A typed value reaches the case table once, with or without formulas over the changed
+// attribute (which change every case's value), and the formula column reads the values
+// computed afresh.
+TEST_F(VlCaseTableModel, OneTypedValueReachesTheTableOnce)
+{
+    // a: 10 to 14; a becomes 10, 11, 40, 13, 14 (mean 17.6).
+    struct SRow {
+        const char* name;
+        const char* formula;
+        std::vector<double> column;
+    };
+    const SRow rows[] = {
+        {"plain values", "", {}},
+        {"a formula of its own case", "2*a", {20, 22, 80, 26, 28}},
+        {"a formula of all cases", "a - mean(a)", {-7.6, -6.6, 22.4, -4.6, -3.6}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CCollection cases;
+        Fill(cases, {"a"}, 5);
+        vl_CAttributeReference a;
+        cases.FindAttribute("a", a, false);
+        vl_CAttributeReference d;
+        if (*row.formula != '\0')
+            d = vl_CollectionTest::SetAttributeFormula(cases, "d", row.formula);
+        vl_CCaseTableModel model;
+        model.SetCaseDataNode(&cases);
+
+        vl_CDeliveryCounter counter({kNotifyCaseValuesChanged});
+        cases.SetNumber(2, a, 40);
+        EXPECT_EQ(counter.To(&model), 1);
+        for (size_t i = 0; i < row.column.size(); ++i)
+            EXPECT_NEAR(cases.GetNumber(static_cast<int32_t>(i), d), row.column[i], 1e-12) << i;
+        model.SetCaseDataNode(nullptr);
+    }
+}
+
+} // namespace
