@@ -305,7 +305,8 @@ std::vector<CPageCommandDriver::EStep> CPageCommandDriver::AllSteps()
 
 std::vector<CPageCommandDriver::EStep> CPageCommandDriver::ExactSteps()
 {
-    return {EStep::kNewComponent, EStep::kClear, EStep::kMove, EStep::kNewAttribute, EStep::kAssignAxis};
+    return {EStep::kNewComponent, EStep::kClear,        EStep::kMove,      EStep::kNewAttribute,
+            EStep::kAssignAxis,   EStep::kValueEdit,    EStep::kFormula};
 }
 
 std::vector<CPageCommandDriver::EStep> CPageCommandDriver::TypingSteps()
@@ -768,11 +769,19 @@ bool CPageCommandDriver::Formula()
         return false;
     }
     Commanding();
+    const int32_t changes = mDocument.GetDocument().GetUndoHistory().GetChangeCount();
     Type(window, formula);
     EndTyping(window);
     delete refuser.data();
     if (*refused)
         return false;
+    // Typing that records nothing (a formula the column had already, say) made no step;
+    // the last step in the history is then Show Formulas, made before this step's bytes.
+    if (mDocument.GetDocument().GetUndoHistory().GetChangeCount() == changes) {
+        Note("formula " + formula + " for column " + std::to_string(column) + " of " + FrameName(*table) +
+             " changed nothing");
+        return false;
+    }
     Note("formula " + formula + " for column " + std::to_string(column) + " of " + FrameName(*table));
     return true;
 }
