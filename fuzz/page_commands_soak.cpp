@@ -133,7 +133,14 @@ int main(int argc, char** argv)
             }
             const auto seed = static_cast<uint32_t>(7000 + runs);
             CPageCommandDriver driver(app, *document, seed);
+            const int alertsBefore = alerts.count;
             const std::string difference = driver.MakeUndoAndRedo(30, steps);
+            // An alert fails the run: the steps that led to it are shown.
+            if (alerts.count > alertsBefore) {
+                std::cerr << "page_commands_soak: " << sample << " seed " << seed << ": an alert among the steps\n";
+                for (const std::string& line : driver.GetLog())
+                    std::cerr << "  " << line << '\n';
+            }
             if (!difference.empty()) {
                 std::cerr << "page_commands_soak: " << sample << " seed " << seed << ": " << difference << '\n';
                 ++differences;

@@ -147,7 +147,7 @@ namespace {
 // held, beside the components before it, and the message counts it.
 TEST_F(CDamagedDocumentsTest, ADocumentCutInsideATestKeepsTheTest)
 {
-    std::ifstream in(Fixture("plant_heights_with_test.qro"), std::ios::binary);
+    std::ifstream in(std::filesystem::path(QUARLO_TEST_DATA_DIR) / "plant_heights_with_test.qro", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // The content object of the test (the last component) begins at 7780, its first
     // layer named at 7784; the frames follow it from about 8040.

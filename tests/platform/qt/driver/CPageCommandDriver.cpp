@@ -801,7 +801,10 @@ bool CPageCommandDriver::NewAttribute()
     const QPointF at = CellCenter(header, qel_STableCell(columns, 0));
     if (at.x() > header.GetFrameInCanvas().right - 2)
         return false;
-    const std::string name = std::string("n") + char('a' + Draw(0, 25)) + char('a' + Draw(0, 25));
+    // Unique among the driver's steps (the step's number ends it): a name the collection
+    // has already is refused with an alert.
+    const std::string name =
+        std::string("n") + char('a' + Draw(0, 25)) + char('a' + Draw(0, 25)) + std::to_string(mLog.size());
     QWidget& window = mDocument.GetFrame()->GetView().GetPage();
     Click(window, at);
     Commanding();
