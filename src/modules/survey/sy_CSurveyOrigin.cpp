@@ -117,6 +117,9 @@ struct sy_CSurveyOrigin::SImpl {
     bool changed = true;
     bool downloadWithAccount = false;
     std::string errorText;
+    // What an upload sends, as it stood at the last upload or download (empty: not known,
+    // every change marks the survey changed).
+    std::string synced;
     // The collection and its thing this origin listens to.
     vl_CCaseDataNode* listened = nullptr;
     qel_MNotifier* listenedThing = nullptr;
@@ -133,6 +136,7 @@ struct sy_CSurveyOrigin::SImpl {
         replaceData = false;
         changed = true;
         downloadWithAccount = false;
+        synced.clear();
     }
 };
 
@@ -181,9 +185,54 @@ vl_CCollection* sy_CSurveyOrigin::GetCollectionObject() const
     return vl_CCollection::CollectionOf(GetCollection());
 }
 
+std::string sy_CSurveyOrigin::GetUploadedState() const
+{
+    std::string state = mImpl->instructions + '\0' + (mImpl->replaceData ? '1' : '0');
+    vl_CCollection* collection = GetCollectionObject();
+    if (collection == nullptr)
+        return state;
+    qel_CString name;
+    collection->GetName(name);
+    qel_CString comment;
+    collection->GetThing()->GetComment(comment);
+    state += '\0' + std::string(name) + '\0' + std::string(comment);
+    for (const auto& entry : collection->GetCategorizations().GetEntries()) {
+        qel_CString categories;
+        entry.second->GetCategoriesText(categories, ',');
+        state += '\0' + std::string(entry.second->GetName()) + '\0' + std::string(categories);
+    }
+    std::unique_ptr<vl_CAttributeIterator> it = collection->NewAttributeIterator();
+    vl_CAttributeReference ref;
+    for (it->First(ref); !it->IsDone(); it->Next(ref)) {
+        if (ref.IsEligibleAttribute() || IsTimeTakenAttribute(ref))
+            continue;
+        qel_CString attribute;
+        collection->GetAttributeName(ref, attribute);
+        state += '\0' + std::string(attribute) + '\0' + sy_USurveyQuestions::GetAttributeQuestion(*collection, ref);
+        vl_CCategoryReference set;
+        collection->GetAttributeCategorization(ref, set);
+        if (vl_CCategorization* categorization = set.GetCategorization()) {
+            qel_CString categories;
+            categorization->GetCategoriesText(categories, ',');
+            state += '\0' + std::string(categorization->GetName()) + '\0' + std::string(categories);
+        }
+    }
+    return state;
+}
+
+void sy_CSurveyOrigin::MarkSynced()
+{
+    mImpl->synced = GetUploadedState();
+    if (mImpl->changed) {
+        mImpl->changed = false;
+        Notify(kNotifyChanged);
+    }
+}
+
 void sy_CSurveyOrigin::MarkChanged()
 {
-    mImpl->changed = true;
+    // A change that a later change (an undo) took back leaves the survey as it was.
+    mImpl->changed = mImpl->synced.empty() || GetUploadedState() != mImpl->synced;
     Notify(kNotifyChanged);
 }
 
@@ -252,6 +301,8 @@ void sy_CSurveyOrigin::AttachToDocument(uint32_t ownerId, int16_t purpose)
     // Clipboard and drag data: a pasted copy.
     if (purpose == 4)
         ResetForCopy();
+    else if (!mImpl->changed)
+        mImpl->synced = GetUploadedState();
     RebuildQuestionTable();
 }
 
@@ -273,6 +324,7 @@ void sy_CSurveyOrigin::ResetForCopy()
     mImpl->userName.clear();
     Wipe(mImpl->password);
     mImpl->replaceData = false;
+    mImpl->synced.clear();
     MarkChanged();
 }
 
@@ -429,10 +481,8 @@ void sy_CSurveyOrigin::DownloadResults(qel_CHostWindow* window, qel_MCommandOwne
         result = Download(window, owner);
     }
     if (result == 0) {
-        if (mImpl->changed) {
-            mImpl->changed = false;
-            Notify(kNotifyChanged);
-        }
+        mImpl->changed = true;
+        MarkSynced();
         const vl_CCaseDataNode* node = GetCollection();
         if (node != nullptr && node->GetCaseCount() == 0)
             qel_UAlerts::StopAlertInWindow(window, qel_CString(Text(kNoResponsesText)));
@@ -563,8 +613,8 @@ std::string sy_CSurveyOrigin::SendUpload()
 void sy_CSurveyOrigin::ApplyUploadReply(const std::string& reply)
 {
     mImpl->surveyAddress = vl_CURL(reply);
-    mImpl->changed = false;
-    Notify(kNotifyChanged);
+    mImpl->changed = true;
+    MarkSynced();
 }
 
 const std::string* sy_CSurveyOrigin::FindErrorText(int32_t code)

@@ -162,8 +162,14 @@ public:
     void WriteLayer(qel_CWriteStream& stream) const;
     void ReadLayer(qel_CReadStream& stream);
 
+    // What an upload sends (the instructions, the replace choice, the collection's name,
+    // each attribute's name, question and category set), as one text to compare.
+    std::string GetUploadedState() const;
+
 private:
     void MarkChanged();
+    // The survey on the service is what the collection holds now.
+    void MarkSynced();
     void ListenToCollection();
     void StopListeningToCollection();
     void RebuildQuestionTable();

@@ -22,7 +22,13 @@ void SetAttributeQuestion(vl_CCollection& collection, const vl_CAttributeReferen
 {
     if (!attribute.IsBound())
         return;
-    collection.GetAttributeProperties(attribute).SetPropertyValue<qel_CStringProperty>(kQuestionProperty, question);
+    // No question is no property, so that a question set and taken back leaves the
+    // attribute as it was.
+    qel_CSimplePropertyList& properties = collection.GetAttributeProperties(attribute);
+    if (question.empty())
+        properties.RemoveProperty(kQuestionProperty);
+    else
+        properties.SetPropertyValue<qel_CStringProperty>(kQuestionProperty, question);
     // Adding no property announces the attribute's change ('Tarc') to the receivers.
     collection.AddAttributeProperties(attribute, qel_CSimplePropertyList());
     collection.Notify(kNotifyQuestionChanged);

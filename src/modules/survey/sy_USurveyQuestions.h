@@ -17,7 +17,8 @@ inline constexpr qel_FourCC kNotifyQuestionChanged = qel_FourChar("svqc");
 
 // The question of a bound attribute of the collection; empty when it has none.
 qel_CString GetAttributeQuestion(const vl_CCollection& collection, const vl_CAttributeReference& attribute);
-// Stores the text (creating the property when absent), then announces 'Tarc' for the
+// Stores the text (creating the property when absent; an empty text removes it), then
+// announces 'Tarc' for the
 // attribute and 'svqc' on the collection. Nothing for an unbound reference.
 void SetAttributeQuestion(vl_CCollection& collection, const vl_CAttributeReference& attribute,
                           const qel_CString& question);

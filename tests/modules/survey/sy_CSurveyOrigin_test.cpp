@@ -331,6 +331,7 @@ TEST_F(SySurveyOrigin, DownloadsTheAnswersAsCases)
     EXPECT_FALSE(origin.IsChanged());
     mOwner.history.Undo();
     EXPECT_EQ(mCollection.GetCaseCount(), 2);
+    EXPECT_FALSE(origin.IsChanged()) << "the questions, names and sets are as the service has them";
 
     // The service moved the survey: its address is rebuilt from the settings file.
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "sy-survey-settings";
