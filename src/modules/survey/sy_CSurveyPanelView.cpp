@@ -160,14 +160,6 @@ void sy_CSurveyPanelView::UpdateUploadControls(bool hasUploadAddress, bool chang
     Layout();
 }
 
-qel_CRect sy_CSurveyPanelView::GetLabelPlace() const
-{
-    if (mScroller == nullptr)
-        return {};
-    const qel_CRect box = mScroller->GetFrameInSuper();
-    return qel_CRect(box.left, box.top - TextSize() - 2, box.right, box.top - 2);
-}
-
 void sy_CSurveyPanelView::Draw(qel_CCanvas& canvas)
 {
     vl_COriginPanelView::Draw(canvas);
@@ -175,9 +167,10 @@ void sy_CSurveyPanelView::Draw(qel_CCanvas& canvas)
         return;
     qel_CViewContext context(canvas, *this);
     const qel_CRect box = mScroller->GetFrameInSuper();
-    // The label's baseline just above the instructions box.
-    context.DrawString(Item(kInstructionsItem), qel_CPoint(box.left, box.top - 2), GetDefaultTextFont(),
-                       qel_CTextAlignment(0, 0), 1, GetPanelTextColours());
+    // The label just above the instructions box, in the band the layout leaves for it.
+    const double size = TextSize();
+    context.DrawString(Item(kInstructionsItem), qel_CPoint(box.left, box.top - 2 - size * 0.75), GetDefaultTextFont(),
+                       qel_CTextAlignment(0, 48), 1, GetPanelTextColours());
 }
 
 void sy_CSurveyPanelView::SizeChanged(const qel_CPoint& oldSize)

@@ -58,7 +58,6 @@ public:
 private:
     void HandleControl(qel_FourCC id);
     void EndQuestionEdit();
-    qel_CRect GetLabelPlace() const;
 
     qel_CPushButtonView* mUpload = nullptr;
     qel_CCheckBoxView* mReplace = nullptr;

@@ -412,6 +412,12 @@ TEST_F(SySurveyOrigin, MarksItselfChangedByWhatAnUploadSends)
         row.change();
         EXPECT_EQ(origin->IsChanged(), row.marks);
     }
+    // A change taken back leaves the survey as the service has it.
+    settle();
+    mCollection.RenameAttribute(mRefs[0], qel_CString("Years"));
+    EXPECT_TRUE(origin->IsChanged());
+    mCollection.RenameAttribute(mRefs[0], qel_CString("A"));
+    EXPECT_FALSE(origin->IsChanged());
 }
 
 // The question command sets, undoes and redoes with its texts; the question travels as the
