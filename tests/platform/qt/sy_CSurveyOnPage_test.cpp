@@ -391,3 +391,31 @@ TEST_F(SySurveyOnPage, RefusesToSendTheAccountOverPlainHttp)
 }
 
 } // namespace
+
+namespace {
+
+// The program as it ships: its settings file names no service, so a collection box's menu
+// does not offer Create Survey at all.
+using SySurveyNotConfigured = CQuarloAppFixture;
+
+TEST_F(SySurveyNotConfigured, OffersNoCreateSurvey)
+{
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+    Mouse(Page(), QEvent::MouseMove, QPointF(40, 40), Qt::NoButton);
+    Mouse(Page(), QEvent::MouseButtonPress, QPointF(40, 40), Qt::LeftButton);
+    Mouse(Page(), QEvent::MouseButtonRelease, QPointF(40, 40), Qt::LeftButton);
+    auto* box = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
+    ASSERT_NE(box, nullptr);
+    box->Expand(qel_CPoint(300, 160));
+    Content().GetPage().SetTarget(box);
+    const qel_CRect r = box->GetCorralView()->GetFrameInCanvas();
+    const std::vector<std::string> offered =
+        ChooseInContextMenu(QPoint(static_cast<int>(r.left) + 20, static_cast<int>(r.bottom) - 10), QString());
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(std::count_if(offered.begin(), offered.end(),
+                            [](const std::string& item) { return item.rfind("Create Survey", 0) == 0; }),
+              0);
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "Inspect Collection"), offered.end());
+}
+
+} // namespace
