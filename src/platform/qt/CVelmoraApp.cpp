@@ -98,6 +98,8 @@
 #include "vl_CToolbarWindow.h"
 #include "vl_qt_CCatSetDefDialog.h"
 #include "vl_qt_CWebImports.h"
+#include "vl_qt_CSurveyServices.h"
+#include "sy_USurveyRegistration.h"
 #include "vl_qt_CCollectionExport.h"
 #include "vl_qt_CImportFileChooser.h"
 #include "vl_qt_CAttributeRenamePrompt.h"
@@ -214,6 +216,10 @@ struct CVelmoraApp::SImpl {
     vl_MNumberFormatDialog* previousNumberFormatDialog = nullptr;
     vl_qt_CWebImports webImports;
     vl_MWebImports* previousWebImports = nullptr;
+    vl_qt_CSurveyAccountPrompt surveyAccounts;
+    sy_MSurveyAccountPrompt* previousSurveyAccounts = nullptr;
+    vl_qt_CSurveyTransfers surveyTransfers;
+    sy_MSurveyTransfers* previousSurveyTransfers = nullptr;
     vl_qt_CCollectionExport collectionExport;
     vl_MCollectionExport* previousCollectionExport = nullptr;
     vl_qt_CImportFileChooser importFiles;
@@ -322,6 +328,8 @@ CVelmoraApp::~CVelmoraApp()
         vl_MCategorySetDialog::Install(mImpl->previousCategorySetDialog);
         vl_MNumberFormatDialog::Install(mImpl->previousNumberFormatDialog);
         vl_MWebImports::Install(mImpl->previousWebImports);
+        sy_MSurveyAccountPrompt::Install(mImpl->previousSurveyAccounts);
+        sy_MSurveyTransfers::Install(mImpl->previousSurveyTransfers);
         vl_MCollectionExport::Install(mImpl->previousCollectionExport);
         vl_MImportFileChooser::Install(mImpl->previousImportFiles);
         vl_MFormulaEditorService::Install(mImpl->previousFormulaEditor);
@@ -370,6 +378,9 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
 
     vl_RegisterProgramClasses();
     exp_RegisterExperimentClasses();
+    // The survey module stands above the import module that holds the program's
+    // registration, so it registers here.
+    sy_RegisterSurveyClasses();
     Step("registration");
 
     // Numbers and text comparisons follow the user's locale from here on.
@@ -428,6 +439,8 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     impl.previousCategorySetDialog = vl_MCategorySetDialog::Install(&impl.categorySetDialog);
     impl.previousNumberFormatDialog = vl_MNumberFormatDialog::Install(&impl.numberFormatDialog);
     impl.previousWebImports = vl_MWebImports::Install(&impl.webImports);
+    impl.previousSurveyAccounts = sy_MSurveyAccountPrompt::Install(&impl.surveyAccounts);
+    impl.previousSurveyTransfers = sy_MSurveyTransfers::Install(&impl.surveyTransfers);
     impl.previousCollectionExport = vl_MCollectionExport::Install(&impl.collectionExport);
     impl.previousImportFiles = vl_MImportFileChooser::Install(&impl.importFiles);
     impl.previousRenamePrompt = vl_MAttributeRenamePrompt::Install(&impl.renamePrompt);

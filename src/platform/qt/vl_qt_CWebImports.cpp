@@ -47,10 +47,20 @@ bool vl_qt_CWebImports::Download(const vl_CURL& url, std::string& bytes, QWidget
     // The URL value has already escaped the path; the request takes its pieces as they are.
     const qel_CHttpRequest request(qel_SHttpURL::FromText(url.GetScheme() + "://" + url.GetResource()),
                                    qel_CHttpRequest::kGetMethod);
+    return Download(request, bytes, parent, qel_SHttpTransfer::kDefaultSizeCap, true, nullptr);
+}
+
+bool vl_qt_CWebImports::Download(const qel_CHttpRequest& request, std::string& bytes, QWidget* parent,
+                                 int64_t maxBytes, bool followRedirects, int32_t* status)
+{
     qel_CDequeSink sink;
     qel_CHttpDownloadTask task(request, sink);
+    task.SetSizeCap(maxBytes);
+    task.SetFollowRedirects(followRedirects);
+    qel_SHttpURL url;
+    request.GetURL(url);
 
-    QProgressDialog progress(QStringLiteral("Downloading from %1...").arg(QString::fromStdString(url.GetHost())),
+    QProgressDialog progress(QStringLiteral("Downloading from %1...").arg(QString::fromStdString(url.host)),
                              QStringLiteral("Cancel"), 0, 0, parent);
     progress.setObjectName(QString::fromLatin1(kProgressDialogName));
     progress.setWindowTitle(QStringLiteral("Import From URL"));
@@ -81,5 +91,7 @@ bool vl_qt_CWebImports::Download(const vl_CURL& url, std::string& bytes, QWidget
         std::rethrow_exception(task.GetError());
     const auto body = sink.GetBytes();
     bytes.assign(body.begin(), body.end());
+    if (status != nullptr)
+        *status = task.GetHttpStatus();
     return true;
 }

@@ -4,9 +4,11 @@
 
 #include "vl_MWebImports.h"
 
+#include <cstdint>
 #include <string>
 
 class QWidget;
+class qel_CHttpRequest;
 class vl_CURL;
 
 // The program's vl_MWebImports: the text at the address is downloaded (Download) and its
@@ -27,4 +29,9 @@ public:
     // throws the transfer's error (a location the transport refuses throws
     // qel_XFormatError before anything is sent).
     static bool Download(const vl_CURL& url, std::string& bytes, QWidget* parent);
+    // The same for a request as it stands: at most maxBytes of the body are taken (a longer
+    // reply fails), redirects are followed or not, and status (when given) receives the
+    // reply's HTTP status.
+    static bool Download(const qel_CHttpRequest& request, std::string& bytes, QWidget* parent, int64_t maxBytes,
+                         bool followRedirects, int32_t* status);
 };

@@ -35,6 +35,13 @@ size_t FindLineBreakOrZero(std::string_view text)
     return std::string_view::npos;
 }
 
+// A form value's line breaks are percent-encoded like every other byte outside the form's
+// safe set, so they cannot cut the request: only a zero byte is refused there.
+size_t FindZero(std::string_view text)
+{
+    return text.find('\0');
+}
+
 [[noreturn]] void ThrowLineBreakOrZero(std::string_view what, size_t offset)
 {
     throw qel_XFormatError(std::string(what) + " holds a CR, LF or NUL byte at offset " + std::to_string(offset) +
@@ -154,7 +161,7 @@ void qel_CHttpRequest::BuildRequest(qel_CString* host, qel_CString* method, qel_
             // The messages are only made for a field that fails.
             if (const size_t offset = FindLineBreakOrZero(name); offset != std::string_view::npos)
                 ThrowLineBreakOrZero("The name of form field " + std::to_string(i + 1), offset);
-            if (const size_t offset = FindLineBreakOrZero(value); offset != std::string_view::npos)
+            if (const size_t offset = FindZero(value); offset != std::string_view::npos)
                 ThrowLineBreakOrZero("The value of form field \"" + name + "\"", offset);
             length += qel_UPercentEncoding::EncodedLength(name, kFormRules) +
                       qel_UPercentEncoding::EncodedLength(value, kFormRules) + 2;

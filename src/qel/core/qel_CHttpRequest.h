@@ -80,10 +80,11 @@ public:
     //   "&" between them, names and values percent-encoded with the form rules
     //   (qel_UPercentEncoding::kFormRules: a space becomes "+", a plus sign "%2B"); then
     //   kBodyTerminator, for every method (a GET's body is exactly those four bytes).
-    // A host, path, parameter name or (for POST) parameter value holding CR, LF or a zero
-    // byte could cut the request short or smuggle header lines into it: BuildRequest throws
-    // qel_XFormatError for it, naming the piece and the offset of the byte, and writes
-    // nothing. Costs time linear in the parameters' size.
+    // A host, path or parameter name holding CR, LF or a zero byte, or (for POST) a
+    // parameter value holding a zero byte, could cut the request short or smuggle header
+    // lines into it: BuildRequest throws qel_XFormatError for it, naming the piece and the
+    // offset of the byte, and writes nothing. A value's CR and LF are sent encoded (%0D,
+    // %0A), as a text of several lines (the cases of a survey upload) needs. Costs time linear in the parameters' size.
     void BuildRequest(qel_CString* host, qel_CString* method, qel_CString* requestLine,
                       qel_CString* headerBlock, qel_CString* body) const;
 

@@ -50,10 +50,16 @@ void vl_CInspectorModel::ReceiveNotification(qel_CNotification& notification)
     case kNotifySourceRenamed:
         Notify(kNameChanged);
         break;
-    case vl_CInspectorState::kStateChanged:
+    case vl_CInspectorState::kStateChanged: {
+        // The views of the old panels are removed by the rebuild that kModelChanged starts,
+        // and some of them still reach their models then: the old models go after it.
+        SavePanels();
+        std::vector<std::unique_ptr<vl_CInspectorPanelModel>> old = std::move(mImpl->panels);
+        mImpl->panels.clear();
         BuildPanels();
         Notify(kModelChanged);
         break;
+    }
     case kNotifyNotifierDying:
         if (notification.GetSender() == mImpl->state) {
             // The content went with its state: there is nowhere to save the panels.

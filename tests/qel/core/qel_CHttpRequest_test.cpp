@@ -183,8 +183,6 @@ TEST(QelHttpRequest, RefusesLineBreaksAndZeroBytes)
          "The path of the address holds a CR, LF or NUL byte at offset 2, so the request is not sent."},
         {"NUL in a value", withURL("srv", "srv/"), 1, {{"user", "me"}, {"passwd", "se\0cret"s}},
          "The value of form field \"passwd\" holds a CR, LF or NUL byte at offset 2, so the request is not sent."},
-        {"LF in a value", withURL("srv", "srv/"), 1, {{"note", "two\nlines"}},
-         "The value of form field \"note\" holds a CR, LF or NUL byte at offset 3, so the request is not sent."},
         {"CR in a name", withURL("srv", "srv/"), 1, {{"a", "1"}, {"b\r", "2"}},
          "The name of form field 2 holds a CR, LF or NUL byte at offset 1, so the request is not sent."},
     };
@@ -204,6 +202,11 @@ TEST(QelHttpRequest, RefusesLineBreaksAndZeroBytes)
         EXPECT_EQ(body, "untouched");
         EXPECT_EQ(block, "untouched");
     }
+
+    // Line breaks in a value travel encoded: they cannot end the body or start a header.
+    qel_CHttpRequest lines(qel_SHttpURL::FromText("http://srv/"), qel_CHttpRequest::kPostMethod);
+    lines.AddParameter("note", "two\r\nlines\n");
+    EXPECT_EQ(Build(lines).body, "note=two%0D%0Alines%0A\r\n\r\n");
 
     qel_CHttpRequest get(qel_SHttpURL::FromText("http://srv/"), qel_CHttpRequest::kGetMethod);
     get.AddParameter("k", std::string("a\0b", 3));
