@@ -1,8 +1,7 @@
 #include "CMainFrame.h"
 
-#include "CApplicationCommands.h"
 #include "CChildFrame.h"
-#include "CVelmoraApp.h"
+#include "MMainFrameShell.h"
 #include "qel_CFrameView.h"
 #include "qel_CMenuBar.h"
 #include "qel_CMenuHandler.h"
@@ -35,32 +34,14 @@ public:
     {
         if (menuBar == nullptr || !update)
             return false;
-        menuBar->EnableCommand(kCommandNew, true);
-        menuBar->EnableCommand(kCommandOpen, true);
-        menuBar->EnableCommand(kCommandQuit, true);
-        CApplicationCommands::UpdateMenus(*menuBar);
-        if (CVelmoraApp* app = CVelmoraApp::Get())
-            app->UpdateWindowMenu(menuBar);
+        if (MMainFrameShell* shell = MMainFrameShell::Get())
+            shell->UpdateApplicationMenus(*menuBar);
         return false;
     }
     bool ObeyCommand(const qel_CMenuEvent& event) override
     {
-        CVelmoraApp* app = CVelmoraApp::Get();
-        if (app == nullptr)
-            return false;
-        switch (event.GetCommand()) {
-        case kCommandNew:
-            app->NewDocument();
-            return true;
-        case kCommandOpen:
-            app->ChooseDocuments();
-            return true;
-        case kCommandQuit:
-            app->Quit();
-            return true;
-        default:
-            return app->ObeyWindowCommand(event.GetCommand()) || CApplicationCommands::Obey(*app, event.GetCommand());
-        }
+        MMainFrameShell* shell = MMainFrameShell::Get();
+        return shell != nullptr && shell->ObeyApplicationCommand(event.GetCommand());
     }
 };
 } // namespace
@@ -219,12 +200,12 @@ void CMainFrame::dragMoveEvent(QDragMoveEvent* event)
 void CMainFrame::dropEvent(QDropEvent* event)
 {
     const QStringList files = DroppedFiles(event->mimeData());
-    CVelmoraApp* app = CVelmoraApp::Get();
-    if (files.isEmpty() || app == nullptr)
+    MMainFrameShell* shell = MMainFrameShell::Get();
+    if (files.isEmpty() || shell == nullptr)
         return;
     event->acceptProposedAction();
     for (const QString& file : files)
-        app->OpenDocument(file);
+        shell->OpenDocument(file);
 }
 
 CMainFrame::~CMainFrame()
@@ -244,8 +225,8 @@ CChildFrame* CMainFrame::GetActiveChild() const
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    CVelmoraApp* app = CVelmoraApp::Get();
-    if (app != nullptr && !app->CloseAllDocuments()) {
+    MMainFrameShell* shell = MMainFrameShell::Get();
+    if (shell != nullptr && !shell->CloseAllDocuments()) {
         event->ignore();
         return;
     }

@@ -366,6 +366,21 @@ CVelmoraApp* CVelmoraApp::Get()
     return gApp;
 }
 
+MDocumentShell* MDocumentShell::Get()
+{
+    return gApp;
+}
+
+MMainFrameShell* MMainFrameShell::Get()
+{
+    return gApp;
+}
+
+QStringList MDocumentShell::GetSaveFilters()
+{
+    return CVelmoraApp::GetSaveFilters();
+}
+
 void CVelmoraApp::Step(const char* name)
 {
     mSteps.emplace_back(name);
@@ -761,6 +776,46 @@ bool CVelmoraApp::ObeyWindowCommand(int32_t command)
     mMainFrame->GetDocumentArea().setActiveSubWindow(documents[index]->GetFrame());
     documents[index]->GetFrame()->GetView().GetPage().setFocus();
     return true;
+}
+
+void CVelmoraApp::UpdateApplicationMenus(qel_CMenuBar& menuBar)
+{
+    menuBar.EnableCommand(kCommandNew, true);
+    menuBar.EnableCommand(kCommandOpen, true);
+    menuBar.EnableCommand(kCommandQuit, true);
+    CApplicationCommands::UpdateMenus(menuBar);
+    UpdateWindowMenu(&menuBar);
+}
+
+bool CVelmoraApp::ObeyApplicationCommand(int32_t command)
+{
+    switch (command) {
+    case kCommandNew:
+        NewDocument();
+        return true;
+    case kCommandOpen:
+        ChooseDocuments();
+        return true;
+    case kCommandQuit:
+        Quit();
+        return true;
+    default:
+        return ObeyWindowCommand(command) || CApplicationCommands::Obey(*this, command);
+    }
+}
+
+QWidget* CVelmoraApp::GetDialogParent() const
+{
+    return mMainFrame.get();
+}
+
+bool CVelmoraApp::HasDocumentTitled(const std::string& title, const CVelmoraDoc* except) const
+{
+    for (const CVelmoraDoc* other : GetDocuments()) {
+        if (other != except && other->GetDocument().GetTitle() == title)
+            return true;
+    }
+    return false;
 }
 
 std::vector<CVelmoraDoc*> CVelmoraApp::GetDocuments() const

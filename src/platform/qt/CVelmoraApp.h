@@ -2,6 +2,8 @@
 // documents and the idle work.
 #pragma once
 
+#include "MDocumentShell.h"
+#include "MMainFrameShell.h"
 #include "vl_CInternetImportOrigin.h"
 
 #include <QApplication>
@@ -61,7 +63,10 @@ enum EQuarloCommand : int32_t {
 // While it lives it is the installed application (Get). The Escape latch: an Escape key
 // pressed anywhere sets it, long engine runs ask it (their cancel check), and the first
 // idle pass after the event queue emptied clears it. Main thread.
-class CVelmoraApp : public QObject {
+//
+// The main window and the documents reach it only through the narrow sides it fills for
+// them (MMainFrameShell, MDocumentShell), never by including this header.
+class CVelmoraApp : public QObject, public MDocumentShell, public MMainFrameShell {
 public:
     // dataFolder: where Helpers (Units.xml, Functions) lives.
     explicit CVelmoraApp(QString dataFolder);
@@ -101,7 +106,7 @@ public:
     CVelmoraDoc* NewDocument();
     // The document of the file: brought forward when open already, else read into a new
     // child frame. Null when nothing could be read (the message was shown).
-    CVelmoraDoc* OpenDocument(const QString& path);
+    CVelmoraDoc* OpenDocument(const QString& path) override;
     // The Open dialog (several files may be chosen); each chosen file opens.
     void ChooseDocuments();
     // The documents another start of the program handed over (absolute paths): each opens
@@ -111,14 +116,14 @@ public:
     void OpenHandedOverDocuments(const QStringList& paths);
     // Closes every document, asking to save each changed one; false when the user
     // cancelled one (the others stay closed).
-    bool CloseAllDocuments();
+    bool CloseAllDocuments() override;
     // CloseAllDocuments, then the main window closes and the event loop ends.
     void Quit();
     std::vector<CVelmoraDoc*> GetDocuments() const;
 
     // The folders the Open and Save As dialogs start in: the application information's
     // folders when set and present, else the dialog's default.
-    QString GetDialogFolder(bool open) const;
+    QString GetDialogFolder(bool open) const override;
     // The Open dialog's filter: "Quarlo Files (*.qro *.zb *.zbl)", then all files.
     static QStringList GetOpenFilters();
     static QStringList GetSaveFilters();
@@ -128,9 +133,17 @@ public:
     void UpdateWindowMenu(qel_CMenuBar* menuBar);
     // Activates the document window of a Window-menu command; false for other commands.
     bool ObeyWindowCommand(int32_t command);
+    // The main window's side: New, Open, Quit, Help, About and the Window menu, which need
+    // no document.
+    void UpdateApplicationMenus(qel_CMenuBar& menuBar) override;
+    bool ObeyApplicationCommand(int32_t command) override;
+    // The documents' side: their dialogs belong to the main window; untitled names are
+    // unique among the open documents.
+    QWidget* GetDialogParent() const override;
+    bool HasDocumentTitled(const std::string& title, const CVelmoraDoc* except) const override;
 
     // The folder of the program's data (Helpers, Help, Sample Documents).
-    const QString& GetDataFolder() const { return mDataFolder; }
+    const QString& GetDataFolder() const override { return mDataFolder; }
 
     // The application's printer: the page setup and printer that the print dialogs start
     // from and keep (made on first use).

@@ -3,8 +3,7 @@
 #include "CVelmoraView.h"
 
 #include "CChildFrame.h"
-#include "CMainFrame.h"
-#include "CVelmoraApp.h"
+#include "MDocumentShell.h"
 #include "qel_CTextResource.h"
 #include "qel_Exceptions.h"
 #include "qel_UAlerts.h"
@@ -40,10 +39,10 @@ void ShowStop(CChildFrame* frame, const std::string& text)
 // rest of what ships with it), which the user's work never replaces.
 bool IsProgramFile(const qel_CFileSpec& file)
 {
-    CVelmoraApp* app = CVelmoraApp::Get();
-    if (app == nullptr || !file.IsSpecified())
+    const MDocumentShell* shell = MDocumentShell::Get();
+    if (shell == nullptr || !file.IsSpecified())
         return false;
-    const QString data = QFileInfo(app->GetDataFolder()).canonicalFilePath();
+    const QString data = QFileInfo(shell->GetDataFolder()).canonicalFilePath();
     const QString path = QFileInfo(QString::fromStdString(file.GetPath().string())).canonicalFilePath();
     return !data.isEmpty() && !path.isEmpty() && path.startsWith(data + QLatin1Char('/'));
 }
@@ -53,8 +52,8 @@ bool IsProgramFile(const qel_CFileSpec& file)
 // folder (the home folder when there is none). Never wherever a file dialog was last.
 QString SaveAsFolder(const vl_CDocument& document)
 {
-    if (CVelmoraApp* app = CVelmoraApp::Get()) {
-        if (const QString folder = app->GetDialogFolder(false); !folder.isEmpty())
+    if (const MDocumentShell* shell = MDocumentShell::Get()) {
+        if (const QString folder = shell->GetDialogFolder(false); !folder.isEmpty())
             return folder;
     }
     if (document.GetFile().IsSpecified() && !IsProgramFile(document.GetFile())) {
@@ -71,12 +70,12 @@ QString SaveAsFolder(const vl_CDocument& document)
 // The Save As dialog: the name proposed, the program's filter, ".qro" added by default.
 QString AskSaveFileName(const QString& proposed, const QString& folder)
 {
-    CVelmoraApp* app = CVelmoraApp::Get();
-    QFileDialog dialog(app != nullptr ? app->FindMainFrame() : nullptr, QStringLiteral("Save As"));
+    const MDocumentShell* shell = MDocumentShell::Get();
+    QFileDialog dialog(shell != nullptr ? shell->GetDialogParent() : nullptr, QStringLiteral("Save As"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setNameFilters(CVelmoraApp::GetSaveFilters());
+    dialog.setNameFilters(MDocumentShell::GetSaveFilters());
     dialog.setDefaultSuffix(QStringLiteral("qro"));
     dialog.setDirectory(folder);
     dialog.selectFile(proposed);
@@ -120,15 +119,9 @@ void CVelmoraDoc::UpdateTitle()
 
 void CVelmoraDoc::OnNewDocument()
 {
-    CVelmoraApp* app = CVelmoraApp::Get();
-    mDocument.NameUntitled([app, this](const std::string& title) {
-        if (app == nullptr)
-            return false;
-        for (const CVelmoraDoc* other : app->GetDocuments()) {
-            if (other != this && other->GetDocument().GetTitle() == title)
-                return true;
-        }
-        return false;
+    const MDocumentShell* shell = MDocumentShell::Get();
+    mDocument.NameUntitled([shell, this](const std::string& title) {
+        return shell != nullptr && shell->HasDocumentTitled(title, this);
     });
 }
 
@@ -242,9 +235,9 @@ bool CVelmoraDoc::DoRevert()
         if (text.empty())
             text = "Revert to the last saved version of <1>?";
         ReplaceParamToken(text, 1, mDocument.GetTitle().c_str());
-        CVelmoraApp* app = CVelmoraApp::Get();
+        const MDocumentShell* shell = MDocumentShell::Get();
         QMessageBox box(QMessageBox::Question, QStringLiteral("Quarlo"), QString::fromStdString(text),
-                        QMessageBox::Ok | QMessageBox::Cancel, app != nullptr ? app->FindMainFrame() : nullptr);
+                        QMessageBox::Ok | QMessageBox::Cancel, shell != nullptr ? shell->GetDialogParent() : nullptr);
         box.setTextFormat(Qt::PlainText);
         box.button(QMessageBox::Ok)->setText(QStringLiteral("Revert"));
         box.setDefaultButton(QMessageBox::Cancel);
@@ -280,10 +273,10 @@ bool CVelmoraDoc::SaveModified()
     if (text.empty())
         text = "Save changes to <1>?";
     ReplaceParamToken(text, 1, mDocument.GetTitle().c_str());
-    CVelmoraApp* app = CVelmoraApp::Get();
+    const MDocumentShell* shell = MDocumentShell::Get();
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Quarlo"), QString::fromStdString(text),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                    app != nullptr ? app->FindMainFrame() : nullptr);
+                    shell != nullptr ? shell->GetDialogParent() : nullptr);
     // The title may hold anything a file name can: never markup.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Save);
