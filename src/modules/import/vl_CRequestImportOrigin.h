@@ -12,7 +12,7 @@ class qel_CDequeSink;
 class qel_CHttpDownloadTask;
 
 // A module origin ('RqOr') that sends one GET request when the user asks for the import
-// and reads the reply's body as case text. The address is the description's server-spec
+// and reads the reply's body as case text. The address is the description's server section's
 // "request-address" followed by its "request" template, in which each "%name%" (name of
 // letters, digits, "-" and "_") stands for the contributions of the choices whose
 // destination is that name and that are chosen: a check box's or radio button's output,
