@@ -10,6 +10,7 @@
 #include "vl_UAppClasses.h"
 #include "vl_UAttributePanels.h"
 #include "vl_UCollectionRegistration.h"
+#include "vl_USimulationRegistration.h"
 #include "vl_UDocumentFile.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_UGraphClasses.h"
@@ -53,6 +54,9 @@ constexpr SLayerRegistration kLayerRegistrations[] = {
                             "lookup, after the engine"},
     {vl_RegisterCollectionLayer, "the document collections lookup that lookup functions reach, "
                                  "after the engine and before the first document opens"},
+    {vl_RegisterSimulationLayer, "the sampler, scrambler and measures origins, their panels, "
+                                 "animations and drops, and the box's derived-collection items, "
+                                 "after the collection layer"},
     {vl_RegisterTableClasses, "the case table's model, layout and selections"},
     {vl_RegisterGraphClasses, "plots, expressions, the plain analysis engine and the graph "
                               "component, into the archivers of the layers below"},

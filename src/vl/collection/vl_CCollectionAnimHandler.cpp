@@ -9,8 +9,7 @@
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CCollectionOrigin.h"
-#include "vl_CSimAnimController.h"
-#include "vl_CSimulationModel.h"
+#include "vl_MAnimatedOrigin.h"
 
 vl_CCollectionAnimHandler::vl_CCollectionAnimHandler(vl_CCollectionFrame& frame)
     : mFrame(frame), mContent(frame.GetCollectionContent())
@@ -39,10 +38,8 @@ void vl_CCollectionAnimHandler::Attach()
     ListenTo(mOrigin, kNotifySimulationStep);
     ListenTo(mOrigin, kNotifyNotifierDying);
     auto* animated = dynamic_cast<vl_MAnimatedOrigin*>(mOrigin);
-    auto* model = dynamic_cast<vl_CSimulationModel*>(mOrigin);
     const bdl_CComponentReference& source = mContent->GetSourceComponent();
-    if ((animated == nullptr && model == nullptr) || !mOrigin->IsDerived() || source.GetOwnerID() == 0 ||
-        source.GetComponentID() == 0)
+    if (animated == nullptr || !mOrigin->IsDerived() || source.GetOwnerID() == 0 || source.GetComponentID() == 0)
         return;
     bdl_CFrameContainer* page = FrameOwnerOfEnclosingDoc(mFrame);
     const bdl_CComponent* component = source.Resolve();
@@ -50,16 +47,7 @@ void vl_CCollectionAnimHandler::Attach()
         page != nullptr && component != nullptr ? page->FindFrameOfComponent(component) : nullptr;
     if (sourceFrame == nullptr || sourceFrame->GetPlatformWindow() != mFrame.GetPlatformWindow())
         return;
-    if (animated != nullptr) {
-        mController = animated->MakeAnimController();
-    } else {
-        // A simulation model's controller comes from the maker its kind registered.
-        std::unique_ptr<vl_MSimulationAnimController> made = model->MakeAnimController();
-        if (auto* controller = dynamic_cast<vl_CSimAnimController*>(made.get())) {
-            made.release();
-            mController.reset(controller);
-        }
-    }
+    mController = animated->MakeAnimController();
     if (mController)
         mController->SetFrames(sourceFrame, &mFrame);
 }

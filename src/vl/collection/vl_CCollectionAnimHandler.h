@@ -10,7 +10,7 @@
 class vl_CCollectionContent;
 class vl_CCollectionFrame;
 class vl_CCollectionOrigin;
-class vl_CSimAnimController;
+class vl_MSimulationAnimController;
 
 // Owned by the collection frame. Whenever the collection's origin changes ('COch') it
 // drops the controller it had and, when the new origin can be animated
@@ -31,7 +31,7 @@ public:
     // Drops the controller and makes the one of the current origin, when there is one.
     void Attach();
     // Null when the origin has no animation or its source has no box on the page.
-    vl_CSimAnimController* GetController() const { return mController.get(); }
+    vl_MSimulationAnimController* GetController() const { return mController.get(); }
 
     void ReceiveNotification(qel_CNotification& notification) override;
 
@@ -41,5 +41,5 @@ private:
     vl_CCollectionOrigin* mOrigin = nullptr;
     bdl_CComponentReference mAttachedSource;
     double mLastRedraw = 0.0;
-    std::unique_ptr<vl_CSimAnimController> mController;
+    std::unique_ptr<vl_MSimulationAnimController> mController;
 };

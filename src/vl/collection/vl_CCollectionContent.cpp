@@ -12,8 +12,8 @@
 #include "vl_CCollectionOrigin.h"
 #include "vl_CDataSourceFormat.h"
 #include "vl_CGlobalValueScope.h"
+#include "vl_MAnimatedOrigin.h"
 #include "vl_MAppearancesUser.h"
-#include "vl_CSimulationModel.h"
 
 // ---- CGhostInspectorState
 
@@ -301,8 +301,8 @@ void vl_CCollectionContent::AdoptOrigin(std::unique_ptr<vl_CCollectionOrigin> or
 
 void vl_CCollectionContent::ConnectOrigin(const bdl_CComponentReference& source)
 {
-    if (auto* model = dynamic_cast<vl_CSimulationModel*>(mImpl->origin.get()))
-        model->SetSourceComponent(source);
+    if (auto* sourced = dynamic_cast<vl_MSourcedOrigin*>(mImpl->origin.get()))
+        sourced->SetSourceComponent(source);
     else if (auto* derived = dynamic_cast<vl_CDerivedCollectionOrigin*>(mImpl->origin.get()))
         derived->SetSource(GetReferencedCaseDataNode(source));
 }

@@ -7,7 +7,6 @@
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
-#include "vl_CDerivedCollectionHandler.h"
 #include "vl_CEngineContent.h"
 #include "vl_CExportCollectionHandler.h"
 #include "vl_CImportCollectionFileHandler.h"
@@ -18,6 +17,14 @@
 #include "vl_CStackAttributesHandler.h"
 
 #include <memory>
+
+namespace {
+
+vl_CCollectionMenuHandler::ItemsInstaller sItemsInstaller = nullptr;
+
+} // namespace
+
+void vl_CCollectionMenuHandler::SetItemsInstaller(ItemsInstaller installer) { sItemsInstaller = installer; }
 
 vl_CCollectionMenuHandler::vl_CCollectionMenuHandler(vl_CCollectionFrame& frame) : mFrame(frame)
 {
@@ -35,11 +42,8 @@ vl_CCollectionMenuHandler::vl_CCollectionMenuHandler(vl_CCollectionFrame& frame)
     std::unique_ptr<qel_MEventHandler> paste = std::make_unique<vl_CPasteCaseIconHandler>(
         nullptr, component, content->GetCollection(), content->GetAppearances(), iconOwner);
     AdoptHandler(paste);
-    for (const int32_t command : {vl_CDerivedCollectionHandler::kSampleCommand, vl_CDerivedCollectionHandler::kScrambleCommand,
-                                  vl_CDerivedCollectionHandler::kMeasuresCommand}) {
-        std::unique_ptr<qel_MEventHandler> derived = std::make_unique<vl_CDerivedCollectionHandler>(command, frame);
-        AdoptHandler(derived);
-    }
+    if (sItemsInstaller != nullptr)
+        sItemsInstaller(frame, *this);
     std::unique_ptr<qel_MEventHandler> stack = std::make_unique<vl_CStackAttributesHandler>(frame);
     AdoptHandler(stack);
     std::unique_ptr<qel_MEventHandler> web = std::make_unique<vl_CImportInternetFileHandler>(frame);

@@ -6,8 +6,6 @@
 #include "vl_CAppearanceComposite.h"
 #include "vl_CCollInspectorState.h"
 #include "vl_CCollectionDropHandler.h"
-#include "vl_CDerivedCollectionCmd.h"
-#include "vl_CSimulationPanelView.h"
 #include "vl_CCollectionOrigin.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
@@ -23,8 +21,6 @@
 #include "vl_CStackAttributesOrigin.h"
 #include "vl_CStackPanelView.h"
 #include "vl_CTextFileImportOrigin.h"
-#include "vl_CSimAnimController.h"
-#include "vl_CSimulationModel.h"
 
 namespace {
 
@@ -61,9 +57,9 @@ void vl_RegisterCollectionLayer()
     // Frames of components that hold cases get the collection items.
     vl_CCollectionDataHandlers::Install();
     vl_CCollectionFilterBars::Install();
-    // An ordinary collection may become a derived one by a drop.
+    // An ordinary collection may become a derived one by a drop (the drops that make
+    // simulations register with the simulation layer).
     vl_CCollectionDropHandler::AddReplaceableOriginID(vl_CDefaultCollectionOrigin::kClassID);
-    vl_RegisterDerivedCollectionDropHandlers();
     // Collections made by stacking another one's attributes.
     RegisterClassNode(vl_CStackAttributesOrigin::ClassNode());
     vl_CCollectionOriginArchiver::Instance().Register(vl_CStackAttributesOrigin::kClassID,
@@ -77,13 +73,10 @@ void vl_RegisterCollectionLayer()
     vl_CCollectionOriginArchiver::Instance().Register(vl_CTextFileImportOrigin::kClassID,
                                                       &vl_CTextFileImportOrigin::Create);
     // The panels of the origins the inspector shows, by origin class id. The sampler
-    // ('SIsa'), scrambler ('SIsc') and measures ('SIme') panels register here too, each
-    // beside its origin's archiver entry.
+    // ('SIsa'), scrambler ('SIsc') and measures ('SIme') panels register with the
+    // simulation layer (vl_RegisterSimulationLayer), each beside its origin's archiver entry.
     std::unique_ptr<vl_COriginViewCreator> stackPanel =
         std::make_unique<vl_LStdOriginViewCreator<vl_CStackAttributesOrigin, vl_CStackPanelView>>();
     RegisterOriginViewCreator(GetOriginViewCreatorRegistry(), vl_CStackAttributesOrigin::kClassID, stackPanel);
     vl_RegisterImportPanels();
-    vl_RegisterSimulationClasses();
-    vl_RegisterSimulationPanels();
-    vl_RegisterSimulationAnimations();
 }

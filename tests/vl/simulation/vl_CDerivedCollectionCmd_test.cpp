@@ -4,7 +4,7 @@
 // origin and the old sources included.
 #include "vl_CDerivedCollectionCmd.h"
 
-#include "vl_SimulationTestSupport.h"
+#include "vl_SimulationLayerTestSupport.h"
 
 #include "DropTestSupport.h"
 #include "ViewTestSupport.h"
@@ -52,11 +52,11 @@ public:
     std::vector<bdl_CComponentReference> inspected;
 };
 
-class VlDerivedCollectionCmd : public vl_CSimulationTest {
+class VlDerivedCollectionCmd : public vl_CSimulationLayerTest {
 protected:
     void SetUp() override
     {
-        vl_CSimulationTest::SetUp();
+        vl_CSimulationLayerTest::SetUp();
         if (!bdl_CContainerInterface::HasContainerInterface())
             bdl_CContainerInterface::SetGlobal(std::make_unique<bdl_CDefContainerInterface>());
         document.ResetContentRoot();

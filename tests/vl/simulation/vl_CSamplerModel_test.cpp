@@ -2,7 +2,7 @@
 // animated and plain runs, cancelling, and the settings that survive a document.
 #include "vl_CSamplerModel.h"
 
-#include "vl_SimulationTestSupport.h"
+#include "vl_SimulationLayerTestSupport.h"
 
 #include "qel_ExpectThrow.h"
 #include "qel_ObjectTestSupport.h"
@@ -19,11 +19,11 @@
 
 namespace {
 
-class VlSamplerModel : public vl_CSimulationTest {
+class VlSamplerModel : public vl_CSimulationLayerTest {
 protected:
     void SetUp() override
     {
-        vl_CSimulationTest::SetUp();
+        vl_CSimulationLayerTest::SetUp();
         source = &AddCollection("Dice", Range(10));
         model = &Derive<vl_CSamplerModel>(*source);
         model->SetAnimate(false);

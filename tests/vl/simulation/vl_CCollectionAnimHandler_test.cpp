@@ -20,6 +20,7 @@
 #include "vl_CSimAnimController.h"
 #include "vl_CStackAttributesOrigin.h"
 #include "vl_UCollectionRegistration.h"
+#include "vl_USimulationRegistration.h"
 #include "vl_NotificationRecorder.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ class CAnimatedOrigin : public vl_CDerivedCollectionOrigin, public vl_MAnimatedO
 public:
     CAnimatedOrigin() : vl_CDerivedCollectionOrigin(nullptr) {}
     qel_FourCC GetClassID() const override { return qel_FourChar("TsAn"); }
-    std::unique_ptr<vl_CSimAnimController> MakeAnimController() override
+    std::unique_ptr<vl_MSimulationAnimController> MakeAnimController() override
     {
         ++made;
         return std::make_unique<vl_CSampleAnimController>(*this);
@@ -51,6 +52,7 @@ protected:
     VlCollectionAnimHandler()
     {
         vl_RegisterCollectionLayer();
+        vl_RegisterSimulationLayer();
         icons.source.known[qel_CPushButtonView::kNormalFaceIcon] = 0xC0C0C0;
         icons.source.known[qel_CPushButtonView::kPressedFaceIcon] = 0x808080;
         icons.source.known[vl_CIconRegistry::kDefaultIconResource] = 0xFFD700;
@@ -70,7 +72,10 @@ protected:
     {
         return dynamic_cast<vl_CCollectionFrame&>(*Page().FindFrameOfComponent(component));
     }
-    vl_CSimAnimController* Controller() { return FrameOf(derived).GetAnimHandler()->GetController(); }
+    vl_CSimAnimController* Controller()
+    {
+        return dynamic_cast<vl_CSimAnimController*>(FrameOf(derived).GetAnimHandler()->GetController());
+    }
     // Gives the derived box the origin, then (when asked) its source.
     CAnimatedOrigin& Animate(bool withSource)
     {

@@ -3,7 +3,7 @@
 // distribution checked against the same computation done directly.
 #include "vl_CMeasuresModel.h"
 
-#include "vl_SimulationTestSupport.h"
+#include "vl_SimulationLayerTestSupport.h"
 
 #include "qel_ExpectThrow.h"
 #include "vl_CComplexThing.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-class VlMeasuresModel : public vl_CSimulationTest {
+class VlMeasuresModel : public vl_CSimulationLayerTest {
 protected:
     // A measure of the collection, computed by the typed formula.
     static void AddMeasure(vl_CCollection& collection, const char* name, const char* typed)

@@ -4,7 +4,7 @@
 // scrambler's attribute menu.
 #include "vl_CSimulationPanelView.h"
 
-#include "vl_SimulationTestSupport.h"
+#include "vl_SimulationLayerTestSupport.h"
 
 #include "../app/vl_MemoryPorts.h"
 #include "../formulaeditor/handlers/vl_ScriptedFormulaEditor.h"
@@ -30,11 +30,11 @@
 
 namespace {
 
-class VlSimulationPanelView : public vl_CSimulationTest {
+class VlSimulationPanelView : public vl_CSimulationLayerTest {
 protected:
     void SetUp() override
     {
-        vl_CSimulationTest::SetUp();
+        vl_CSimulationLayerTest::SetUp();
         lists.reset();
         lists.emplace(std::initializer_list<int16_t>{519, 1024, 1026});
         icons.source.known[qel_CPushButtonView::kNormalFaceIcon] = 0xC0C0C0;

@@ -5,6 +5,7 @@
 
 #include "bdl_CComponent.h"
 #include "vl_CCollectionOrigin.h"
+#include "vl_MAnimatedOrigin.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,15 +19,6 @@ class vl_CGenericCaseData;
 class vl_CHomoCaseArray;
 class vl_CSimulationModel;
 class vl_CSimulationSpec;
-
-// What animates a model's runs: it follows the model's 'sbeg', 'sfch' and 'scom' (each
-// 'sfch' step may wait for the next frame). The layer that draws makes the controllers
-// and registers their makers (vl_CSimulationModel::SetAnimControllerMaker); the one who
-// asked for a controller owns it, and the model must outlive it.
-class vl_MSimulationAnimController {
-public:
-    virtual ~vl_MSimulationAnimController() = default;
-};
 
 // A derived origin with simulation settings (owned, never null: each kind starts with its
 // own default settings, and a document whose settings cannot be read keeps that default). The
@@ -50,7 +42,7 @@ public:
 // Streamed after 'ClOr' and 'DrCO' with a 'SImd' layer: the settings' class id (uint32), then
 // the settings as a complete object; empty when the settings archiver does not know that id. The
 // kind's own layer follows, empty for the three kinds.
-class vl_CSimulationModel : public vl_CDerivedCollectionOrigin {
+class vl_CSimulationModel : public vl_CDerivedCollectionOrigin, public vl_MAnimatedOrigin, public vl_MSourcedOrigin {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("SImd");
     static const CClassNode& ClassNode()
@@ -92,8 +84,9 @@ public:
     virtual bool GetTitle(qel_CString& name) const = 0;
 
     // A new controller of the model's animation from the maker registered for its kind;
-    // null without one (headless, or before the drawing layer registered).
-    virtual std::unique_ptr<vl_MSimulationAnimController> MakeAnimController();
+    // null without one (headless, or before the drawing layer registered). The layer that
+    // draws makes the controllers and registers their makers (SetAnimControllerMaker).
+    std::unique_ptr<vl_MSimulationAnimController> MakeAnimController() override;
     using AnimControllerMaker = std::unique_ptr<vl_MSimulationAnimController> (*)(vl_CSimulationModel& model);
     // The maker of the kind's controllers (null: none); replaces an earlier one.
     static void SetAnimControllerMaker(qel_FourCC modelClass, AnimControllerMaker maker);
@@ -101,7 +94,7 @@ public:
     // --- Source
     // Follows the component from now on (the empty reference: none); the derived origin
     // watches its output node.
-    void SetSourceComponent(const bdl_CComponentReference& reference);
+    void SetSourceComponent(const bdl_CComponentReference& reference) override;
     const bdl_CComponentReference& GetSourceComponent() const { return mSourceReference; }
     // The source component's content; null when the reference does not resolve.
     vl_CContent* GetSourceContent() const;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class vl_CCollectionFrame;
+class vl_CCollectionMenuHandler;
 
 // One of the three items, by its command number. Enabled, on the frame's collection: a
 // sample when there is a case; a scramble when there is a case and an attribute that is not
@@ -30,6 +31,10 @@ public:
 
     // The command's work; answers whether the new collection was made.
     bool MakeDerivedCollection();
+
+    // The three items, as sub-handlers of a collection box's menu handler (installed as the
+    // box menu's items installer at start-up).
+    static void InstallItems(vl_CCollectionFrame& frame, vl_CCollectionMenuHandler& handler);
 
 private:
     int32_t mCommand;

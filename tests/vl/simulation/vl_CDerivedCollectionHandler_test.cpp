@@ -21,6 +21,7 @@
 #include "vl_CSamplerModel.h"
 #include "vl_CScramblerModel.h"
 #include "vl_UCollectionRegistration.h"
+#include "vl_USimulationRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ protected:
     VlDerivedCollectionHandler()
     {
         vl_RegisterCollectionLayer();
+        vl_RegisterSimulationLayer();
         icons.source.known[qel_CPushButtonView::kNormalFaceIcon] = 0xC0C0C0;
         icons.source.known[qel_CPushButtonView::kPressedFaceIcon] = 0x808080;
         icons.source.known[381] = 0xFFD700;

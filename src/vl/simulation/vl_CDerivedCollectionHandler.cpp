@@ -7,6 +7,7 @@
 #include "vl_CAttributeReference.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionFrame.h"
+#include "vl_CCollectionMenuHandler.h"
 #include "vl_CNewDerivedCollectionCmd.h"
 
 #include <memory>
@@ -41,6 +42,14 @@ int32_t CountPlainMeasures(vl_CCollection& collection)
 vl_CDerivedCollectionHandler::vl_CDerivedCollectionHandler(int32_t command, vl_CCollectionFrame& frame)
     : qel_CMenuItemHandler(command), mCommand(command), mFrame(frame)
 {
+}
+
+void vl_CDerivedCollectionHandler::InstallItems(vl_CCollectionFrame& frame, vl_CCollectionMenuHandler& handler)
+{
+    for (const int32_t command : {kSampleCommand, kScrambleCommand, kMeasuresCommand}) {
+        std::unique_ptr<qel_MEventHandler> derived = std::make_unique<vl_CDerivedCollectionHandler>(command, frame);
+        handler.AdoptHandler(derived);
+    }
 }
 
 bool vl_CDerivedCollectionHandler::IsItemEnabled()

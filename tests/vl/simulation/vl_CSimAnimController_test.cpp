@@ -15,6 +15,7 @@
 #include "vl_CNewComponentCommand.h"
 #include "vl_CNewComponentCreator.h"
 #include "vl_UCollectionRegistration.h"
+#include "vl_USimulationRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,7 @@ protected:
     VlSimAnimController()
     {
         vl_RegisterCollectionLayer();
+        vl_RegisterSimulationLayer();
         icons.source.known[qel_CPushButtonView::kNormalFaceIcon] = 0xC0C0C0;
         icons.source.known[qel_CPushButtonView::kPressedFaceIcon] = 0x808080;
         icons.source.known[vl_CIconRegistry::kDefaultIconResource] = 0xFFD700;

@@ -4,7 +4,7 @@
 #include "vl_CSimAnimController.h"
 #include "vl_CSimulationModel.h"
 
-#include "vl_SimulationTestSupport.h"
+#include "vl_SimulationLayerTestSupport.h"
 
 #include "bdl_CComponentArchiver.h"
 #include "qel_Exceptions.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-class VlSimulationModel : public vl_CSimulationTest {
+class VlSimulationModel : public vl_CSimulationLayerTest {
 protected:
     static qel_Bytes Archived(const vl_CCollectionOrigin& origin)
     {

@@ -2,7 +2,7 @@
 // of the attribute as the source changes, and the edge cases of tiny sources.
 #include "vl_CScramblerModel.h"
 
-#include "vl_SimulationTestSupport.h"
+#include "vl_SimulationLayerTestSupport.h"
 
 #include "vl_CCaseAttribute.h"
 #include "vl_CCaseIterator.h"
@@ -68,11 +68,11 @@ void ExpectSameCell(const vl_CDataElement& a, const vl_CDataElement& b)
     }
 }
 
-class VlScramblerModel : public vl_CSimulationTest {
+class VlScramblerModel : public vl_CSimulationLayerTest {
 protected:
     void SetUp() override
     {
-        vl_CSimulationTest::SetUp();
+        vl_CSimulationLayerTest::SetUp();
         source = &AddCollection("Pairs", Range(8));
         vl_CCollection& cases = Cases(*source);
         vl_CAttributeReference y;

@@ -8,6 +8,7 @@
 #include "qel_CPoint.h"
 #include "qel_MNotifier.h"
 #include "vl_CSimulationModel.h"
+#include "vl_MAnimatedOrigin.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,9 +18,6 @@ class qel_MSoundChannel;
 
 // What a simulation model announces while it runs with animation on; with animation off
 // it announces none of them and nothing flies.
-inline constexpr qel_FourCC kNotifySimulationBegins = qel_FourChar("sbeg");  // a run begins
-inline constexpr qel_FourCC kNotifySimulationStep = qel_FourChar("sfch");    // one case or item
-inline constexpr qel_FourCC kNotifySimulationComplete = qel_FourChar("scom"); // the run is complete
 
 // Blocks the main thread until the animation's next frame is due; a service
 // (qel_UServices.h). Without one installed, a wait that sleeps. Tests install one that
@@ -72,7 +70,7 @@ public:
     vl_CSimAnimController& operator=(const vl_CSimAnimController&) = delete;
 
     // The frames of the source and of the derived collection (null for none).
-    virtual void SetFrames(const bdl_CComponentFrame* source, const bdl_CComponentFrame* destination);
+    void SetFrames(const bdl_CComponentFrame* source, const bdl_CComponentFrame* destination) override;
     // Both frames still exist. Every reaction is skipped while they do not.
     bool HasFrames() const;
 
@@ -87,14 +85,6 @@ protected:
 private:
     bdl_CFrameReference mSourceFrame;
     bdl_CFrameReference mDestinationFrame;
-};
-
-// An origin whose runs can be animated (the sampler and the measures model): it makes the
-// controller that follows its runs, which the caller owns and which must not outlive it.
-class vl_MAnimatedOrigin {
-public:
-    virtual ~vl_MAnimatedOrigin() = default;
-    virtual std::unique_ptr<vl_CSimAnimController> MakeAnimController() = 0;
 };
 
 // The sampler's animation: a run's drawn cases leave the source as a stream of icons (one

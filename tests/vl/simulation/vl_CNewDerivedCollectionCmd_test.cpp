@@ -3,7 +3,7 @@
 // give the document back byte for byte.
 #include "vl_CNewDerivedCollectionCmd.h"
 
-#include "vl_SimulationTestSupport.h"
+#include "vl_SimulationLayerTestSupport.h"
 
 #include "bdl_CContainerInterface.h"
 #include "qel_CDequeSink.h"
@@ -15,11 +15,11 @@
 
 namespace {
 
-class VlNewDerivedCollectionCmd : public vl_CSimulationTest {
+class VlNewDerivedCollectionCmd : public vl_CSimulationLayerTest {
 protected:
     void SetUp() override
     {
-        vl_CSimulationTest::SetUp();
+        vl_CSimulationLayerTest::SetUp();
         if (!bdl_CContainerInterface::HasContainerInterface())
             bdl_CContainerInterface::SetGlobal(std::make_unique<bdl_CDefContainerInterface>());
         document.ResetContentRoot();
