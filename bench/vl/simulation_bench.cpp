@@ -21,6 +21,7 @@
 #include "vl_UCollectionRegistration.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_UFunctionCatalogue.h"
+#include "vl_USimulationRegistration.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +38,7 @@ void RegisterOnce()
         bdl_RegisterContainerClasses();
         vl_RegisterAppClasses();
         vl_RegisterCollectionLayer();
+        vl_RegisterSimulationLayer();
         vl_UFunctionCatalogue::RegisterAll(vl_CFunctionRegistry::Instance());
         return true;
     }();
