@@ -4,7 +4,7 @@
 #pragma once
 
 #include "../app/vl_MemoryPorts.h"
-#include "../collection/vl_SimulationTestSupport.h"
+#include "../simulation/vl_SimulationLayerTestSupport.h"
 #include "ViewTestSupport.h"
 #include "bdl_CContainerInterface.h"
 #include "qel_CDequeSink.h"
@@ -24,11 +24,11 @@
 #include <string>
 #include <vector>
 
-class vl_CInspectorPanelTest : public vl_CSimulationTest {
+class vl_CInspectorPanelTest : public vl_CSimulationLayerTest {
 protected:
     void SetUp() override
     {
-        vl_CSimulationTest::SetUp();
+        vl_CSimulationLayerTest::SetUp();
         // Component references resolve through the program's container interface.
         if (!bdl_CContainerInterface::HasContainerInterface())
             bdl_CContainerInterface::SetGlobal(std::make_unique<bdl_CDefContainerInterface>());
