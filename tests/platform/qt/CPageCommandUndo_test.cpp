@@ -7,6 +7,7 @@
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_CUndoHistory.h"
 #include "vl_CCollectionFrame.h"
+#include "vl_CGraphFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -182,5 +183,63 @@ TEST_F(CPageCommandUndoTest, ClearAndMoveOfEachSampleFrameUndoToTheOpenedBytes)
     EXPECT_TRUE(box->IsCollapsed());
     driver.Restack(movedStacking);
     EXPECT_EQ(CPageCommandDriver::DescribeDifference(moved, driver.Bytes()), "");
+    Close(*document);
+}
+
+// The user's moves keep a frame on the largest page, as reading a file does: the graph of
+// a document that stored it far out is read onto the page's right edge (Plant Heights is
+// open beside it); the arrow keys that move the chosen frame leave it within that edge,
+// and at the edge a key records nothing. The moves undo to the opened bytes.
+TEST_F(CPageCommandUndoTest, AFrameTheUserMovesStaysOnTheLargestPage)
+{
+    ASSERT_NE(OpenSample("Plant Heights.qro"), nullptr);
+    const std::filesystem::path far =
+        std::filesystem::path(QUARLO_FUZZ_CORPUS_DIR) / "document_open" / "town_weather_frame_at_1e8.qro";
+    CVelmoraDoc* document = mApp->OpenDocument(QString::fromStdString(far.string()));
+    QApplication::processEvents();
+    ASSERT_NE(document, nullptr);
+    mAlerts.texts.clear();
+    CPageCommandDriver driver(*mApp, *document, 1);
+    vl_CContainerContent& content = dynamic_cast<vl_CContainerContent&>(document->GetDocument().GetContent());
+    bdl_COverlapFrameContainer& page = content.GetPage();
+    bdl_CComponentFrame* graph = nullptr;
+    for (bdl_CComponentFrame* f = page.GetFirstFrame(); f != nullptr; f = page.GetFrameAfter(f))
+        if (dynamic_cast<vl_CGraphFrame*>(f) != nullptr)
+            graph = f;
+    ASSERT_NE(graph, nullptr);
+    const double extent = bdl_CFrameContainer::kMaxPageExtent;
+    const auto right = [&page, graph] { return graph->GetFrameInCanvas().right - page.GetBounds().left; };
+    ASSERT_DOUBLE_EQ(right(), extent);
+    qel_CUndoHistory& history = document->GetDocument().GetUndoHistory();
+    const std::vector<uint8_t> opened = driver.Bytes();
+    QWidget& window = document->GetFrame()->GetView().GetPage();
+    page.SetTarget(graph);
+    const auto key = [&window](int code) {
+        Key(window, code);
+        QApplication::processEvents();
+    };
+
+    // Left, then right twice: back at the edge, no farther, in one step.
+    const double top = graph->GetFrameInCanvas().top;
+    key(Qt::Key_Left);
+    EXPECT_DOUBLE_EQ(right(), extent - 5);
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(right(), extent);
+    key(Qt::Key_Down);
+    EXPECT_DOUBLE_EQ(graph->GetFrameInCanvas().top, top + 5);
+    double width = 0;
+    double height = 0;
+    content.GetContentSize(width, height);
+    EXPECT_LE(width, extent);
+    const std::vector<uint8_t> moved = driver.Bytes();
+    const int32_t done = history.GetRedoPosition();
+    key(Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(right(), extent);
+    EXPECT_EQ(history.GetRedoPosition(), done);
+    EXPECT_EQ(CPageCommandDriver::DescribeDifference(moved, driver.Bytes()), "");
+    driver.UndoAll();
+    EXPECT_EQ(CPageCommandDriver::DescribeDifference(opened, driver.Bytes()), "");
+    EXPECT_TRUE(mAlerts.texts.empty());
     Close(*document);
 }

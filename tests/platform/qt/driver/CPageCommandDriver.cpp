@@ -305,7 +305,8 @@ std::vector<CPageCommandDriver::EStep> CPageCommandDriver::AllSteps()
 
 std::vector<CPageCommandDriver::EStep> CPageCommandDriver::ExactSteps()
 {
-    return {EStep::kNewComponent, EStep::kClear, EStep::kMove, EStep::kNewAttribute, EStep::kAssignAxis};
+    return {EStep::kNewComponent, EStep::kClear,        EStep::kMove,      EStep::kNewAttribute,
+            EStep::kAssignAxis,   EStep::kValueEdit,    EStep::kFormula};
 }
 
 std::vector<CPageCommandDriver::EStep> CPageCommandDriver::TypingSteps()
@@ -768,11 +769,19 @@ bool CPageCommandDriver::Formula()
         return false;
     }
     Commanding();
+    const int32_t changes = mDocument.GetDocument().GetUndoHistory().GetChangeCount();
     Type(window, formula);
     EndTyping(window);
     delete refuser.data();
     if (*refused)
         return false;
+    // Typing that records nothing (a formula the column had already, say) made no step;
+    // the last step in the history is then Show Formulas, made before this step's bytes.
+    if (mDocument.GetDocument().GetUndoHistory().GetChangeCount() == changes) {
+        Note("formula " + formula + " for column " + std::to_string(column) + " of " + FrameName(*table) +
+             " changed nothing");
+        return false;
+    }
     Note("formula " + formula + " for column " + std::to_string(column) + " of " + FrameName(*table));
     return true;
 }
@@ -792,7 +801,10 @@ bool CPageCommandDriver::NewAttribute()
     const QPointF at = CellCenter(header, qel_STableCell(columns, 0));
     if (at.x() > header.GetFrameInCanvas().right - 2)
         return false;
-    const std::string name = std::string("n") + char('a' + Draw(0, 25)) + char('a' + Draw(0, 25));
+    // Unique among the driver's steps (the step's number ends it): a name the collection
+    // has already is refused with an alert.
+    const std::string name =
+        std::string("n") + char('a' + Draw(0, 25)) + char('a' + Draw(0, 25)) + std::to_string(mLog.size());
     QWidget& window = mDocument.GetFrame()->GetView().GetPage();
     Click(window, at);
     Commanding();

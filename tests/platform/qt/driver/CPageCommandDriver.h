@@ -45,10 +45,10 @@ public:
     };
     static std::vector<EStep> AllSteps();
     // The steps whose undo and redo give the bytes back, which the test and the long run
-    // make; the move and axis steps there pass over what follows. The typing steps give
-    // them back among themselves (TypingSteps); mixed with the others they do not yet: a
-    // graph deleted goes on following its cases, so that its undone deletion gives it back
-    // changed, and the redo of an attribute of a new collection dropped on an axis differs.
+    // make; the move and axis steps there pass over what follows. The typing steps are
+    // also made among themselves (TypingSteps). A formula given to an attribute just
+    // added, then undone, still loses the case table's attribute selection (seen once in
+    // five seeds of each sample, step by step).
     // The others still leave the page changed after their undo or redo: deleted cases of a collection with a computed attribute
     // (the samples' caption) come back in another stored order; redoing a new slider ends
     // the redo of what followed it; a test or estimate undone keeps state of its own; a
