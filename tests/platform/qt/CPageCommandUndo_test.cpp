@@ -243,3 +243,43 @@ TEST_F(CPageCommandUndoTest, AFrameTheUserMovesStaysOnTheLargestPage)
     EXPECT_TRUE(mAlerts.texts.empty());
     Close(*document);
 }
+
+// A component new from the tool shelf, then a move of the case table after it: both undone
+// give back the opened bytes, both redone the bytes after the move. Redone, the component
+// comes back as it was, with no edit begun on it (a slider's value, a text box's text),
+// which would cut off the redo of the move.
+TEST_F(CPageCommandUndoTest, ANewComponentRedoesWithTheStepAfterIt)
+{
+    struct Row {
+        const char* name;
+        qel_FourCC tool;
+    };
+    const Row rows[] = {{"slider", qel_FourChar("tfsl")},
+                        {"graph", qel_FourChar("tfgb")},
+                        {"text box", qel_FourChar("tftx")},
+                        {"case table", qel_FourChar("tftb")}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CVelmoraDoc* document = OpenSample("Plant Heights.qro");
+        ASSERT_NE(document, nullptr);
+        CPageCommandDriver driver(*mApp, *document, 1);
+        qel_CUndoHistory& history = document->GetDocument().GetUndoHistory();
+        const std::vector<uint32_t> stacking = driver.GetStacking();
+        ASSERT_EQ(stacking.size(), 3u);
+        const std::vector<uint8_t> opened = driver.Bytes();
+        ASSERT_TRUE(driver.NewComponentWith(row.tool, 420, 330));
+        ASSERT_EQ(driver.GetStacking().size(), 4u);
+        ASSERT_TRUE(driver.MoveFrameOf(stacking[1], 15, 10));
+        const std::vector<uint8_t> last = driver.Bytes();
+        const std::vector<uint32_t> lastStacking = driver.GetStacking();
+        EXPECT_EQ(driver.UndoAll(), 2);
+        driver.Restack(stacking);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(opened, driver.Bytes()), "");
+        EXPECT_EQ(driver.RedoAll(), 2);
+        EXPECT_FALSE(history.CanRedo());
+        EXPECT_EQ(history.GetMarkCount(), 0);
+        driver.Restack(lastStacking);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(last, driver.Bytes()), "");
+        Close(*document);
+    }
+}

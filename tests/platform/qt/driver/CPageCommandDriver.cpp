@@ -494,12 +494,18 @@ bool CPageCommandDriver::NewComponent(bool exact)
                                              qel_FourChar("tfsl"), qel_FourChar("tfme")};
     const qel_FourCC code = exact ? kExactTools[Draw(0, static_cast<int>(std::size(kExactTools)) - 1)]
                                   : kOtherTools[Draw(0, static_cast<int>(std::size(kOtherTools)) - 1)];
+    const double x = Draw(2, 100) * 5;
+    return NewComponentWith(code, x, Draw(2, 80) * 5);
+}
+
+bool CPageCommandDriver::NewComponentWith(qel_FourCC code, double x, double y)
+{
     const std::string tool = qel_FourCharText(code);
     QAction* action = mApp.GetMainFrame().GetToolShelf().GetToolAction(code);
     if (action == nullptr)
         return false;
     QWidget& page = mDocument.GetFrame()->GetView().GetPage();
-    const QPointF at(Draw(2, 100) * 5, Draw(2, 80) * 5);
+    const QPointF at(x, y);
     // A tool that asks first (the meter's source menu) is answered by closing the
     // question: the tool then makes nothing.
     QTimer closer;

@@ -2,6 +2,8 @@
 // made the way the user makes them, then undone and redone against the saved bytes.
 #pragma once
 
+#include "qel_FourCharCode.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -70,6 +72,9 @@ public:
     // The steps made on the frame of the component of the id: Edit > Delete after a
     // marquee selected it, and a drag by its bar; false when the page cannot do it.
     bool ClearFrameOf(uint32_t componentID);
+    // The tool of the code (a four-character code of the tool shelf) placed at the page
+    // point; false when the shelf has no such tool.
+    bool NewComponentWith(qel_FourCC tool, double x, double y);
     bool MoveFrameOf(uint32_t componentID, double dx, double dy);
 
     // Makes steps of the given kinds (all when empty) until count were made (a kind the
