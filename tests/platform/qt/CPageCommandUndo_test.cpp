@@ -283,3 +283,65 @@ TEST_F(CPageCommandUndoTest, ANewComponentRedoesWithTheStepAfterIt)
         Close(*document);
     }
 }
+
+// The collapsed collection box of Plant Heights dragged open by its size box, then folded
+// by it again: each undone gives back the bytes before it, each redone those after it.
+TEST_F(CPageCommandUndoTest, ACollectionBoxSizedByItsSizeBoxUndoesToItsBytes)
+{
+    CVelmoraDoc* document = OpenSample("Plant Heights.qro");
+    ASSERT_NE(document, nullptr);
+    CPageCommandDriver driver(*mApp, *document, 1);
+    auto& content = dynamic_cast<vl_CContainerContent&>(document->GetDocument().GetContent());
+    // Undo and redo bring back new frames; the clicks bring the box to the front.
+    const auto findBox = [&content]() -> vl_CCollectionFrame* {
+        bdl_COverlapFrameContainer& page = content.GetPage();
+        for (bdl_CComponentFrame* f = page.GetFirstFrame(); f != nullptr; f = page.GetFrameAfter(f))
+            if (auto* box = dynamic_cast<vl_CCollectionFrame*>(f))
+                return box;
+        return nullptr;
+    };
+    vl_CCollectionFrame* box = findBox();
+    ASSERT_NE(box, nullptr);
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens ? "opened" : "folded");
+        ASSERT_EQ(box->IsCollapsed(), opens);
+        ASSERT_TRUE(driver.Make(CPageCommandDriver::EStep::kCollapse));
+        box = findBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->IsCollapsed(), !opens);
+        const std::vector<uint8_t> before = driver.GetBytesBeforeCommand();
+        const std::vector<uint8_t> after = driver.Bytes();
+        EXPECT_EQ(driver.UndoAll(1), 1);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(before, driver.Bytes()), "");
+        EXPECT_EQ(driver.RedoAll(1), 1);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(after, driver.Bytes()), "");
+        box = findBox();
+        ASSERT_NE(box, nullptr);
+    }
+    Close(*document);
+}
+
+// Each component the tool shelf makes, on Plant Heights: undone, the page is as opened;
+// redone, as right after it was made. A test, an estimate or a model undone keeps no state
+// of its own in the document.
+TEST_F(CPageCommandUndoTest, EachNewComponentUndoesToTheOpenedBytes)
+{
+    const qel_FourCC tools[] = {qel_FourChar("tfcl"), qel_FourChar("tftb"), qel_FourChar("tfgb"),
+                                qel_FourChar("tfmt"), qel_FourChar("tftx"), qel_FourChar("tfes"),
+                                qel_FourChar("tfht"), qel_FourChar("tflm"), qel_FourChar("tfsl")};
+    for (const qel_FourCC tool : tools) {
+        SCOPED_TRACE(qel_FourCharText(tool));
+        CVelmoraDoc* document = OpenSample("Plant Heights.qro");
+        ASSERT_NE(document, nullptr);
+        CPageCommandDriver driver(*mApp, *document, 1);
+        const std::vector<uint8_t> opened = driver.Bytes();
+        ASSERT_TRUE(driver.NewComponentWith(tool, 420, 330));
+        ASSERT_EQ(driver.GetStacking().size(), 4u);
+        const std::vector<uint8_t> made = driver.Bytes();
+        EXPECT_EQ(driver.UndoAll(), 1);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(opened, driver.Bytes()), "");
+        EXPECT_EQ(driver.RedoAll(), 1);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(made, driver.Bytes()), "");
+        Close(*document);
+    }
+}

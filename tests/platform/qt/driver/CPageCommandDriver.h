@@ -51,13 +51,14 @@ public:
     // also made among themselves (TypingSteps). A formula given to an attribute just
     // added, then undone, still loses the case table's attribute selection (seen once in
     // five seeds of each sample, step by step).
-    // The others still leave the page changed after their undo or redo: deleted cases of a collection with a computed attribute
-    // (the samples' caption) come back in another stored order; redoing a new slider ends
-    // the redo of what followed it; a test or estimate undone keeps state of its own; a
-    // box collapsed and opened by its size box comes back elsewhere. A slider moved by its
-    // bar changes size, a collapsed box moved by its face takes a place that later undone
-    // steps change back, and an attribute without values dropped on an axis is redone to
-    // other bytes.
+    // The others still leave the page changed after their undo or redo among other steps (a new
+    // component of any tool, and a box sized by its size box, are exact on their own): deleted
+    // cases of a collection with a computed attribute (the samples' caption) come back in
+    // another stored order; a box opened by its size box and then cleared with a graph of its
+    // collection comes back with the graph naming no source; runs with a new slider, test or
+    // estimate are redone to other bytes. A slider moved by its bar changes size, a collapsed
+    // box moved by its face takes a place that later undone steps change back, and an attribute
+    // without values dropped on an axis is redone to other bytes.
     static std::vector<EStep> ExactSteps();
     // Typed values and formulas.
     static std::vector<EStep> TypingSteps();
