@@ -494,8 +494,10 @@ bool CPageCommandDriver::NewComponent(bool exact)
                                              qel_FourChar("tfsl"), qel_FourChar("tfme")};
     const qel_FourCC code = exact ? kExactTools[Draw(0, static_cast<int>(std::size(kExactTools)) - 1)]
                                   : kOtherTools[Draw(0, static_cast<int>(std::size(kOtherTools)) - 1)];
+    // The place is drawn down, then across, as the driver's seeded runs always drew it.
+    const double y = Draw(2, 80) * 5;
     const double x = Draw(2, 100) * 5;
-    return NewComponentWith(code, x, Draw(2, 80) * 5);
+    return NewComponentWith(code, x, y);
 }
 
 bool CPageCommandDriver::NewComponentWith(qel_FourCC code, double x, double y)
