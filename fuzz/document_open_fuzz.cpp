@@ -1,7 +1,8 @@
 // Opens arbitrary bytes as a document file the way the program's File > Open does: every
-// class the program registers at start-up, its texts and standard units, the page content
-// it makes, vl_CDocument::Open on a file. The page is shown on a window, sized to its
-// content as the document view sizes it, and drawn; the document is saved, the saved file
+// class the program registers at start-up, its texts and standard units, a text engine for
+// its edit views (one that keeps the text and draws nothing), the page content it makes,
+// vl_CDocument::Open on a file. The page is shown on a window, sized to its content as the
+// document view sizes it, and drawn; the document is saved, the saved file
 // opened again, drawn, and its counts and saved bytes compared with the first.
 //
 // Input: a whole document file.
@@ -12,6 +13,7 @@
 #include "qel_CFileSpec.h"
 #include "qel_CHostWindow.h"
 #include "qel_IconTestSupport.h"
+#include "qel_PlainTextEngine.h"
 #include "quarlo_Resources.h"
 #include "vl_CContainerContent.h"
 #include "vl_CDocument.h"
@@ -84,6 +86,9 @@ void RegisterProgram()
     qel_MPortFactory::Install(&ports);
     static CResourceIcons icons;
     qel_MIconSource::Install(&icons);
+    // The program's edit views take their text engine from the platform; a test's
+    // statement and a text box have one when they are laid out.
+    static CPlainEngine textEngine;
     vl_CDocument::SetContentFactory([] { return std::make_unique<vl_CContainerContent>(); });
 }
 

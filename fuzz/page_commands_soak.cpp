@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 #include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +66,16 @@ double LiveHeapMB()
     return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
 }
 
+// The process's resident size, which a sanitizer's quarantine of freed blocks swells.
+double ResidentMB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -86,7 +98,11 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", preferences.path().toLocal8Bit());
     CAlertCounter alerts;
     const char* const samples[] = {"Plant Heights.qro", "Town Weather.qro", "Reaction Times.qro"};
-    const std::vector<CPageCommandDriver::EStep> steps = CPageCommandDriver::ExactSteps();
+    // QUARLO_SOAK_EVERY_STEP=1 makes every step the driver has (those whose undo is not
+    // exact yet among them), for what long use of them all keeps on the heap.
+    const std::vector<CPageCommandDriver::EStep> steps = qEnvironmentVariableIntValue("QUARLO_SOAK_EVERY_STEP") == 1
+                                                             ? CPageCommandDriver::AllSteps()
+                                                             : CPageCommandDriver::ExactSteps();
     // Differences fail the run only when asked (QUARLO_SOAK_STRICT=1): longer runs than
     // the unit test's still meet commands whose undo is not exact yet, and they are
     // reported; a sanitizer's abort, an alert or the heap past its ceiling always fail.
@@ -117,7 +133,14 @@ int main(int argc, char** argv)
             }
             const auto seed = static_cast<uint32_t>(7000 + runs);
             CPageCommandDriver driver(app, *document, seed);
+            const int alertsBefore = alerts.count;
             const std::string difference = driver.MakeUndoAndRedo(30, steps);
+            // An alert fails the run: the steps that led to it are shown.
+            if (alerts.count > alertsBefore) {
+                std::cerr << "page_commands_soak: " << sample << " seed " << seed << ": an alert among the steps\n";
+                for (const std::string& line : driver.GetLog())
+                    std::cerr << "  " << line << '\n';
+            }
             if (!difference.empty()) {
                 std::cerr << "page_commands_soak: " << sample << " seed " << seed << ": " << difference << '\n';
                 ++differences;
@@ -130,7 +153,8 @@ int main(int argc, char** argv)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             ++runs;
             const double heap = LiveHeapMB();
-            std::cout << "page_commands_soak: run " << runs << ", live heap " << heap << " MB\n";
+            std::cout << "page_commands_soak: run " << runs << ", live heap " << heap << " MB, resident "
+                      << ResidentMB() << " MB\n";
             if (runs == 1)
                 firstHeap = heap;
             largestHeap = std::max(largestHeap, heap);

@@ -6,6 +6,7 @@
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
 #include "qel_MStreamable.h"
+#include "qel_StKeepCutLayers.h"
 
 #include <algorithm>
 #include <set>
@@ -154,8 +155,23 @@ void bdl_CForeignLayers::Write(qel_CWriteStream& stream, const WriteOwn& writeOw
 
 void bdl_CForeignLayers::CopyObject(qel_CReadStream& in, qel_CWriteStream& out)
 {
-    const qel_MStreamable bare;
-    bdl_CForeignLayers layers;
-    layers.Read(in, bare, [](qel_CReadStream&) {});
-    layers.Write(out, [&bare](qel_CWriteStream& stream) { bare.Write(stream); });
+    const std::vector<SEntry> entries = ReadHeader(in);
+    out.WriteUInt16(0);
+    out.WriteUInt16(static_cast<uint16_t>(entries.size()));
+    for (const SEntry& entry : entries)
+        WriteEntry(out, entry.id, entry.length);
+    // Where a document is read (cut layers kept), an object whose layers claim more bytes
+    // than the stream holds is copied as far as it goes, with the lengths it claims, and
+    // the stream is marked cut: the copy's reader then keeps what the layers held, as it
+    // would reading the stream itself.
+    const bool keepCut = qel_StKeepCutLayers::IsOpen() && in.KnowsBytesLeft();
+    for (const SEntry& entry : entries) {
+        const bool cut = keepCut && entry.length > in.GetBytesLeft();
+        const std::vector<unsigned char> body = ReadBody(in, cut ? in.GetBytesLeft() : entry.length);
+        out.WriteBytes(body.data(), static_cast<int32_t>(body.size()));
+        if (cut) {
+            in.MarkCut();
+            return;
+        }
+    }
 }

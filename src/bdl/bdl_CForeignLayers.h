@@ -37,7 +37,9 @@ public:
     void Write(qel_CWriteStream& stream, const WriteOwn& writeOwn) const;
 
     // Copies one layered object from `in` to `out`, every layer unchanged and the header
-    // written afresh; refuses what Read refuses.
+    // written afresh; refuses what Read refuses. While cut layers are kept
+    // (qel_StKeepCutLayers), a layer that ends past the stream's end is copied as far as it
+    // goes, with its claimed length, and `in` is marked cut.
     static void CopyObject(qel_CReadStream& in, qel_CWriteStream& out);
 
     bool IsEmpty() const { return mLayers.empty(); }

@@ -331,17 +331,34 @@ void bdl_CFrameContainer::RemoveAllFrames()
     mTarget = nullptr;
 }
 
+qel_CPoint bdl_CFrameContainer::KeepOnPage(const qel_CPoint& canvasTopLeft, const qel_CPoint& size) const
+{
+    // A place already on the page is given back as it is (far out, origin plus offset
+    // would round it).
+    const auto keep = [](double at, double origin, double extent) {
+        const double offset = at - origin;
+        const double kept = std::max(-kMaxPageExtent, std::min(offset, kMaxPageExtent - std::clamp(extent, 0.0, kMaxPageExtent)));
+        return kept == offset ? at : origin + kept;
+    };
+    return qel_CPoint(keep(canvasTopLeft.x, mBounds.left, size.x), keep(canvasTopLeft.y, mBounds.top, size.y));
+}
+
 void bdl_CFrameContainer::MoveFrame(qel_CFrameView& frame, const qel_CPoint& canvasTopLeft)
 {
     if (bdl_CComponentFrame* componentFrame = AsComponentFrame(frame))
-        MoveFrame(componentFrame, canvasTopLeft, true);
+        MoveFrame(componentFrame, KeepOnPage(canvasTopLeft, componentFrame->GetSize()), true);
 }
 
 qel_CPoint bdl_CFrameContainer::ResizeFrame(qel_CFrameView& frame, const qel_CPoint& size)
 {
     qel_CPoint applied = size;
-    if (bdl_CComponentFrame* componentFrame = AsComponentFrame(frame))
+    if (bdl_CComponentFrame* componentFrame = AsComponentFrame(frame)) {
+        // The right and bottom edges stop at the largest page's.
+        const qel_CPoint at = componentFrame->GetLocationInCanvas();
+        applied.x = std::min(applied.x, mBounds.left + kMaxPageExtent - at.x);
+        applied.y = std::min(applied.y, mBounds.top + kMaxPageExtent - at.y);
         ResizeFrame(componentFrame, applied);
+    }
     return applied;
 }
 

@@ -57,6 +57,10 @@ public:
     // inside it (shrunk to it, then moved back onto it), so that a stored place or size
     // never makes the page larger than a window's 16-bit drawing plane can show.
     static constexpr double kMaxPageExtent = 20000;
+    // The canvas top-left nearest the one given that keeps a frame of the size on the
+    // largest page: its right and bottom edges at most kMaxPageExtent from the page's
+    // origin, its left and top at most that far out on the other side.
+    qel_CPoint KeepOnPage(const qel_CPoint& canvasTopLeft, const qel_CPoint& size) const;
 
     bdl_CFrameContainer(qel_CHostWindow* window, const qel_CRect& bounds, int32_t mode);
     ~bdl_CFrameContainer() override;
@@ -152,6 +156,8 @@ public:
     // qel_MFrameContainer and qel_MFrameOwner.
     qel_CRect GetBoundsInCanvas() const override { return mBounds; }
     qel_CPoint GetScrollPosition() const override { return qel_CPoint(-mScrollOffset.x, -mScrollOffset.y); }
+    // The move and resize of the frame trackers and their undo: the frame stays on the
+    // largest page (KeepOnPage; a size stops at the page's edge).
     void MoveFrame(qel_CFrameView& frame, const qel_CPoint& canvasTopLeft) override;
     qel_CPoint ResizeFrame(qel_CFrameView& frame, const qel_CPoint& size) override;
     qel_CFrameView* FindFrame(int32_t frameId) override;

@@ -113,7 +113,7 @@ bdl_CComponentFrame* bdl_CNewComponentCommand::CreateFrame(bdl_CComponent* compo
     return frame;
 }
 
-void bdl_CNewComponentCommand::FrameCreated()
+void bdl_CNewComponentCommand::FrameCreated(bool firstTime)
 {
     bdl_CComponentFrame* frame = mFrame.GetFrame();
     if (frame == nullptr)
@@ -122,7 +122,7 @@ void bdl_CNewComponentCommand::FrameCreated()
         if (bdl_CContainerInterface* interface = bdl_CContainerInterface::Get())
             interface->ScrollViewIntoView(*frame);
     // After the current event, the new frame hears command 2539: text boxes start editing.
-    if (frame->GetPlatformWindow() != nullptr) {
+    if (firstTime && frame->GetPlatformWindow() != nullptr) {
         auto request = std::make_unique<SBeginEditing>();
         request->window = frame->GetPlatformWindow()->GetIdentity();
         request->component = frame->GetComponentReference();
@@ -141,7 +141,7 @@ void bdl_CNewComponentCommand::DoIt()
     AddComponent(std::move(component));
     FrameWillBeCreated();
     mFrame.Set(CreateFrame(mComponent, mFrameRect));
-    FrameCreated();
+    FrameCreated(true);
 }
 
 void bdl_CNewComponentCommand::UndoIt()
@@ -160,7 +160,7 @@ void bdl_CNewComponentCommand::RedoIt()
     AddComponent(std::move(mOwned));
     FrameWillBeCreated();
     mFrame.Set(CreateFrame(mComponent, mFrameRect));
-    FrameCreated();
+    FrameCreated(false);
 }
 
 // ---- the enclosing document

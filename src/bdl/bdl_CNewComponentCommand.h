@@ -23,9 +23,10 @@ class qel_CView;
 // collapses the new frame. Undo removes and deletes the frame and takes the component out
 // of the container (the command owns it while undone); redo puts the same component back
 // under its id with a new frame at the same rectangle. The frame is kept by reference, so
-// the command never holds a frame that was deleted. After each frame creation the frame
-// hears command 2539 as a deferred call (so a new text box starts editing once the current
-// event is over). Texts: list 129 items 32 and 33
+// the command never holds a frame that was deleted. After the first frame creation the
+// frame hears command 2539 as a deferred call (so a new text box starts editing once the
+// current event is over); a redone component comes back as it was, with no edit begun (an
+// edit's mark would cut off the redo of what followed). Texts: list 129 items 32 and 33
 // ("&Undo New <1>") with the component's display name (form 2). The container and the
 // page are not owned and outlive the command.
 class bdl_CNewComponentCommand : public qel_CCommand {
@@ -57,7 +58,8 @@ protected:
     virtual bdl_CComponentFrame* CreateFrame(bdl_CComponent* component, const qel_CRect& rect);
     virtual void FrameWillBeCreated() {}
     virtual void UndoWillStart() {}
-    virtual void FrameCreated();
+    // Reveals the frame made; firstTime (Do, not Redo) also asks it to begin editing.
+    virtual void FrameCreated(bool firstTime);
 
 private:
     bdl_CComponentContainer* mContainer;

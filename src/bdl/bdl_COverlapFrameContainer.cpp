@@ -392,6 +392,12 @@ bool bdl_COverlapFrameContainer::HandleArrowKey(const qel_SEventRecord& record)
     default:
         return false;
     }
+    const qel_CPoint location = target->GetLocationInCanvas();
+    const qel_CPoint to =
+        KeepOnPage(ConstrainLocation(qel_CPoint(location.x + dx, location.y + dy)), target->GetSize());
+    // At the page's edge the key moves nothing, and records nothing.
+    if (to.x == location.x && to.y == location.y)
+        return true;
     if (qel_MCommandOwner* owner = target->GetCommandOwner()) {
         qel_CUndoHistory& history = owner->GetUndoHistory();
         if (target != mNudgedFrame || history.GetChangeCount() != mNudgeStamp) {
@@ -401,8 +407,7 @@ bool bdl_COverlapFrameContainer::HandleArrowKey(const qel_SEventRecord& record)
             mNudgeStamp = history.GetChangeCount();
         }
     }
-    const qel_CPoint location = target->GetLocationInCanvas();
-    MoveFrame(target, ConstrainLocation(qel_CPoint(location.x + dx, location.y + dy)), true);
+    MoveFrame(target, to, true);
     if (bdl_CContainerInterface* interface = bdl_CContainerInterface::Get())
         if (!interface->IsViewVisible(*target))
             interface->ScrollToView(*target, (dx != 0 ? 1 : 0) + (dy != 0 ? 2 : 0));

@@ -165,20 +165,15 @@ constexpr double kMaxPageExtent = bdl_CFrameContainer::kMaxPageExtent;
 // width would move again when read a second time.
 void KeepFramesOnPage(bdl_CFrameContainer& container)
 {
-    const qel_CRect bounds = container.GetBounds();
     std::vector<bdl_CComponentFrame*> frames;
     for (bdl_CComponentFrame* f = container.GetFirstFrame(); f != nullptr; f = container.GetFrameAfter(f))
         frames.push_back(f);
     for (bdl_CComponentFrame* frame : frames) {
-        const qel_CRect r = frame->GetFrameInCanvas();
-        const qel_CPoint size = frame->GetSize();
-        const double left = r.left - bounds.left;
-        const double top = r.top - bounds.top;
-        const double x = std::clamp(left, -kMaxPageExtent, kMaxPageExtent - std::min(size.x, kMaxPageExtent));
-        const double y = std::clamp(top, -kMaxPageExtent, kMaxPageExtent - std::min(size.y, kMaxPageExtent));
-        if (x == left && y == top)
+        const qel_CPoint at = frame->GetFrameInCanvas().TopLeft();
+        const qel_CPoint kept = container.KeepOnPage(at, frame->GetSize());
+        if (kept.x == at.x && kept.y == at.y)
             continue;
-        container.MoveFrame(frame, qel_CPoint(bounds.left + x, bounds.top + y), true);
+        container.MoveFrame(frame, kept, true);
     }
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "qel_CFlagScope.h"
 #include "qel_UStringLists.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <exception>
@@ -15,7 +16,6 @@ constexpr int16_t kUndoTextsList = 129;
 int32_t gDefaultLimit = qel_CUndoHistory::kStandardLimit;
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
 
-using RecordPtr = std::unique_ptr<qel_CUndoAction>;
 
 // Runs steps that must all be tried, keeping the first exception to pass on after them.
 class CFirstError {
@@ -43,6 +43,16 @@ private:
 } // namespace
 
 struct qel_CUndoHistory::SImpl {
+    // A record of the list, with the side effects its undo has spent. An undone side
+    // effect is not undone again, but it is discarded only with its record, after it: what
+    // it keeps undone (a component it made, say) may be the record's owner, which must
+    // outlive the record.
+    struct SRecord : qel_CUndoAction {
+        explicit SRecord(const qel_CUndoAction& record) : qel_CUndoAction(record) {}
+        std::list<qel_CUndoAction> spent; // newest first
+    };
+    using RecordPtr = std::unique_ptr<SRecord>;
+
     std::deque<RecordPtr> records; // oldest first
     size_t redoPosition = 0;       // records.size() is the end
     std::list<qel_CUndoAction> pending; // newest first
@@ -88,6 +98,25 @@ struct qel_CUndoHistory::SImpl {
         errors.Rethrow();
     }
 
+    // A record of the list as above, then the side effects its undo spent, newest first:
+    // undone, they come after the record as undone records do.
+    static void Discard(SRecord& record)
+    {
+        CFirstError errors;
+        errors.Run([&] { Discard(static_cast<qel_CUndoAction&>(record)); });
+        DiscardAll(record.spent, errors);
+        errors.Rethrow();
+    }
+
+    static void DiscardAll(std::list<qel_CUndoAction>& list, CFirstError& errors)
+    {
+        while (!list.empty()) {
+            std::list<qel_CUndoAction> one;
+            one.splice(one.begin(), list, list.begin());
+            errors.Run([&] { Discard(one.front()); });
+        }
+    }
+
     // Discards the records from index from to the end, newest first.
     void DiscardTail(size_t from, CFirstError& errors)
     {
@@ -97,7 +126,8 @@ struct qel_CUndoHistory::SImpl {
         }
     }
 
-    // Discards the records from index from to the end (or to index to), oldest first.
+    // Discards the records from index from to the end (or to index to), oldest first. Only
+    // for done records: undone ones go by DiscardFrom.
     void DiscardRun(size_t from, CFirstError& errors, size_t to = kNone)
     {
         size_t count = (to == kNone ? records.size() : to) - from;
@@ -107,11 +137,18 @@ struct qel_CUndoHistory::SImpl {
         }
     }
 
-    void ClearRecords(CFirstError& errors)
+    // Discards the records from index from to the end in the order that keeps every owner
+    // alive while its records go: the undone ones newest first (a record's owner may be
+    // something an earlier one made, which that one keeps while undone and deletes when
+    // discarded), then the done ones oldest first (a record's owner may be something a
+    // later one deleted, which that one keeps while done and deletes when discarded).
+    void DiscardFrom(size_t from, CFirstError& errors)
     {
-        DiscardTail(redoPosition, errors);
-        DiscardRun(0, errors);
+        DiscardTail(std::max(from, redoPosition), errors);
+        DiscardRun(from, errors);
     }
+
+    void ClearRecords(CFirstError& errors) { DiscardFrom(0, errors); }
 
     // The owner's UndoAction and MarkUndone; the record is unchanged when the owner throws.
     static void OfferUndo(qel_CUndoAction& record)
@@ -128,48 +165,52 @@ struct qel_CUndoHistory::SImpl {
         record.MarkRedone();
     }
 
-    // Undoes the record's side effects, newest first, and discards each one after its
-    // undo, so that it is undone only once. A side effect whose undo throws stays.
-    static void FlushSideEffects(qel_CUndoAction& record)
+    // Undoes the record's side effects, newest first, so that each is undone only once,
+    // and moves them to the front of spent in that order. A side effect whose undo throws
+    // stays; those undone before it are spent all the same.
+    static void FlushSideEffects(qel_CUndoAction& record, std::list<qel_CUndoAction>& spent)
     {
         std::list<qel_CUndoAction>& effects = record.SideEffects();
+        std::list<qel_CUndoAction> undone;
         while (!effects.empty()) {
             std::list<qel_CUndoAction> one;
             one.splice(one.begin(), effects, effects.begin());
             try {
-                UndoRecord(one.front());
+                UndoRecord(one.front(), undone);
             } catch (...) {
                 effects.splice(effects.begin(), one);
+                spent.splice(spent.begin(), undone);
                 throw;
             }
-            Discard(one.front());
+            undone.splice(undone.end(), one);
         }
+        spent.splice(spent.begin(), undone);
     }
 
-    static void UndoRecord(qel_CUndoAction& record)
+    static void UndoRecord(qel_CUndoAction& record, std::list<qel_CUndoAction>& spent)
     {
         OfferUndo(record);
-        FlushSideEffects(record);
+        FlushSideEffects(record, spent);
     }
 
     // Undoes the record before the redo position and steps back over it. The position
     // moves only once the owner has undone the record.
     void UndoBefore()
     {
-        qel_CUndoAction& record = *records[redoPosition - 1];
+        SRecord& record = *records[redoPosition - 1];
         qel_CFlagScope busyScope(busy);
         OfferUndo(record);
         --redoPosition;
-        FlushSideEffects(record);
+        FlushSideEffects(record, record.spent);
     }
 
     void RedoAt()
     {
-        qel_CUndoAction& record = *records[redoPosition];
+        SRecord& record = *records[redoPosition];
         qel_CFlagScope busyScope(busy);
         OfferRedo(record);
         ++redoPosition;
-        FlushSideEffects(record);
+        FlushSideEffects(record, record.spent);
         record.SideEffects().splice(record.SideEffects().begin(), pending);
     }
 
@@ -300,7 +341,7 @@ void qel_CUndoHistory::AddRecord(const qel_CUndoAction& record)
         return;
     }
     // Copied first, so that a failed copy changes nothing.
-    RecordPtr copy = std::make_unique<qel_CUndoAction>(record);
+    SImpl::RecordPtr copy = std::make_unique<SImpl::SRecord>(record);
     CFirstError errors;
     d.DiscardTail(d.redoPosition, errors);
     errors.Rethrow();
@@ -376,13 +417,13 @@ void qel_CUndoHistory::RollBackGroup()
     int32_t open = 1;
     try {
         while (!d.records.empty() && open > 0) {
-            qel_CUndoAction& last = *d.records.back();
+            SImpl::SRecord& last = *d.records.back();
             if (d.End() <= d.redoPosition) {
-                SImpl::FlushSideEffects(last);
-                SImpl::UndoRecord(last);
+                SImpl::FlushSideEffects(last, last.spent);
+                SImpl::UndoRecord(last, last.spent);
             }
             const int32_t kind = last.GetKind();
-            RecordPtr record = d.Remove(d.End() - 1);
+            SImpl::RecordPtr record = d.Remove(d.End() - 1);
             discardErrors.Run([&] { SImpl::Discard(*record); });
             if (kind == kUndoGroupEnd)
                 ++open;
@@ -421,7 +462,7 @@ void qel_CUndoHistory::RemoveLastMark()
     if (mark == kNone)
         return;
     CFirstError errors;
-    d.DiscardRun(mark, errors);
+    d.DiscardFrom(mark, errors);
     d.redoPosition = d.End();
     errors.Rethrow();
 }
@@ -461,7 +502,7 @@ void qel_CUndoHistory::NoteNonUndoableChange()
     if (mark == kNone)
         return;
     CFirstError errors;
-    d.DiscardRun(mark + 1, errors);
+    d.DiscardFrom(mark + 1, errors);
     d.redoPosition = d.End();
     errors.Rethrow();
 }
@@ -516,7 +557,7 @@ void qel_CUndoHistory::Undo()
         const size_t mark = d.FindLastMark();
         --d.markCount;
         CFirstError errors;
-        d.DiscardRun(mark, errors);
+        d.DiscardFrom(mark, errors);
         d.redoPosition = d.End();
         errors.Rethrow();
         if (d.records.empty())

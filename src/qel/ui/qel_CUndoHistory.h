@@ -15,13 +15,19 @@
 // Groups (BeginGroup ... EndGroup) undo and redo as one step with one menu text; an
 // abandoned group is rolled back. Marks bound the typing inside a text field. Side-effect
 // records wait in a pending list until the next ordinary record, are attached to it, and
-// are undone (and then discarded) right after that record is next undone or redone.
+// are undone right after that record is next undone or redone; undone, they are spent:
+// never undone again, and discarded with their record.
 //
 // Ownership: the history owns its records from AddRecord until it discards them, and
 // discarding always asks the record's owner (DiscardAction) first, exactly once per
-// record, after the record's side effects (newest first); command targets delete the
-// command there. Its destructor discards every record, pending side effects included.
-// Owners must outlive the records they own.
+// record; command targets delete the command there. Its destructor discards every record,
+// pending side effects included. Owners must outlive the records they own, and the
+// history discards in the order that lets them, whatever it discards at once: an owner
+// may be made by an earlier record, which keeps it while undone and deletes it when
+// discarded undone, or deleted by a later one, which keeps it while done and deletes it
+// when discarded done. So undone records go newest first, then done ones oldest first; a
+// record's side effects still waiting to be undone go before it (newest first), those its
+// undo spent after it (the last spent first).
 //
 // Limit: the history keeps at most a number of undo steps (a single record or a whole
 // group; marks are no steps). When a step added outside any group goes over it, the
@@ -114,8 +120,7 @@ public:
     // record to its end record; pending side effects are attached to each record redone.
     // Does nothing while a group is open or when nothing is undone.
     void Redo();
-    // Discards every record: those that could be redone newest first, then the others
-    // oldest first. Leaves the group depth and the pending side effects; no mark is left,
+    // Discards every record (in the order above). Leaves the group depth and the pending side effects; no mark is left,
     // so the mark count becomes 0.
     void Clear();
 

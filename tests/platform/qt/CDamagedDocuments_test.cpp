@@ -139,3 +139,39 @@ TEST_F(CDamagedDocumentsTest, ADocumentCutInsideAComponentOpensWithWhatWasRead)
 }
 
 } // namespace
+
+namespace {
+
+// Plant Heights with a hypothesis test added from the tool shelf, cut at places inside the
+// test's content (its layer claims more bytes than remain): the test opens with what it
+// held, beside the components before it, and the message counts it.
+TEST_F(CDamagedDocumentsTest, ADocumentCutInsideATestKeepsTheTest)
+{
+    std::ifstream in(std::filesystem::path(QUARLO_TEST_DATA_DIR) / "plant_heights_with_test.qro", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The content object of the test (the last component) begins at 7780, its first
+    // layer named at 7784; the frames follow it from about 8040.
+    ASSERT_EQ(bytes.compare(7784, 4, "STcn"), 0);
+    for (const size_t size : {7800, 7900, 8000}) {
+        SCOPED_TRACE(size);
+        mAlerts.texts.clear();
+        const std::filesystem::path cut = mFolder / ("test cut at " + std::to_string(size) + ".qro");
+        std::ofstream(cut, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(size));
+        CVelmoraDoc* document = OpenAndDraw(cut);
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(ContentOf(*document).CountComponents(), 4);
+        bool test = false;
+        bdl_COverlapFrameContainer& page = ContentOf(*document).GetPage();
+        for (bdl_CComponentFrame* frame = page.GetFirstFrame(); frame != nullptr; frame = page.GetFrameAfter(frame))
+            test = test || (frame->GetComponent() != nullptr && frame->GetComponent()->GetArchiveID() == qel_FourChar("stts"));
+        EXPECT_TRUE(test);
+        ASSERT_EQ(mAlerts.texts.size(), 1u);
+        EXPECT_EQ(mAlerts.texts[0],
+                  "Part of the specified file could not be read.\n4 of 4 objects were at least partially restored.");
+        document->GetDocument().SetChanged(false);
+        document->GetFrame()->close();
+        QApplication::processEvents();
+    }
+}
+
+} // namespace

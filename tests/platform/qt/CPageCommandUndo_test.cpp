@@ -7,6 +7,7 @@
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_CUndoHistory.h"
 #include "vl_CCollectionFrame.h"
+#include "vl_CGraphFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -183,4 +184,164 @@ TEST_F(CPageCommandUndoTest, ClearAndMoveOfEachSampleFrameUndoToTheOpenedBytes)
     driver.Restack(movedStacking);
     EXPECT_EQ(CPageCommandDriver::DescribeDifference(moved, driver.Bytes()), "");
     Close(*document);
+}
+
+// The user's moves keep a frame on the largest page, as reading a file does: the graph of
+// a document that stored it far out is read onto the page's right edge (Plant Heights is
+// open beside it); the arrow keys that move the chosen frame leave it within that edge,
+// and at the edge a key records nothing. The moves undo to the opened bytes.
+TEST_F(CPageCommandUndoTest, AFrameTheUserMovesStaysOnTheLargestPage)
+{
+    ASSERT_NE(OpenSample("Plant Heights.qro"), nullptr);
+    const std::filesystem::path far =
+        std::filesystem::path(QUARLO_FUZZ_CORPUS_DIR) / "document_open" / "town_weather_frame_at_1e8.qro";
+    CVelmoraDoc* document = mApp->OpenDocument(QString::fromStdString(far.string()));
+    QApplication::processEvents();
+    ASSERT_NE(document, nullptr);
+    mAlerts.texts.clear();
+    CPageCommandDriver driver(*mApp, *document, 1);
+    vl_CContainerContent& content = dynamic_cast<vl_CContainerContent&>(document->GetDocument().GetContent());
+    bdl_COverlapFrameContainer& page = content.GetPage();
+    bdl_CComponentFrame* graph = nullptr;
+    for (bdl_CComponentFrame* f = page.GetFirstFrame(); f != nullptr; f = page.GetFrameAfter(f))
+        if (dynamic_cast<vl_CGraphFrame*>(f) != nullptr)
+            graph = f;
+    ASSERT_NE(graph, nullptr);
+    const double extent = bdl_CFrameContainer::kMaxPageExtent;
+    const auto right = [&page, graph] { return graph->GetFrameInCanvas().right - page.GetBounds().left; };
+    ASSERT_DOUBLE_EQ(right(), extent);
+    qel_CUndoHistory& history = document->GetDocument().GetUndoHistory();
+    const std::vector<uint8_t> opened = driver.Bytes();
+    QWidget& window = document->GetFrame()->GetView().GetPage();
+    page.SetTarget(graph);
+    const auto key = [&window](int code) {
+        Key(window, code);
+        QApplication::processEvents();
+    };
+
+    // Left, then right twice: back at the edge, no farther, in one step.
+    const double top = graph->GetFrameInCanvas().top;
+    key(Qt::Key_Left);
+    EXPECT_DOUBLE_EQ(right(), extent - 5);
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(right(), extent);
+    key(Qt::Key_Down);
+    EXPECT_DOUBLE_EQ(graph->GetFrameInCanvas().top, top + 5);
+    double width = 0;
+    double height = 0;
+    content.GetContentSize(width, height);
+    EXPECT_LE(width, extent);
+    const std::vector<uint8_t> moved = driver.Bytes();
+    const int32_t done = history.GetRedoPosition();
+    key(Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(right(), extent);
+    EXPECT_EQ(history.GetRedoPosition(), done);
+    EXPECT_EQ(CPageCommandDriver::DescribeDifference(moved, driver.Bytes()), "");
+    driver.UndoAll();
+    EXPECT_EQ(CPageCommandDriver::DescribeDifference(opened, driver.Bytes()), "");
+    EXPECT_TRUE(mAlerts.texts.empty());
+    Close(*document);
+}
+
+// A component new from the tool shelf, then a move of the case table after it: both undone
+// give back the opened bytes, both redone the bytes after the move. Redone, the component
+// comes back as it was, with no edit begun on it (a slider's value, a text box's text),
+// which would cut off the redo of the move.
+TEST_F(CPageCommandUndoTest, ANewComponentRedoesWithTheStepAfterIt)
+{
+    struct Row {
+        const char* name;
+        qel_FourCC tool;
+    };
+    const Row rows[] = {{"slider", qel_FourChar("tfsl")},
+                        {"graph", qel_FourChar("tfgb")},
+                        {"text box", qel_FourChar("tftx")},
+                        {"case table", qel_FourChar("tftb")}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CVelmoraDoc* document = OpenSample("Plant Heights.qro");
+        ASSERT_NE(document, nullptr);
+        CPageCommandDriver driver(*mApp, *document, 1);
+        qel_CUndoHistory& history = document->GetDocument().GetUndoHistory();
+        const std::vector<uint32_t> stacking = driver.GetStacking();
+        ASSERT_EQ(stacking.size(), 3u);
+        const std::vector<uint8_t> opened = driver.Bytes();
+        ASSERT_TRUE(driver.NewComponentWith(row.tool, 420, 330));
+        ASSERT_EQ(driver.GetStacking().size(), 4u);
+        ASSERT_TRUE(driver.MoveFrameOf(stacking[1], 15, 10));
+        const std::vector<uint8_t> last = driver.Bytes();
+        const std::vector<uint32_t> lastStacking = driver.GetStacking();
+        EXPECT_EQ(driver.UndoAll(), 2);
+        driver.Restack(stacking);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(opened, driver.Bytes()), "");
+        EXPECT_EQ(driver.RedoAll(), 2);
+        EXPECT_FALSE(history.CanRedo());
+        EXPECT_EQ(history.GetMarkCount(), 0);
+        driver.Restack(lastStacking);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(last, driver.Bytes()), "");
+        Close(*document);
+    }
+}
+
+// The collapsed collection box of Plant Heights dragged open by its size box, then folded
+// by it again: each undone gives back the bytes before it, each redone those after it.
+TEST_F(CPageCommandUndoTest, ACollectionBoxSizedByItsSizeBoxUndoesToItsBytes)
+{
+    CVelmoraDoc* document = OpenSample("Plant Heights.qro");
+    ASSERT_NE(document, nullptr);
+    CPageCommandDriver driver(*mApp, *document, 1);
+    auto& content = dynamic_cast<vl_CContainerContent&>(document->GetDocument().GetContent());
+    // Undo and redo bring back new frames; the clicks bring the box to the front.
+    const auto findBox = [&content]() -> vl_CCollectionFrame* {
+        bdl_COverlapFrameContainer& page = content.GetPage();
+        for (bdl_CComponentFrame* f = page.GetFirstFrame(); f != nullptr; f = page.GetFrameAfter(f))
+            if (auto* box = dynamic_cast<vl_CCollectionFrame*>(f))
+                return box;
+        return nullptr;
+    };
+    vl_CCollectionFrame* box = findBox();
+    ASSERT_NE(box, nullptr);
+    for (const bool opens : {true, false}) {
+        SCOPED_TRACE(opens ? "opened" : "folded");
+        ASSERT_EQ(box->IsCollapsed(), opens);
+        ASSERT_TRUE(driver.Make(CPageCommandDriver::EStep::kCollapse));
+        box = findBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->IsCollapsed(), !opens);
+        const std::vector<uint8_t> before = driver.GetBytesBeforeCommand();
+        const std::vector<uint8_t> after = driver.Bytes();
+        EXPECT_EQ(driver.UndoAll(1), 1);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(before, driver.Bytes()), "");
+        EXPECT_EQ(driver.RedoAll(1), 1);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(after, driver.Bytes()), "");
+        box = findBox();
+        ASSERT_NE(box, nullptr);
+    }
+    Close(*document);
+}
+
+// Each component the tool shelf makes, on Plant Heights: undone, the page is as opened;
+// redone, as right after it was made. A test, an estimate or a model undone keeps no state
+// of its own in the document.
+TEST_F(CPageCommandUndoTest, EachNewComponentUndoesToTheOpenedBytes)
+{
+    const qel_FourCC tools[] = {qel_FourChar("tfcl"), qel_FourChar("tftb"), qel_FourChar("tfgb"),
+                                qel_FourChar("tfmt"), qel_FourChar("tftx"), qel_FourChar("tfes"),
+                                qel_FourChar("tfht"), qel_FourChar("tflm"), qel_FourChar("tfsl")};
+    for (const qel_FourCC tool : tools) {
+        SCOPED_TRACE(qel_FourCharText(tool));
+        CVelmoraDoc* document = OpenSample("Plant Heights.qro");
+        ASSERT_NE(document, nullptr);
+        CPageCommandDriver driver(*mApp, *document, 1);
+        const std::vector<uint8_t> opened = driver.Bytes();
+        ASSERT_TRUE(driver.NewComponentWith(tool, 420, 330));
+        ASSERT_EQ(driver.GetStacking().size(), 4u);
+        const std::vector<uint8_t> made = driver.Bytes();
+        EXPECT_EQ(driver.UndoAll(), 1);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(opened, driver.Bytes()), "");
+        EXPECT_EQ(driver.RedoAll(), 1);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(made, driver.Bytes()), "");
+        Close(*document);
+    }
 }

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -199,10 +202,12 @@ TEST_F(QelUndoHistory, SideEffectsAreUndoneAfterTheirRecordNewestFirst)
     EXPECT_EQ(History().GetRecord(0).CountSideEffects(), 2);
     target->ClearLog();
     RunScript(*target, "u r u");
-    // Each side effect is discarded right after its undo and never seen again.
-    EXPECT_EQ(target->Log(), "undo A, undo T, finish T 0 1 0, delete T, undo S, finish S 0 1 0, "
-                             "delete S, redo A, undo A");
+    // Each side effect is undone once and never again: spent, it waits for its record.
+    EXPECT_EQ(target->Log(), "undo A, undo T, undo S, redo A, undo A");
     EXPECT_EQ(History().GetRecord(0).CountSideEffects(), 0);
+    target->ClearLog();
+    History().Clear();
+    EXPECT_EQ(target->Log(), "finish A 0 1 1, delete A, finish T 0 1 0, delete T, finish S 0 1 0, delete S");
 }
 
 // What a record or an earlier side effect holds may own a later side effect (a deleted
@@ -248,7 +253,7 @@ TEST_F(QelUndoHistory, RollBackUndoesSideEffectsBeforeTheirRecord)
     RunScript(*target, "[ A s:S B");
     target->ClearLog();
     History().RollBackGroup();
-    EXPECT_EQ(target->Log(), "undo S, finish S 0 1 0, delete S, undo B, finish B 0 1 0, delete B, "
+    EXPECT_EQ(target->Log(), "undo S, undo B, finish B 0 1 0, delete B, finish S 0 1 0, delete S, "
                              "undo A, finish A 0 1 0, delete A");
     EXPECT_EQ(History().GetGroupDepth(), 0);
     EXPECT_FALSE(History().IsBusy());
@@ -459,6 +464,186 @@ TEST_F(QelUndoHistory, DestructionDiscardsPendingSideEffects)
     target->DropHistory();
     EXPECT_EQ(target->Log(), "finish A 1 0 0, delete A, finish S 1 0 0, delete S, "
                              "finish T 1 0 0, delete T");
+}
+
+// Owners that commands make and delete, as the components of a page are. A part is made by
+// a command that keeps it while undone and deletes it when discarded undone, and deleted
+// by one that keeps it while done and deletes it when discarded done; edits of a part are
+// records the part owns. Everything logs into the target's log ("free 1" when part 1 goes).
+class CPart : public qel_MCommandOwner {
+public:
+    CPart(CTestTarget& home, char name) : mHome(home), mName(name) {}
+    ~CPart() override { mHome.log.push_back(std::string("free ") + mName); }
+    qel_CUndoHistory& GetUndoHistory() override { return mHome.GetUndoHistory(); }
+
+private:
+    CTestTarget& mHome;
+    char mName;
+};
+
+using CPage = std::map<char, std::unique_ptr<CPart>>;
+
+// A command on the target, or on a part, that logs its calls as CTestCommand does.
+class CPartCommand : public qel_CCommand {
+public:
+    CPartCommand(qel_MCommandOwner* owner, CTestTarget& home, std::string name)
+        : qel_CCommand(owner, kUndoSingleAction, true, true), mHome(home), mName(std::move(name))
+    {
+        mHome.log.push_back("new " + mName);
+    }
+    ~CPartCommand() override { mHome.log.push_back("delete " + mName); }
+    void DoIt() override { mHome.log.push_back("do " + mName); }
+    void UndoIt() override { mHome.log.push_back("undo " + mName); }
+    void RedoIt() override { mHome.log.push_back("redo " + mName); }
+    void Finish(bool isDone, bool wasUndone, bool wasRedone) override
+    {
+        mHome.log.push_back("finish " + mName + ' ' + std::to_string(isDone) + ' ' + std::to_string(wasUndone) +
+                            ' ' + std::to_string(wasRedone));
+    }
+
+protected:
+    CTestTarget& mHome;
+    std::string mName;
+};
+
+// Places a new part on the page (undone, keeps it off the page), or takes one off the page
+// (done, keeps it); deletes what it keeps when it is finished.
+class CPlacePart : public CPartCommand {
+public:
+    CPlacePart(CTestTarget& home, CPage& page, std::string name, bool makes)
+        : CPartCommand(&home, home, name), mPage(page), mPart(name[1]), mMakes(makes)
+    {
+    }
+    void DoIt() override
+    {
+        CPartCommand::DoIt();
+        if (mMakes)
+            mPage[mPart] = std::make_unique<CPart>(mHome, mPart);
+        else
+            TakeOff();
+    }
+    void UndoIt() override
+    {
+        CPartCommand::UndoIt();
+        mMakes ? TakeOff() : PutBack();
+    }
+    void RedoIt() override
+    {
+        CPartCommand::RedoIt();
+        mMakes ? PutBack() : TakeOff();
+    }
+    void Finish(bool isDone, bool wasUndone, bool wasRedone) override
+    {
+        CPartCommand::Finish(isDone, wasUndone, wasRedone);
+        mKept.reset();
+    }
+
+private:
+    void TakeOff()
+    {
+        mKept = std::move(mPage.at(mPart));
+        mPage.erase(mPart);
+    }
+    void PutBack() { mPage[mPart] = std::move(mKept); }
+
+    CPage& mPage;
+    char mPart;
+    bool mMakes;
+    std::unique_ptr<CPart> mKept;
+};
+
+class QelUndoHistoryOwners : public QelUndoHistory {
+protected:
+    // The tokens of RunScript, and: P1 makes part 1, D1 deletes it, E1 edits it (a record
+    // part 1 owns); "s:" before P1 makes it a side effect.
+    void Run(const std::string& script)
+    {
+        std::istringstream tokens(script);
+        std::string token;
+        while (tokens >> token) {
+            const bool sideEffect = token.rfind("s:P", 0) == 0;
+            const std::string name = sideEffect ? token.substr(2) : token;
+            qel_CCommand* command = nullptr;
+            if (name.size() >= 2 && name[0] == 'P' && std::isdigit(static_cast<unsigned char>(name[1])))
+                command = new CPlacePart(*target, page, name, true);
+            else if (name.size() >= 2 && name[0] == 'D' && std::isdigit(static_cast<unsigned char>(name[1])))
+                command = new CPlacePart(*target, page, name, false);
+            else if (name.size() >= 2 && name[0] == 'E' && std::isdigit(static_cast<unsigned char>(name[1])))
+                command = new CPartCommand(page.at(name[1]).get(), *target, name);
+            if (command == nullptr)
+                RunScript(*target, token);
+            else if (sideEffect)
+                command->DoAsSideEffect(true);
+            else
+                command->Do(true);
+        }
+    }
+
+    // The finish, delete and free entries of the log.
+    std::string Discards() const
+    {
+        std::string discards;
+        for (const std::string& entry : target->log)
+            if (entry.starts_with("finish") || entry.starts_with("delete") || entry.starts_with("free"))
+                discards += (discards.empty() ? "" : ", ") + entry;
+        return discards;
+    }
+
+    // The history goes first, while the parts it may reach are whole, then the parts
+    // still on the page, then the target they log into.
+    void EndPage()
+    {
+        target->DropHistory();
+        page.clear();
+    }
+    void TearDown() override
+    {
+        EndPage();
+        QelUndoHistory::TearDown();
+    }
+
+    CPage page;
+};
+
+// Every way the history discards records, each with a record owned by a part that another
+// record made or deleted: the part outlives every record it owns (under the sanitizer, a
+// record reaching its freed owner aborts), and goes when the record keeping it is
+// discarded. Undone records are discarded newest first, done ones oldest first; side
+// effects a record's undo spent go after it.
+TEST_F(QelUndoHistoryOwners, EveryOwnerOutlivesItsRecords)
+{
+    struct Row {
+        const char* name;
+        const char* script;
+        const char* discards;
+    };
+    const Row rows[] = {
+        {"undo over a mark, what follows it undone", "m P1 E1 u u u",
+         "finish E1 0 1 0, delete E1, finish P1 0 1 0, free 1, delete P1"},
+        {"the mark removed, what follows it undone", "m P1 E1 u u M",
+         "finish E1 0 1 0, delete E1, finish P1 0 1 0, free 1, delete P1"},
+        {"a change that cannot be undone after a mark, done and undone after it", "m A P1 E1 u u n:N",
+         "finish E1 0 1 0, delete E1, finish P1 0 1 0, free 1, delete P1, finish A 1 0 0, delete A, "
+         "finish N 1 0 0, delete N"},
+        {"undo over a mark, a deletion undone after it", "m P1 E1 D1 u u u u",
+         "finish D1 0 1 0, delete D1, finish E1 0 1 0, delete E1, finish P1 0 1 0, free 1, delete P1"},
+        {"cleared after a deletion", "P1 E1 D1 c",
+         "finish P1 1 0 0, delete P1, finish E1 1 0 0, delete E1, finish D1 1 0 0, free 1, delete D1"},
+        {"cut off by a new record", "P1 E1 u u A",
+         "finish E1 0 1 0, delete E1, finish P1 0 1 0, free 1, delete P1"},
+        {"rolled back", "[ P1 E1 x", "finish E1 0 1 0, delete E1, finish P1 0 1 0, free 1, delete P1"},
+        {"the owner made by the record's side effect, undone", "s:P1 E1 u c",
+         "finish E1 0 1 0, delete E1, finish P1 0 1 0, free 1, delete P1"},
+        {"the owner made by the record's side effect, undone and redone", "s:P1 E1 u r u r c",
+         "finish E1 1 1 1, delete E1, finish P1 0 1 0, free 1, delete P1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EndPage();
+        RestartTarget();
+        Run(row.script);
+        EXPECT_EQ(Discards(), row.discards) << target->Log();
+    }
 }
 
 class QelCompoundCommandScope : public QelUndoHistory {};

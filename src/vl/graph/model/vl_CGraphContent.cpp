@@ -33,6 +33,8 @@ struct vl_CGraphContent::SImpl {
     vl_CCaseDataFilter filter;
     vl_CStackedAttributesNode stackedNode;
     std::unique_ptr<vl_CGraphLayout> layout;
+    // The content as it left the page, while a command that removed it keeps it.
+    std::unique_ptr<vl_CPreserveGraphStateCmd> removed;
 };
 
 vl_CGraphContent::vl_CGraphContent(const void* context) : mImpl(std::make_unique<SImpl>(context))
@@ -104,7 +106,24 @@ void vl_CGraphContent::AttachToDocument(const bdl_CStorageSpec& storageSpec)
     mImpl->stackedNode.RebindStackedAttributes();
 }
 
-void vl_CGraphContent::WillRemove() { mImpl->layout->BreakAxisLinks(); }
+void vl_CGraphContent::WillRemove()
+{
+    mImpl->layout->BreakAxisLinks();
+    // Away from the page the graph still follows its cases: what the commands made after
+    // its removal change would be on it when the removal is undone, though those commands
+    // were undone first. It comes back as it left. A graph whose source left before it (in
+    // the same deletion) follows nothing, and its state written now would name no source.
+    mImpl->removed.reset();
+    if (HasSource() && GetReferencedContent(GetSourceComponent()) != nullptr)
+        mImpl->removed = std::make_unique<vl_CPreserveGraphStateCmd>(nullptr, *this);
+}
+
+void vl_CGraphContent::DidAdd()
+{
+    vl_CContent::DidAdd();
+    if (std::unique_ptr<vl_CPreserveGraphStateCmd> removed = std::move(mImpl->removed))
+        removed->UndoIt();
+}
 
 vl_CCaseDataNode* vl_CGraphContent::GetCaseDataNode() const { return &mImpl->filter; }
 

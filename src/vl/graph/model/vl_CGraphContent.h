@@ -63,6 +63,8 @@ public:
     // The content leaves the page: every axis of both graphs announces 'axbr' and leaves
     // its links.
     void WillRemove() override;
+    // The content comes back (a removal undone): it takes back the state it left with.
+    void DidAdd() override;
     // Both the filter.
     vl_CCaseDataNode* GetCaseDataNode() const override;
     vl_CCaseDataNode* GetOutputNode() const override;

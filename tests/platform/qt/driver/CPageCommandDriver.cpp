@@ -305,7 +305,8 @@ std::vector<CPageCommandDriver::EStep> CPageCommandDriver::AllSteps()
 
 std::vector<CPageCommandDriver::EStep> CPageCommandDriver::ExactSteps()
 {
-    return {EStep::kNewComponent, EStep::kClear, EStep::kMove, EStep::kNewAttribute, EStep::kAssignAxis};
+    return {EStep::kNewComponent, EStep::kClear,        EStep::kMove,      EStep::kNewAttribute,
+            EStep::kAssignAxis,   EStep::kValueEdit,    EStep::kFormula};
 }
 
 std::vector<CPageCommandDriver::EStep> CPageCommandDriver::TypingSteps()
@@ -493,12 +494,20 @@ bool CPageCommandDriver::NewComponent(bool exact)
                                              qel_FourChar("tfsl"), qel_FourChar("tfme")};
     const qel_FourCC code = exact ? kExactTools[Draw(0, static_cast<int>(std::size(kExactTools)) - 1)]
                                   : kOtherTools[Draw(0, static_cast<int>(std::size(kOtherTools)) - 1)];
+    // The place is drawn down, then across, as the driver's seeded runs always drew it.
+    const double y = Draw(2, 80) * 5;
+    const double x = Draw(2, 100) * 5;
+    return NewComponentWith(code, x, y);
+}
+
+bool CPageCommandDriver::NewComponentWith(qel_FourCC code, double x, double y)
+{
     const std::string tool = qel_FourCharText(code);
     QAction* action = mApp.GetMainFrame().GetToolShelf().GetToolAction(code);
     if (action == nullptr)
         return false;
     QWidget& page = mDocument.GetFrame()->GetView().GetPage();
-    const QPointF at(Draw(2, 100) * 5, Draw(2, 80) * 5);
+    const QPointF at(x, y);
     // A tool that asks first (the meter's source menu) is answered by closing the
     // question: the tool then makes nothing.
     QTimer closer;
@@ -768,11 +777,19 @@ bool CPageCommandDriver::Formula()
         return false;
     }
     Commanding();
+    const int32_t changes = mDocument.GetDocument().GetUndoHistory().GetChangeCount();
     Type(window, formula);
     EndTyping(window);
     delete refuser.data();
     if (*refused)
         return false;
+    // Typing that records nothing (a formula the column had already, say) made no step;
+    // the last step in the history is then Show Formulas, made before this step's bytes.
+    if (mDocument.GetDocument().GetUndoHistory().GetChangeCount() == changes) {
+        Note("formula " + formula + " for column " + std::to_string(column) + " of " + FrameName(*table) +
+             " changed nothing");
+        return false;
+    }
     Note("formula " + formula + " for column " + std::to_string(column) + " of " + FrameName(*table));
     return true;
 }
@@ -792,7 +809,10 @@ bool CPageCommandDriver::NewAttribute()
     const QPointF at = CellCenter(header, qel_STableCell(columns, 0));
     if (at.x() > header.GetFrameInCanvas().right - 2)
         return false;
-    const std::string name = std::string("n") + char('a' + Draw(0, 25)) + char('a' + Draw(0, 25));
+    // Unique among the driver's steps (the step's number ends it): a name the collection
+    // has already is refused with an alert.
+    const std::string name =
+        std::string("n") + char('a' + Draw(0, 25)) + char('a' + Draw(0, 25)) + std::to_string(mLog.size());
     QWidget& window = mDocument.GetFrame()->GetView().GetPage();
     Click(window, at);
     Commanding();

@@ -2,6 +2,8 @@
 // made the way the user makes them, then undone and redone against the saved bytes.
 #pragma once
 
+#include "qel_FourCharCode.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -45,17 +47,18 @@ public:
     };
     static std::vector<EStep> AllSteps();
     // The steps whose undo and redo give the bytes back, which the test and the long run
-    // make; the move and axis steps there pass over what follows. The typing steps give
-    // them back among themselves (TypingSteps); mixed with the others they do not yet: a
-    // graph deleted goes on following its cases, so that its undone deletion gives it back
-    // changed, and the redo of an attribute of a new collection dropped on an axis differs.
-    // The others still leave the page changed after their undo or redo: deleted cases of a collection with a computed attribute
-    // (the samples' caption) come back in another stored order; redoing a new slider ends
-    // the redo of what followed it; a test or estimate undone keeps state of its own; a
-    // box collapsed and opened by its size box comes back elsewhere. A slider moved by its
-    // bar changes size, a collapsed box moved by its face takes a place that later undone
-    // steps change back, and an attribute without values dropped on an axis is redone to
-    // other bytes.
+    // make; the move and axis steps there pass over what follows. The typing steps are
+    // also made among themselves (TypingSteps). A formula given to an attribute just
+    // added, then undone, still loses the case table's attribute selection (seen once in
+    // five seeds of each sample, step by step).
+    // The others still leave the page changed after their undo or redo among other steps (a new
+    // component of any tool, and a box sized by its size box, are exact on their own): deleted
+    // cases of a collection with a computed attribute (the samples' caption) come back in
+    // another stored order; a box opened by its size box and then cleared with a graph of its
+    // collection comes back with the graph naming no source; runs with a new slider, test or
+    // estimate are redone to other bytes. A slider moved by its bar changes size, a collapsed
+    // box moved by its face takes a place that later undone steps change back, and an attribute
+    // without values dropped on an axis is redone to other bytes.
     static std::vector<EStep> ExactSteps();
     // Typed values and formulas.
     static std::vector<EStep> TypingSteps();
@@ -70,6 +73,9 @@ public:
     // The steps made on the frame of the component of the id: Edit > Delete after a
     // marquee selected it, and a drag by its bar; false when the page cannot do it.
     bool ClearFrameOf(uint32_t componentID);
+    // The tool of the code (a four-character code of the tool shelf) placed at the page
+    // point; false when the shelf has no such tool.
+    bool NewComponentWith(qel_FourCC tool, double x, double y);
     bool MoveFrameOf(uint32_t componentID, double dx, double dy);
 
     // Makes steps of the given kinds (all when empty) until count were made (a kind the
