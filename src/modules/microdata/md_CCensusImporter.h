@@ -5,11 +5,14 @@
 #include "qel_CString.h"
 #include "qel_MNotifier.h"
 #include "vl_CAttributeReference.h"
+#include "vl_CTextImporterImp.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,7 +37,7 @@ struct SCensusVariable {
     int32_t firstColumn = kNoColumn;
     int32_t lastColumn = kNoColumn;
     // Value text, padded on the left with "0" to the field width, to its label.
-    std::map<qel_CString, qel_CString> valueLabels;
+    std::map<qel_CString, qel_CString, std::less<>> valueLabels;
 
     // last - first + 1; 0 when the dictionary does not define it: a column that did not read
     // as a whole integer, a last column before the first, or a width above kMaxFieldWidth.
@@ -45,7 +48,8 @@ struct SCensusVariable {
 // order of the data list, the label sets of label-define statements (name to its (value,
 // label) pairs in order), the case array being filled with one attribute per variable,
 // the categorizations made from the value labels, and the stop flag of the data loop. Owns
-// the case array and the categorization list until they are handed to the results.
+// the case array until it is handed to the results (which get a copy of the
+// categorizations) and the categorization list.
 struct SCensusDictionary {
     using CLabelSet = std::vector<std::pair<qel_CString, qel_CString>>;
 
@@ -74,11 +78,17 @@ struct SCensusDictionary {
 // quotes runs to its closing quote (or the line's end) and keeps the separators inside.
 // Lines are read whole, however long.
 //
+// Cells become values as the text importers convert them (numbers, dates, true and false
+// words, else texts); a value replaced by its label is read without units, so that a label
+// such as "42 years" stays a text. The results hold a copy of the categorizations, so the
+// same dictionary can read more data files.
+//
 // Receives the stop notification 'Pstp' of a progress dialog, which ends the data loop
 // after the current line; whoever shows the dialog registers the importer. The tokenizer
-// and results are the caller's and must outlive the call that is given them. One read at
-// a time; main thread.
-class md_CCensusImporter : public qel_MReceiver {
+// and results are the caller's and must outlive the call that is given them. As a text
+// importer it is never chosen by a score (a data file means nothing without its
+// dictionary); its Parse is ImportData. One read at a time; main thread.
+class md_CCensusImporter : public qel_MReceiver, public vl_CTextImporterImp {
 public:
     static constexpr qel_FourCC kNotifyStop = qel_FourChar("Pstp");
     // The separators of words.
@@ -99,6 +109,15 @@ public:
     void ImportData(vl_CImportTokenizer& tokenizer, vl_CImportResults& results);
 
     const SCensusDictionary& GetDictionary() const { return *mDictionary; }
+
+    // --- vl_CTextImporter
+    void Reset(vl_CImportTokenizer& tokenizer) override;
+    // 0: a data file is read with its dictionary, never recognised by its text.
+    double Score(vl_CImportTokenizer& tokenizer) override;
+    // ImportData.
+    void Parse(vl_CImportTokenizer& tokenizer, vl_CImportResults& results, bool stripTags) override;
+    // As the text importers convert a cell; a label without units.
+    void ConvertCell(std::string_view text, vl_CDataElement& value) const override;
 
     // The next line of the tokenizer into the line buffer, always ending with one line
     // feed (added at the end of the input); false at the end of the input.
@@ -133,10 +152,16 @@ protected:
     void FinishImport();
 
 private:
+    struct SReadState;
+
     vl_CImportTokenizer* mTokenizer = nullptr;
     vl_CImportResults* mResults = nullptr;
     // The current line, its line feed last; reused from line to line.
     std::string mLine;
     size_t mCursor = 0;
     std::unique_ptr<SCensusDictionary> mDictionary;
+    // While ImportData runs: the cells read so far and the attributes' names.
+    std::unique_ptr<SReadState> mRead;
+    // Whether the cell being stored is a label (ConvertCell reads it without units).
+    bool mConvertingLabel = false;
 };
