@@ -389,8 +389,9 @@ void md_CCensusImporter::FinishImport()
     auto store = std::make_unique<vl_CCollectionCases>();
     std::unique_ptr<vl_CCaseDataNode> node = std::move(dictionary.caseArray);
     store->AdoptCases(node, 0);
+    // The importer is not named in the results: it lives for one download, the results
+    // may live on in an import command.
     mResults->SetCases(std::move(store));
-    mResults->SetImporter(this);
     vl_CImportResults::CNameMap map;
     for (const SCensusVariable& variable : dictionary.variables)
         if (!variable.categorySetName.empty())

@@ -396,7 +396,7 @@ TEST_F(MdCensusImporter, HandsTheCategorizationsToTheResults)
         EXPECT_EQ(sex->GetCategoryCount(), 2);
         EXPECT_EQ(sex->FindCategory("Female"), 1);
         EXPECT_EQ(region->FindCategory("South"), 1);
-        EXPECT_EQ(results.GetImporter(), &importer);
+        EXPECT_EQ(results.GetImporter(), nullptr);
     }
 }
 
