@@ -44,7 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FailImport("imported cases lack columns");
         if (read.attributes.size() != read.variables.size())
             FailImport("not one attribute per variable");
-        const auto lineCount = static_cast<int64_t>(std::count(lines.begin(), lines.end(), '\n')) + 1;
+        // A line ends at LF, CR or CR LF.
+        const auto lineCount = static_cast<int64_t>(std::count(lines.begin(), lines.end(), '\n') +
+                                                    std::count(lines.begin(), lines.end(), '\r')) + 1;
         if (results.GetCases()->GetCaseCount() > lineCount)
             FailImport("more cases than data lines");
         for (const auto& [attribute, set] : results.GetCategorizationMap())
