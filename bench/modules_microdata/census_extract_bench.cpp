@@ -62,8 +62,11 @@ std::string DictionaryText()
     return text;
 }
 
-std::string DataText(int64_t rows)
+constexpr int64_t kRows = 1000000;
+
+std::string DataText()
 {
+    const int64_t rows = kRows;
     std::string text;
     text.reserve(static_cast<size_t>(rows) * 75);
     uint64_t seed = 12345;
@@ -86,10 +89,11 @@ std::string DataText(int64_t rows)
 }
 
 // A file the benchmark reads: the one named by the variable (written there when absent),
-// else its own temporary one.
+// else its own temporary one. The text is made only when the file is written, so that a
+// run over files already written times the read alone, also from outside the process.
 class CExtractFile {
 public:
-    CExtractFile(const char* variable, const char* suffix, const std::string& text)
+    CExtractFile(const char* variable, const char* suffix, std::string (*text)())
     {
         const char* given = std::getenv(variable);
         if (given != nullptr) {
@@ -100,7 +104,7 @@ public:
             mOwned = true;
         }
         if (!std::filesystem::is_regular_file(mPath))
-            std::ofstream(mPath, std::ios::binary) << text;
+            std::ofstream(mPath, std::ios::binary) << text();
     }
     ~CExtractFile()
     {
@@ -128,8 +132,8 @@ void BM_ReadCensusExtract(benchmark::State& state)
     // The category sets are named from the program's texts.
     const vl_CStringListsScope strings{{1090}};
     const int64_t rows = state.range(0);
-    const CExtractFile dictionary("QUARLO_BENCH_CENSUS_DICTIONARY", ".cmd", DictionaryText());
-    const CExtractFile data("QUARLO_BENCH_CENSUS_DATA", ".dat", DataText(rows));
+    const CExtractFile dictionary("QUARLO_BENCH_CENSUS_DICTIONARY", ".cmd", DictionaryText);
+    const CExtractFile data("QUARLO_BENCH_CENSUS_DATA", ".dat", DataText);
     for (auto _ : state) {
         md_CCensusImporter importer;
         const std::string commands = ReadFile(dictionary.Path());
@@ -147,6 +151,6 @@ void BM_ReadCensusExtract(benchmark::State& state)
     }
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(data.Path())) / 1e6;
 }
-BENCHMARK(BM_ReadCensusExtract)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReadCensusExtract)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
