@@ -17,6 +17,8 @@
 #include "vl_UAttributeNames.h"
 
 #include <cstring>
+#include <functional>
+#include <map>
 #include <limits>
 
 namespace {
@@ -60,6 +62,9 @@ struct md_CCensusImporter::SReadState {
     explicit SReadState(const vl_CTextImporterImp& converter) : columns(converter) {}
     vl_CImportColumns columns;
     std::vector<qel_CString> names;
+    // Each label's value, converted once: a label that is no plain number or word ("Married,
+    // spouse present") would otherwise go through the full conversion in every case.
+    std::map<std::string, vl_CDataElement, std::less<>> labelValues;
 };
 
 md_CCensusImporter::md_CCensusImporter() : mDictionary(std::make_unique<SCensusDictionary>())
@@ -376,8 +381,14 @@ void md_CCensusImporter::ConvertCell(std::string_view text, vl_CDataElement& val
         vl_CTextImporterImp::ConvertCell(text, value);
         return;
     }
+    const auto known = mRead->labelValues.find(text);
+    if (known != mRead->labelValues.end()) {
+        value = known->second;
+        return;
+    }
     static const CLabelTextProperties kLabelProperties;
     value.ParseTextWithProperties(kLabelProperties, text);
+    mRead->labelValues.emplace(text, value);
 }
 
 void md_CCensusImporter::FinishImport()
@@ -389,8 +400,9 @@ void md_CCensusImporter::FinishImport()
     auto store = std::make_unique<vl_CCollectionCases>();
     std::unique_ptr<vl_CCaseDataNode> node = std::move(dictionary.caseArray);
     store->AdoptCases(node, 0);
+    // The importer is not named in the results: it lives for one download, the results
+    // may live on in an import command.
     mResults->SetCases(std::move(store));
-    mResults->SetImporter(this);
     vl_CImportResults::CNameMap map;
     for (const SCensusVariable& variable : dictionary.variables)
         if (!variable.categorySetName.empty())

@@ -46,7 +46,7 @@ struct SCensusVariable {
 
 // What the dictionary's statements set up and the data read fills: the variables in the
 // order of the data list, the label sets of label-define statements (name to its (value,
-// label) pairs in order), the case array being filled with one attribute per variable,
+// label) pairs in order), the case array of the last read with one attribute per variable,
 // the categorizations made from the value labels, and the stop flag of the data loop. Owns
 // the case array until it is handed to the results (which get a copy of the
 // categorizations) and the categorization list.
@@ -68,9 +68,12 @@ struct SCensusDictionary {
 };
 
 // Reads the two files of an extract: ReadDictionary the command file, one statement per
-// line ("data list", "variable labels", "value labels", "label var", "label define",
-// "label values"; other lines are ignored), then ImportData the data file, one case per
-// line, each variable's field taken in variable order from the start of the line. The
+// line ("data list", "variable [label]", "value labels", "label var", "label define",
+// "label values", keywords in exactly that case; other lines are ignored), then ImportData
+// the data file, one case per line, each variable's field taken in variable order from the
+// start of the line (a line that ends inside a field gives no values from there on; a
+// variable without a width takes nothing and has no values). An empty label labels
+// nothing. The
 // results get a case store with one attribute per variable, the categorizations made from
 // the value labels and the map from attribute name to category set name.
 //

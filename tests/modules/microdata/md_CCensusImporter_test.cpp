@@ -293,8 +293,8 @@ TEST_F(MdCensusImporter, ReadsDataLinesIntoCases)
     }
     const SRow rows[] = {
         {"one case", ageSex, "0421\n", {{"AGE", "SEX"}, {"42", "1"}}},
-        {"a labelled value, padded", ageSex + "value labels AGE\n42 'Forty two'\n.\n", "0421\n0432\n",
-         {{"AGE", "SEX"}, {"'Forty two'", "1"}, {"43", "2"}}},
+        {"a labelled value, padded", ageSex + "value labels AGE\n42 'Forty two'\n.\n", "0421\n0432\n0422\n",
+         {{"AGE", "SEX"}, {"'Forty two'", "1"}, {"43", "2"}, {"'Forty two'", "2"}}},
         {"a label that looks like a number with a unit", ageSex + "value labels AGE\n42 '42 years'\n.\n",
          "0421\n", {{"AGE", "SEX"}, {"'42 years'", "1"}}},
         {"a field that is a number with a unit", "data list\nA 1-8\n.\n", "42 years\n",
@@ -396,7 +396,7 @@ TEST_F(MdCensusImporter, HandsTheCategorizationsToTheResults)
         EXPECT_EQ(sex->GetCategoryCount(), 2);
         EXPECT_EQ(sex->FindCategory("Female"), 1);
         EXPECT_EQ(region->FindCategory("South"), 1);
-        EXPECT_EQ(results.GetImporter(), &importer);
+        EXPECT_EQ(results.GetImporter(), nullptr);
     }
 }
 
