@@ -15,6 +15,7 @@
 #include "qel_CPushButtonView.h"
 #include "qel_CUndoHistory.h"
 #include "qel_qt_HttpTestServer.h"
+#include "vl_CChangeCollOriginCmd.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
@@ -466,9 +467,9 @@ TEST_F(MdCensusMicrodataOnPage, CancelStopsEveryStage)
 }
 
 // Removing the collection from the page while the extract is being prepared stops the
-// polling (undoing the removal brings the collection back idle); so does closing the
-// document.
-TEST_F(MdCensusMicrodataOnPage, RemovingTheCollectionOrClosingTheDocumentStopsPolling)
+// polling (undoing the removal brings the collection back idle); so do giving the
+// collection another origin and closing the document.
+TEST_F(MdCensusMicrodataOnPage, RemovingTheCollectionOrItsOriginOrClosingTheDocumentStopsPolling)
 {
     const SOpened opened = Open();
     ASSERT_NE(opened.panel, nullptr);
@@ -491,6 +492,24 @@ TEST_F(MdCensusMicrodataOnPage, RemovingTheCollectionOrClosingTheDocumentStopsPo
     opened.document->GetDocument().GetUndoHistory().Undo();
     ASSERT_NE(FirstBox(*opened.document), nullptr);
     EXPECT_EQ(opened.origin->GetRequestState(), vl_CConfigurationOrigin::kIdle);
+
+    // Polling again, then the collection gets another origin: the module's stops too.
+    ASSERT_TRUE(opened.origin->SubmitRequest(&opened.document->GetDocument()));
+    ASSERT_TRUE(RunUntil([&] { return opened.origin->GetPollingTask() != nullptr; }));
+    vl_CCollectionFrame* box = FirstBox(*opened.document);
+    ASSERT_NE(box, nullptr);
+    (new vl_CChangeCollOriginCmd(&opened.document->GetDocument(), bdl_CComponentReference(box->GetComponent()),
+                                 std::make_unique<vl_CDefaultCollectionOrigin>(nullptr), qel_FourChar("OrPn")))
+        ->Do(true);
+    EXPECT_EQ(opened.origin->GetPollingTask(), nullptr);
+    EXPECT_EQ(opened.origin->GetRequestState(), vl_CConfigurationOrigin::kIdle);
+    count = mServer.GetRequests().size();
+    QTest::qWait(100);
+    qel_CIdleTaskList::Instance().RunTasks();
+    EXPECT_EQ(mServer.GetRequests().size(), count) << "no more polls";
+    opened.document->GetDocument().GetUndoHistory().Undo();
+    ASSERT_EQ(&FirstBox(*opened.document)->GetCollectionContent()->GetOrigin(),
+              static_cast<vl_CCollectionOrigin*>(opened.origin));
 
     // Polling again, then the document closes.
     ASSERT_TRUE(opened.origin->SubmitRequest(&opened.document->GetDocument()));
