@@ -70,6 +70,7 @@ bool vl_CImportMenuHandler::ObeyCommand(const qel_CMenuEvent& event)
     if (component == nullptr || component->GetCollectionContent() == nullptr)
         return true;
     origin->AttachToCollection(&component->GetCollectionContent()->GetCollection());
+    origin->SetOriginType(module->originType);
     origin->SetConfigurationFile(qel_CString(module->file.filename().string()));
     const bdl_CComponentReference reference(component);
     (new vl_CChangeCollOriginCmd(&mDocument, reference, std::move(origin), kOriginPanel))->Do(true);

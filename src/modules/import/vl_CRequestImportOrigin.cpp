@@ -15,6 +15,7 @@
 #include "vl_CCaseDataNode.h"
 #include "vl_CCollection.h"
 #include "vl_MCollectionImports.h"
+#include "vl_CRequestStateCommand.h"
 
 #include <exception>
 #include <utility>
@@ -63,38 +64,6 @@ private:
     std::string mDestination;
     std::string& mText;
     bool mFirst = true;
-};
-
-// The request state that the import of a reply leaves, taken back with the cases, so that
-// an undone import leaves the document as it was before the request.
-class CRequestStateCommand final : public qel_CCommand, public qel_MReceiver {
-public:
-    CRequestStateCommand(qel_MCommandOwner* owner, vl_CConfigurationOrigin& origin,
-                         vl_CConfigurationOrigin::ERequestState before, vl_CConfigurationOrigin::ERequestState after)
-        : qel_CCommand(owner, kUndoSingleAction, true, true), mOrigin(&origin), mBefore(before), mAfter(after)
-    {
-        ListenTo(&origin, kNotifyNotifierDying);
-    }
-    void DoIt() override { Set(mAfter); }
-    void UndoIt() override { Set(mBefore); }
-    void RedoIt() override { Set(mAfter); }
-    void ReceiveNotification(qel_CNotification& notification) override
-    {
-        if (notification.GetCode() == kNotifyNotifierDying)
-            mOrigin = nullptr;
-    }
-
-private:
-    void Set(vl_CConfigurationOrigin::ERequestState state)
-    {
-        // A state the request has left since is not taken back.
-        if (mOrigin != nullptr && mOrigin->IsIdle())
-            mOrigin->vl_CConfigurationOrigin::SetRequestState(state);
-    }
-
-    vl_CConfigurationOrigin* mOrigin;
-    vl_CConfigurationOrigin::ERequestState mBefore;
-    vl_CConfigurationOrigin::ERequestState mAfter;
 };
 
 constexpr int16_t kUndoTexts = 581;
@@ -232,7 +201,7 @@ void vl_CRequestImportOrigin::DownloadFinished()
             qel_CCompoundCommandScope scope(mOwner->GetUndoHistory(), mOwner);
             imported = vl_MCollectionImports::Get().ReplaceCasesWithText(*collection, mOwner, text);
             if (imported) {
-                (new CRequestStateCommand(mOwner, *this, mStateBefore, kReceived))->Do(true);
+                (new vl_CRequestStateCommand(mOwner, *this, mStateBefore, kReceived))->Do(true);
                 scope.Commit(kUndoTexts, kUndoImportItem, kRedoImportItem);
             }
         }

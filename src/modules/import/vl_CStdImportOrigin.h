@@ -58,6 +58,9 @@ public:
 
     // Stores the name and loads the module.
     void SetConfigurationFile(const qel_CString& name);
+    // The "type" of the description's "import-origin", given by the Import menu right after
+    // the origin is made; a module whose requests come in kinds keeps it, others ignore it.
+    virtual void SetOriginType(int32_t /*type*/) {}
     const qel_CString& GetConfigurationFile() const { return mConfigurationFile; }
 
     ERequestState GetRequestState() const { return mRequestState; }

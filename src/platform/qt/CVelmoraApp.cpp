@@ -100,6 +100,7 @@
 #include "vl_qt_CWebImports.h"
 #include "vl_qt_CSurveyServices.h"
 #include "sy_USurveyRegistration.h"
+#include "md_CIPUMSImportOrigin.h"
 #include "vl_qt_CCollectionExport.h"
 #include "vl_qt_CImportFileChooser.h"
 #include "vl_qt_CAttributeRenamePrompt.h"
@@ -393,9 +394,10 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
 
     vl_RegisterProgramClasses();
     exp_RegisterExperimentClasses();
-    // The survey module stands above the import module that holds the program's
-    // registration, so it registers here.
+    // The survey and microdata modules stand above the import module that holds the program's
+    // registration, so they register here.
     sy_RegisterSurveyClasses();
+    md_RegisterMicrodataClasses();
     Step("registration");
 
     // Numbers and text comparisons follow the user's locale from here on.

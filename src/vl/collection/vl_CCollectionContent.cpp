@@ -258,11 +258,19 @@ void vl_CCollectionContent::AfterRestore()
         SetOrigin(std::make_unique<vl_CDefaultCollectionOrigin>(nullptr));
 }
 
+void vl_CCollectionContent::WillRemove()
+{
+    if (mImpl->origin != nullptr)
+        mImpl->origin->Withdraw();
+}
+
 std::unique_ptr<vl_CCollectionOrigin> vl_CCollectionContent::SetOrigin(std::unique_ptr<vl_CCollectionOrigin> origin)
 {
     std::unique_ptr<vl_CCollectionOrigin> old = std::move(mImpl->origin);
-    if (old != nullptr)
+    if (old != nullptr) {
         StopListening(old.get());
+        old->Withdraw();
+    }
     if (auto* user = dynamic_cast<vl_MAppearancesUser*>(old.get()))
         user->SetAppearances(nullptr);
     mImpl->origin = std::move(origin);

@@ -96,6 +96,8 @@ public:
     void AttachToDocument(const bdl_CStorageSpec& storageSpec) override;
     // The base's; then 'Csch' in a change batch and the inspector state refreshed.
     void Reconnect() override;
+    // Withdraws the origin (vl_CCollectionOrigin::Withdraw).
+    void WillRemove() override;
     // A derived origin watches the new first source's output node (none when it is empty
     // or does not resolve; a simulation model the component itself), and 'OSch' follows.
     void SourceChanged(const bdl_CComponentReference& oldSource, const bdl_CComponentReference& newSource) override;

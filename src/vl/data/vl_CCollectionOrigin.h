@@ -88,6 +88,9 @@ public:
     virtual void AttachToDocument(uint32_t /*ownerId*/, int16_t /*purpose*/) {}
     // Refers to the collection from now on and records this origin's class id in it.
     virtual void AttachToCollection(vl_CCaseDataNode* collection);
+    // The collection leaves its document, or this origin leaves the collection (a command
+    // may keep either for undo): work the origin has running for it stops. Nothing here.
+    virtual void Withdraw() {}
     bool HasPanels() const { return GetPanelCount() > 0; }
     virtual int32_t GetPanelCount() const { return 0; }
     virtual qel_FourCC GetPanelViewID() const { return qel_FourChar("OrPn"); }

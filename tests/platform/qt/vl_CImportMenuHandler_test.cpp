@@ -108,9 +108,11 @@ TEST_F(VlImportModulesOnPage, ChoosingAModuleMakesACollectionWithItsOrigin)
         texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
     const auto url = std::find(texts.begin(), texts.end(), "Import From URL...");
     ASSERT_NE(url, texts.end());
-    ASSERT_GE(texts.end() - url, 3);
+    ASSERT_GE(texts.end() - url, 4);
     EXPECT_EQ(*(url + 1), "-");
-    EXPECT_EQ(*(url + 2), "People Survey...");
+    // The modules in identifier order: the program's census module, then the user's.
+    EXPECT_EQ(*(url + 2), "Census Microdata...");
+    EXPECT_EQ(*(url + 3), "People Survey...");
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "People Survey..."), 1) << "after a second opening too";
 
     Choose(QStringLiteral("People Survey..."));

@@ -32,6 +32,7 @@
 #include "vl_CModuleImportPanelView.h"
 #include "vl_CRequestImportOrigin.h"
 #include "vl_ImportModulesTestSupport.h"
+#include "vl_ModulePanelTestSupport.h"
 #include "vl_UInspectorWindows.h"
 #include "vl_qt_CInspectorWindow.h"
 
@@ -100,40 +101,14 @@ protected:
         mFolders.reset();
     }
 
-    static vl_CContainerContent& ContentOf(CVelmoraDoc& document)
-    {
-        return dynamic_cast<vl_CContainerContent&>(document.GetDocument().GetContent());
-    }
-    static vl_CCollectionFrame* FirstBox(CVelmoraDoc& document)
-    {
-        return dynamic_cast<vl_CCollectionFrame*>(ContentOf(document).GetPage().GetFirstFrame());
-    }
+    static vl_CContainerContent& ContentOf(CVelmoraDoc& document) { return vl_UModulePanelTests::ContentOf(document); }
+    static vl_CCollectionFrame* FirstBox(CVelmoraDoc& document) { return vl_UModulePanelTests::FirstBox(document); }
     // Chooses the module in the File menu as the user does; the inspector that opens.
     vl_qt_CInspectorWindow* ChooseModule()
     {
-        QMenu* menu = mApp->GetMainFrame().menuBar()->actions()[0]->menu();
-        emit menu->aboutToShow();
-        for (QAction* action : menu->actions())
-            if (action->text() == QStringLiteral("Plant Survey...") && action->isEnabled())
-                action->trigger();
-        RunDeferredCallbacks();
-        QApplication::processEvents();
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* inspector = dynamic_cast<vl_qt_CInspectorWindow*>(widget); inspector != nullptr && inspector->isVisible())
-                return inspector;
-        return nullptr;
+        return vl_UModulePanelTests::ChooseModule(*mApp, QStringLiteral("Plant Survey..."), [this] { RunDeferredCallbacks(); });
     }
-    static vl_CModuleImportPanelView* PanelOf(const vl_CCollectionFrame& box)
-    {
-        vl_CInspectorWindow* window = vl_UInspectorWindows::FindInspectorWindow(box.GetComponent());
-        if (window == nullptr)
-            return nullptr;
-        for (qel_CView* view = window->GetInspectorFrame()->FindSubviewByID(vl_CMakeRequestView::kSubmitButtonID);
-             view != nullptr; view = view->GetSuperView())
-            if (auto* panel = dynamic_cast<vl_CModuleImportPanelView*>(view))
-                return panel;
-        return nullptr;
-    }
+    static vl_CModuleImportPanelView* PanelOf(const vl_CCollectionFrame& box) { return vl_UModulePanelTests::PanelOf(box); }
     // A single click: one that follows another within the double-click time waits first.
     static void ClickAt(vl_qt_CInspectorWindow& window, const qel_CPoint& point)
     {
