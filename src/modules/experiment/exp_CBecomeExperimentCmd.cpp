@@ -14,8 +14,11 @@ exp_CBecomeExperimentCmd::exp_CBecomeExperimentCmd(qel_MCommandOwner* owner, con
 {
     vl_CCollectionContent* content = GetContent();
     mMadeExperiment = content == nullptr || dynamic_cast<exp_CExperimentModel*>(&content->GetOrigin()) == nullptr;
-    if (mMadeExperiment)
-        mHeldOrigin = std::make_unique<exp_CExperimentModel>(nullptr);
+    if (mMadeExperiment) {
+        auto experiment = std::make_unique<exp_CExperimentModel>(nullptr);
+        experiment->SetCollectionComponent(collection);
+        mHeldOrigin = std::move(experiment);
+    }
     SetUndoRedoTexts(mMadeExperiment ? "&Undo Become Experiment" : "&Undo Add Source",
                      mMadeExperiment ? "&Redo Become Experiment" : "&Redo Add Source");
 }
@@ -47,9 +50,7 @@ void exp_CBecomeExperimentCmd::DoIt()
     // The first time only: the device's timing. A redo keeps what the user set since.
     if (!mDone && mMadeExperiment)
         experiment->SetDefaultParameters();
-    qel_CString name;
-    if (experiment->GetDefaultCollectionName(name))
-        content->GetCollection().SetName(name);
+    content->GetCollection().SetName(experiment->MakeCollectionName(mCollection));
     mDone = true;
 }
 

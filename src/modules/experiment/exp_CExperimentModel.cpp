@@ -1,18 +1,32 @@
 #include "exp_CExperimentModel.h"
 
+#include "exp_CAttributeIterator.h"
 #include "exp_CBecomeExperimentCmd.h"
+#include "exp_CCreateExpHandler.h"
+#include "exp_CExperimentPanelView.h"
+#include "qel_CCommand.h"
 #include "qel_CIdleTaskList.h"
 #include "qel_CReadStream.h"
 #include "qel_CTask.h"
 #include "qel_UClassRegistry.h"
 #include "qel_UAlerts.h"
 #include "qel_UClock.h"
+#include "qel_UTextUtilities.h"
+#include "bdl_CContainerInterface.h"
+#include "qel_MLocaleService.h"
+#include "vl_CCollectionComponent.h"
+#include "vl_CCollectionContent.h"
+#include "vl_CEngineComponent.h"
 #include "qel_CWriteStream.h"
 #include "vl_CCollection.h"
 #include "vl_CColumnBuffer.h"
 #include "vl_CFormulaValue.h"
 #include "vl_CMeterComponent.h"
+#include "vl_CMeterInterfaceRegistry.h"
 #include "vl_CMeterModel.h"
+#include "vl_COperandThing.h"
+#include "vl_CValueObjectComponent.h"
+#include "vl_CValueObjectModel.h"
 #include "vl_CUnitRegistry.h"
 
 #include <algorithm>
@@ -24,6 +38,10 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr const char* kTimeName = "Time";
+constexpr const char* kKeyName = "Key";
+constexpr const char* kPhotogateSource = "Sensor.Photogate";
+// Real-time runs sample at most this often.
+constexpr double kMostRealTimeRate = 5.0;
 
 // The empty formula the layer keeps a place for: tag 0, empty text.
 constexpr int32_t kEmptyFormulaSize = 5;
@@ -34,10 +52,10 @@ int32_t RoundToInt(double x) { return static_cast<int32_t>(std::clamp(std::round
 
 } // namespace
 
-// Every 250 ms: the interfaces' samples into cases.
+// Every 250 ms the interfaces' samples into cases; in real time one case per interval.
 class exp_CExperimentModel::CCollectTask : public qel_CTask {
 public:
-    explicit CCollectTask(exp_CExperimentModel& model) : qel_CTask(250, false), mModel(model)
+    CCollectTask(exp_CExperimentModel& model, int32_t interval) : qel_CTask(interval, false), mModel(model)
     {
         SetMeasureFromStepEnd(true);
     }
@@ -82,13 +100,28 @@ void exp_CExperimentModel::SourcesChanged(const std::vector<bdl_CComponentRefere
     Notify(kNotifySourcesChanged);
 }
 
+bool exp_CExperimentModel::SSource::IsPhotogate() const
+{
+    return slot.source != nullptr && std::string(slot.source->GetName().c_str()) == kPhotogateSource;
+}
+
 std::vector<exp_CExperimentModel::SSource> exp_CExperimentModel::ListSources() const
 {
     std::vector<SSource> list;
     for (const bdl_CComponentReference& reference : mSources) {
         SSource source;
         source.reference = reference;
-        if (auto* meter = dynamic_cast<vl_CMeterComponent*>(reference.Resolve())) {
+        auto* component = dynamic_cast<vl_CValueObjectComponent*>(reference.Resolve());
+        if (vl_CValueObjectModel* model = component != nullptr ? component->GetModel() : nullptr) {
+            // The source's name is the last of its values (a value object has one).
+            exp_CAttributeIterator values(model->GetThing());
+            vl_CAttributeReference value;
+            for (values.First(value); !values.IsDone(); values.Next(value)) {
+                source.name = value.GetName();
+                source.value = static_cast<const vl_COperandThingAttribute*>(value.GetAttribute());
+            }
+        }
+        if (auto* meter = dynamic_cast<vl_CMeterComponent*>(component)) {
             if (vl_CMeterModel* model = meter->GetMeterModel()) {
                 vl_SMeterInfo info;
                 model->GetMeterInfo(info);
@@ -96,7 +129,7 @@ std::vector<exp_CExperimentModel::SSource> exp_CExperimentModel::ListSources() c
                 source.slot.source = info.source;
                 source.slot.channel = info.channel;
                 source.slot.savedSourceName = info.sourceName;
-                source.name = model->GetFormulaValue().GetName();
+                source.isMeter = true;
             }
         }
         list.push_back(std::move(source));
@@ -104,14 +137,119 @@ std::vector<exp_CExperimentModel::SSource> exp_CExperimentModel::ListSources() c
     return list;
 }
 
+std::vector<qel_CString> exp_CExperimentModel::GetSourceNames() const
+{
+    std::vector<qel_CString> names;
+    for (const SSource& source : ListSources())
+        if (source.value != nullptr)
+            names.push_back(source.name);
+    return names;
+}
+
+std::vector<std::pair<bdl_CComponentReference, qel_CString>> exp_CExperimentModel::GetPhotogates() const
+{
+    std::vector<std::pair<bdl_CComponentReference, qel_CString>> gates;
+    for (const SSource& source : ListSources())
+        if (source.IsPhotogate())
+            gates.emplace_back(source.reference, source.name);
+    return gates;
+}
+
+void exp_CExperimentModel::CountSources(int32_t& others, int32_t& photogates, int32_t& nonMeters) const
+{
+    others = photogates = nonMeters = 0;
+    for (const SSource& source : ListSources()) {
+        if (source.slot.interface == nullptr)
+            ++nonMeters;
+        else if (source.slot.source != nullptr)
+            ++(source.IsPhotogate() ? photogates : others);
+    }
+}
+
+bool exp_CExperimentModel::HasPhotogates() const
+{
+    int32_t others = 0;
+    int32_t photogates = 0;
+    int32_t nonMeters = 0;
+    CountSources(others, photogates, nonMeters);
+    return photogates > 0;
+}
+
+void exp_CExperimentModel::SetTriggerSourceByName(const qel_CString& name)
+{
+    for (const SSource& source : ListSources())
+        if (source.value != nullptr && source.name == name) {
+            mTriggerSource = source.reference;
+            return;
+        }
+}
+
+void exp_CExperimentModel::GetTriggerSourceName(qel_CString& name) const
+{
+    name.clear();
+    for (const SSource& source : ListSources())
+        if (source.reference == mTriggerSource && !mTriggerSource.IsEmpty())
+            name = source.name;
+}
+
+uint16_t exp_CExperimentModel::GetTriggerSourceUnit() const
+{
+    for (const SSource& source : ListSources())
+        if (source.reference == mTriggerSource && source.value != nullptr && source.value->GetOperand() != nullptr)
+            return source.value->GetOperand()->GetUnit();
+    return 0;
+}
+
+void exp_CExperimentModel::GetPanelTitle(int32_t /*panel*/, qel_CString& title) const { title = "Experiment"; }
+
 bool exp_CExperimentModel::GetDefaultCollectionName(qel_CString& name) const
+{
+    name = mComponent.IsEmpty() ? NameWithSuffix("") : MakeCollectionName(mComponent);
+    return true;
+}
+
+qel_CString exp_CExperimentModel::NameWithSuffix(const std::string& suffix) const
 {
     std::string names;
     for (const SSource& source : ListSources())
         if (!source.name.empty())
             names += (names.empty() ? "" : ", ") + std::string(source.name.c_str());
-    name = names.empty() ? qel_CString("Experiment") : qel_CString(("Experiment with " + names).c_str());
-    return true;
+    return qel_CString(("Experiment" + suffix + (names.empty() ? "" : " with " + names)).c_str());
+}
+
+qel_CString exp_CExperimentModel::MakeCollectionName(const bdl_CComponentReference& collection) const
+{
+    // A name is taken when another component bears it, or another collection (whose name
+    // may differ from its component's), in the user's collation, ignoring case.
+    const bdl_CComponent* self = collection.Resolve();
+    bdl_CContainerInterface* container = bdl_CContainerInterface::Get();
+    const auto taken = [&](const qel_CString& name) {
+        if (container == nullptr)
+            return false;
+        const qel_MLocaleService& locale = qel_MLocaleService::Get();
+        for (bdl_CComponent* c = container->GetFirstComponent(collection.GetOwnerID()); c != nullptr;
+             c = container->GetNextComponent(collection.GetOwnerID(), c)) {
+            if (c == self)
+                continue;
+            auto* engine = dynamic_cast<vl_CComponent*>(c);
+            if (engine != nullptr && locale.Compare(engine->GetName(), name, true) == 0)
+                return true;
+            auto* box = dynamic_cast<vl_CCollectionComponent*>(c);
+            qel_CString other;
+            if (box != nullptr && box->GetCollectionContent() != nullptr)
+                box->GetCollectionContent()->GetCollection().GetName(other);
+            if (!other.empty() && locale.Compare(other, name, true) == 0)
+                return true;
+        }
+        return false;
+    };
+    qel_CString name = NameWithSuffix("");
+    std::string suffix = " 1";
+    while (taken(name)) {
+        qel_UTextUtilities::IncrementNameSuffix(suffix, " ");
+        name = NameWithSuffix(suffix);
+    }
+    return name;
 }
 
 void exp_CExperimentModel::GetPanelSize(double& width, double& height) const
@@ -134,6 +272,8 @@ void exp_CExperimentModel::SetCollectMode(int32_t mode)
         mTriggerDirection = 2;
         mTriggerValue = 0;
     }
+    // The Key attribute comes and goes with key presses.
+    GuaranteeAttributes(true);
     Notify(kNotifyCollectModeChanged);
 }
 
@@ -285,29 +425,42 @@ int32_t exp_CExperimentModel::ValidateSetup(int32_t& message) const
     int32_t photogates = 0;
     int32_t others = 0;
     int32_t nonMeters = 0;
-    const std::vector<SSource> sources = ListSources();
-    for (const SSource& source : sources) {
-        if (source.slot.interface == nullptr)
-            ++nonMeters;
-        else if (source.slot.source != nullptr)
-            ++(std::string(source.slot.source->GetName().c_str()) == "Sensor.Photogate" ? photogates : others);
-    }
+    CountSources(others, photogates, nonMeters);
     if (photogates > 0 && (others > 0 || nonMeters > 0)) {
         message = kPhotogateOnlyMessage;
         return 2;
     }
-    for (const SSource& source : sources)
+    for (const SSource& source : ListSources())
         if (source.slot.source != nullptr && source.slot.channel.number == 0 && source.slot.channel.name.empty()) {
             message = kSensorsMissingMessage;
             return 1;
         }
-    // Runs by key press or event, with a trigger, or from sources that are not sensors
-    // are not recorded.
-    if (mCollectMode != kTime || mTriggerOn == 1 || nonMeters > 0 || photogates > 0 || sources.empty()) {
-        message = sources.empty() ? kSensorsMissingMessage : kModeNotRecordedMessage;
-        return 1;
-    }
     return 0;
+}
+
+bool exp_CExperimentModel::CanRecord(int32_t& message) const
+{
+    message = 0;
+    int32_t photogates = 0;
+    int32_t others = 0;
+    int32_t nonMeters = 0;
+    CountSources(others, photogates, nonMeters);
+    const bool sampledHere = mCollectMode == kKeyPress || nonMeters > 0 || mSources.empty();
+    if (mCollectMode == kEvent || photogates > 0 || (mCollectMode == kTime && mTriggerOn == 1 && !sampledHere)) {
+        message = kModeNotRecordedMessage;
+        return false;
+    }
+    return true;
+}
+
+void exp_CExperimentModel::AdoptActualParameters()
+{
+    if (mRun == nullptr)
+        return;
+    SetRate(mRun->actualRate);
+    mRateUnit = kCasesPerSecond;
+    SetDuration(mRun->actualDuration);
+    mDurationUnit = kSeconds;
 }
 
 const char* exp_CExperimentModel::GetMessageText(int32_t message)
@@ -325,9 +478,13 @@ const char* exp_CExperimentModel::GetMessageText(int32_t message)
     case kSensorsMissingMessage:
         return "Some of the sensors required for this experiment are unavailable.\r"
                "Check the sensor connections and try again.";
+    case kTimingResetMessage:
+        return "The requested rate or duration cannot be achieved. They have been reset to the maximum allowed.";
+    case kSetupLockedMessage:
+        return "The experiment setup cannot be changed while the experiment is running.";
     case kModeNotRecordedMessage:
         return "This experiment cannot be recorded.\r"
-               "Only experiments that collect sensor readings by time, without a trigger, can be run.";
+               "Photogate experiments and triggered runs of sensors alone are not supported yet.";
     default:
         return "";
     }
@@ -342,11 +499,27 @@ void exp_CExperimentModel::GetActionTitle(qel_CString& title) const
 
 void exp_CExperimentModel::MakeCases(int32_t /*a*/, int32_t /*b*/, bool resetCancel)
 {
-    if (!resetCancel)
+    Collect(nullptr, nullptr, resetCancel);
+}
+
+void exp_CExperimentModel::Collect(qel_CHostWindow* window, qel_MCommandOwner* owner, bool confirm)
+{
+    if (!confirm)
         return;
     int32_t message = 0;
+    if (!IsOn()) {
+        const int32_t result = ValidateSetup(message);
+        if (result == 1) {
+            qel_UAlerts::StopAlertInWindow(window, GetMessageText(message));
+            return;
+        }
+        if (result == 2 && !qel_UAlerts::CautionAlertInWindow(window, GetMessageText(message), false))
+            return;
+    }
+    if (owner != nullptr)
+        owner->MarkChanged();
     if (!ToggleRun(message) && message != 0)
-        qel_UAlerts::ShowStopAlert(GetMessageText(message));
+        qel_UAlerts::StopAlertInWindow(window, GetMessageText(message));
 }
 
 void exp_CExperimentModel::SetRunState(int32_t state)
@@ -354,14 +527,18 @@ void exp_CExperimentModel::SetRunState(int32_t state)
     if (state == mRunState)
         return;
     mRunState = state;
-    Notify(qel_FourChar("OSch"));
     if (state == kOff) {
         StopTask();
-    } else if (mCollectTask == nullptr) {
-        mCollectTask = new CCollectTask(*this);
+        mLastKey = 0;
+    } else if (state != kWaitingForKeys && mCollectTask == nullptr) {
+        int32_t interval = 250;
+        if (mRealTime && mRun != nullptr && mRun->actualRate > 0)
+            interval = std::max(1, RoundToInt(1000 / mRun->actualRate));
+        mCollectTask = new CCollectTask(*this, interval);
         qel_CTask* adopted = mCollectTask;
         qel_CIdleTaskList::Instance().AdoptTask(adopted);
     }
+    Notify(kNotifyRunStateChanged);
 }
 
 void exp_CExperimentModel::StopTask()
@@ -381,6 +558,18 @@ std::vector<vl_CMeterInterface*> exp_CExperimentModel::RunInterfaces() const
     return interfaces;
 }
 
+int32_t exp_CExperimentModel::RunStateToStart() const
+{
+    switch (mCollectMode) {
+    case kKeyPress:
+        return kWaitingForKeys;
+    case kEvent:
+        return kByEvent;
+    default:
+        return mTriggerOn == 1 ? kWaitingForTrigger : kByTime;
+    }
+}
+
 bool exp_CExperimentModel::ToggleRun(int32_t& message)
 {
     message = 0;
@@ -389,15 +578,21 @@ bool exp_CExperimentModel::ToggleRun(int32_t& message)
         FinishRun();
         return false;
     }
-    if (ValidateSetup(message) != 0)
+    // A warning has been confirmed by the caller.
+    if (ValidateSetup(message) == 1 || !CanRecord(message))
         return false;
+    message = 0;
     if (!StartRun(message))
         return false;
     mStopReason.clear();
     StartSources();
-    SetRunState(kByTime);
+    SetRunState(RunStateToStart());
     return true;
 }
+
+bool exp_CExperimentModel::IsRealTime() const { return mRun != nullptr && mRealTime; }
+
+bool exp_CExperimentModel::IsBatchRun() const { return mCollectMode == kTime && mRun != nullptr && mRun->batch; }
 
 bool exp_CExperimentModel::StartRun(int32_t& message)
 {
@@ -408,40 +603,66 @@ bool exp_CExperimentModel::StartRun(int32_t& message)
         cases->RemoveCases(0, cases->GetCaseCount());
     GuaranteeAttributes(true);
     mRun = std::make_unique<vl_SExperParams>();
-    mRun->requestedRate = mRun->actualRate = GetCasesPerSecond();
-    mRun->requestedDuration = mRun->actualDuration = GetDurationMs() / 1000;
-    mRun->expectedSamples = RoundToInt(mRun->actualRate * mRun->actualDuration) + 1;
+    if (mCollectMode == kTime) {
+        mRun->requestedRate = mRun->actualRate = GetCasesPerSecond();
+        mRun->requestedDuration = mRun->actualDuration = GetDurationMs() / 1000;
+        mRun->expectedSamples = RoundToInt(mRun->actualRate * mRun->actualDuration) + 1;
+    } else if (mCollectMode == kEvent) {
+        mRun->event = true;
+    }
+    mPreTriggerCount = GetPreTriggerCaseCount();
+    mLastTriggerValue = kNaN;
+    mCasesBefore = cases->GetCaseCount();
     mBatchLimit = 2147483647;
     const std::vector<SSource> sources = ListSources();
+    if (mTriggerOn == 1 || mCollectMode == kEvent) {
+        vl_SMeterSlot slot;
+        for (const SSource& source : sources)
+            if (source.reference == mTriggerSource)
+                slot = source.slot;
+        mRun->SetTrigger(mTriggerSource, slot, mTriggerDirection, mTriggerValue, mPreTriggerCount);
+    }
     for (size_t k = 0; k < sources.size(); ++k) {
         const SSource& source = sources[k];
         // The thing handed back with each source is its position in the source list.
         const void* thing = reinterpret_cast<const void*>(static_cast<uintptr_t>(k + 1));
-        if (source.slot.interface != nullptr) {
-            ListenTo(source.slot.interface, kNotifyExperimentFinished);
-            ListenTo(source.slot.interface, kNotifyExperimentAborted);
-        }
         mRun->AddRunSource(thing, source.slot);
     }
-    for (vl_CMeterInterface* interface : RunInterfaces())
-        interface->Prepare(*mRun);
-    for (vl_CMeterInterface* interface : RunInterfaces())
-        if (!interface->Validate(*mRun)) {
-            for (vl_CMeterInterface* listened : RunInterfaces())
-                StopListening(listened);
-            mRun.reset();
-            message = kSensorsMissingMessage;
-            return false;
+    mRealTime = mRun->IsRealTimeRun(mCollectMode == kKeyPress);
+    if (!mRealTime) {
+        for (vl_CMeterInterface* interface : RunInterfaces()) {
+            ListenTo(interface, kNotifyExperimentFinished);
+            ListenTo(interface, kNotifyExperimentAborted);
         }
-    const double d1 = std::abs(1 - mRun->actualRate / mRun->requestedRate);
-    const double d2 = std::abs(1 - mRun->actualDuration / mRun->requestedDuration);
-    if (d1 != 0 || d2 != 0)
-        Notify(d1 > 0.1 || d2 > 0.1 ? kNotifyTimingFarOff : kNotifyTimingNearly);
+        for (vl_CMeterInterface* interface : RunInterfaces())
+            interface->Prepare(*mRun);
+        for (vl_CMeterInterface* interface : RunInterfaces())
+            if (!interface->Validate(*mRun)) {
+                for (vl_CMeterInterface* listened : RunInterfaces())
+                    StopListening(listened);
+                mRun.reset();
+                message = kSensorsMissingMessage;
+                return false;
+            }
+    } else if (mCollectMode == kTime) {
+        mRun->actualRate = std::min(mRun->requestedRate, kMostRealTimeRate);
+        mRun->expectedSamples = RoundToInt(mRun->actualRate * mRun->actualDuration) + 1;
+    }
+    if (mCollectMode == kTime) {
+        const double d1 = std::abs(1 - mRun->actualRate / mRun->requestedRate);
+        const double d2 = std::abs(1 - mRun->actualDuration / mRun->requestedDuration);
+        if (d1 != 0 || d2 != 0)
+            Notify(d1 > 0.1 || d2 > 0.1 ? kNotifyTimingFarOff : kNotifyTimingNearly);
+    }
     return true;
 }
 
 void exp_CExperimentModel::StartSources()
 {
+    if (mRealTime) {
+        mStartTime = mSampleTime = qel_UClock::GetMilliseconds();
+        return;
+    }
     for (vl_CMeterInterface* interface : RunInterfaces()) {
         interface->Begin(*mRun);
         ListenTo(interface, kNotifySensorRemoved);
@@ -454,18 +675,123 @@ void exp_CExperimentModel::CollectStep()
 {
     if (mRun == nullptr)
         return;
-    if (mRun->expectedSamples > mRun->largestCaseCount) {
-        for (vl_CMeterInterface* interface : RunInterfaces())
-            interface->Collect(*mRun);
-        TransferData();
+    if (mRun->event || IsBatchRun() || mRun->expectedSamples > mRun->largestCaseCount) {
+        if (mRealTime) {
+            CollectOneCase();
+        } else {
+            for (vl_CMeterInterface* interface : RunInterfaces())
+                interface->Collect(*mRun);
+            TransferData();
+        }
     }
-    if (mRun != nullptr && mRun->largestCaseCount >= mRun->expectedSamples)
+    if (mRun != nullptr && !mRun->event && mRun->largestCaseCount >= mRun->expectedSamples)
         FinishRun();
+}
+
+bool exp_CExperimentModel::TriggerCrossed(double x)
+{
+    const double a = mLastTriggerValue;
+    mLastTriggerValue = x;
+    if (std::isnan(a) || std::isnan(x))
+        return false;
+    if (x > a && mTriggerDirection != 3)
+        return a <= mTriggerValue && mTriggerValue < x;
+    if (x < a && mTriggerDirection != 2)
+        return x < mTriggerValue && mTriggerValue <= a;
+    return false;
+}
+
+bool exp_CExperimentModel::CheckTriggerNow()
+{
+    double x = kNaN;
+    for (const SSource& source : ListSources())
+        if (source.reference == mTriggerSource && source.value != nullptr && source.value->GetOperand() != nullptr &&
+            source.value->GetOperand()->HasNumericValue())
+            x = source.value->GetOperand()->GetNumericValue();
+    if (!TriggerCrossed(x))
+        return false;
+    StartSources();
+    SetRunState(kByTime);
+    return true;
+}
+
+void exp_CExperimentModel::CollectOneCase()
+{
+    vl_CCollection* cases = GetCases();
+    if (mRun == nullptr || cases == nullptr)
+        return;
+    const bool waiting = mRunState == kWaitingForTrigger;
+    if (waiting && mPreTriggerCount == 0 && !CheckTriggerNow())
+        return;
+    const bool stillWaiting = mRunState == kWaitingForTrigger;
+    const double before = mStartTime;
+    const double now = qel_UClock::GetMilliseconds();
+    if (cases->GetCaseCount() == 0 || stillWaiting)
+        mStartTime = now;
+    mSampleTime = now;
+    vl_CMeterInterfaceRegistry::Instance().RefreshAll();
+    {
+        qel_CChangeBatchScope batch(cases);
+        cases->InsertCases(cases->GetCaseCount(), 1, 0);
+        FillLastCase();
+    }
+    ++mRun->casesCollected;
+    mRun->largestCaseCount = std::max(mRun->largestCaseCount, mRun->casesCollected);
+    if (!stillWaiting)
+        return;
+    // Waiting with pre-trigger cases: the window of the latest cases is kept full, and
+    // the trigger is tested only once it is; the kept cases' times count back from the
+    // newest (negative).
+    const int32_t over = cases->GetCaseCount() - (mCasesBefore + mPreTriggerCount);
+    if (!(over >= 0 && CheckTriggerNow()) && over > 0) {
+        cases->RemoveCases(mCasesBefore, over);
+        mRun->casesCollected -= over;
+    }
+    const double shift = (mStartTime - before) / 1000;
+    for (int32_t i = mCasesBefore; i + 1 < cases->GetCaseCount(); ++i)
+        cases->SetNumber(i, mTimeAttribute, cases->GetNumber(i, mTimeAttribute) - shift);
+}
+
+void exp_CExperimentModel::FillLastCase()
+{
+    vl_CCollection* cases = GetCases();
+    if (cases == nullptr || cases->GetCaseCount() == 0)
+        return;
+    const int32_t last = cases->GetCaseCount() - 1;
+    GuaranteeAttributes(false);
+    cases->SetNumber(last, mTimeAttribute, (mSampleTime - mStartTime) / 1000);
+    for (const SSource& source : ListSources()) {
+        if (source.value == nullptr || source.name.empty())
+            continue;
+        vl_CAttributeReference attribute;
+        if (!cases->FindAttribute(source.name, attribute, false))
+            cases->AddAttribute(attribute, source.name, 0);
+        vl_CDataElement value;
+        source.value->GetValue(value);
+        cases->SetValue(last, attribute, value);
+    }
+}
+
+void exp_CExperimentModel::CollectKey(char c)
+{
+    vl_CCollection* cases = GetCases();
+    if (mRunState != kWaitingForKeys || cases == nullptr)
+        return;
+    mLastKey = c;
+    CollectOneCase();
+    if (cases->GetCaseCount() > 0 && mKeyAttribute.IsBound()) {
+        vl_CDataElement key;
+        key.SetString(std::string_view(&c, 1));
+        cases->SetValue(cases->GetCaseCount() - 1, mKeyAttribute, key);
+    }
+    Notify(kNotifyKeyCollected);
 }
 
 void exp_CExperimentModel::FinishRun()
 {
-    if (mRun != nullptr) {
+    if (mRun != nullptr && mRealTime) {
+        mRun.reset();
+    } else if (mRun != nullptr) {
         const std::vector<vl_CMeterInterface*> interfaces = RunInterfaces();
         for (vl_CMeterInterface* interface : interfaces)
             interface->Collect(*mRun);
@@ -587,6 +913,25 @@ void exp_CExperimentModel::GuaranteeAttributes(bool removeStale)
             cases->AddAttribute(mTimeAttribute, kTimeName, 0);
         cases->SetUnit(mTimeAttribute, mTimeUnit);
     }
+    // Key, right after Time, while collecting by key press; gone in the other modes.
+    const bool hasKey = cases->FindAttribute(kKeyName, mKeyAttribute, false);
+    if (mCollectMode == kKeyPress && !hasKey) {
+        vl_CAttributeReference after;
+        std::unique_ptr<vl_CAttributeIterator> it = cases->NewAttributeIterator();
+        vl_CAttributeReference at;
+        for (it->First(at); !it->IsDone(); it->Next(at))
+            if (at == mTimeAttribute) {
+                it->Next(after);
+                break;
+            }
+        if (after.IsBound() && !it->IsDone())
+            cases->InsertAttribute(after, mKeyAttribute, kKeyName, 0);
+        else
+            cases->AddAttribute(mKeyAttribute, kKeyName, 0);
+    } else if (mCollectMode != kKeyPress && hasKey) {
+        cases->RemoveAttribute(mKeyAttribute);
+        mKeyAttribute = vl_CAttributeReference();
+    }
     // One attribute per source, in the order the run lists its sources (by interface,
     // then channel).
     std::vector<SSource> sources = ListSources();
@@ -623,10 +968,13 @@ double exp_CExperimentModel::GetStatusText(qel_CString& text) const
 {
     if (mRun == nullptr)
         return kNaN;
-    const int32_t k = mRun->casesCollected;
+    const int32_t k = IsBatchRun() ? mRun->largestCaseCount : mRun->casesCollected;
     std::string status = k == 1 ? "1 case" : std::to_string(k) + " cases";
     double progress = kNaN;
-    if (mRunState == kByTime || mRunState == kWaitingForTrigger) {
+    if (mLastKey != 0 && mRunState == kWaitingForKeys) {
+        status += ". Last key: ";
+        status += mLastKey;
+    } else if (mRunState == kByTime || mRunState == kWaitingForTrigger) {
         const double d = std::min(mRun->expectedSamples - 1, mRun->expectedSamples - mRun->largestCaseCount) * 1000.0 /
                          mRun->actualRate;
         std::string amount;
@@ -734,4 +1082,6 @@ void exp_RegisterExperimentClasses()
     qel_UClassRegistry::RegisterClassNode(exp_CExperimentModel::ClassNode());
     vl_CCollectionOriginArchiver::Instance().Register(exp_CExperimentModel::kClassID, &exp_CExperimentModel::Create);
     vl_CCollectionDropHandler::Register(std::make_shared<exp_CMeterDropHandler>());
+    exp_RegisterExperimentPanel();
+    exp_InstallCreateExperimentHandlers();
 }

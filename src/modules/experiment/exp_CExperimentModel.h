@@ -8,10 +8,15 @@
 #include "vl_SExperParams.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
+class qel_CHostWindow;
+class qel_MCommandOwner;
 class vl_CCollection;
+class vl_COperandThingAttribute;
 
 // The experiment's notifications.
 inline constexpr qel_FourCC kNotifyRateChanged = qel_FourChar("RtCh");
@@ -20,30 +25,40 @@ inline constexpr qel_FourCC kNotifyTriggerOnChanged = qel_FourChar("exSM");
 inline constexpr qel_FourCC kNotifyCollectModeChanged = qel_FourChar("ClMC");
 inline constexpr qel_FourCC kNotifySourcesChanged = qel_FourChar("SrCC");
 inline constexpr qel_FourCC kNotifyStatusDue = qel_FourChar("UpSt");
+inline constexpr qel_FourCC kNotifyRunStateChanged = qel_FourChar("OSch");
+inline constexpr qel_FourCC kNotifyKeyCollected = qel_FourChar("kyCl");
+inline constexpr qel_FourCC kNotifyBatchEnded = qel_FourChar("UpS!");
 // A started run achieves other timing than asked: one of rate and duration more than 10 %
 // off, or both within 10 %.
 inline constexpr qel_FourCC kNotifyTimingFarOff = qel_FourChar("exPC");
 inline constexpr qel_FourCC kNotifyTimingNearly = qel_FourChar("exPT");
 
-// A collection origin that makes its collection's cases from its sources, the meters of
-// the collection's content: in time mode, one case per sample at the rate asked for over
-// the duration, with its Time (seconds from the run's first sample) and one value per
-// source, named after the source (made when a run starts). The meter interfaces of the run buffer the samples on
-// their own threads; a collect task on the idle list moves them into cases every 250 ms,
-// so the window never waits for a device. The run ends when the expected cases are in,
-// when the user turns the experiment off, or when a device ends or loses the run or a
-// source's sensor is removed: then the cases collected so far stay, and GetStopReason says
-// why. Main thread only.
+// A collection origin that makes its collection's cases from its sources, the sliders and
+// meters of the collection's content. Every case gets its Time (seconds) and one value per
+// source, in an attribute named after the source (made when a run starts).
 //
-// Collecting by key press and by photogate event, triggers and pre-trigger cases are
-// settings it keeps and streams; a run in those modes is refused by ValidateSetup.
+// Two kinds of run. A buffered run (time mode, every source a meter, no key presses): the
+// meter interfaces of the run buffer the samples on their own threads; a collect task on
+// the idle list moves them into cases every 250 ms, so the window never waits for a
+// device; Time counts from the run's first sample. A real-time run (key-press mode, or a
+// source that is no meter, or no source at all): the experiment reads its sources' current
+// values itself, one case per key press (with the key in the Key attribute) or, in time
+// mode, one case per interval at no more than 5 cases a second; Time counts from the
+// moment the experiment was turned on (from the first case of an empty collection). A
+// real-time run with a trigger waits until the trigger source's value crosses the trigger
+// value in the chosen direction, keeping the pre-trigger cases (negative times) when asked.
 //
-// Layer 'ExpM' after 'ClOr': 0, collect mode, 1, trigger on (bytes), the rate (double),
-// its unit (byte), the duration (double), its unit (byte), an empty formula (tag 0 and an
-// empty string), replace cases, pre-trigger on (bytes), the pre-trigger amount (double),
-// its unit (byte), 0, the trigger direction (bytes), the trigger source (a complete
-// component reference), the trigger value (double). A layer cut short leaves replace
-// cases on, pre-trigger off at 10 % and no trigger source with direction -1.
+// The run ends when the expected cases are in, when the user turns the experiment off, or
+// when a device ends or loses the run or a source's sensor is removed: then the cases
+// collected so far stay, and GetStopReason says why. Collecting by photogate event and
+// triggered buffered runs are settings it keeps and streams; such a run is refused by
+// CanRecord with a message. Main thread only.
+//
+// Notifications: 'RtCh', 'DrCh' (rate, duration), 'exSM' (trigger on), 'ClMC' (collect
+// mode), 'SrCC' (sources), 'OSch' (run state), 'UpSt' (status due, while collecting by
+// time), 'kyCl' (a key was collected), 'UpS!' (an interface ended a batch), 'exPC' and
+// 'exPT' (a started run achieves other timing than asked, far off or nearly).
+//
 class exp_CExperimentModel : public vl_CCollectionOrigin, public qel_MReceiver {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("ExpM");
@@ -62,7 +77,9 @@ public:
     static constexpr int32_t kBadDurationMessage = 25601;
     static constexpr int32_t kPhotogateOnlyMessage = 25604;
     static constexpr int32_t kSensorsMissingMessage = 25605;
-    static constexpr int32_t kModeNotRecordedMessage = 25606;
+    static constexpr int32_t kTimingResetMessage = 25606;
+    static constexpr int32_t kSetupLockedMessage = 25608;
+    static constexpr int32_t kModeNotRecordedMessage = 25610;
 
     explicit exp_CExperimentModel(vl_CCaseDataNode* collection = nullptr);
     // Stops a run first (every interface of the run ends it).
@@ -74,9 +91,16 @@ public:
     bool TakesSeveralSources() const override { return true; }
     void SourcesChanged(const std::vector<bdl_CComponentReference>& sources,
                         const bdl_CComponentReference& added) override;
-    // "Experiment", "Experiment with <the sources' names>".
+    // "Experiment", "Experiment with <the sources' names>"; unique in the document
+    // (MakeCollectionName) once the collection's component is known.
     bool GetDefaultCollectionName(qel_CString& name) const override;
+    // The component of the model's collection, for the names it makes.
+    void SetCollectionComponent(const bdl_CComponentReference& component) { mComponent = component; }
     void GetPanelSize(double& width, double& height) const override;
+    // The default name made unique among the names of the other components of the
+    // collection's document: "Experiment", else "Experiment 2", "Experiment 3" ... (with the
+    // sources' names after).
+    qel_CString MakeCollectionName(const bdl_CComponentReference& collection) const;
     // The collection's action (its title bar button and Rerandomize's place): "Turn
     // Experiment On" or "Turn Experiment Off", which MakeCases carries out when the user
     // asks (resetCancel), showing a stop alert with the reason when a run cannot start.
@@ -86,6 +110,15 @@ public:
     void MakeCases(int32_t a, int32_t b, bool resetCancel) override;
     int16_t GetFullIconID() const override { return 778; }
     int16_t GetEmptyIconID() const override { return 770; }
+    // One panel, the experiment panel, under the base's panel id.
+    int32_t GetPanelCount() const override { return 1; }
+    // "Experiment".
+    void GetPanelTitle(int32_t panel, qel_CString& title) const override;
+    // Turning the experiment on or off as the panel's button does: nothing without confirm.
+    // Off, the setup is checked first: an error shows a stop alert over the window and
+    // nothing starts; a warning asks (caution alert) and starts only when confirmed. The
+    // owner (null: none) is marked changed. A run an interface refuses shows its message.
+    void Collect(qel_CHostWindow* window, qel_MCommandOwner* owner, bool confirm);
 
     // --- settings
     int32_t GetCollectMode() const { return mCollectMode; }
@@ -116,6 +149,22 @@ public:
     void SetTriggerValue(double value) { mTriggerValue = value; }
     const bdl_CComponentReference& GetTriggerSource() const { return mTriggerSource; }
     void SetTriggerSource(const bdl_CComponentReference& source) { mTriggerSource = source; }
+    // The trigger source becomes the source of that name (an unknown name changes nothing).
+    void SetTriggerSourceByName(const qel_CString& name);
+    // The trigger source's name; empty when it is no source.
+    void GetTriggerSourceName(qel_CString& name) const;
+    // The unit of the trigger source's value (0 for none).
+    uint16_t GetTriggerSourceUnit() const;
+
+    // --- sources
+    // The sources' names, in the order of the source list (sources that are no slider or
+    // meter are left out).
+    std::vector<qel_CString> GetSourceNames() const;
+    // The sources whose meter shows a photogate, in source order, with their names.
+    std::vector<std::pair<bdl_CComponentReference, qel_CString>> GetPhotogates() const;
+    // Meters with a sensor other than a photogate, photogates, sources that are no meter.
+    void CountSources(int32_t& others, int32_t& photogates, int32_t& nonMeters) const;
+    bool HasPhotogates() const;
 
     // The rate as cases per second (0 for an unknown unit) and as milliseconds per case.
     double GetCasesPerSecond() const;
@@ -131,6 +180,12 @@ public:
     int32_t ValidateSetup(int32_t& message) const;
     // The text of a ValidateSetup message ("\r" between the message and its explanation).
     static const char* GetMessageText(int32_t message);
+    // Whether a run of this setup can be recorded; false with the message's id for
+    // collecting by photogate event and for a triggered run of meters alone.
+    bool CanRecord(int32_t& message) const;
+    // The rate and duration become the ones the current run achieves, in cases per second
+    // and seconds ('RtCh', 'DrCh' when they change).
+    void AdoptActualParameters();
     // "Turn Experiment Off" while on, else "Turn Experiment On".
     void GetActionTitle(qel_CString& title) const;
 
@@ -150,12 +205,26 @@ public:
     // "1 case", "<n> cases", with ". About <t> <unit> remaining." while collecting by time.
     // Answers the part done (NaN when unknown).
     double GetStatusText(qel_CString& text) const;
-    // One step of the collect task: the interfaces' samples into cases, the end when all are in.
+    // One step of the collect task: the interfaces' samples (or, in real time, the
+    // sources' current values) into cases, the end when all are in.
     void CollectStep();
+    // Whether the run samples its sources itself; false without a run.
+    bool IsRealTime() const;
+    // A time run that an interface records in its own memory.
+    bool IsBatchRun() const;
+    // While waiting for key presses: one case with the key c in the Key attribute and the
+    // sources' current values; 'kyCl'. Nothing in other states.
+    void CollectKey(char c);
+    // The last key collected (0 for none).
+    char GetLastKey() const { return mLastKey; }
+    // Whether the value x crosses the trigger value from the value before it (the first
+    // value and NaN never do): rising unless the direction is 3, falling unless it is 2.
+    bool TriggerCrossed(double x);
 
     // The collection's attributes the run fills: Time, then one per source.
     const vl_CAttributeReference& GetTimeAttribute() const { return mTimeAttribute; }
     const std::vector<vl_CAttributeReference>& GetSourceAttributes() const { return mSourceAttributes; }
+    const vl_CAttributeReference& GetKeyAttribute() const { return mKeyAttribute; }
 
     void ReceiveNotification(qel_CNotification& notification) override;
 
@@ -169,14 +238,24 @@ private:
         bdl_CComponentReference reference;
         vl_SMeterSlot slot;
         qel_CString name;
+        // The value object's value, as an attribute of its operand thing; null for a
+        // component that is no slider or meter.
+        const vl_COperandThingAttribute* value = nullptr;
+        bool isMeter = false;
+        bool IsPhotogate() const;
     };
     std::vector<SSource> ListSources() const;
+    qel_CString NameWithSuffix(const std::string& suffix) const;
     vl_CCollection* GetCases() const;
     void SetRunState(int32_t state);
     bool StartRun(int32_t& message);
     void StartSources();
     void StopTask();
     void TransferData();
+    void CollectOneCase();
+    void FillLastCase();
+    bool CheckTriggerNow();
+    int32_t RunStateToStart() const;
     void GuaranteeAttributes(bool removeStale);
     void EndWith(const char* reason);
     std::vector<vl_CMeterInterface*> RunInterfaces() const;
@@ -205,6 +284,16 @@ private:
     // Owned by the idle list, which drops it once it has completed.
     CCollectTask* mCollectTask = nullptr;
     qel_CString mStopReason;
+    vl_CAttributeReference mKeyAttribute;
+    bdl_CComponentReference mComponent;
+    // Real-time runs: the clock (ms) of time 0 and of the latest case.
+    double mStartTime = 0;
+    double mSampleTime = 0;
+    double mLastTriggerValue = std::numeric_limits<double>::quiet_NaN();
+    int32_t mPreTriggerCount = 0;
+    int32_t mCasesBefore = 0;
+    bool mRealTime = false;
+    char mLastKey = 0;
 };
 
 // Registers the experiment's class, its origin creator and its drop handler of meters.

@@ -1,5 +1,7 @@
 #include "vl_CChangeCollOriginCmd.h"
 
+#include "vl_CCollection.h"
+
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionOrigin.h"
@@ -40,6 +42,8 @@ void vl_CChangeCollOriginCmd::DoIt()
     vl_CInspectorState* state = content->GetInspectorState();
     if (state != nullptr)
         mOldPanel = state->GetCurrentPanel();
+    // A new origin may name the collection; undo gives the name back.
+    content->GetCollection().GetName(mOldName);
     SwapOrigins(*content);
     if (state != nullptr && mPanel != 0)
         state->ChangeCurrentPanel(mPanel);
@@ -51,6 +55,7 @@ void vl_CChangeCollOriginCmd::UndoIt()
     if (content == nullptr || mHeldOrigin == nullptr)
         return;
     SwapOrigins(*content);
+    content->GetCollection().SetName(mOldName);
     if (vl_CInspectorState* state = content->GetInspectorState(); state != nullptr && mPanel != 0)
         state->ChangeCurrentPanel(mOldPanel);
 }

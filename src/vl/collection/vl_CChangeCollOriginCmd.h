@@ -11,8 +11,8 @@ class vl_CCollectionOrigin;
 
 // Gives the collection of the target component the new origin (taken over at construction)
 // and shows the given inspector panel (0: the panel stays); undo puts back the origin it
-// replaced and the panel shown before, redo installs the same new origin again. The cases
-// are left as they are. Undo and redo texts "&Undo Origin Change" and "&Redo Origin Change"
+// replaced, the collection's name (which a new origin may change) and the panel shown
+// before, redo installs the same new origin again. The cases are left as they are. Undo and redo texts "&Undo Origin Change" and "&Redo Origin Change"
 // (string list 581 items 2 and 3).
 //
 // The target is kept by reference: while it is not in the document, Do, Undo and Redo
@@ -37,4 +37,5 @@ private:
     std::unique_ptr<vl_CCollectionOrigin> mHeldOrigin;
     qel_FourCC mPanel;
     qel_FourCC mOldPanel = 0;
+    qel_CString mOldName;
 };

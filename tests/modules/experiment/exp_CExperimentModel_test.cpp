@@ -4,9 +4,12 @@
 #include "qel_CMemorySink.h"
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
+#include "vl_CCollection.h"
+#include "vl_CDataElement.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -183,8 +186,9 @@ TEST(ExpExperimentModel, ValidatesItsSetup)
         {NAN, 10, 1, exp_CExperimentModel::kBadRateMessage},
         {1, -1, 1, exp_CExperimentModel::kBadDurationMessage},
         {1, 0, 1, exp_CExperimentModel::kBadDurationMessage},
-        // Without a sensor nothing can be recorded.
-        {1, 10, 1, exp_CExperimentModel::kSensorsMissingMessage},
+        // Without sources the experiment times its cases itself: ready (it has no
+        // collection here, so it cannot start).
+        {1, 10, 0, 0},
     };
     for (const auto& c : cases) {
         exp_CExperimentModel model;
@@ -193,7 +197,9 @@ TEST(ExpExperimentModel, ValidatesItsSetup)
         int32_t message = 0;
         EXPECT_EQ(model.ValidateSetup(message), c.result) << c.rate << " " << c.duration;
         EXPECT_EQ(message, c.message) << c.rate << " " << c.duration;
-        EXPECT_STRNE(exp_CExperimentModel::GetMessageText(message), "");
+        if (c.message != 0) {
+            EXPECT_STRNE(exp_CExperimentModel::GetMessageText(message), "");
+        }
         int32_t toggled = 0;
         EXPECT_FALSE(model.ToggleRun(toggled));
         EXPECT_EQ(toggled, c.message);
@@ -225,6 +231,92 @@ TEST(ExpExperimentModel, AnnouncesChangedSettings)
     EXPECT_EQ(recorder.codes, (std::vector<uint32_t>{kNotifyRateChanged, kNotifyDurationChanged,
                                                       kNotifyCollectModeChanged, kNotifyCollectModeChanged,
                                                       kNotifyTriggerOnChanged}));
+}
+
+// The trigger fires on the first value past the trigger value in the chosen direction:
+// a value equal to it does not rise through it, the first value is never a crossing, and
+// NaN breaks the sequence.
+TEST(ExpExperimentModel, FiresTheTriggerOnCrossings)
+{
+    const double nan = std::nan("");
+    struct {
+        const char* name;
+        int32_t direction;
+        std::vector<double> values;
+        std::vector<bool> fired;
+    } const cases[] = {
+        {"rising", 2, {1.5, 1.9, 2.0, 2.1}, {false, false, false, true}},
+        {"rising ignores falls", 2, {2.5, 2.0, 1.9}, {false, false, false}},
+        {"falling", 3, {2.5, 2.0, 1.9}, {false, false, true}},
+        {"falling ignores rises", 3, {1.5, 2.1}, {false, false}},
+        {"unset fires both ways", -1, {1.5, 2.1, 1.9}, {false, true, true}},
+        {"NaN breaks the sequence", 2, {1.5, nan, 2.5, 1.0, 3.0}, {false, false, false, false, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exp_CExperimentModel model;
+        model.SetTriggerValue(2.0);
+        model.SetTriggerDirection(c.direction);
+        // A run starts the trigger afresh; a new model has seen no value either.
+        std::vector<bool> fired;
+        for (double x : c.values)
+            fired.push_back(model.TriggerCrossed(x));
+        EXPECT_EQ(fired, c.fired);
+    }
+}
+
+// Key presses: each printable key typed while the experiment waits records one case with
+// its Time, counted from the first case of the empty collection, and its Key; turned off,
+// keys add nothing. A timed run without sources samples itself at no more than 5 cases a
+// second, and says so ('exPC').
+TEST(ExpExperimentModel, RecordsKeyPressesAndTimedRunsOfItsOwn)
+{
+    vl_CCollection collection;
+    exp_CExperimentModel model(&collection);
+    struct CRecorder : qel_MReceiver {
+        void ReceiveNotification(qel_CNotification& n) override { codes.push_back(n.GetCode()); }
+        std::vector<uint32_t> codes;
+    } recorder;
+    recorder.ListenTo(&model, kNotifyKeyCollected);
+    recorder.ListenTo(&model, kNotifyTimingFarOff);
+    model.SetCollectMode(exp_CExperimentModel::kKeyPress);
+    model.CollectKey('x');
+    EXPECT_EQ(collection.GetCaseCount(), 0) << "off: no case";
+    int32_t message = 0;
+    ASSERT_TRUE(model.ToggleRun(message)) << exp_CExperimentModel::GetMessageText(message);
+    EXPECT_EQ(model.GetRunState(), exp_CExperimentModel::kWaitingForKeys);
+    EXPECT_TRUE(model.IsRealTime());
+    model.CollectKey('a');
+    model.CollectKey('b');
+    ASSERT_EQ(collection.GetCaseCount(), 2);
+    ASSERT_TRUE(model.GetKeyAttribute().IsBound());
+    vl_CDataElement key;
+    collection.GetValue(1, model.GetKeyAttribute(), key, 0);
+    EXPECT_EQ(std::string(key.GetString().c_str()), "b");
+    EXPECT_EQ(collection.GetNumber(0, model.GetTimeAttribute()), 0.0);
+    EXPECT_GE(collection.GetNumber(1, model.GetTimeAttribute()), 0.0);
+    qel_CString status;
+    model.GetStatusText(status);
+    EXPECT_EQ(std::string(status.c_str()), "2 cases. Last key: b");
+    EXPECT_EQ(std::count(recorder.codes.begin(), recorder.codes.end(), kNotifyKeyCollected), 2);
+    EXPECT_FALSE(model.ToggleRun(message));
+    EXPECT_FALSE(model.IsOn());
+
+    // By time: the Key attribute goes, the rate is cut to 5 a second.
+    model.SetCollectMode(exp_CExperimentModel::kTime);
+    EXPECT_FALSE(model.GetKeyAttribute().IsBound());
+    model.SetRate(20);
+    model.SetDuration(0.4);
+    ASSERT_TRUE(model.ToggleRun(message));
+    EXPECT_EQ(collection.GetCaseCount(), 0) << "replaced";
+    ASSERT_NE(model.GetRun(), nullptr);
+    EXPECT_EQ(model.GetRun()->actualRate, 5);
+    EXPECT_EQ(model.GetRun()->expectedSamples, 3);
+    EXPECT_EQ(std::count(recorder.codes.begin(), recorder.codes.end(), kNotifyTimingFarOff), 1);
+    for (int32_t step = 0; step < 10 && model.IsOn(); ++step)
+        model.CollectStep();
+    EXPECT_FALSE(model.IsOn());
+    EXPECT_EQ(collection.GetCaseCount(), 3);
 }
 
 } // namespace

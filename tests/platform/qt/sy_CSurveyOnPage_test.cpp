@@ -4,6 +4,7 @@
 // downloaded as cases and undone, and the document saved and opened again without the
 // password; an account is never sent over plain http to another host.
 #include "CQuarloAppFixture.h"
+#include "InspectorTestSupport.h"
 
 #include "bdl_COverlapFrameContainer.h"
 #include "bdl_MDocument.h"
@@ -126,20 +127,10 @@ protected:
         const qel_CRect r = frame.GetCorralView()->GetFrameInCanvas();
         return QPoint(static_cast<int>(r.left) + 20, static_cast<int>(r.bottom) - 10);
     }
-    static vl_qt_CInspectorWindow* ShownInspector()
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* inspector = dynamic_cast<vl_qt_CInspectorWindow*>(widget); inspector != nullptr && inspector->isVisible())
-                return inspector;
-        return nullptr;
-    }
+    static vl_qt_CInspectorWindow* ShownInspector() { return ShownInspectorWindow(); }
     static sy_CSurveyPanelView* PanelOf(const vl_CCollectionFrame& box)
     {
-        vl_CInspectorWindow* window = vl_UInspectorWindows::FindInspectorWindow(box.GetComponent());
-        if (window == nullptr)
-            return nullptr;
-        qel_CView* button = window->GetInspectorFrame()->FindSubviewByID(sy_CSurveyPanelView::kUploadID);
-        return button != nullptr ? dynamic_cast<sy_CSurveyPanelView*>(button->GetSuperView()) : nullptr;
+        return FindOriginPanel<sy_CSurveyPanelView>(box, sy_CSurveyPanelView::kUploadID);
     }
     static void ClickOn(vl_qt_CInspectorWindow& window, const qel_CView& view)
     {

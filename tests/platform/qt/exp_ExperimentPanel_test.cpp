@@ -1,0 +1,214 @@
+// The experiment panel in the program's inspector: Create Experiment from a collection
+// box's menu, the panel's controls driven by clicks, and a key-press run typed into it.
+#include "CPageCommandDriver.h"
+#include "CQuarloAppFixture.h"
+#include "InspectorTestSupport.h"
+#include "bdl_COverlapFrameContainer.h"
+#include "exp_CExperimentModel.h"
+#include "exp_CExperimentPanelView.h"
+#include "qel_CPushButtonView.h"
+#include "qel_CRadioClusterView.h"
+#include "qel_CTextButtonView.h"
+#include "qel_CUndoHistory.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionContent.h"
+#include "vl_CCollectionFrame.h"
+#include "vl_CCorralView.h"
+#include "vl_CDataElement.h"
+#include "vl_CInspectorFrame.h"
+#include "vl_CInspectorWindow.h"
+#include "vl_CToolbarWindow.h"
+#include "vl_UInspectorWindows.h"
+#include "vl_qt_CInspectorWindow.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ExpExperimentPanel : public CQuarloAppFixture {
+protected:
+    void TearDown() override
+    {
+        vl_UInspectorWindows::CloseAllInspectorWindows();
+        CQuarloAppFixture::TearDown();
+    }
+    static CQuarloPageWindow& PageOf(CVelmoraDoc& document) { return document.GetFrame()->GetView().GetPage(); }
+    static vl_CContainerContent& ContentOf(CVelmoraDoc& document)
+    {
+        return dynamic_cast<vl_CContainerContent&>(document.GetDocument().GetContent());
+    }
+    vl_CCollectionFrame& NewBox(CVelmoraDoc& document)
+    {
+        mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+        CQuarloPageWindow& page = PageOf(document);
+        Mouse(page, QEvent::MouseMove, QPointF(40, 40), Qt::NoButton);
+        Mouse(page, QEvent::MouseButtonPress, QPointF(40, 40), Qt::LeftButton);
+        Mouse(page, QEvent::MouseButtonRelease, QPointF(40, 40), Qt::LeftButton);
+        auto* frame = dynamic_cast<vl_CCollectionFrame*>(ContentOf(document).GetPage().GetFirstFrame());
+        EXPECT_NE(frame, nullptr);
+        frame->Expand(qel_CPoint(300, 160));
+        document.GetDocument().GetUndoHistory().Clear();
+        return *frame;
+    }
+    static QPoint Spot(const vl_CCollectionFrame& frame)
+    {
+        const qel_CRect r = frame.GetCorralView()->GetFrameInCanvas();
+        return QPoint(static_cast<int>(r.left) + 20, static_cast<int>(r.bottom) - 10);
+    }
+    static exp_CExperimentModel* ExperimentOf(const vl_CCollectionFrame& box)
+    {
+        return dynamic_cast<exp_CExperimentModel*>(&box.GetCollectionContent()->GetOrigin());
+    }
+    static vl_qt_CInspectorWindow* ShownInspector() { return ShownInspectorWindow(); }
+    static exp_CExperimentPanelView* PanelOf(const vl_CCollectionFrame& box)
+    {
+        return FindOriginPanel<exp_CExperimentPanelView>(box, exp_CExperimentPanelView::kButtonID);
+    }
+    static void ClickAt(vl_qt_CInspectorWindow& window, const qel_CRect& r)
+    {
+        Click(window.GetContentWindow(), QPointF(r.GetCenter().x, r.GetCenter().y));
+        QApplication::processEvents();
+    }
+    static void ClickOn(vl_qt_CInspectorWindow& window, const qel_CView& view) { ClickAt(window, view.GetFrameInCanvas()); }
+    std::vector<uint8_t> Bytes(CVelmoraDoc& document) const { return CPageCommandDriver(*mApp, document, 1).Bytes(); }
+};
+
+// Create Experiment, in the first of two open documents, is one undo step that gives the
+// page's bytes back and redoes to the same bytes, the other document untouched; it is
+// offered only for an ordinary collection, and the inspector opens on the experiment panel.
+TEST_F(ExpExperimentPanel, CreateExperimentUndoesToTheSameBytes)
+{
+    CVelmoraDoc& first = *mApp->GetDocuments()[0];
+    vl_CCollectionFrame& box = NewBox(first);
+    CVelmoraDoc& second = *mApp->NewDocument();
+    const std::vector<uint8_t> secondBytes = Bytes(second);
+    first.GetFrame()->activateWindow();
+    ContentOf(first).GetPage().SetTarget(&box);
+    const std::vector<uint8_t> plain = Bytes(first);
+    const std::vector<std::string> offered =
+        ChooseInContextMenu(PageOf(first), Spot(box), QStringLiteral("Create Experiment"));
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "Create Experiment"), offered.end());
+    ASSERT_NE(ExperimentOf(box), nullptr);
+    const std::vector<uint8_t> made = Bytes(first);
+    qel_CUndoHistory& history = first.GetDocument().GetUndoHistory();
+    ASSERT_TRUE(history.CanUndo());
+    EXPECT_FALSE(second.GetDocument().GetUndoHistory().CanUndo());
+    history.Undo();
+    EXPECT_EQ(ExperimentOf(box), nullptr);
+    EXPECT_EQ(CPageCommandDriver::DescribeDifference(plain, Bytes(first)), "");
+    history.Redo();
+    ASSERT_NE(ExperimentOf(box), nullptr);
+    EXPECT_EQ(CPageCommandDriver::DescribeDifference(made, Bytes(first)), "");
+    EXPECT_EQ(Bytes(second), secondBytes);
+    const std::vector<std::string> again = ChooseInContextMenu(PageOf(first), Spot(box), QString());
+    EXPECT_NE(std::find(again.begin(), again.end(), "Create Experiment (off)"), again.end());
+    RunDeferredCallbacks();
+    EXPECT_NE(ShownInspector(), nullptr);
+    EXPECT_NE(PanelOf(box), nullptr);
+    qel_CString name;
+    box.GetCollection()->GetName(name);
+    EXPECT_EQ(std::string(name.c_str()), "Experiment");
+}
+
+// A second experiment in the document takes the next free name.
+TEST_F(ExpExperimentPanel, NamesEachExperimentApart)
+{
+    CVelmoraDoc& first = *mApp->GetDocuments()[0];
+    vl_CCollectionFrame& box = NewBox(first);
+    ContentOf(first).GetPage().SetTarget(&box);
+    ChooseInContextMenu(PageOf(first), Spot(box), QStringLiteral("Create Experiment"));
+    RunDeferredCallbacks();
+    vl_UInspectorWindows::CloseAllInspectorWindows();
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+    Mouse(PageOf(first), QEvent::MouseMove, QPointF(400, 260), Qt::NoButton);
+    Mouse(PageOf(first), QEvent::MouseButtonPress, QPointF(400, 260), Qt::LeftButton);
+    Mouse(PageOf(first), QEvent::MouseButtonRelease, QPointF(400, 260), Qt::LeftButton);
+    vl_CCollectionFrame* other = nullptr;
+    const bdl_COverlapFrameContainer& page = ContentOf(first).GetPage();
+    for (bdl_CComponentFrame* f = page.GetFirstFrame(); f != nullptr; f = page.GetFrameAfter(f))
+        if (auto* found = dynamic_cast<vl_CCollectionFrame*>(f); found != nullptr && found != &box)
+            other = found;
+    ASSERT_NE(other, nullptr);
+    other->Expand(qel_CPoint(300, 160));
+    ContentOf(first).GetPage().SetTarget(other);
+    ChooseInContextMenu(PageOf(first), Spot(*other), QStringLiteral("Create Experiment"));
+    ASSERT_NE(ExperimentOf(*other), nullptr);
+    qel_CString name;
+    other->GetCollection()->GetName(name);
+    EXPECT_EQ(std::string(name.c_str()), "Experiment 2");
+}
+
+// The panel through the real inspector window: the Keypress button switches the model to
+// key presses; turned on, a click in the panel lets it take the keys, each printable key
+// records a case with its Key; a change while it runs is refused with a note; turned off
+// again by its button. The duration's equivalent follows the rate.
+TEST_F(ExpExperimentPanel, DrivesAKeyPressRunByClicksAndKeys)
+{
+    CVelmoraDoc& first = *mApp->GetDocuments()[0];
+    vl_CCollectionFrame& box = NewBox(first);
+    mApp->NewDocument();
+    first.GetFrame()->activateWindow();
+    ContentOf(first).GetPage().SetTarget(&box);
+    ChooseInContextMenu(PageOf(first), Spot(box), QStringLiteral("Create Experiment"));
+    exp_CExperimentModel* model = ExperimentOf(box);
+    ASSERT_NE(model, nullptr);
+    RunDeferredCallbacks();
+    vl_qt_CInspectorWindow* window = ShownInspector();
+    ASSERT_NE(window, nullptr);
+    exp_CExperimentPanelView* panel = PanelOf(box);
+    ASSERT_NE(panel, nullptr);
+    // 10 seconds at 1 case a second: 11 cases.
+    EXPECT_EQ(std::string(panel->FormatDurationEquivalent().c_str()), "(11 cases)");
+    model->SetDurationUnit(exp_CExperimentModel::kCases);
+    EXPECT_EQ(std::string(panel->FormatDurationEquivalent().c_str()), "(9 seconds)");
+    EXPECT_EQ(std::string(panel->GetStatusText().c_str()),
+              "The experiment is off. To start the experiment press the Turn Experiment On button.");
+
+    auto* cluster = dynamic_cast<qel_CRadioClusterView*>(panel->GetControl(exp_CExperimentPanelView::kCollectID));
+    ASSERT_NE(cluster, nullptr);
+    ClickAt(*window, cluster->GetButton(0)->GetFrameInCanvas());
+    EXPECT_EQ(model->GetCollectMode(), exp_CExperimentModel::kKeyPress);
+    EXPECT_FALSE(panel->GetControl(exp_CExperimentPanelView::kRateID)->IsShown());
+    auto* button = dynamic_cast<qel_CPushButtonView*>(panel->GetControl(exp_CExperimentPanelView::kButtonID));
+    ASSERT_NE(button, nullptr);
+    ClickOn(*window, *button);
+    ASSERT_EQ(model->GetRunState(), exp_CExperimentModel::kWaitingForKeys) << (mAlerts.texts.empty() ? "" : mAlerts.texts[0]);
+    EXPECT_EQ(std::string(button->GetTitle().c_str()), "Turn Experiment Off");
+
+    // A click in the panel, on the status line under the button, gives it the keys.
+    const qel_CRect below = button->GetFrameInCanvas();
+
+    ClickAt(*window, qel_CRect(below.left, below.bottom + 2, below.left + 10, below.bottom + 6));
+    EXPECT_TRUE(panel->IsTarget());
+    EXPECT_EQ(std::string(panel->GetStatusText().c_str()), "Waiting for a key press...");
+    vl_CCollection& collection = *box.GetCollection();
+    for (const char c : std::string("ab"))
+        Key(window->GetContentWindow(), 0, Qt::NoModifier, QString(QChar(c)));
+    Key(window->GetContentWindow(), Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QApplication::processEvents();
+    ASSERT_EQ(collection.GetCaseCount(), 2);
+    vl_CDataElement key;
+    collection.GetValue(1, model->GetKeyAttribute(), key, 0);
+    EXPECT_EQ(std::string(key.GetString().c_str()), "b");
+
+    // While it runs the setup stays as it is.
+    mAlerts.texts.clear();
+    ClickAt(*window, cluster->GetButton(1)->GetFrameInCanvas());
+    EXPECT_EQ(model->GetCollectMode(), exp_CExperimentModel::kKeyPress);
+    EXPECT_EQ(cluster->GetSelectedIndex(), 0);
+    ASSERT_EQ(mAlerts.texts.size(), 1u);
+    EXPECT_EQ(mAlerts.texts[0], "The experiment setup cannot be changed while the experiment is running.");
+
+    ClickOn(*window, *button);
+    EXPECT_FALSE(model->IsOn());
+    EXPECT_EQ(std::string(button->GetTitle().c_str()), "Turn Experiment On");
+    EXPECT_EQ(collection.GetCaseCount(), 2);
+}
+
+} // namespace
