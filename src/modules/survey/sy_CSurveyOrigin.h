@@ -83,6 +83,8 @@ public:
     // Finds the collection's component, the command owner from now on, and rebuilds the
     // question table; a pasted copy (purpose 4) becomes a survey the service does not know.
     void AttachToDocument(uint32_t ownerId, int16_t purpose) override;
+    // A pasted or duplicated survey is one the service does not know yet.
+    void AfterPaste() override { ResetForCopy(); }
     int32_t GetPanelCount() const override { return 1; }
     qel_FourCC GetPanelViewID() const override { return kPanelID; }
     // "Survey".

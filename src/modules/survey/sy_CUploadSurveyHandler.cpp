@@ -58,7 +58,8 @@ bool sy_CUploadSurveyHandler::DoCommand(const qel_CMenuEvent& /*event*/)
         mOwner, &content->GetCollection(), vl_CURL(mUploadURL),
         settings.viewURL.empty() ? vl_CURL() : vl_CURL(settings.viewURL), vl_CURL(), settings.serverName);
     const bdl_CComponentReference reference(component);
-    (new vl_CChangeCollOriginCmd(mOwner, reference, std::move(origin), qel_FourChar("OrPn")))->Do(true);
+    // The inspector opens on the survey's own panel.
+    (new vl_CChangeCollOriginCmd(mOwner, reference, std::move(origin), sy_CSurveyOrigin::kPanelID))->Do(true);
     vl_MInspectorWindows::Get().PostOpenInspector(reference);
     return true;
 }

@@ -99,6 +99,7 @@
 #include "vl_qt_CCatSetDefDialog.h"
 #include "vl_qt_CWebImports.h"
 #include "vl_qt_CSurveyServices.h"
+#include "sy_CUploadSurveyHandler.h"
 #include "sy_USurveyRegistration.h"
 #include "md_CIPUMSImportOrigin.h"
 #include "vl_qt_CCollectionExport.h"
@@ -516,6 +517,8 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
             if (qel_CMenu* sizes = objects->GetSubmenuOfItem(index))
                 qel_UFontMenus::NumberSizeMenu(*sizes);
     }
+    // Create Survey stays out of the menus unless the settings file names a service.
+    RemoveSurveyCommandIfUnavailable(*mMenuBar);
     mMainFrame->GetApplicationWindow().GetDispatcher().SetMenuBar(mMenuBar.get());
     mMenuBar->SetServingWindow(&mMainFrame->GetApplicationWindow());
     QObject::connect(&mMainFrame->GetDocumentArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {

@@ -18,6 +18,7 @@
 #include "vl_MEEditing.h"
 #include "vl_UNamedIcons.h"
 #include "vl_qt_CFormulaEditViewWidget.h"
+#include "vl_qt_UKeypadFaces.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -25,6 +26,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -98,6 +102,49 @@ const SKeyDef kKeys[] = {
     {289, "\u2192", "Move right", 0, false, kMECmdMoveRight, nullptr, nullptr, 0, 0},
     {297, "or", "Or", 0, false, kMECmdOr, nullptr, nullptr, 0, 0},
 };
+
+// A key shows its painted face (its "face" property, a face number), the pressed face
+// while it is held down, and a dotted frame while it has the keyboard focus. Its text
+// stays the sign in words for tool tips and tests; it is not drawn.
+class CKeypadKey final : public QToolButton {
+public:
+    explicit CKeypadKey(int32_t face) { SetFace(face); }
+    void SetFace(int32_t face)
+    {
+        if (property("face").toInt() == face)
+            return;
+        setProperty("face", face);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const int32_t face = property("face").toInt() + (isDown() ? vl_qt_UKeypadFaces::kPressedOffset : 0);
+        painter.drawImage(QPoint(0, 0), vl_qt_UKeypadFaces::Paint(face, size(), devicePixelRatioF()));
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = rect().adjusted(3, 3, -3, -3);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
+    }
+};
+
+// The face a key shows: its code, or with Alt the number of its second face.
+int32_t FaceNumber(int32_t code, bool option)
+{
+    if (!option)
+        return code;
+    switch (code) {
+    case 292: return 295;
+    case 293: return 371;
+    case 294: return 370;
+    case 286: return 372;
+    default: return code;
+    }
+}
 
 const SKeyDef* FindKey(int32_t code)
 {
@@ -194,7 +241,7 @@ void vl_qt_CFormulaControlPanel::BuildKeypad(QWidget& keypad)
     grid->setSpacing(1);
     int index = 0;
     for (const SKeyDef& def : kKeys) {
-        auto* button = new QToolButton;
+        auto* button = new CKeypadKey(def.code);
         button->setObjectName(QStringLiteral("key%1").arg(def.code));
         button->setText(QString::fromUtf8(def.face));
         button->setAccessibleName(QString::fromUtf8(def.name));
@@ -222,6 +269,7 @@ void vl_qt_CFormulaControlPanel::ShowOptionFaces(bool option)
         if (def->optionFace == nullptr)
             continue;
         key.button->setText(QString::fromUtf8(option ? def->optionFace : def->face));
+        static_cast<CKeypadKey*>(key.button)->SetFace(FaceNumber(key.code, option));
         key.button->setAccessibleName(QString::fromUtf8(option ? def->optionName : def->name));
     }
 }

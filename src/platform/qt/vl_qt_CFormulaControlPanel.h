@@ -20,9 +20,10 @@ class vl_qt_CFormulaEditViewWidget;
 // itself) into the description label (borrowed).
 //
 // The keypad is 30 keys in six rows ("key<code>" object names, accessible names saying
-// what each does); Alt held down shows the second faces of the =, <, > and decimal-point
-// keys (not equal, less or equal, greater or equal, comma), and a key clicked with Alt
-// inserts that. Keys take the focus from the keyboard only, so clicking one leaves the
+// what each does) painted with their faces (vl_qt_UKeypadFaces: the face numbered by the
+// key's code, its pressed face while held down); Alt held down shows the second faces of
+// the =, <, > and decimal-point keys (not equal, less or equal, greater or equal, comma;
+// faces 295, 371, 370, 372), and a key clicked with Alt inserts that. Keys take the focus from the keyboard only, so clicking one leaves the
 // caret where it was. The browser ("browser") lists Functions by category and group with
 // every registered function, the Attributes of a collection formula, the document's
 // Global Values, the Special names (with a plotted function's named operands) and the Icon

@@ -8,6 +8,7 @@
 #include "qel_UParamTokens.h"
 #include "vl_CChangeCollOriginCmd.h"
 #include "vl_CCollectionFrame.h"
+#include "vl_CCollection.h"
 #include "vl_CInternetImportOrigin.h"
 #include "vl_CNewComponentCreator.h"
 #include "vl_CURL.h"
@@ -64,9 +65,12 @@ bool vl_qt_CImportUrlItemHandler::ImportFromURL(const vl_CURL& url)
             throw std::runtime_error("no collection to import into");
         if (!vl_MCollectionImports::Get().ImportText(*frame->GetCollection(), &mDocument, bytes))
             throw qel_XFormatError("the reply holds no importable data");
-        // The collection remembers where its cases came from, in the same undo step.
-        (new vl_CChangeCollOriginCmd(&mDocument, bdl_CComponentReference(component),
-                                     std::make_unique<vl_CInternetImportOrigin>(nullptr, url), kOriginPanel))
+        // The collection remembers where its cases came from, in the same undo step; a
+        // survey's page makes it a survey.
+        std::unique_ptr<vl_CCollectionOrigin> origin =
+            vl_CInternetImportOrigin::MakeImportedOrigin(&mDocument, frame->GetCollection(), url);
+        const qel_FourCC panel = origin->HasPanels() ? origin->GetPanelViewID() : kOriginPanel;
+        (new vl_CChangeCollOriginCmd(&mDocument, bdl_CComponentReference(component), std::move(origin), panel))
             ->Do(true);
         scope.CommitUnnamed();
         return true;

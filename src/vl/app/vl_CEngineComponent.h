@@ -50,6 +50,9 @@ public:
     // A pasted or duplicated component that must not share its name with another component
     // of the document takes an unused one here; the rest keep the name they were stored with.
     virtual void TakeUnusedName() {}
+    // A pasted or duplicated component, its content attached to the document: the
+    // content lets go of what only the original may keep. Nothing here.
+    virtual void AfterCopied() {}
 
     // 'ThIn' answers the thing interface (a vl_CThingInterface*); other ids the base's.
     void* QueryInterface(qel_FourCC id) override;

@@ -144,7 +144,14 @@ void vl_CInspectorModel::SavePanels()
 {
     if (mImpl->state == nullptr)
         return;
+    // A panel the inspected component no longer offers (its origin was replaced, say)
+    // keeps what it saved while it was offered: its subject is gone, and whoever took it
+    // away may give its saved data back with it.
+    std::vector<qel_FourCC> offered;
+    mImpl->state->GetPanelIDs(offered);
     for (const std::unique_ptr<vl_CInspectorPanelModel>& panel : mImpl->panels) {
+        if (std::find(offered.begin(), offered.end(), panel->GetPanelID()) == offered.end())
+            continue;
         // Written aside first, so that a panel that fails to write leaves its saved data.
         qel_CDequeSink written;
         qel_CWriteStream stream(written, true);

@@ -209,6 +209,24 @@ qel_CDequeSink& vl_CInspectorState::GetPanelData(qel_FourCC id)
     return *sink;
 }
 
+void vl_CInspectorState::SwapPanelData(qel_FourCC id, std::vector<uint8_t>& bytes)
+{
+    std::vector<uint8_t> held;
+    if (const auto found = mImpl->panelData.find(id); found != mImpl->panelData.end()) {
+        qel_CDequeSink& sink = *found->second;
+        sink.SetPosition(0);
+        const std::span<const unsigned char> stored = sink.GetBytes();
+        held.assign(stored.begin(), stored.end());
+        mImpl->panelData.erase(found);
+    }
+    if (!bytes.empty()) {
+        qel_CDequeSink& sink = GetPanelData(id);
+        sink.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+        sink.SetPosition(0);
+    }
+    bytes = std::move(held);
+}
+
 void vl_CInspectorState::SetInspectorModel(vl_CInspectorModel* model) { mImpl->model = model; }
 
 vl_CInspectorModel* vl_CInspectorState::GetInspectorModel() const { return mImpl->model; }

@@ -87,6 +87,9 @@ public:
     bool HasPanelData(qel_FourCC id) const;
     // The store of the id; an empty one is made when there is none.
     qel_CDequeSink& GetPanelData(qel_FourCC id);
+    // The bytes the store of the id holds (none when there is no store) are exchanged with
+    // the given ones; no bytes leave no store. Posts nothing.
+    void SwapPanelData(qel_FourCC id, std::vector<uint8_t>& bytes);
 
     // The model showing the state, or null; the model sets and clears it.
     void SetInspectorModel(vl_CInspectorModel* model);

@@ -86,8 +86,10 @@ void vl_CRestoreObjectCommand::FrameWillBeCreated()
     mAttached = true;
     if (bdl_CComponent* component = GetComponent()) {
         component->AttachContent(MakeStorageSpec());
-        if (auto* engine = dynamic_cast<vl_CComponent*>(component))
+        if (auto* engine = dynamic_cast<vl_CComponent*>(component)) {
             engine->TakeUnusedName();
+            engine->AfterCopied();
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionContent.h"
+#include "vl_CCollectionOrigin.h"
 
 vl_CCollectionComponent::vl_CCollectionComponent(bdl_MComponentOwner* owner)
     : vl_CComponent(owner, kNameListID)
@@ -51,6 +52,12 @@ void vl_CCollectionComponent::ReconnectContent()
     if (mContent != nullptr)
         mContent->AfterRestore();
     EnsureUniqueName();
+}
+
+void vl_CCollectionComponent::AfterCopied()
+{
+    if (mContent != nullptr)
+        mContent->GetOrigin().AfterPaste();
 }
 
 void vl_CCollectionComponent::EnsureUniqueName()

@@ -53,6 +53,8 @@ public:
     void EnsureUniqueName();
     // Pasted and duplicated collections: EnsureUniqueName.
     void TakeUnusedName() override { EnsureUniqueName(); }
+    // Pasted and duplicated collections: the origin's after-paste hook.
+    void AfterCopied() override;
 
 protected:
     std::unique_ptr<bdl_CContent> MakeContent() override;

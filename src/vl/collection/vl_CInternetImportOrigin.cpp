@@ -8,6 +8,7 @@
 #include "vl_CCollection.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
+#include "vl_CDynamicInternetImportOriginCreator.h"
 #include "vl_MWebImports.h"
 #include "vl_UImportOrigins.h"
 
@@ -15,7 +16,35 @@ namespace {
 constexpr int16_t kImportTexts = 518;
 constexpr int32_t kImportURLItem = 1;
 constexpr int32_t kImportAgainItem = 3;
+
+// The plain web import: any collection and a well-formed address.
+class CInternetImportOriginCreator : public vl_CDynamicInternetImportOriginCreator {
+public:
+    int32_t Score(const vl_CCaseDataNode* collection, const vl_CURL& address) const override
+    {
+        return collection != nullptr && address.IsValid() ? 1 : 0;
+    }
+    std::unique_ptr<vl_CCollectionOrigin> Create(qel_MCommandOwner* /*owner*/, vl_CCaseDataNode* /*collection*/,
+                                                 const vl_CURL& address) const override
+    {
+        return std::make_unique<vl_CInternetImportOrigin>(nullptr, address);
+    }
+};
 } // namespace
+
+void vl_CInternetImportOrigin::RegisterOriginCreator()
+{
+    vl_CDynamicInternetImportOriginCreator::Register(kClassID, std::make_unique<CInternetImportOriginCreator>());
+}
+
+std::unique_ptr<vl_CCollectionOrigin> vl_CInternetImportOrigin::MakeImportedOrigin(qel_MCommandOwner* owner,
+                                                                                   vl_CCaseDataNode* collection,
+                                                                                   const vl_CURL& url)
+{
+    std::unique_ptr<vl_CCollectionOrigin> origin =
+        vl_CDynamicInternetImportOriginCreator::MakeOrigin(owner, collection, url);
+    return origin ? std::move(origin) : std::make_unique<vl_CInternetImportOrigin>(nullptr, url);
+}
 
 std::unique_ptr<vl_CCollectionOrigin> vl_CInternetImportOrigin::Create(const void* /*context*/)
 {
@@ -64,7 +93,9 @@ bool vl_CInternetImportOrigin::ImportIntoCollection(vl_CCollectionComponent& com
         [&](vl_CCollection& collection, qel_MCommandOwner& owner) {
             return vl_MWebImports::Get().ImportFromAddress(collection, &owner, url.GetURLString(), false);
         },
-        std::make_unique<vl_CInternetImportOrigin>(nullptr, url));
+        [&](vl_CCollection& collection, qel_MCommandOwner& owner) {
+            return MakeImportedOrigin(&owner, &collection, url);
+        });
 }
 
 std::string& vl_CInternetImportOrigin::RememberedLocation()

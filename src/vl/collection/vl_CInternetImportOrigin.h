@@ -63,10 +63,20 @@ public:
     // The import of a web address into the component's existing collection, as a dropped
     // address or the box's Import From URL asks for it: the address's text (empty when it
     // is not well formed) becomes the remembered location; then the import (added to the
-    // cases) and, when it succeeds, the new origin naming the address, as one undo step on
+    // cases) and, when it succeeds, the new origin naming the address (MakeImportedOrigin:
+    // a survey's page, for one, makes a survey), as one undo step on
     // the component. A failure, or a read-only collection, leaves the collection, its origin
     // and the undo history as they were.
     static bool ImportIntoCollection(vl_CCollectionComponent& component, const vl_CURL& url);
+
+    // The origin a collection takes after an import from the address, as the import left
+    // it: the registered origin creators' choice (vl_CDynamicInternetImportOriginCreator),
+    // this class when none answers.
+    static std::unique_ptr<vl_CCollectionOrigin> MakeImportedOrigin(qel_MCommandOwner* owner,
+                                                                    vl_CCaseDataNode* collection, const vl_CURL& url);
+    // Registers this class's creator, which takes any collection and well-formed address
+    // with the lowest score (1), so that more particular origins win.
+    static void RegisterOriginCreator();
 
     // The location the next Import From URL prompt starts from: "http://" until an import
     // from the web sets it. One for the program; the application puts it back to "http://"

@@ -68,6 +68,7 @@ void vl_RegisterCollectionLayer()
     RegisterClassNode(vl_CInternetImportOrigin::ClassNode());
     vl_CCollectionOriginArchiver::Instance().Register(vl_CInternetImportOrigin::kClassID,
                                                       &vl_CInternetImportOrigin::Create);
+    vl_CInternetImportOrigin::RegisterOriginCreator();
     // And those imported from a text file remember the file.
     RegisterClassNode(vl_CTextFileImportOrigin::ClassNode());
     vl_CCollectionOriginArchiver::Instance().Register(vl_CTextFileImportOrigin::kClassID,

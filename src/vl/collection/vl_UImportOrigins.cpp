@@ -29,6 +29,14 @@ bool vl_UImportOrigins::ImportAndRemember(vl_CCollectionComponent& component,
                                           const std::function<bool(vl_CCollection&, qel_MCommandOwner&)>& import,
                                           std::unique_ptr<vl_CCollectionOrigin> origin)
 {
+    return ImportAndRemember(component, import,
+                             [&](vl_CCollection&, qel_MCommandOwner&) { return std::move(origin); });
+}
+
+bool vl_UImportOrigins::ImportAndRemember(
+    vl_CCollectionComponent& component, const std::function<bool(vl_CCollection&, qel_MCommandOwner&)>& import,
+    const std::function<std::unique_ptr<vl_CCollectionOrigin>(vl_CCollection&, qel_MCommandOwner&)>& makeOrigin)
+{
     vl_CCollectionContent* content = component.GetCollectionContent();
     if (content == nullptr || content->GetCollection().IsLocked(vl_CCollection::kLockValuesFlag))
         return false;
@@ -36,8 +44,11 @@ bool vl_UImportOrigins::ImportAndRemember(vl_CCollectionComponent& component,
     qel_CCompoundCommandScope scope(component.GetUndoHistory(), &component);
     if (!import(content->GetCollection(), component))
         return false;
-    (new vl_CChangeCollOriginCmd(&component, bdl_CComponentReference(&component), std::move(origin), kOriginPanel))
-        ->Do(true);
+    if (std::unique_ptr<vl_CCollectionOrigin> origin = makeOrigin(content->GetCollection(), component)) {
+        const qel_FourCC panel = origin->HasPanels() ? origin->GetPanelViewID() : kOriginPanel;
+        (new vl_CChangeCollOriginCmd(&component, bdl_CComponentReference(&component), std::move(origin), panel))
+            ->Do(true);
+    }
     scope.CommitUnnamed();
     return true;
 }

@@ -25,5 +25,10 @@ vl_CCollection* CollectionToImportAgain(const vl_CCollectionOrigin& origin, qel_
 bool ImportAndRemember(vl_CCollectionComponent& component,
                        const std::function<bool(vl_CCollection&, qel_MCommandOwner&)>& import,
                        std::unique_ptr<vl_CCollectionOrigin> origin);
+// The same with the origin made once the import has succeeded, from the collection as the
+// import left it; a maker that answers null leaves the origin as it was (the import stays).
+bool ImportAndRemember(
+    vl_CCollectionComponent& component, const std::function<bool(vl_CCollection&, qel_MCommandOwner&)>& import,
+    const std::function<std::unique_ptr<vl_CCollectionOrigin>(vl_CCollection&, qel_MCommandOwner&)>& makeOrigin);
 
 } // namespace vl_UImportOrigins

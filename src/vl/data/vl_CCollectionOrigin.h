@@ -86,6 +86,9 @@ public:
     // document read or a snapshot); origins that follow another component find it here.
     // Nothing here.
     virtual void AttachToDocument(uint32_t /*ownerId*/, int16_t /*purpose*/) {}
+    // The collection is a copy just pasted or duplicated (after AttachToDocument): what
+    // belonged to the original only is dropped here. Nothing here.
+    virtual void AfterPaste() {}
     // Refers to the collection from now on and records this origin's class id in it.
     virtual void AttachToCollection(vl_CCaseDataNode* collection);
     // The collection leaves its document, or this origin leaves the collection (a command

@@ -21,8 +21,9 @@ class vl_CFormula;
 // makes the bar the target on a double click and sends its command along the window's
 // handler chain once the click is over (the owner's edit-formula handler on the bar opens
 // the editor), kPassive leaves clicks to the views behind.
-// Editing in place inside the bar needs an embedded formula edit view, which does not
-// exist yet; there is no such mode.
+// No bar of the program edits its formula in place (the filter bar and the collect
+// panel's strip open the window, the regression equation only shows), so the bar has no
+// in-place mode.
 //
 // The context menu (bars of commands 7164 and 7171 only) is menu 2304 or 2306; the bar
 // becomes the target first, so that the menu's formula commands reach the handler the

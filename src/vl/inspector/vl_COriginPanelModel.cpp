@@ -26,8 +26,8 @@ vl_CCollectionOrigin* FindOrigin(const vl_CInspectorState& state)
 
 // ---- vl_COriginPanelModel
 
-vl_COriginPanelModel::vl_COriginPanelModel(vl_CInspectorState& state)
-    : vl_CInspectorPanelModel(state), mOrigin(FindOrigin(state))
+vl_COriginPanelModel::vl_COriginPanelModel(vl_CInspectorState& state, qel_FourCC panelID)
+    : vl_CInspectorPanelModel(state), mOrigin(FindOrigin(state)), mPanelID(panelID)
 {
     if (mOrigin != nullptr)
         ListenTo(mOrigin, kNotifyNotifierDying);

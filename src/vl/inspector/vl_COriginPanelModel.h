@@ -13,17 +13,18 @@ class vl_CCollectionOrigin;
 // The panel model of the origin of the collection that the state's component refers to,
 // found when the model is made; the origin is not owned and is forgotten when it goes (the
 // inspector rebuilds its panels when the collection's origin changes). Its panel id is
-// 'OrPn', its title and preferred size are the origin's panel title and size; without an
+// 'OrPn' unless the origin's kind names its own (the id it is registered and saved under),
+// its title and preferred size are the origin's panel title and size; without an
 // origin the title is empty and the size the base's. The streamed panel data (not owned,
 // null unless set) is what the panel saves with the inspector state. Main thread only.
 class vl_COriginPanelModel : public vl_CInspectorPanelModel, public qel_MReceiver {
 public:
     static constexpr qel_FourCC kPanelID = qel_FourChar("OrPn");
 
-    explicit vl_COriginPanelModel(vl_CInspectorState& state);
+    explicit vl_COriginPanelModel(vl_CInspectorState& state, qel_FourCC panelID = kPanelID);
     ~vl_COriginPanelModel() override;
 
-    qel_FourCC GetPanelID() const override { return kPanelID; }
+    qel_FourCC GetPanelID() const override { return mPanelID; }
     void GetTitle(qel_CString& title) const override;
     qel_MStreamable* GetStreamedModel() const override { return mPanelData; }
     qel_CPoint GetPreferredSize() const override;
@@ -39,6 +40,7 @@ public:
 private:
     vl_CCollectionOrigin* mOrigin = nullptr;
     qel_MStreamable* mPanelData = nullptr;
+    qel_FourCC mPanelID;
 };
 
 // The origin panel's view in the inspector: a super view that holds the panel view which

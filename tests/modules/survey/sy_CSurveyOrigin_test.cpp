@@ -11,12 +11,20 @@
 #include "qel_UApplicationFolders.h"
 #include "sy_CSetSurveyQuestionCmd.h"
 #include "sy_CSurveySettings.h"
+#include "qel_CTable.h"
+#include "qel_CTableGeometry.h"
+#include "sy_CSurveyTableModel.h"
+#include "sy_CUploadSurveyHandler.h"
 #include "sy_SurveyTestSupport.h"
 #include "sy_USurveyQuestions.h"
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
 #include "vl_CComplexThing.h"
 #include "vl_CDataElement.h"
+#include "vl_CDynamicInternetImportOriginCreator.h"
+#include "vl_CInternetImportOrigin.h"
+#include "qel_CMenu.h"
+#include "qel_CMenuBar.h"
 
 #include <filesystem>
 #include <fstream>
@@ -486,6 +494,122 @@ TEST(SySurveySettings, ReadsTheServiceAddresses)
     EXPECT_FALSE(sy_CSurveySettings::LoadFile(std::string(QUARLO_RESOURCE_DIR) + "/Helpers/Survey.xml").uploadEnabled);
     EXPECT_EQ(sy_CSurveySettings::LoadFile(std::string(QUARLO_RESOURCE_DIR) + "/Helpers/Survey.xml").serverName,
               "Quarlo Surveys");
+}
+
+// After an import from a web address: a collection that came with questions (a survey's
+// page) becomes that survey, to be downloaded from the address, with no upload or view
+// address and no service name; any other collection gets the plain web origin; an address
+// that is not well formed gets none.
+TEST_F(SySurveyOrigin, AnImportedSurveyPageMakesASurvey)
+{
+    vl_CCollection plain;
+    vl_CAttributeReference ref;
+    plain.AddAttribute(ref, qel_CString("A"), 0);
+    vl_CCollection blank;
+    blank.AddAttribute(ref, qel_CString("A"), 0);
+    sy_USurveyQuestions::SetAttributeQuestion(blank, ref, qel_CString(""));
+    struct SRow {
+        const char* name;
+        vl_CCollection* collection;
+        const char* address;
+        qel_FourCC expected;
+    } rows[] = {
+        {"questions", &mCollection, "https://svc.test/s.php?id=42", sy_CSurveyOrigin::kClassID},
+        {"no questions", &plain, "https://svc.test/s.php?id=42", vl_CInternetImportOrigin::kClassID},
+        {"only empty questions", &blank, "https://svc.test/s.php?id=42", vl_CInternetImportOrigin::kClassID},
+        {"not well formed", &mCollection, "", 0},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const vl_CURL address = row.address[0] != 0 ? vl_CURL(row.address) : vl_CURL();
+        std::unique_ptr<vl_CCollectionOrigin> made =
+            vl_CDynamicInternetImportOriginCreator::MakeOrigin(&mOwner, row.collection, address);
+        if (row.expected == 0) {
+            EXPECT_EQ(made, nullptr);
+            continue;
+        }
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetClassID(), row.expected);
+        if (auto* survey = dynamic_cast<sy_CSurveyOrigin*>(made.get())) {
+            EXPECT_EQ(survey->GetSurveyAddress().GetText(), row.address);
+            EXPECT_FALSE(survey->GetUploadAddress().IsValid());
+            EXPECT_FALSE(survey->GetViewAddress().IsValid());
+            EXPECT_TRUE(survey->GetServerName().empty());
+            EXPECT_TRUE(survey->CanRegenerate()) << "its answers can be downloaded";
+        }
+    }
+    // Registering again (a second start-up) keeps one creator of each kind and their order.
+    sy_RegisterSurveyClasses();
+    vl_RegisterProgramClasses();
+    EXPECT_EQ(vl_CDynamicInternetImportOriginCreator::MakeOrigin(&mOwner, &mCollection, vl_CURL("https://a.test/x"))
+                  ->GetClassID(),
+              sy_CSurveyOrigin::kClassID);
+}
+
+// Create Survey leaves a menu bar only while the settings file names an upload address.
+TEST_F(SySurveyOrigin, MenuBarOffersCreateSurveyOnlyWithAService)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "sy-survey-menus";
+    std::filesystem::create_directories(folder / "Helpers");
+    struct CFolder : qel_MApplicationFolderSource {
+        std::filesystem::path GetApplicationFolderPath() const override { return path; }
+        std::filesystem::path path;
+    } source;
+    source.path = folder;
+    qel_StInstalled<qel_MApplicationFolderSource> sourceScope(&source);
+    for (const bool configured : {false, true}) {
+        SCOPED_TRACE(configured ? "a service" : "no service");
+        std::ofstream(folder / "Helpers" / "Survey.xml")
+            << (configured ? "<server><upload_url>https://s.test/up</upload_url></server>" : "<server></server>");
+        ForgetSurveySettings();
+        qel_CMenuBar bar;
+        auto menu = std::make_unique<qel_CMenu>(2560, qel_CString("Collection"));
+        menu->AppendItem(qel_CString("Export Collection..."), 7229);
+        menu->AppendItem(qel_CString("Create Survey"), sy_CUploadSurveyHandler::kCommand);
+        menu->AppendItem(qel_CString("Create Experiment"), 20200);
+        bar.AppendMenu(std::move(menu));
+        EXPECT_EQ(RemoveSurveyCommandIfUnavailable(bar), configured);
+        int32_t index = -1;
+        EXPECT_EQ(bar.FindCommand(sy_CUploadSurveyHandler::kCommand, index) != nullptr, configured);
+        EXPECT_NE(bar.FindCommand(20200, index), nullptr) << "the other items stay";
+    }
+    ForgetSurveySettings();
+    std::filesystem::remove_all(folder);
+}
+
+// The question table's stored form under the survey panel: the inspector table model's
+// empty 'inTM' layer, 'aaTM' with the table (three columns, a row per attribute and
+// <new>) and its one-row header, the empty 'dsTM' layer; read back it gives the same bytes.
+TEST_F(SySurveyOrigin, WritesTheQuestionTableGoldenBytes)
+{
+    auto origin = MakeSurvey();
+    sy_CSurveyTableModel* table = origin->GetQuestionTable();
+    ASSERT_NE(table, nullptr);
+    // The field under test: the Question column as the user narrowed it.
+    table->GetTable()->GetGeometry()->SetColumnWidth(2, 222);
+    table->GetHeaderTable()->GetGeometry()->SetColumnWidth(2, 222);
+    // One table: 3 columns, its rows, the geometry (runs of widths, then of heights, each
+    // closed by 0) and no saved selection.
+    const auto tableBytes = [](const char* rows, const char* rowRun) {
+        return std::string("0000 0001 'Tabl' 0053 00000003 ") + rows +
+               " 0000 0003 'TbHl' 0000 'TbGm' 0034 'TGht' 0000 'dbl ' 'runl' "
+               "00000002 4052C00000000000 "   // Attribute and Format: 75
+               "00000001 406BC00000000000 "   // Question: 222
+               "00000000 " + rowRun + " 4034000000000000 00000000 00";
+    };
+    const qel_Bytes golden = qel_HexBytes(
+        "0000 0003 'inTM' 0000 'aaTM' 00BA 'dsTM' 0000 " +
+        tableBytes("00000005", "00000005") +   // A, B, C, Time_Taken_ and <new>, 20 high
+        " " + tableBytes("00000001", "00000001"));  // the header row
+    EXPECT_EQ(qel_WrittenBytes(*table), golden);
+    for (const EReadVariant variant : kAllReadVariants) {
+        SCOPED_TRACE(qel_ReadVariantName(variant));
+        auto back = MakeSurvey();
+        sy_CSurveyTableModel* read = back->GetQuestionTable();
+        EXPECT_EQ(qel_ReadObject(*read, golden, variant), static_cast<int32_t>(golden.size()));
+        EXPECT_EQ(read->GetTable()->GetGeometry()->GetColumnWidth(2), 222);
+        EXPECT_EQ(qel_WrittenBytes(*read), golden);
+    }
 }
 
 } // namespace

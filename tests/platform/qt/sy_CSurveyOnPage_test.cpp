@@ -21,6 +21,10 @@
 #include "sy_USurveyQuestions.h"
 #include "sy_USurveyTransfers.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionComponent.h"
+#include "qel_ObjectTestSupport.h"
+#include "vl_CInspectorState.h"
+#include "vl_CInternetImportOrigin.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CCorralView.h"
@@ -40,6 +44,7 @@
 
 #include <fstream>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,6 +55,10 @@ namespace {
 struct CService {
     std::mutex mutex;
     std::string answers = "Pet\tAge\ncat\t3\ndog\t5\nfish\t1\n";
+    // A survey's published page: its questions and the answers so far.
+    std::string page = "<html><!-- Survey Questions --><comment_>Our pets</comment_>"
+                       "<question_Pet>Which pet?</question_><question_Age>How old?</question_>"
+                       "<table><tr><th>Pet</th><th>Age</th></tr><tr><td>cat</td><td>3</td></tr></table></html>";
 };
 
 class SySurveyOnPage : public CQuarloAppFixture {
@@ -62,6 +71,8 @@ protected:
                       CHttpTestServer::Reply(200, "OK", mServer.Url("/survey.php?id=7") + "\n")};
               if (request.requestLine.rfind("POST /survey.php ", 0) == 0)
                   return CHttpTestServer::SReply{CHttpTestServer::Reply(200, "OK", mService.answers)};
+              if (request.requestLine.rfind("GET /page.php?id=9 ", 0) == 0)
+                  return CHttpTestServer::SReply{CHttpTestServer::Reply(200, "OK", mService.page)};
               return CHttpTestServer::SReply{CHttpTestServer::Reply(404, "Not Found", "")};
           })
     {
@@ -326,6 +337,126 @@ TEST_F(SySurveyOnPage, CreateSurveyUndoesToTheSameBytes)
     RunDeferredCallbacks();
     EXPECT_EQ(PanelOf(box), nullptr);
     EXPECT_NE(ShownInspector(), nullptr);
+}
+
+// Undoing Create Survey after the inspector showed the survey panel gives back the
+// inspector's state and the page's bytes as they were with the inspector open before;
+// redone, the survey panel comes back with the table it saved.
+TEST_F(SySurveyOnPage, UndoneCreateSurveyLeavesNoPanelDataBehind)
+{
+    CVelmoraDoc& first = *mApp->GetDocuments()[0];
+    vl_CCollectionFrame& box = NewBox(first);
+    mApp->NewDocument();
+    ContentOf(first).GetPage().SetTarget(&box);
+    ChooseInContextMenu(PageOf(first), Spot(box), QStringLiteral("Inspect Collection"));
+    RunDeferredCallbacks();
+    QApplication::processEvents();
+    ASSERT_NE(ShownInspector(), nullptr);
+    vl_CInspectorState* state = box.GetCollectionContent()->GetInspectorState();
+    ASSERT_NE(state, nullptr);
+    // The inspector's panels write what they show into its state, as before a save.
+    const uint32_t owner = box.GetComponent()->GetOwner()->GetOwnerID();
+    vl_UInspectorWindows::SaveDocumentInspectorStates(owner);
+    const std::vector<uint8_t> before = Bytes(first);
+    const qel_Bytes stateBefore = qel_WrittenBytes(*state);
+
+    ChooseInContextMenu(PageOf(first), Spot(box), QStringLiteral("Create Survey"));
+    RunDeferredCallbacks();
+    sy_CSurveyPanelView* panel = PanelOf(box);
+    ASSERT_NE(panel, nullptr);
+    QApplication::processEvents();
+    vl_UInspectorWindows::SaveDocumentInspectorStates(owner);
+    ASSERT_TRUE(state->HasPanelData(sy_CSurveyOrigin::kPanelID)) << "saving keeps the panel's table";
+    const std::span<const unsigned char> saved = state->GetPanelData(sy_CSurveyOrigin::kPanelID).GetBytes();
+    const std::vector<uint8_t> shown(saved.begin(), saved.end());
+
+    first.GetDocument().GetUndoHistory().Undo();
+    RunDeferredCallbacks();
+    EXPECT_EQ(PanelOf(box), nullptr);
+    EXPECT_FALSE(state->HasPanelData(sy_CSurveyOrigin::kPanelID));
+    vl_UInspectorWindows::SaveDocumentInspectorStates(owner);
+    EXPECT_EQ(qel_WrittenBytes(*state), stateBefore);
+    EXPECT_EQ(CPageCommandDriver::DescribeDifference(before, Bytes(first)), "");
+
+    first.GetDocument().GetUndoHistory().Redo();
+    ASSERT_TRUE(state->HasPanelData(sy_CSurveyOrigin::kPanelID));
+    const std::span<const unsigned char> back = state->GetPanelData(sy_CSurveyOrigin::kPanelID).GetBytes();
+    EXPECT_EQ(CPageCommandDriver::DescribeDifference(shown, std::vector<uint8_t>(back.begin(), back.end())), "")
+        << "the table as it was left";
+    RunDeferredCallbacks();
+    EXPECT_NE(PanelOf(box), nullptr);
+}
+
+// Duplicate Collection on an uploaded survey gives a survey the service does not know: no
+// address, id or user, out of date; the original keeps its survey. One undo step in its own
+// document, undone to the same bytes.
+TEST_F(SySurveyOnPage, DuplicatedSurveyIsANewSurvey)
+{
+    CVelmoraDoc& first = *mApp->GetDocuments()[0];
+    vl_CCollectionFrame& box = NewBox(first);
+    CVelmoraDoc& second = *mApp->NewDocument();
+    first.GetFrame()->activateWindow();
+    ContentOf(first).GetPage().SetTarget(&box);
+    ChooseInContextMenu(PageOf(first), Spot(box), QStringLiteral("Create Survey"));
+    RunDeferredCallbacks();
+    auto* origin = dynamic_cast<sy_CSurveyOrigin*>(&box.GetCollectionContent()->GetOrigin());
+    ASSERT_NE(origin, nullptr);
+    AnswerAccountDialog("teacher", "pw");
+    origin->Upload(nullptr, &first.GetDocument());
+    ASSERT_EQ(origin->GetSurveyID(), "7");
+    vl_UInspectorWindows::CloseAllInspectorWindows();
+    first.GetDocument().GetUndoHistory().Clear();
+    second.GetDocument().GetUndoHistory().Clear();
+
+    const std::vector<uint8_t> before = Bytes(first);
+    ContentOf(first).GetPage().SetTarget(&box);
+    ChooseInContextMenu(PageOf(first), Spot(box), QStringLiteral("Duplicate Collection"));
+    vl_CCollectionFrame* copy = nullptr;
+    for (bdl_CComponentFrame* frame = ContentOf(first).GetPage().GetFirstFrame(); frame != nullptr;
+         frame = ContentOf(first).GetPage().GetFrameAfter(frame))
+        if (frame != &box)
+            copy = dynamic_cast<vl_CCollectionFrame*>(frame);
+    ASSERT_NE(copy, nullptr);
+    auto* copied = dynamic_cast<sy_CSurveyOrigin*>(&copy->GetCollectionContent()->GetOrigin());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_FALSE(copied->HasSurveyAddress());
+    EXPECT_TRUE(copied->GetSurveyID().empty());
+    EXPECT_TRUE(copied->GetUserName().empty());
+    EXPECT_FALSE(copied->HasPassword());
+    EXPECT_TRUE(copied->IsChanged());
+    EXPECT_EQ(copied->GetUploadAddress().GetText(), mServer.Url("/upload"));
+    EXPECT_EQ(origin->GetSurveyID(), "7") << "the original keeps its survey";
+    EXPECT_TRUE(origin->HasSurveyAddress());
+    EXPECT_FALSE(second.GetDocument().GetUndoHistory().CanUndo());
+    first.GetDocument().GetUndoHistory().Undo();
+    EXPECT_EQ(CPageCommandDriver::DescribeDifference(before, Bytes(first)), "");
+}
+
+// Importing a survey's page into a collection box brings its answers and makes the
+// collection that survey: its answers are downloaded from the page's address; one undo
+// step takes cases, questions and origin back.
+TEST_F(SySurveyOnPage, ImportingASurveyPageMakesTheSurvey)
+{
+    CVelmoraDoc& first = *mApp->GetDocuments()[0];
+    vl_CCollectionFrame& box = NewBox(first);
+    CVelmoraDoc& second = *mApp->NewDocument();
+    first.GetFrame()->activateWindow();
+    const std::vector<uint8_t> before = Bytes(first);
+    auto& component = dynamic_cast<vl_CCollectionComponent&>(*box.GetComponent());
+    ASSERT_TRUE(vl_CInternetImportOrigin::ImportIntoCollection(component, vl_CURL(mServer.Url("/page.php?id=9"))));
+    EXPECT_EQ(box.GetCollection()->GetCaseCount(), 1);
+    auto* origin = dynamic_cast<sy_CSurveyOrigin*>(&box.GetCollectionContent()->GetOrigin());
+    ASSERT_NE(origin, nullptr);
+    EXPECT_EQ(origin->GetSurveyAddress().GetText(), mServer.Url("/page.php?id=9"));
+    EXPECT_FALSE(origin->GetUploadAddress().IsValid());
+    vl_CAttributeReference age;
+    ASSERT_TRUE(box.GetCollection()->FindAttribute(qel_CString("Age"), age, false));
+    EXPECT_EQ(std::string(sy_USurveyQuestions::GetAttributeQuestion(*box.GetCollection(), age)), "How old?");
+    EXPECT_TRUE(mAlerts.texts.empty());
+    EXPECT_FALSE(second.GetDocument().GetUndoHistory().CanUndo());
+    first.GetDocument().GetUndoHistory().Undo();
+    EXPECT_EQ(dynamic_cast<sy_CSurveyOrigin*>(&box.GetCollectionContent()->GetOrigin()), nullptr);
+    EXPECT_EQ(CPageCommandDriver::DescribeDifference(before, Bytes(first)), "");
 }
 
 // The account dialog in the program: OK without a user name says "A username is

@@ -52,6 +52,8 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include "vl_qt_UKeypadFaces.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -230,6 +232,21 @@ TEST_F(VlQtFormulaEditor, TypedFormulaGivesTheColumnItsValues)
     EXPECT_EQ(escape.prompt, QStringLiteral("y ="));
     EXPECT_TRUE(escape.promptShown);
     EXPECT_EQ(escape.opened, QString());
+    EXPECT_EQ(Table(), "x=1,2,3 y=,,");
+
+    // With the keyboard in the names browser (clicked into), Escape still cancels the
+    // window and what was typed is dropped.
+    bool browserHadFocus = false;
+    SEditorVisit fromBrowser([&](QDialog& dialog) {
+        QTest::keyClicks(&Field(dialog), QStringLiteral("x*9"));
+        auto& browser = *dialog.findChild<QTreeWidget*>(QStringLiteral("browser"));
+        const QPoint at = browser.visualItemRect(browser.topLevelItem(0)).center();
+        QTest::mouseClick(browser.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        browserHadFocus = dialog.focusWidget() == &browser;
+        QTest::keyClick(&browser, Qt::Key_Escape);
+    });
+    EditFormula(fromBrowser);
+    EXPECT_TRUE(browserHadFocus) << "the browser keeps the keyboard, so its entries stay reachable";
     EXPECT_EQ(Table(), "x=1,2,3 y=,,");
 
     SEditorVisit ok([](QDialog& dialog) {
@@ -447,6 +464,71 @@ TEST_F(VlQtFormulaEditor, KeypadWrapsTheSelectionAndShowsOptionFaces)
     EXPECT_EQ(optionName, QStringLiteral("Not equal"));
     EXPECT_EQ(afterFace, QStringLiteral("="));
     EXPECT_EQ(Table(), "x=1,2,3 y=true,false,true");
+}
+
+// The keys show painted faces: a face for every key and no two alike, the pressed face
+// (sunken, darker) while a key is held down, and while Alt is down the =, <, > and decimal
+// point keys show their second faces, the others stay; Alt released, the first faces
+// come back.
+TEST_F(VlQtFormulaEditor, KeysShowTheirPaintedFaces)
+{
+    // Face numbers: the keys' codes, the second faces, and each 185 higher for pressed.
+    for (int32_t n = 260; n < 500; ++n) {
+        const bool face = (n >= 268 && n <= 298) || (n >= 370 && n <= 372);
+        const bool pressed = (n >= 268 + 185 && n <= 298 + 185) || (n >= 370 + 185 && n <= 372 + 185);
+        EXPECT_EQ(vl_qt_UKeypadFaces::HasFace(n), face || pressed) << n;
+    }
+    EXPECT_TRUE(vl_qt_UKeypadFaces::Paint(299, QSize(28, 24)).isNull());
+
+    // The key's inside, clear of its rim and rounded corners.
+    const auto inside = [](const QImage& image) { return image.copy(image.rect().adjusted(3, 3, -3, -3)); };
+    const auto ink = [](const QImage& image) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 160 ? 1 : 0;
+        return dark;
+    };
+    std::vector<std::pair<int, QImage>> plain;
+    QImage optionEqual, optionPlus, releasedEqual, pressedEqual;
+    QColor faceColour, pressedColour;
+    SEditorVisit visit([&](QDialog& dialog) {
+        SWindowParts parts(dialog);
+        for (int code = 268; code <= 298; ++code)
+            if (code != 295)
+                plain.emplace_back(code, inside(parts.KeyOf(code).grab().toImage()));
+        QTest::keyPress(&parts.field, Qt::Key_Alt, Qt::AltModifier);
+        for (int code : {292, 293, 294, 286})
+            plain.emplace_back(-code, inside(parts.KeyOf(code).grab().toImage()));
+        optionEqual = inside(parts.KeyOf(292).grab().toImage());
+        optionPlus = inside(parts.KeyOf(278).grab().toImage());
+        QTest::keyRelease(&parts.field, Qt::Key_Alt, Qt::NoModifier);
+        releasedEqual = inside(parts.KeyOf(292).grab().toImage());
+        QToolButton& equal = parts.KeyOf(292);
+        faceColour = equal.grab().toImage().pixelColor(4, equal.height() / 2);
+        equal.setDown(true);
+        const QImage down = equal.grab().toImage();
+        pressedColour = down.pixelColor(4, equal.height() / 2);
+        pressedEqual = inside(down);
+        equal.setDown(false);
+        dialog.reject();
+    });
+    EditFormula(visit);
+    ASSERT_EQ(plain.size(), 34U);
+    for (size_t i = 0; i < plain.size(); ++i) {
+        SCOPED_TRACE(plain[i].first);
+        EXPECT_GT(ink(plain[i].second), 3) << "the sign is drawn";
+        for (size_t j = i + 1; j < plain.size(); ++j)
+            EXPECT_NE(plain[i].second, plain[j].second) << "the same face as " << plain[j].first;
+    }
+    const auto find = [&](int code) {
+        return std::find_if(plain.begin(), plain.end(), [code](const auto& entry) { return entry.first == code; })->second;
+    };
+    EXPECT_NE(optionEqual, find(292)) << "Alt shows the not-equal face";
+    EXPECT_EQ(optionPlus, find(278)) << "a key without a second face keeps its face";
+    EXPECT_EQ(releasedEqual, find(292));
+    EXPECT_NE(pressedEqual, find(292));
+    EXPECT_LT(pressedColour.lightness() + 30, faceColour.lightness()) << "a held key is sunken and darker";
 }
 
 // A double click on a function inserts it with a box for its argument and the caret in
