@@ -192,6 +192,12 @@ bool qel_MNotifier::HasReceiver(const qel_MReceiver* receiver, uint32_t code) co
            std::find(it->second.begin(), it->second.end(), receiver) != it->second.end();
 }
 
+bool qel_MNotifier::HasAnyReceiver() const
+{
+    return std::any_of(mImpl->entries.begin(), mImpl->entries.end(),
+                       [](const auto& entry) { return !entry.second.empty(); });
+}
+
 // ---------------------------------------------------------------------------------------
 // qel_MReceiver
 

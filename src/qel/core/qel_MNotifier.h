@@ -69,6 +69,8 @@ public:
     void Notify(uint32_t code);
     // True when the receiver has an entry for the code.
     bool HasReceiver(const qel_MReceiver* receiver, uint32_t code) const;
+    // True when some receiver has an entry for some code: a broadcast would reach someone.
+    bool HasAnyReceiver() const;
 
 private:
     friend class qel_MReceiver;

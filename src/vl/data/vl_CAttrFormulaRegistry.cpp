@@ -102,6 +102,7 @@ void vl_CAttrFormulaRegistry::ClearCachedValues()
 
 void vl_CAttrFormulaRegistry::InvalidateAllValues()
 {
+    ++mWholeMarkings;
     ClearCachedValues();
     for (auto& [owner, record] : mRecords)
         if (vl_CCaseAttribute* caseAttribute = record.attribute->AsCaseAttribute())
@@ -123,6 +124,25 @@ void vl_CAttrFormulaRegistry::InvalidateCase(const void* holder, int32_t index)
     for (auto it = first; it != last; ++it)
         if (vl_CCaseAttribute* caseAttribute = it->second.attribute->AsCaseAttribute())
             caseAttribute->InvalidateValues(index, 1);
+}
+
+void vl_CAttrFormulaRegistry::BeginNameWalk()
+{
+    for (auto& [owner, record] : mRecords)
+        record.walked = false;
+}
+
+bool vl_CAttrFormulaRegistry::MarkStaleByName(vl_CAttribute& attribute)
+{
+    const auto it = Find(attribute);
+    if (it == mRecords.end())
+        return false;
+    if (vl_CFormula* formula = attribute.GetFormula())
+        formula->ClearCachedValues();
+    if (vl_CCaseAttribute* caseAttribute = attribute.AsCaseAttribute())
+        caseAttribute->InvalidateAllValues();
+    it->second.walked = true;
+    return true;
 }
 
 bool vl_CAttrFormulaRegistry::AnnounceCaseValues()
@@ -171,7 +191,14 @@ void vl_CAttrFormulaRegistry::ReceiveNotification(qel_CNotification& notificatio
         // cases (a mean), read other cases (a previous value) or number them (caseIndex).
         // That includes 'Ccvl' for all cases, which is also how the registry's own
         // announcement after a change of bindings reaches the cached values.
-        if (mRecomputeAll)
+        // The notice of a typed value whose walk marked every recorded attribute already.
+        bool walked = code == kNotifyCaseValuesChanged && mWalkedNotice && !mRecords.empty();
+        mWalkedNotice = false;
+        for (auto& [owner, record] : mRecords) {
+            walked = walked && record.walked;
+            record.walked = false;
+        }
+        if (mRecomputeAll && !walked)
             InvalidateAllValues();
         const auto* change = dynamic_cast<const vl_CCaseDataNotification*>(&notification);
         if (change == nullptr || (change->GetFirst() <= 0 && change->GetCount() >= mNode.GetCaseCount()))

@@ -19,6 +19,13 @@ class vl_CCaseDataNode;
 // recomputation of each formula value, when readers next ask for it. While it records no
 // attribute, case changes pass unanswered: no case value is computed.
 //
+// A typed value reaches the formulas by one road: the collection's name dependency walk
+// marks the recorded attributes whose formulas use the changed name (MarkStaleByName), and
+// when that walk marked every recorded attribute, the 'Ccvl' the collection announces for
+// the same change (ExpectWalkedNotice) marks nothing again. A walk that left some
+// attribute unmarked (a formula that reads no changed name, a thing attribute) leaves the
+// notice to mark them all, as any other case change does.
+//
 // Owns its records, not the attributes: an attribute leaves the registry before it is
 // destroyed, and a registry destroyed first tells the attributes it still records. Neither the owner nor the node is owned; the node must outlive the registry.
 // Main thread only.
@@ -52,6 +59,18 @@ public:
     // The recorded case attributes whose owner is holder mark value index stale.
     void InvalidateCase(const void* holder, int32_t index);
 
+    // A name dependency walk for one change of values begins: the marks of the last one are
+    // forgotten.
+    void BeginNameWalk();
+    // The walk reached the attribute: a recorded one drops its cached aggregates, marks all
+    // its values stale and is marked as reached; false (nothing done) for another.
+    bool MarkStaleByName(vl_CAttribute& attribute);
+    // Set while the node announces the 'Ccvl' of the change the last walk was for; the
+    // first 'Ccvl' heard meanwhile is that one.
+    void ExpectWalkedNotice(bool expect) { mWalkedNotice = expect; }
+    // How often every recorded attribute was marked stale (InvalidateAllValues).
+    int64_t CountWholeMarkings() const { return mWholeMarkings; }
+
     // The cases the node announces for a change of the values of count cases from first,
     // outside a change batch: all of them while the registry records a formula (any formula
     // may read any case: a mean, a previous value), so that the one notice also stands for
@@ -69,6 +88,8 @@ private:
     struct SRecord {
         vl_CAttribute* attribute;
         bool usesAggregates;
+        // Reached by the current name walk.
+        bool walked = false;
     };
     using Records = std::multimap<const void*, SRecord>;
 
@@ -85,6 +106,8 @@ private:
     qel_MNotifier* mThingHolder;
     Records mRecords;
     bool mRecomputeAll = true;
+    bool mWalkedNotice = false;
+    int64_t mWholeMarkings = 0;
     bool mCaseValuesPending = false;
     bool mThingValuesPending = false;
 };

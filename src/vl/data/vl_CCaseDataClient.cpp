@@ -176,6 +176,11 @@ void vl_CCaseDataClient::AnnounceMappedRange(const vl_CCaseDataNotification& not
         Rebroadcast(notification);
         return;
     }
+    // Mapping asks a lazily listed node for its list, which may walk every upstream case
+    // (a cell's valid cases after each typed value): with nobody to tell, the list waits
+    // until someone reads it.
+    if (!HasAnyReceiver())
+        return;
     qel_CIndexSet shown;
     const int32_t first = notification.GetFirst();
     const int32_t end = first + notification.GetCount();

@@ -173,7 +173,8 @@ protected:
     int32_t UpstreamInsertionIndex(int32_t at) const;
 
 private:
-    // Maps the upstream range of the notification to own cases and announces them by runs.
+    // Maps the upstream range of the notification to own cases and announces them by runs;
+    // nothing while no receiver listens.
     void AnnounceMappedRange(const vl_CCaseDataNotification& notification);
 
     vl_CCaseDataNode* mUpstream = nullptr;

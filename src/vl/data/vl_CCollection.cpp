@@ -43,21 +43,35 @@ vl_SDependencyKey KeyOf(const vl_CAttribute& attribute, const qel_CString& name)
 
 // The case store's part as a name owner: a name whose formula uses a changed name drops
 // its computed values; the formula registry announces them when the batch ends.
+// The formula registry marks the columns it records (and so knows that the walk reached
+// them); an attribute with another column marks its own values.
 class vl_CCollection::CNameOwner final : public vl_MBindableOwner {
 public:
-    explicit CNameOwner(vl_CCollectionCases& cases) : mCases(cases) {}
+    CNameOwner(vl_CCollectionCases& cases, vl_CAttrFormulaRegistry& registry) : mCases(cases), mRegistry(registry) {}
     bool IsEmpty() const override { return mCases.GetAttributeCount() == 0; }
     void InvalidateName(const vl_SDependencyKey& key) override
     {
         vl_CAttributeReference ref;
         if (!mCases.FindAttribute(qel_CString(key.mName), ref, true) || !ref.GetAttribute()->HasFormula())
             return;
+        // The collection's attribute stands for a column of each holder, and the columns
+        // are what the registry records.
+        if (const auto* columns = dynamic_cast<const vl_MCollectionAttribute*>(ref.GetAttribute())) {
+            bool all = true;
+            for (int32_t k = 0; k < columns->GetSourceCount(); ++k) {
+                vl_CAttribute* column = columns->GetSource(k).GetAttribute();
+                all = column != nullptr && mRegistry.MarkStaleByName(*column) && all;
+            }
+            if (all)
+                return;
+        }
         if (vl_CCaseAttribute* attribute = ref.GetAttribute()->AsCaseAttribute())
             attribute->InvalidateAllValues();
     }
 
 private:
     vl_CCollectionCases& mCases;
+    vl_CAttrFormulaRegistry& mRegistry;
 };
 
 vl_CCollection::vl_CCollection(void* namespaceOwner)
@@ -78,7 +92,7 @@ vl_CCollection::vl_CCollection(void* namespaceOwner)
     mThing->AddAttribute(comment, display, kCommentFlags);
     comment.GetAttribute()->SetInternalName(internal);
     mFormulaRegistry = std::make_unique<vl_CAttrFormulaRegistry>(mNamespaceOwner, *this, mThing.get());
-    mNameOwner = std::make_unique<CNameOwner>(*mCases);
+    mNameOwner = std::make_unique<CNameOwner>(*mCases, *mFormulaRegistry);
     vl_CNameDependencyRegistry& names = vl_CNameDependencyRegistry::Instance();
     names.RegisterOwner(static_cast<vl_MAttributeOwnerImp*>(mCases.get()), *mNameOwner);
     names.RegisterOwner(static_cast<vl_MAttributeOwnerImp*>(mThing.get()), *mThing);
@@ -283,8 +297,21 @@ std::unique_ptr<vl_CCaseDataNamespace> vl_CCollection::MakeNamespace()
 
 void vl_CCollection::ReportValuesChanged(const vl_CAttributeReference& ref) const
 {
+    mFormulaRegistry->BeginNameWalk();
     if (const vl_CAttribute* attribute = ref.GetAttribute())
         vl_CNameDependencyRegistry::Instance().NotifyChanged(KeyOf(*attribute, attribute->GetName()));
+}
+
+void vl_CCollection::AnnounceWalkedValues(int32_t first, int32_t count)
+{
+    mFormulaRegistry->ExpectWalkedNotice(true);
+    try {
+        Announce(kNotifyCaseValuesChanged, first, count);
+    } catch (...) {
+        mFormulaRegistry->ExpectWalkedNotice(false);
+        throw;
+    }
+    mFormulaRegistry->ExpectWalkedNotice(false);
 }
 
 void vl_CCollection::GiveFormulasNamespaces()
@@ -469,7 +496,7 @@ void vl_CCollection::SetValue(int32_t i, const vl_CAttributeReference& ref, cons
     ReportValuesChanged(target);
     if (value.GetUnit() != 0 && !hadUnit)
         SetUnit(target, value.GetUnit());
-    Announce(kNotifyCaseValuesChanged, i, 1);
+    AnnounceWalkedValues(i, 1);
 }
 
 double vl_CCollection::GetNumber(int32_t i, const vl_CAttributeReference& ref) const
@@ -559,7 +586,7 @@ void vl_CCollection::CopyValues(const vl_CCaseDataNode& from, const vl_CAttribut
 {
     mCases->CopyValues(from, fromAttribute, fromFirst, toAttribute, toFirst, count);
     ReportValuesChanged(toAttribute);
-    Announce(kNotifyCaseValuesChanged, toFirst, count);
+    AnnounceWalkedValues(toFirst, count);
 }
 
 void vl_CCollection::CopyValuesBySets(const vl_CCaseDataNode& from, const vl_CAttributeReference& fromAttribute,
@@ -569,7 +596,7 @@ void vl_CCollection::CopyValuesBySets(const vl_CCaseDataNode& from, const vl_CAt
     mCases->CopyValuesBySets(from, fromAttribute, fromSet, toAttribute, toSet);
     ReportValuesChanged(toAttribute);
     if (!toSet.IsEmpty())
-        Announce(kNotifyCaseValuesChanged, toSet.GetFirst(), toSet.GetLast() - toSet.GetFirst() + 1);
+        AnnounceWalkedValues(toSet.GetFirst(), toSet.GetLast() - toSet.GetFirst() + 1);
 }
 
 void vl_CCollection::InsertCases(int32_t at, int32_t count, int32_t tag)

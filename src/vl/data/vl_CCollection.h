@@ -251,8 +251,12 @@ private:
     // A range notification unless suspended; while suspended the selection alone is told.
     void Announce(uint32_t code, int32_t first, int32_t count, int32_t extra2 = 0);
     void AnnounceAttribute(uint32_t code, const vl_CAttributeReference& ref);
-    // The values of the attribute changed: the name dependency registry hears of it.
+    // The values of the attribute changed: the name dependency registry hears of it, and
+    // its walk marks the formulas that use them.
     void ReportValuesChanged(const vl_CAttributeReference& ref) const;
+    // The 'Ccvl' of the values ReportValuesChanged reported: the formula registry marks
+    // only when the walk left some formula unmarked.
+    void AnnounceWalkedValues(int32_t first, int32_t count);
     // After reading: every formula of the store and of the thing gets a namespace of this
     // collection.
     void GiveFormulasNamespaces();

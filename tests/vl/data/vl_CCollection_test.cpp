@@ -4,6 +4,7 @@
 #include "vl_CFormula.h"
 #include "vl_CNamespace.h"
 
+#include "vl_CAttrFormulaRegistry.h"
 #include "vl_CCaseIterator.h"
 #include "vl_CCasesMovedNotification.h"
 #include "vl_CCategorization.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -731,4 +733,75 @@ TEST_F(VlCollection, CasesWithoutAttributesCountAgainstTheStream)
                                    "more than the 4194304 allowed");
     }
     EXPECT_EQ(past.GetCaseCount(), 0);
+}
+
+// Typed and copied values reach the formulas of the collection by one road: the name walk
+// marks the formulas that use the changed attribute, and the registry marks every formula
+// again only when the walk left one unmarked. Each row changes the collection left by the
+// row before (x and z over four cases; "twice" and "centred" use x, "plus" uses "twice";
+// "tripled" over z is added part way); after each, every formula value equals a fresh
+// computation from the values, and the whole markings counted are those expected.
+TEST_F(VlCollection, ValueEditsReachFormulasByOneRoad)
+{
+    std::unique_ptr<vl_CCaseDataNode> array = MakeArray({"x", "z"}, {{1, 5}, {2, 6}, {3, 7}, {4, 8}});
+    collection.AdoptCases(array, 0);
+    vl_CAttributeReference z;
+    ASSERT_TRUE(collection.FindAttribute("x", x, false));
+    ASSERT_TRUE(collection.FindAttribute("z", z, false));
+    auto addFormula = [&](const char* name, const char* typed) {
+        vl_CAttributeReference ref;
+        collection.AddAttribute(ref, name, 0);
+        auto formula = std::make_unique<vl_CFormula>();
+        EXPECT_EQ(formula->TypeTextClassic(typed), 0) << typed;
+        collection.SetAttributeFormula(ref, std::move(formula));
+        return ref;
+    };
+    const vl_CAttributeReference twice = addFormula("twice", "2*x");
+    const vl_CAttributeReference centred = addFormula("centred", "x-mean(x)");
+    const vl_CAttributeReference plus = addFormula("plus", "twice+1");
+    vl_CAttributeReference tripled;
+    const vl_CAttrFormulaRegistry& registry = *collection.GetFormulaRegistry();
+    auto expectFresh = [&] {
+        double mean = 0.0;
+        for (int32_t i = 0; i < 4; ++i)
+            mean += collection.GetNumber(i, x) / 4.0;
+        for (int32_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const double xi = collection.GetNumber(i, x);
+            EXPECT_DOUBLE_EQ(collection.GetNumber(i, twice), 2 * xi);
+            EXPECT_DOUBLE_EQ(collection.GetNumber(i, centred), xi - mean);
+            EXPECT_DOUBLE_EQ(collection.GetNumber(i, plus), 2 * xi + 1);
+            if (tripled.IsBound()) {
+                EXPECT_DOUBLE_EQ(collection.GetNumber(i, tripled), 3 * collection.GetNumber(i, z));
+            }
+        }
+    };
+    expectFresh();
+    struct SRow {
+        const char* name;
+        std::function<void()> edit;
+        int64_t wholeMarkings;
+    };
+    const SRow rows[] = {
+        {"a typed x", [&] { collection.SetNumber(2, x, 30); }, 0},
+        {"x copied from z", [&] { collection.CopyValues(collection, z, 0, x, 1, 2); }, 0},
+        {"a typed z, which no formula uses", [&] { collection.SetNumber(0, z, 50); }, 1},
+        {"a formula over z joins", [&] { tripled = addFormula("tripled", "3*z"); }, -1},
+        {"a typed x with a formula not over x", [&] { collection.SetNumber(3, x, 40); }, 1},
+        {"a typed z with formulas not over z", [&] { collection.SetNumber(3, z, 80); }, 1},
+        {"two values set at once", [&] { collection.SetNumbers(1, x, 9, z, 10); }, 1},
+        {"a typed x in a batch", [&] {
+             qel_CChangeBatchScope batch(&collection);
+             collection.SetNumber(0, x, 7);
+         }, -1},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int64_t before = registry.CountWholeMarkings();
+        row.edit();
+        if (row.wholeMarkings >= 0) {
+            EXPECT_EQ(registry.CountWholeMarkings() - before, row.wholeMarkings);
+        }
+        expectFresh();
+    }
 }

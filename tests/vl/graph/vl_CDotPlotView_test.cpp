@@ -5,6 +5,7 @@
 
 #include "qel_CCanvas.h"
 #include "qel_CIndexSet.h"
+#include "qel_CRegion.h"
 #include "qel_CViewContext.h"
 #include "qel_UEventServices.h"
 #include "vl_CCaseDataNode.h"
@@ -23,19 +24,12 @@
 
 namespace {
 
-class VlDotPlotPlaces : public vl_CGraphFrameTest {
+// The dot plot of 60 cases' x split by the categories of y, drawn in a graph frame.
+class CDotPlotOfXByY : public vl_CGraphFrameTest {
 protected:
-    // 60 cases: x in steps of 0.25 over 0..5 (so dots stack), y one of three categories.
-    void SetUp() override
+    void Show(const std::vector<double>& x, const std::vector<double>& y)
     {
-        vl_CGraphFrameTest::SetUp();
         Cases().source.InsertCases(3, 57, 0);
-        std::vector<double> x;
-        std::vector<double> y;
-        for (int i = 0; i < 60; ++i) {
-            x.push_back(0.25 * ((i * 7) % 21));
-            y.push_back(1 + i % 3);
-        }
         MakeFrame(x, y);
         ASSERT_TRUE(DropOn(0, X()));
         CTestEventServices keys;
@@ -46,6 +40,25 @@ protected:
         mPlot = dynamic_cast<vl_CSimpleDotPlot*>(mView->GetPlot());
         ASSERT_NE(mPlot, nullptr);
         Draw();
+    }
+
+    vl_CSimpleDotPlotView* mView = nullptr;
+    vl_CSimpleDotPlot* mPlot = nullptr;
+};
+
+class VlDotPlotPlaces : public CDotPlotOfXByY {
+protected:
+    // 60 cases: x in steps of 0.25 over 0..5 (so dots stack), y one of three categories.
+    void SetUp() override
+    {
+        CDotPlotOfXByY::SetUp();
+        std::vector<double> x;
+        std::vector<double> y;
+        for (int i = 0; i < 60; ++i) {
+            x.push_back(0.25 * ((i * 7) % 21));
+            y.push_back(1 + i % 3);
+        }
+        Show(x, y);
     }
 
     // The case the view's own hit-test functor finds, placing every case.
@@ -107,9 +120,6 @@ protected:
                 EXPECT_EQ(cases.Contains(i), expected.Contains(i)) << "case " << i;
         }
     }
-
-    vl_CSimpleDotPlotView* mView = nullptr;
-    vl_CSimpleDotPlot* mPlot = nullptr;
 };
 
 } // namespace
@@ -298,5 +308,119 @@ TEST_F(VlDotPlotSelection, MarqueeLeavesNoTrace)
         const std::string left = Picture(mWindow->Port(), area);
         Draw();
         EXPECT_EQ(left, Picture(mWindow->Port(), area));
+    }
+}
+
+namespace {
+
+// 60 cases in three cells of y (1, 2, 3 in turn) with x in tall stacks of different
+// heights: 24 cases at 1, 16 at 2, 12 at 3 and 8 at 4, so that each cell's tallest stack
+// is the one at 1 and a dot moving between the others leaves every other dot in place.
+class VlDotPlotValueEdits : public CDotPlotOfXByY {
+protected:
+    void SetUp() override
+    {
+        CDotPlotOfXByY::SetUp();
+        for (int i = 0; i < 60; ++i) {
+            mX.push_back(i < 24 ? 1.0 : i < 40 ? 2.0 : i < 52 ? 3.0 : 4.0);
+            mY.push_back(1 + i % 3);
+        }
+        // Room on the axis beyond the values, so that moved values stay within its bounds.
+        mX[59] = 0.0;
+        mX[58] = 5.0;
+        Show(mX, mY);
+    }
+
+    struct SDot {
+        int32_t caseIndex;
+        double value;
+        int32_t category;
+        double x;
+        double y;
+        bool operator==(const SDot&) const = default;
+    };
+    std::vector<SDot> Dots()
+    {
+        const vl_CDotPlaceIndex& places = mView->GetPlaceIndex();
+        std::vector<SDot> dots;
+        for (int32_t dot = 0; dot < places.GetCount(); ++dot)
+            dots.push_back({places.GetCaseIndex(dot), places.GetValue(dot), places.GetCategory(dot),
+                            places.GetCentre(dot).x, places.GetCentre(dot).y});
+        return dots;
+    }
+    // The pixels of the plot's frame that the window must repaint.
+    int64_t PixelsToRepaint()
+    {
+        const qel_CRect plot = mView->GetFrameInCanvas();
+        const qel_CRegion& update = mWindow->GetUpdateRegion();
+        int64_t pixels = 0;
+        for (int32_t v = static_cast<int32_t>(plot.top); v < static_cast<int32_t>(plot.bottom); ++v)
+            for (int32_t h = static_cast<int32_t>(plot.left); h < static_cast<int32_t>(plot.right); ++h)
+                pixels += update.ContainsPixel(h, v) ? 1 : 0;
+        return pixels;
+    }
+
+    std::vector<double> mX;
+    std::vector<double> mY;
+};
+
+} // namespace
+
+// Typed values, each from the state the edit before left: after every one the places the
+// view kept equal those of placing every case again, and the window repainted where the
+// view said equals a whole redraw. The edits that only move dots between stacks below the
+// tallest (or, spread, any dot that keeps its case) place no case again and repaint a small
+// part of the plot; those that change the tallest stack or which cases have dots place all.
+TEST_F(VlDotPlotValueEdits, PlacingTheChangedStacksEqualsPlacingEveryCase)
+{
+    enum EAttribute { kX, kY };
+    struct SRow {
+        const char* name;
+        int32_t caseIndex;
+        EAttribute attribute;
+        double value;
+        bool followedStacked;
+        bool followedSpread;
+    };
+    const SRow rows[] = {
+        {"within its stack", 45, kX, 3.0 + 1e-9, true, true},
+        {"to a shorter stack", 44, kX, 4.0, true, true},
+        {"to another cell", 44, kY, 1.0, true, true},
+        {"to a place of its own", 50, kX, 2.5, true, true},
+        {"from the middle of a stack", 30, kX, 3.0, true, true},
+        {"onto the tallest stack", 41, kX, 1.0, false, true},
+        {"off the tallest stack", 3, kX, 4.0, false, true},
+        {"losing its value", 10, kX, NAN, false, false},
+        {"getting it back", 10, kX, 1.0, false, false},
+    };
+    const qel_CRect plot = mView->GetFrameInCanvas();
+    const int64_t plotPixels = static_cast<int64_t>((plot.right - plot.left) * (plot.bottom - plot.top));
+    const qel_SPixelRect area = plot.ToMacRect();
+    for (bool stacked : {true, false}) {
+        SCOPED_TRACE(stacked ? "stacked" : "spread");
+        if (mPlot->IsStacked() != stacked)
+            mPlot->ToggleStacked();
+        for (int32_t i = 0; i < 60; ++i) {
+            Cases().source.SetNumber(i, X(), mX[static_cast<size_t>(i)]);
+            Cases().source.SetNumber(i, Cases().y, mY[static_cast<size_t>(i)]);
+        }
+        Draw();
+        for (const SRow& row : rows) {
+            SCOPED_TRACE(row.name);
+            const int64_t placements = mView->CountFullPlacements();
+            Cases().source.SetNumber(row.caseIndex, row.attribute == kX ? X() : Cases().y, row.value);
+            const bool followed = stacked ? row.followedStacked : row.followedSpread;
+            if (followed) {
+                EXPECT_LT(PixelsToRepaint(), plotPixels / 4) << "a few stacks repainted";
+            }
+            mWindow->UpdateNow();
+            EXPECT_EQ(mView->CountFullPlacements() == placements, followed);
+            const std::string partial = Picture(mWindow->Port(), area);
+            const std::vector<SDot> kept = Dots();
+            mView->ForgetPlaces();
+            EXPECT_EQ(kept, Dots());
+            Draw();
+            EXPECT_EQ(partial, Picture(mWindow->Port(), area));
+        }
     }
 }

@@ -25,6 +25,14 @@ void vl_CDotPlaceIndex::Add(const qel_CPoint& centre, int32_t caseIndex, double 
     mDots.push_back({centre, caseIndex, value, category});
 }
 
+void vl_CDotPlaceIndex::Move(int32_t dot, const qel_CPoint& centre, double value, int32_t category)
+{
+    SDot& moved = mDots[static_cast<size_t>(dot)];
+    moved.centre = centre;
+    moved.value = value;
+    moved.category = category;
+}
+
 int32_t vl_CDotPlaceIndex::ColumnOf(double x) const
 {
     const double t = (x - mLeft) / mBucket;

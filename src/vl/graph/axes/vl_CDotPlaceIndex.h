@@ -23,6 +23,9 @@ public:
     void Clear();
     // The legend category picks the dot's symbol (0 without a categorical legend).
     void Add(const qel_CPoint& centre, int32_t caseIndex, double value, int32_t category = 0);
+    // Gives dot its new centre, value and category, keeping its number and case; the hit
+    // test and the marquee see it there after the next Build.
+    void Move(int32_t dot, const qel_CPoint& centre, double value, int32_t category);
     // Builds the buckets over bounds (usually the view's), for hit squares of the radius
     // and side. Costs one pass over the dots.
     void Build(const qel_CRect& bounds, double radius, double side);

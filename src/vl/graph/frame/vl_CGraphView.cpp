@@ -334,7 +334,10 @@ void vl_CGraphView::ReceiveNotification(qel_CNotification& notification)
     } else if (IsRedrawCode(code)) {
         qel_MNotifier* sender = notification.GetSender();
         if (sender == nullptr || !sender->IsInChangeBatch()) {
-            if (code != kNotifySelectionChanged || !InvalidateSelectionChange(notification))
+            const bool told = code == kNotifySelectionChanged   ? InvalidateSelectionChange(notification)
+                              : code == kNotifyCaseValuesChanged ? InvalidateValueChange()
+                                                                 : false;
+            if (!told)
                 RefreshSuper();
         }
     }
@@ -358,11 +361,29 @@ bool vl_CGraphView::InvalidateSelectionChange(const qel_CNotification& notificat
     if (!told || !any)
         return false;
     // The legend and the expressions beside the graphs may show the selection too.
+    InvalidateBesideGraphs();
+    return true;
+}
+
+bool vl_CGraphView::InvalidateValueChange()
+{
+    if (mPlots == nullptr || mPlots->CountPlotViews() == 0)
+        return false;
+    for (int32_t i = 0; i < mPlots->CountPlotViews(); ++i) {
+        const vl_CPlotView* view = mPlots->GetPlotView(i);
+        if (view == nullptr || !view->FollowsValueChanges())
+            return false;
+    }
+    InvalidateBesideGraphs();
+    return true;
+}
+
+void vl_CGraphView::InvalidateBesideGraphs()
+{
     if (qel_CSuperView* super = GetSuperView())
         for (size_t i = 0; i < super->CountSubviews(); ++i)
             if (qel_CView* view = super->GetSubview(i); dynamic_cast<vl_CGraphView*>(view) == nullptr)
                 view->Invalidate();
-    return true;
 }
 
 void vl_CGraphView::OnSubviewRemoved(qel_CView* view)

@@ -65,6 +65,11 @@ public:
     // what it changes, they do and the views beside the graphs are invalidated; false
     // (nothing invalidated) when one cannot, and the whole layout is refreshed instead.
     bool InvalidateSelectionChange(const qel_CNotification& notification);
+    // A change of case values: when every plot view follows value changes itself, only the
+    // views beside the graphs (legend, expressions) are invalidated and true is answered.
+    bool InvalidateValueChange();
+    // The views of the super view that are no graph views.
+    void InvalidateBesideGraphs();
 
     vl_CAxisWrapperView* GetAxisWrapper(int32_t axisIndex) const;
     vl_CAxisView* GetAxisView(int32_t axisIndex) const;

@@ -218,6 +218,13 @@ bool vl_CDescPlotView::InvalidateSelectionChange(int32_t /*first*/, int32_t /*co
     return plot == nullptr || !HasData() || plot->CountFormulasOfKind(kFormulaKeyPlottedValue) == 0;
 }
 
+bool vl_CDescPlotView::FollowsValueChanges() const
+{
+    vl_CDescPlot* plot = GetDescPlot();
+    return plot == nullptr || !HasData() ||
+           (plot->CountFormulasOfKind(kFormulaKeyPlottedValue) == 0 && !plot->ShowsSquares());
+}
+
 void vl_CDescPlotView::Draw(qel_CCanvas& canvas)
 {
     // Laid over the main plot: no background, frame or grid of its own.

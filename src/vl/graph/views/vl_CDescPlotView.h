@@ -42,6 +42,9 @@ public:
     // Nothing to invalidate while no plotted value is shown (a formula could read the
     // selection); the movable value and the squares do not show it.
     bool InvalidateSelectionChange(int32_t first, int32_t count) override;
+    // True while it shows neither plotted values nor squares: nothing else it draws follows
+    // the values.
+    bool FollowsValueChanges() const override;
     // Only on the shown movable value's line (window coordinates), so that clicks and
     // hovering elsewhere reach the main plot's view.
     bool ContainsPoint(const qel_CPoint& windowPoint) const override;

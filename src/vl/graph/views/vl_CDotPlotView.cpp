@@ -37,6 +37,10 @@ namespace {
 
 // Pixels a dot's symbol may reach past its radius (its frame and rounding).
 constexpr double kDotMargin = 3.0;
+// More changed dots than this, or more value changes between two drawings, and placing
+// every case again costs less than following each.
+constexpr size_t kMaxChangedDots = 256;
+constexpr int32_t kMaxValueChangesBetweenDraws = 8;
 
 } // namespace
 
@@ -126,18 +130,36 @@ public:
     // Moves the point to its place in its stack; false when the dot has none.
     bool Stack(int32_t cell, qel_CPoint& point)
     {
-        int32_t bin = 0;
-        if (!BinOf(cell, point, bin))
+        const int32_t stack = StackOf(cell, point);
+        if (stack < 0)
             return false;
-        int32_t& count = mGrid[static_cast<size_t>(bin) * mCellCount + static_cast<size_t>(cell)];
-        const double base = static_cast<size_t>(cell) < mBases.size() ? mBases[static_cast<size_t>(cell)] : mEdgeBase;
-        if (mTransposed)
-            point.x = point.x + base + count * mStep;
-        else
-            point.y = point.y + base - count * mStep;
+        int32_t& count = mGrid[static_cast<size_t>(stack)];
+        PlaceInStack(cell, count, point);
         ++count;
         return true;
     }
+
+    // The grid entry of the stack of the dot at the point before stacking; -1 when it has
+    // none.
+    int32_t StackOf(int32_t cell, const qel_CPoint& point) const
+    {
+        int32_t bin = 0;
+        if (!BinOf(cell, point, bin))
+            return -1;
+        return bin * mCellCount + cell;
+    }
+    // Moves the point (before stacking) to the place of the dot with that many dots under
+    // it in its stack.
+    void PlaceInStack(int32_t cell, int32_t below, qel_CPoint& point) const
+    {
+        const double base = static_cast<size_t>(cell) < mBases.size() ? mBases[static_cast<size_t>(cell)] : mEdgeBase;
+        if (mTransposed)
+            point.x = point.x + base + below * mStep;
+        else
+            point.y = point.y + base - below * mStep;
+    }
+    // The dots counted into each stack so far.
+    std::vector<int32_t>& Counts() { return mGrid; }
 
     // Counts the dot into its bin without placing it.
     void Count(int32_t cell, const qel_CPoint& point)
@@ -405,24 +427,104 @@ private:
     qel_CIndexSet& mCases;
 };
 
-// Records every dot where the hit test would find it, in the order the plot visits them.
+// Records every dot where the hit test would find it, in the order the plot visits them,
+// with its cell and stack.
 class CCollectPlacesFunc : public vl_UAnalysis::CDoToEachValueFunc {
 public:
-    CCollectPlacesFunc(CDotPlaces places, vl_CDotPlaceIndex& index) : mPlaces(std::move(places)), mIndex(index) {}
+    CCollectPlacesFunc(CDotPlaces places, vl_CDotPlaceIndex& index, std::vector<int32_t>& cells,
+                       std::vector<int32_t>& stacks)
+        : mPlaces(std::move(places)), mIndex(index), mCells(cells), mStacks(stacks)
+    {
+    }
 
     void operator()(double x, int32_t cell, int32_t category, int32_t caseIndex, bool) override
     {
         if (!std::isfinite(x))
             return;
         qel_CPoint point = mPlaces.Centre(x, cell);
-        if (mPlaces.IsStacking() && !mPlaces.Stack(cell, point))
-            return;
+        int32_t stack = -1;
+        if (mPlaces.IsStacking()) {
+            stack = mPlaces.StackOf(cell, point);
+            if (!mPlaces.Stack(cell, point))
+                return;
+        }
         mIndex.Add(point, caseIndex, x, category);
+        mCells.push_back(cell);
+        mStacks.push_back(stack);
+    }
+    // The dots of each stack; empty spread.
+    std::vector<int32_t> TakeCounts()
+    {
+        return mPlaces.IsStacking() ? std::move(mPlaces.Counts()) : std::vector<int32_t>();
     }
 
 private:
     CDotPlaces mPlaces;
     vl_CDotPlaceIndex& mIndex;
+    std::vector<int32_t>& mCells;
+    std::vector<int32_t>& mStacks;
+};
+
+// A dot of the index whose case now has another value, cell or category: where it goes
+// before stacking, and its stack (-1 spread).
+struct SChangedDot {
+    int32_t dot;
+    double value;
+    int32_t cell;
+    int32_t category;
+    qel_CPoint centre;
+    int32_t stack;
+};
+
+// Walks the values as a placement would and compares them with the dots of the index:
+// the dots whose value, cell or category changed are gathered; a case that gained or lost
+// its dot fails the comparison. Only changed values are placed (a pixel of the axis each).
+class CFindChangedDotsFunc : public vl_UAnalysis::CDoToEachValueFunc {
+public:
+    CFindChangedDotsFunc(const vl_CDotPlaceIndex& places, const std::vector<int32_t>& cells, const CDotPlaces& placer,
+                         size_t limit)
+        : mIndex(places), mCells(cells), mPlacer(placer), mLimit(limit)
+    {
+    }
+
+    void operator()(double x, int32_t cell, int32_t category, int32_t caseIndex, bool) override
+    {
+        if (mFailed || !std::isfinite(x))
+            return;
+        const bool known = mNext < mIndex.GetCount() && mIndex.GetCaseIndex(mNext) == caseIndex;
+        if (known && x == mIndex.GetValue(mNext) && cell == mCells[static_cast<size_t>(mNext)] &&
+            category == mIndex.GetCategory(mNext)) {
+            ++mNext;
+            return;
+        }
+        const qel_CPoint centre = mPlacer.Centre(x, cell);
+        const int32_t stack = mPlacer.IsStacking() ? mPlacer.StackOf(cell, centre) : -1;
+        const bool placed = !mPlacer.IsStacking() || stack >= 0;
+        if (!known) {
+            // A case without a dot that now gets one.
+            mFailed = placed;
+            return;
+        }
+        if (!placed || mChanged.size() >= mLimit) {
+            mFailed = true;
+            return;
+        }
+        mChanged.push_back({mNext, x, cell, category, centre, stack});
+        ++mNext;
+    }
+
+    // False when a dot was lost or gained, or too many changed.
+    bool Matched() const { return !mFailed && mNext == mIndex.GetCount(); }
+    const std::vector<SChangedDot>& Changed() const { return mChanged; }
+
+private:
+    const vl_CDotPlaceIndex& mIndex;
+    const std::vector<int32_t>& mCells;
+    const CDotPlaces& mPlacer;
+    size_t mLimit;
+    int32_t mNext = 0;
+    bool mFailed = false;
+    std::vector<SChangedDot> mChanged;
 };
 
 vl_CSimpleDotPlot* SimpleDotPlotOf(vl_CPlot* plot) { return dynamic_cast<vl_CSimpleDotPlot*>(plot); }
@@ -633,6 +735,13 @@ void vl_CSimpleDotPlotView::SizeChanged(const qel_CPoint& oldSize)
 
 void vl_CSimpleDotPlotView::ListenToMessage(qel_CNotification& notification)
 {
+    // A typed value moves a dot or two: the stacks they leave and join are placed again and
+    // redrawn, not the plot.
+    if (notification.GetCode() == kNotifyCaseValuesChanged && mValueChangesSinceDraw < kMaxValueChangesBetweenDraws) {
+        ++mValueChangesSinceDraw;
+        if (PlaceChangedDots())
+            return;
+    }
     // A selection moves no dot; a marquee changes it at every step and must not pay for
     // placing every case again.
     if (notification.GetCode() != kNotifySelectionChanged) {
@@ -684,6 +793,12 @@ bool vl_CSimpleDotPlotView::InvalidateSelectionChange(int32_t first, int32_t cou
     return true;
 }
 
+bool vl_CSimpleDotPlotView::FollowsValueChanges() const
+{
+    vl_CCellPlot* plot = GetCellPlot();
+    return plot != nullptr && HearsEngine() && !plot->HasNumericLegend();
+}
+
 vl_CSimpleDotPlotView::SPlaceKey vl_CSimpleDotPlotView::CurrentPlaceKey() const
 {
     SPlaceKey key;
@@ -707,17 +822,133 @@ const vl_CDotPlaceIndex& vl_CSimpleDotPlotView::GetPlaceIndex()
     mPlaces->Clear();
     mDotOfCase.clear();
     mShownSelected.clear();
+    mCellOfDot.clear();
+    mStackOfDot.clear();
+    mStackCounts.clear();
     vl_CCellPlot* plot = GetCellPlot();
     const SGeometry geometry = GetGeometry(PointSize());
     if (plot != nullptr && HasData()) {
         CCollectPlacesFunc collect(
-            CDotPlaces(GetSpace(), geometry.radius, geometry.gap, key.stacked, &mOverlap, &mTallest), *mPlaces);
+            CDotPlaces(GetSpace(), geometry.radius, geometry.gap, key.stacked, &mOverlap, &mTallest), *mPlaces,
+            mCellOfDot, mStackOfDot);
         plot->DoToEachValue(collect);
+        mStackCounts = collect.TakeCounts();
     }
     mPlaces->Build(GetLocalBounds(), geometry.radius, PointSize() + 1.0);
     mPlaceKey = key;
     mPlacesValid = true;
+    ++mFullPlacements;
     return *mPlaces;
+}
+
+void vl_CSimpleDotPlotView::ForgetPlaces()
+{
+    mOverlap = -1.0;
+    mPlacesValid = false;
+}
+
+bool vl_CSimpleDotPlotView::PlaceChangedDots()
+{
+    vl_CCellPlot* plot = GetCellPlot();
+    if (plot == nullptr || !HasData() || plot->HasNumericLegend() || !mPlacesValid || mOverlap < 0.0 ||
+        mCellOfDot.size() != static_cast<size_t>(mPlaces->GetCount()) || !(CurrentPlaceKey() == mPlaceKey))
+        return false;
+    const SGeometry geometry = GetGeometry(PointSize());
+    CDotPlaces placer(GetSpace(), geometry.radius, geometry.gap, mPlaceKey.stacked, &mOverlap, &mTallest);
+    const bool stacking = placer.IsStacking();
+    if (stacking != !mStackCounts.empty() || (stacking && placer.Counts().size() != mStackCounts.size()))
+        return false;
+    CFindChangedDotsFunc find(*mPlaces, mCellOfDot, placer, kMaxChangedDots);
+    plot->DoToEachValue(find);
+    if (!find.Matched())
+        return false;
+    const std::vector<SChangedDot>& changed = find.Changed();
+    if (changed.empty())
+        return true;
+    // The stacks left and joined; the overlap and the bases of the cells follow from the
+    // tallest stacks, which must stay as they were for the other dots to keep their places.
+    std::vector<int32_t> counts;
+    std::vector<int32_t> touched;
+    if (stacking) {
+        counts = mStackCounts;
+        for (const SChangedDot& change : changed) {
+            const int32_t from = mStackOfDot[static_cast<size_t>(change.dot)];
+            --counts[static_cast<size_t>(from)];
+            ++counts[static_cast<size_t>(change.stack)];
+            touched.push_back(from);
+            touched.push_back(change.stack);
+        }
+        std::sort(touched.begin(), touched.end());
+        touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+        std::vector<int32_t>& grid = placer.Counts();
+        grid.swap(counts);
+        const bool same = placer.ComputeOverlap() == mOverlap && placer.TallestInEachCell() == mTallest;
+        grid.swap(counts);
+        if (!same)
+            return false;
+    }
+    // Committed from here on.
+    for (const SChangedDot& change : changed) {
+        mCellOfDot[static_cast<size_t>(change.dot)] = change.cell;
+        mStackOfDot[static_cast<size_t>(change.dot)] = change.stack;
+    }
+    const double reach = geometry.radius + kDotMargin;
+    auto square = [reach](const qel_CPoint& point) {
+        return qel_CRect(point.x - reach, point.y - reach, point.x + reach + 1.0, point.y + reach + 1.0);
+    };
+    // One rectangle per stack (or per spread dot) holding where its dots were and are.
+    std::vector<qel_CRect> areas(stacking ? touched.size() : changed.size());
+    std::vector<bool> used(areas.size(), false);
+    auto include = [&](size_t area, const qel_CPoint& point) {
+        if (used[area]) {
+            areas[area].Union(square(point));
+        } else {
+            areas[area] = square(point);
+            used[area] = true;
+        }
+    };
+    auto move = [&](size_t area, int32_t dot, const qel_CPoint& centre) {
+        const qel_CPoint& old = mPlaces->GetCentre(dot);
+        if (old.x == centre.x && old.y == centre.y)
+            return;
+        include(area, old);
+        include(area, centre);
+    };
+    if (stacking) {
+        for (const SChangedDot& change : changed)
+            mPlaces->Move(change.dot, mPlaces->GetCentre(change.dot), change.value, change.category);
+        // Each dot of a touched stack takes its place anew, in the order of the walk.
+        std::vector<int32_t> below(touched.size(), 0);
+        for (int32_t dot = 0; dot < mPlaces->GetCount(); ++dot) {
+            const int32_t stack = mStackOfDot[static_cast<size_t>(dot)];
+            const auto it = std::lower_bound(touched.begin(), touched.end(), stack);
+            if (it == touched.end() || *it != stack)
+                continue;
+            const size_t k = static_cast<size_t>(it - touched.begin());
+            const int32_t cell = mCellOfDot[static_cast<size_t>(dot)];
+            qel_CPoint centre = placer.Centre(mPlaces->GetValue(dot), cell);
+            placer.PlaceInStack(cell, below[k]++, centre);
+            move(k, dot, centre);
+            mPlaces->Move(dot, centre, mPlaces->GetValue(dot), mPlaces->GetCategory(dot));
+        }
+        mStackCounts.swap(counts);
+        // A changed dot may keep its place and take another symbol.
+        for (const SChangedDot& change : changed) {
+            const auto it = std::lower_bound(touched.begin(), touched.end(), change.stack);
+            include(static_cast<size_t>(it - touched.begin()), mPlaces->GetCentre(change.dot));
+        }
+    } else {
+        for (size_t k = 0; k < changed.size(); ++k) {
+            move(k, changed[k].dot, changed[k].centre);
+            include(k, changed[k].centre);
+            mPlaces->Move(changed[k].dot, changed[k].centre, changed[k].value, changed[k].category);
+        }
+    }
+    mPlaces->Build(GetLocalBounds(), geometry.radius, PointSize() + 1.0);
+    for (size_t k = 0; k < areas.size(); ++k)
+        if (used[k])
+            InvalidateRect(areas[k]);
+    return true;
 }
 
 void vl_CSimpleDotPlotView::EnsureOverlap()
@@ -740,6 +971,7 @@ void vl_CSimpleDotPlotView::EnsureOverlap()
 
 void vl_CSimpleDotPlotView::Draw(qel_CCanvas& canvas)
 {
+    mValueChangesSinceDraw = 0;
     vl_CCellPlotView::Draw(canvas);
     if (PointSize() == 0.0 || !HasData())
         return;

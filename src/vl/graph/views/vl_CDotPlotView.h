@@ -67,7 +67,11 @@ protected:
 // overlap. Hit tests and marquee steps look the dots up in an index of their places,
 // built on first use and kept until a dot could have moved: a notification other than a
 // selection change (the view hears the plot's engine for changes of the cases), a new
-// size or axis view, another overlap, point size or stacking.
+// size or axis view, another overlap, point size or stacking. A change of case values is
+// met by placing again only the stacks that the changed dots leave and join, and by
+// invalidating the squares of the dots that moved, as long as the dots stay those of the
+// same cases and the overlap and each cell's tallest stack stay as they were (else, or
+// after many such changes between two drawings, every case is placed again).
 class vl_CSimpleDotPlotView : public vl_CDotPlotView {
 public:
     vl_CSimpleDotPlotView();
@@ -90,6 +94,9 @@ public:
     // selection are not known, or dots are coloured by a numeric legend. Costs the cases
     // of the range (every dot for first -1).
     bool InvalidateSelectionChange(int32_t first, int32_t count) override;
+    // True while it hears its plot's engine and no numeric legend colours the dots: a value
+    // change then invalidates the dots that moved, or the whole view.
+    bool FollowsValueChanges() const override;
     void Draw(qel_CCanvas& canvas) override;
     bool FindCaseAt(const qel_CPoint& point, double& value, double& second, int32_t& caseIndex) override;
     void CollectCasesInRect(const qel_CRect& rect, qel_CIndexSet& cases) override;
@@ -116,6 +123,10 @@ public:
     double GetOverlap() const { return mOverlap; }
     // The places of the dots as the hit test and the marquee see them, brought up to date.
     const vl_CDotPlaceIndex& GetPlaceIndex();
+    // Forgets the places, so that their next use places every case again.
+    void ForgetPlaces();
+    // How often every case was placed to build the index.
+    int64_t CountFullPlacements() const { return mFullPlacements; }
 
 private:
     double PointSize() const;
@@ -138,6 +149,11 @@ private:
         bool operator==(const SPlaceKey&) const = default;
     };
     SPlaceKey CurrentPlaceKey() const;
+    // After a change of case values: finds the dots whose value, cell or category changed,
+    // places again the stacks they leave and join (or, spread, the dots themselves) and
+    // invalidates where dots moved. False, with nothing changed, when the places cannot be
+    // kept (see the class comment); costs one walk over the values, no placing.
+    bool PlaceChangedDots();
 
     double mOverlap = -1.0;
     // The dots of each cell's tallest stack, found with the overlap.
@@ -151,6 +167,14 @@ private:
     std::vector<int8_t> mShownSelected;
     // Per case index its dot, -1 without one; made with mShownSelected.
     std::vector<int32_t> mDotOfCase;
+    // Per dot of the index: its cell, and its stack (an entry of the stack grid; -1 spread).
+    std::vector<int32_t> mCellOfDot;
+    std::vector<int32_t> mStackOfDot;
+    // The dots in each stack of the grid, as the places were made; empty spread.
+    std::vector<int32_t> mStackCounts;
+    // Value changes met by PlaceChangedDots since the last drawing.
+    int32_t mValueChangesSinceDraw = 0;
+    int64_t mFullPlacements = 0;
     // The changed dots' squares invalidated since the last drawing.
     qel_CRect mPendingSelection;
     bool mSelectionPending = false;

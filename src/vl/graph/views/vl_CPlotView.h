@@ -92,6 +92,10 @@ public:
     // invalidates what it changes of the view and answers true, or answers false when the
     // view cannot tell (the base), so that the whole graph is redrawn.
     virtual bool InvalidateSelectionChange(int32_t /*first*/, int32_t /*count*/) { return false; }
+    // Whether the view invalidates by itself what a change of case values changes in it
+    // (hearing the change too), so that the graph need not be redrawn whole for it; false
+    // here.
+    virtual bool FollowsValueChanges() const { return false; }
     virtual void SetPlot(vl_CPlot* plot);
     // Joins the super view, takes the plot, its place and size and the axis owner.
     virtual void Install(qel_CSuperView* superView, vl_CPlot* plot, const qel_CPoint& location,
