@@ -891,11 +891,15 @@ void vl_CNominalAnalysisEngine::ReceiveNotification(qel_CNotification& notificat
 
 int32_t vl_CNominalAnalysisEngine::GetLayerSize() const
 {
+    // The categories are counted lazily; what is written must not depend on whether
+    // something asked for them since the last change (a drawing, a query).
+    const_cast<vl_CNominalAnalysisEngine*>(this)->Update();
     return 5 + 4 * static_cast<int32_t>(mImpl->categories.size());
 }
 
 void vl_CNominalAnalysisEngine::WriteLayer(qel_CWriteStream& stream) const
 {
+    const_cast<vl_CNominalAnalysisEngine*>(this)->Update();
     const SImpl& d = *mImpl;
     const int32_t n = static_cast<int32_t>(d.categories.size());
     stream.WriteBool(d.customOrder);

@@ -59,7 +59,8 @@ public:
 //
 // Layer 'annm': custom-order flag (byte), n (int32, the categories held when written), then
 // n int32: the order when custom, else 0 ... n - 1. A stored order survives reading only
-// if the categories then computed are as many.
+// if the categories then computed are as many. Writing brings the categories up to date
+// first, so that the bytes written do not depend on what was asked before.
 class vl_CNominalAnalysisEngine : public vl_CAnalysisEngine {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("annm");

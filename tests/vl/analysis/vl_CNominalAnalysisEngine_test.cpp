@@ -515,3 +515,21 @@ TEST_F(VlNominalAnalysisEngine, FollowedValueChangesGiveTheCategoriesCountedAnew
         }
     }
 }
+
+// What is written does not depend on whether the categories were asked for since the last
+// change: a saved document is the same whether or not a graph drew in between.
+TEST_F(VlNominalAnalysisEngine, ItsLayerCountsTheCategoriesAsTheValuesStandNow)
+{
+    const auto ref = Use({"a", "b", "a"});
+    EXPECT_EQ(engine->GetCategoryCount(), 2);
+    // A new value, and nothing asks before the write.
+    source->SetText(2, ref, "c");
+    EXPECT_EQ(qel_WrittenBytes(*engine), qel_HexBytes("0000 0002 'anen' 0002 'annm' 0011"
+                                                      "  00 00"
+                                                      "  00 00000003 00000000 00000001 00000002"));
+    // Before anything was ever counted, too.
+    Use({"x", "y"});
+    EXPECT_EQ(qel_WrittenBytes(*engine), qel_HexBytes("0000 0002 'anen' 0002 'annm' 000d"
+                                                      "  00 00"
+                                                      "  00 00000002 00000000 00000001"));
+}
