@@ -350,6 +350,9 @@ MEAlgebraOutcome MERunAlgebraCommand(int32_t code)
     if (e.kind == kSelRange && code != kMEAlgRememberRule)
         MEGroupRange();
     if (code == kMEAlgEquationWithItself) {
+        // One new node, counted against a budget of its own: what a refused command spent
+        // before must not refuse (and so throw out of) this one.
+        ResetBudget();
         EquationWithItself();
         MEBeginLayout(e.root);
         outcome.changed = true;

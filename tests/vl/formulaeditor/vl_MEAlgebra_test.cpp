@@ -535,6 +535,12 @@ TEST_F(MEAlgebraTest, ExplosiveInputIsRefusedWithAMessage)
     EXPECT_EQ(Run("200!", kMEAlgSpecialForms), "200!");
     // Settings changed for a refused command are back afterwards.
     EXPECT_FALSE(MEGetAlgebraSettings().expandProducts);
+    // After a refusal the next command starts with its whole budget.
+    Load("(a + b + c + d + e + f + g + h)^23");
+    MEDispatchCommand(kMEAlgSimplifyExpanded);
+    EXPECT_NE(MELastAlgebraMessage(), "");
+    MEDispatchCommand(kMEAlgEquationWithItself);
+    EXPECT_EQ(expr->root->kind, kMEEqual);
 }
 
 TEST_F(MEAlgebraTest, EachCommandIsOneUndoStep)
