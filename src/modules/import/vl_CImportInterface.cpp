@@ -111,14 +111,14 @@ void vl_CImportInterface::ReadDescription(std::istream& stream)
     const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
     // Each section is looked for from the top, so that one missing leaves the others.
     std::string tag;
-    const std::string server = XmlExtractElement(text, "server-spec", tag);
+    const std::string server = XmlExtractElement(text, "server-section", tag);
     if (!tag.empty()) {
-        SetValue("server-spec", qel_CString(server));
+        SetValue("server-section", qel_CString(server));
         SetValue("request", qel_CString(vl_UImportInterface::NormalizeLineEnds(XmlExtractElementText(server, "request"))));
     }
-    const std::string interface = XmlExtractElement(text, "interface-spec", tag);
+    const std::string interface = XmlExtractElement(text, "interface-section", tag);
     if (!tag.empty())
-        SetValue("interface-spec", qel_CString(interface));
+        SetValue("interface-section", qel_CString(interface));
     std::istringstream panelStream(text);
     if (XmlFindStartTag(panelStream, "origin-panel", tag) == kNoTag)
         return;

@@ -72,8 +72,8 @@ public:
 // reading it opens no other file, contacts no address and runs none of its texts. Main
 // thread.
 //
-// Description files are XML: "server-spec" (its first "request" element is the request
-// template), "interface-spec" (the texts of the panels' buttons and status), then
+// Description files are XML: "server-section" (its first "request" element is the request
+// template), "interface-section" (the texts of the panels' buttons and status), then
 // "origin-panel", whose "title" names the module and whose "panel" elements (each with
 // "title", "comment", nested "panel"s and one "control-list" of "control"s) make the
 // outline. Each section is looked for from the top; one that is missing reads as empty.

@@ -86,7 +86,7 @@ vl_CRequestImportOrigin::~vl_CRequestImportOrigin()
 
 std::string vl_CRequestImportOrigin::BuildRequestAddress()
 {
-    const std::string base = GetInterface().GetSectionValue("server-spec", "request-address");
+    const std::string base = GetInterface().GetSectionValue("server-section", "request-address");
     if (base.empty())
         return {};
     const std::string request = GetInterface().GetValue("request");

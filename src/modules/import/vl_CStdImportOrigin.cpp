@@ -102,7 +102,7 @@ void vl_CStdImportOrigin::GetPanelSize(double& width, double& height) const
 
 const qel_CString& vl_CStdImportOrigin::GetInterfaceText(const char* name)
 {
-    return mInterface->GetSectionValue("interface-spec", name);
+    return mInterface->GetSectionValue("interface-section", name);
 }
 
 bool vl_CStdImportOrigin::IsControlEnabled(qel_FourCC code) const

@@ -157,7 +157,7 @@ void md_CIPUMSImportOrigin::SetPollingInterval(double intervalMs)
 
 const qel_CString& md_CIPUMSImportOrigin::ServerText(const char* name)
 {
-    return GetInterface().GetSectionValue("server-spec", name);
+    return GetInterface().GetSectionValue("server-section", name);
 }
 
 qel_CHttpDownloadTask* md_CIPUMSImportOrigin::GetTransfer() const
@@ -520,7 +520,7 @@ bool md_CIPUMSImportOrigin::IsControlEnabled(qel_FourCC code) const
 
 void md_CIPUMSImportOrigin::GetSubmitTitle(qel_CString& text)
 {
-    text = GetInterface().GetSectionValue("interface-spec", IsBusy() ? "cancel-text" : "download-text");
+    text = GetInterface().GetSectionValue("interface-section", IsBusy() ? "cancel-text" : "download-text");
 }
 
 void md_CIPUMSImportOrigin::GetRequestSummary(qel_CString& text)
@@ -536,8 +536,8 @@ void md_CIPUMSImportOrigin::GetRequestSummary(qel_CString& text)
     first = true;
     AppendJoined(attributes, active.attributes, first);
     vl_CImportInterface& interface = GetInterface();
-    text = qel_CString(std::string(interface.GetSectionValue("interface-spec", "ipums_cases_prefix-text")) + cases +
-                       "\n" + std::string(interface.GetSectionValue("interface-spec", "ipums_attributes_prefix-text")) +
+    text = qel_CString(std::string(interface.GetSectionValue("interface-section", "ipums_cases_prefix-text")) + cases +
+                       "\n" + std::string(interface.GetSectionValue("interface-section", "ipums_attributes_prefix-text")) +
                        attributes);
 }
 

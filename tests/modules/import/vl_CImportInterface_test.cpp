@@ -19,12 +19,12 @@ namespace {
 const char* const kModule = R"(<?xml version="1.0"?>
 <menu-item id="people" text="People Survey..."/>
 <import-origin id="TsOrXX" type="2"/>
-<server-spec>
+<server-section>
   <request-address>http://127.0.0.1/ask</request-address>
   <request>GET /data?<vars/>&#x0D;
 Host: x</request>
-</server-spec>
-<interface-spec><download-text>Get Cases</download-text><cancel-text>Stop</cancel-text></interface-spec>
+</server-section>
+<interface-section><download-text>Get Cases</download-text><cancel-text>Stop</cancel-text></interface-section>
 <origin-panel>
   <title>People</title>
   <panel id="top"><title>Survey</title><comment>All of it</comment>
@@ -93,10 +93,10 @@ TEST(VlImportInterface, ReadsTheSectionsOfADescription)
     const auto module = Read(kModule);
     EXPECT_EQ(std::string(module->GetValue("title")), "People");
     EXPECT_EQ(std::string(module->GetValue("request")), "GET /data?<vars/>&#x0D;\nHost: x");
-    EXPECT_NE(std::string(module->GetValue("server-spec")).find("<request-address>"), std::string::npos);
-    EXPECT_EQ(std::string(module->GetSectionValue("interface-spec", "download-text")), "Get Cases");
+    EXPECT_NE(std::string(module->GetValue("server-section")).find("<request-address>"), std::string::npos);
+    EXPECT_EQ(std::string(module->GetSectionValue("interface-section", "download-text")), "Get Cases");
     EXPECT_EQ(std::string(module->GetValue("download-text")), "Get Cases") << "kept once found";
-    EXPECT_EQ(std::string(module->GetSectionValue("server-spec", "request-address")), "http://127.0.0.1/ask");
+    EXPECT_EQ(std::string(module->GetSectionValue("server-section", "request-address")), "http://127.0.0.1/ask");
     // The panel text keeps the panels without their control lists; each list is under its
     // own panel's id, the inner one under the inner panel's.
     const std::string panels = module->GetValue("origin-panel");
@@ -208,9 +208,9 @@ TEST(VlImportInterface, KeepsWhatMalformedOrPartialDescriptionsGive)
     // panel without an id has no choices.
     const auto partial = Read("<origin-panel><title>T</title><panel><title>No id</title><control-list><control id=\"x\">"
                               "<view control-type=\"check-box\"/></control-list></panel></origin-panel>"
-                              "<server-spec><request>late</request></server-spec>");
+                              "<server-section><request>late</request></server-section>");
     EXPECT_EQ(std::string(partial->GetValue("request")), "late");
-    EXPECT_FALSE(partial->HasValue("interface-spec"));
+    EXPECT_FALSE(partial->HasValue("interface-section"));
     ASSERT_EQ(partial->GetOutlineRoots().size(), 1u);
     EXPECT_TRUE(partial->GetOutlineRoots()[0]->GetChoices().empty());
     EXPECT_FALSE(partial->HasValue(""));

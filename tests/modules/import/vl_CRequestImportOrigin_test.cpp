@@ -20,9 +20,9 @@ namespace {
 std::string Module(const std::string& address, const std::string& request)
 {
     return R"(<menu-item id="t" text="T..."/><import-origin id="RqOr"/>
-<server-spec><request-address>)" +
-           address + "</request-address><request>" + request + R"(</request></server-spec>
-<interface-spec></interface-spec>
+<server-section><request-address>)" +
+           address + "</request-address><request>" + request + R"(</request></server-section>
+<interface-section></interface-section>
 <origin-panel><title>T</title>
 <panel id="p"><title>P</title><control-list>
 <control id="a"><view control-type="radio-button"/><title>A</title><output>a b</output><destination>kind</destination></control>

@@ -22,11 +22,11 @@
 namespace {
 
 const char* const kModule = R"(<menu-item id="people" text="People..."/><import-origin id="TsOr"/>
-<server-spec><request>GET /cases</request></server-spec>
-<interface-spec><download-text>Get Cases</download-text><cancel-text>Stop</cancel-text>
+<server-section><request>GET /cases</request></server-section>
+<interface-section><download-text>Get Cases</download-text><cancel-text>Stop</cancel-text>
 <submit-text>Asking</submit-text><inprogress-text>Preparing</inprogress-text>
 <downloading-text>Receiving</downloading-text><credit-text>From the test service</credit-text>
-<credit-url>http://127.0.0.1/about</credit-url><crediturl-text>About</crediturl-text></interface-spec>
+<credit-url>http://127.0.0.1/about</credit-url><crediturl-text>About</crediturl-text></interface-section>
 <origin-panel><title>People</title>
 <panel id="who"><title>Who</title><control-list>
 <control id="adults"><view control-type="radio-button"/><title>Adults</title></control>

@@ -34,13 +34,13 @@ std::string Module(const std::string& request, const std::vector<SControl>& cont
                    const std::string& server = "")
 {
     std::string text = R"(<menu-item id="census" text="Census..."/><import-origin id="MDOr" type="1"/>
-<server-spec><request-address>https://md.test/submit</request-address><request-parameter>req</request-parameter>
+<server-section><request-address>https://md.test/submit</request-address><request-parameter>req</request-parameter>
 <data-file-name>/data/%sample%.dat</data-file-name><request-file-name-cue>name=</request-file-name-cue>
 <download-error-string>Download failed: <1></download-error-string>)" +
-                       server + "<request>" + request + R"(</request></server-spec>
-<interface-spec><download-text>Get Data</download-text><cancel-text>Cancel</cancel-text>
+                       server + "<request>" + request + R"(</request></server-section>
+<interface-section><download-text>Get Data</download-text><cancel-text>Cancel</cancel-text>
 <ipums_cases_prefix-text>Cases: </ipums_cases_prefix-text><ipums_attributes_prefix-text>Variables: </ipums_attributes_prefix-text>
-</interface-spec>
+</interface-section>
 <origin-panel><title>Census</title><panel id="p"><title>P</title><control-list>)";
     for (const SControl& c : controls) {
         text += std::string("<control id=\"") + c.id + "\"><view control-type=\"" + c.type + "\"/><title>" + c.title +

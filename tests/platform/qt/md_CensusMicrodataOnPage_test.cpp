@@ -52,7 +52,7 @@ std::string Module(const std::string& host)
 {
     const std::string base = "http://" + host;
     return R"(<menu-item id="census-test" text="Test Census..."/><import-origin id="MDOr" type="1"/>
-<server-spec><request-address>)" +
+<server-section><request-address>)" +
            base + R"(/submit</request-address><request-parameter>req</request-parameter>
 <request-polling>)" +
            base + R"(/status/</request-polling><request-file-name-cue>extract=</request-file-name-cue>
@@ -63,11 +63,11 @@ std::string Module(const std::string& host)
 <data-file-suffix>.dat?n=</data-file-suffix>
 <request>type %filetype%
 %sample%
-%attributes%</request></server-spec>
-<interface-spec><download-text>Get Data</download-text><cancel-text>Cancel</cancel-text>
+%attributes%</request></server-section>
+<interface-section><download-text>Get Data</download-text><cancel-text>Cancel</cancel-text>
 <submit-text>Sending</submit-text><inprogress-text>Preparing</inprogress-text><downloading-text>Downloading</downloading-text>
 <ipums_cases_prefix-text>Samples: </ipums_cases_prefix-text><ipums_attributes_prefix-text>Variables: </ipums_attributes_prefix-text>
-</interface-spec>
+</interface-section>
 <origin-panel><title>Census</title>
 <panel id="p"><title>Samples</title><control-list>
 <control id="s1990"><view control-type="check-box"/><title>1990</title><output>us1990a</output><destination>sample</destination><model default="1"/></control>

@@ -41,8 +41,8 @@ public:
 };
 
 const char* const kModule = R"(<menu-item id="people" text="People Survey..."/><import-origin id="TsMo" type="1"/>
-<server-spec><request>GET /cases</request></server-spec>
-<interface-spec><download-text>Get Cases</download-text></interface-spec>
+<server-section><request>GET /cases</request></server-section>
+<interface-section><download-text>Get Cases</download-text></interface-section>
 <origin-panel><title>People</title>
 <panel id="who"><title>Who</title><control-list>
 <control id="adults"><view control-type="radio-button"/><title>Adults</title></control>

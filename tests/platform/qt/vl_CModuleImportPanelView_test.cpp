@@ -56,13 +56,13 @@ namespace {
 std::string Module(const std::string& host)
 {
     return R"(<menu-item id="plants" text="Plant Survey..."/><import-origin id="RqOr" type="0"/>
-<server-spec><request-address>http://)" +
-           host + R"(/cases/</request-address><request>%kind%/%fields%?max=%max%</request></server-spec>
-<interface-spec><download-text>Get Cases</download-text><cancel-text>Stop</cancel-text>
+<server-section><request-address>http://)" +
+           host + R"(/cases/</request-address><request>%kind%/%fields%?max=%max%</request></server-section>
+<interface-section><download-text>Get Cases</download-text><cancel-text>Stop</cancel-text>
 <submit-text>Asking the garden club</submit-text><inprogress-text>Receiving cases</inprogress-text>
 <downloading-text>Reading cases</downloading-text><credit-text>Data by</credit-text>
 <crediturl-text>the garden club</crediturl-text><credit-url>http://)" +
-           host + R"(/credit</credit-url></interface-spec>
+           host + R"(/credit</credit-url></interface-section>
 <origin-panel><title>Plants</title>
 <panel id="gardens"><title>Gardens</title><comment>Where the plants grow</comment>
 <control-list>
