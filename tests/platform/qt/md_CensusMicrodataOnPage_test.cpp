@@ -161,25 +161,11 @@ protected:
     }
     static vl_CModuleImportPanelView* PanelOf(const vl_CCollectionFrame& box) { return vl_UModulePanelTests::PanelOf(box); }
 
-    struct SOpened {
-        CVelmoraDoc* document = nullptr;
-        vl_CCollectionFrame* box = nullptr;
-        md_CIPUMSImportOrigin* origin = nullptr;
-        vl_qt_CInspectorWindow* window = nullptr;
-        vl_CModuleImportPanelView* panel = nullptr;
-    };
+    using SOpened = vl_UModulePanelTests::SOpenedModule<md_CIPUMSImportOrigin>;
     SOpened Open()
     {
-        SOpened opened;
-        mApp->NewDocument();
-        opened.document = mApp->GetDocuments()[1];
-        opened.window = ChooseModule();
-        opened.box = FirstBox(*opened.document);
-        if (opened.box == nullptr || opened.window == nullptr)
-            return opened;
-        opened.origin = dynamic_cast<md_CIPUMSImportOrigin*>(&opened.box->GetCollectionContent()->GetOrigin());
-        opened.panel = PanelOf(*opened.box);
-        return opened;
+        const auto runDeferred = [this] { RunDeferredCallbacks(); };
+        return vl_UModulePanelTests::OpenModule<md_CIPUMSImportOrigin>(*mApp, QStringLiteral("Test Census..."), runDeferred);
     }
     // Opened, with the cases 42 and 35 of a first extract.
     SOpened OpenWithAnExtract()

@@ -150,25 +150,11 @@ protected:
     }
 
     // Sets up the second of two documents with the module's collection and its panel.
-    struct SOpened {
-        CVelmoraDoc* document = nullptr;
-        vl_CCollectionFrame* box = nullptr;
-        vl_CRequestImportOrigin* origin = nullptr;
-        vl_qt_CInspectorWindow* window = nullptr;
-        vl_CModuleImportPanelView* panel = nullptr;
-    };
+    using SOpened = vl_UModulePanelTests::SOpenedModule<vl_CRequestImportOrigin>;
     SOpened Open()
     {
-        SOpened opened;
-        mApp->NewDocument();
-        opened.document = mApp->GetDocuments()[1];
-        opened.window = ChooseModule();
-        opened.box = FirstBox(*opened.document);
-        if (opened.box == nullptr || opened.window == nullptr)
-            return opened;
-        opened.origin = dynamic_cast<vl_CRequestImportOrigin*>(&opened.box->GetCollectionContent()->GetOrigin());
-        opened.panel = PanelOf(*opened.box);
-        return opened;
+        const auto runDeferred = [this] { RunDeferredCallbacks(); };
+        return vl_UModulePanelTests::OpenModule<vl_CRequestImportOrigin>(*mApp, QStringLiteral("Plant Survey..."), runDeferred);
     }
     vl_CImportChoicesView& ChoicesOf(const SOpened& opened)
     {

@@ -6,6 +6,7 @@
 #include "CVelmoraApp.h"
 #include "CVelmoraDoc.h"
 #include "bdl_COverlapFrameContainer.h"
+#include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CContainerContent.h"
 #include "vl_CImportSummaryView.h"
@@ -63,6 +64,32 @@ inline vl_CModuleImportPanelView* PanelOf(const vl_CCollectionFrame& box)
         if (auto* panel = dynamic_cast<vl_CModuleImportPanelView*>(view))
             return panel;
     return nullptr;
+}
+
+// The second of two documents, made new, with the collection and panel that choosing the
+// module from the File menu gives it; members stay null where that failed.
+template <class Origin>
+struct SOpenedModule {
+    CVelmoraDoc* document = nullptr;
+    vl_CCollectionFrame* box = nullptr;
+    Origin* origin = nullptr;
+    vl_qt_CInspectorWindow* window = nullptr;
+    vl_CModuleImportPanelView* panel = nullptr;
+};
+
+template <class Origin>
+SOpenedModule<Origin> OpenModule(CVelmoraApp& app, const QString& itemText, const std::function<void()>& runDeferred)
+{
+    SOpenedModule<Origin> opened;
+    app.NewDocument();
+    opened.document = app.GetDocuments()[1];
+    opened.window = ChooseModule(app, itemText, runDeferred);
+    opened.box = FirstBox(*opened.document);
+    if (opened.box == nullptr || opened.window == nullptr)
+        return opened;
+    opened.origin = dynamic_cast<Origin*>(&opened.box->GetCollectionContent()->GetOrigin());
+    opened.panel = PanelOf(*opened.box);
+    return opened;
 }
 
 } // namespace vl_UModulePanelTests
