@@ -7,7 +7,6 @@
 //
 // Input: a whole document file.
 #include "bdl_CFrameContainerView.h"
-#include "exp_CExperimentModel.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_BoxTextPort.h"
 #include "qel_CDequeSink.h"
@@ -80,7 +79,6 @@ void RegisterProgram()
     // As the program's start-up registers them.
     quarlo_RegisterResources();
     vl_RegisterProgramClasses();
-    exp_RegisterExperimentClasses();
     static auto* const units =
         new vl_CStdUnitRegistryHelper(vl_CStdUnitRegistryHelper::StandardUnitsFile(QUARLO_RESOURCE_DIR));
     vl_CUnitRegistryHelper::Install(units);

@@ -98,9 +98,9 @@ TEST(QuarloResources, ProgramResources)
     qel_CString text;
     LoadIndexedString(text, 581, 26);
     EXPECT_EQ(text, "&Undo Create Sample Collection");
-    LoadIndexedString(text, 581, 47);
-    EXPECT_EQ(text, "&Redo Delete Set");
-    QEL_EXPECT_THROW_MSG(LoadIndexedString(text, 581, 48), qel_XPlatformError, "");
+    LoadIndexedString(text, 581, 49);
+    EXPECT_EQ(text, "&Redo Remove Unused Categories");
+    QEL_EXPECT_THROW_MSG(LoadIndexedString(text, 581, 50), qel_XPlatformError, "");
 }
 
 // The fixture menu 300 holds every feature of the menu source format; see data/menus.

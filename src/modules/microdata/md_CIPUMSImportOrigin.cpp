@@ -18,6 +18,7 @@
 #include "qel_UParamTokens.h"
 #include "qel_UPercentEncoding.h"
 #include "vl_CCaseDataNode.h"
+#include "vl_CCategorizationCommands.h"
 #include "vl_CCollection.h"
 #include "vl_CImportCasesCommand.h"
 #include "vl_CImportResults.h"
@@ -424,6 +425,9 @@ bool md_CIPUMSImportOrigin::ImportExtract(std::string_view commandFile, std::str
     // whatever the step had done, and the old cases stay.
     qel_CCompoundCommandScope scope(mOwner->GetUndoHistory(), mOwner);
     (new vl_CImportCasesCommand(mOwner, *collection, std::move(results), true))->Do(true);
+    // The value labels name every code the dictionary knows; only those the extract holds
+    // stay categories.
+    (new vl_CPruneCategoriesCmd(mOwner, *collection))->Do(true);
     auto* state = new vl_CRequestStateCommand(mOwner, *this, mStateBefore, kReceived);
     state->SetRequestFileNames(mFileNameBefore, GetRequestFileName());
     state->Do(true);

@@ -74,7 +74,6 @@
 #include "vl_COriginPanelModel.h"
 #include "vl_CCommentsPanelModel.h"
 #include "vl_CMeterInterfaceRegistry.h"
-#include "exp_CExperimentModel.h"
 #include "pw_CGoIOInterface.h"
 #include "pw_CGoIOLibrary.h"
 #include "pw_CLabProInterface.h"
@@ -100,8 +99,6 @@
 #include "vl_qt_CWebImports.h"
 #include "vl_qt_CSurveyServices.h"
 #include "sy_CUploadSurveyHandler.h"
-#include "sy_USurveyRegistration.h"
-#include "md_CIPUMSImportOrigin.h"
 #include "vl_qt_CCollectionExport.h"
 #include "vl_qt_CImportFileChooser.h"
 #include "vl_qt_CAttributeRenamePrompt.h"
@@ -394,11 +391,6 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     Step("resources");
 
     vl_RegisterProgramClasses();
-    exp_RegisterExperimentClasses();
-    // The survey and microdata modules stand above the import module that holds the program's
-    // registration, so they register here.
-    sy_RegisterSurveyClasses();
-    md_RegisterMicrodataClasses();
     Step("registration");
 
     // Numbers and text comparisons follow the user's locale from here on.

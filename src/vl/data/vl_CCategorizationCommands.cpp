@@ -8,9 +8,14 @@
 #include "vl_CAttribute.h"
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
+#include "vl_CAttributeList.h"
+#include "vl_CCellTextProperties.h"
 #include "vl_CCollection.h"
+#include "vl_CDataElement.h"
 #include "vl_UCategorizationNames.h"
 
+#include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -23,6 +28,7 @@ constexpr int32_t kRenameSetItem = 38;
 constexpr int32_t kEditCategoriesItem = 40;
 constexpr int32_t kAssignSetItem = 42;
 constexpr int32_t kDeleteSetItem = 46;
+constexpr int32_t kPruneCategoriesItem = 48;
 
 // Whether a categorization other than the one of that id (-1: any) has the name, ignoring
 // case as FindByName does.
@@ -219,6 +225,86 @@ void vl_CDeleteCategorizationCmd::UndoIt()
     if (collection == nullptr || !mDetached)
         return;
     collection->GetCategorizations().AddCategorization(mDetached, mID);
+}
+
+// --- Remove unused categories
+
+vl_CPruneCategoriesCmd::vl_CPruneCategoriesCmd(qel_MCommandOwner* target, vl_CCollection& collection)
+    : vl_CCategorizationCommand(target, collection, kPruneCategoriesItem, "vl_CPruneCategoriesCmd")
+{
+}
+
+vl_CPruneCategoriesCmd::~vl_CPruneCategoriesCmd() = default;
+
+void vl_CPruneCategoriesCmd::DoIt()
+{
+    mChanged.clear();
+    vl_CCollection* collection = GetCollection();
+    if (collection == nullptr)
+        return;
+    vl_CCategorizationList& list = collection->GetCategorizations();
+    // Which categories of each used categorization some case's value falls into.
+    std::map<int32_t, std::vector<bool>> used;
+    const std::unique_ptr<vl_CAttributeIterator> iterator = collection->NewAttributeIterator();
+    if (!iterator)
+        return;
+    const int32_t cases = collection->GetCaseCount();
+    vl_CAttributeReference ref;
+    vl_CDataElement value;
+    qel_CString text;
+    for (iterator->First(ref); !iterator->IsDone(); iterator->Next(ref)) {
+        vl_CCategoryReference category;
+        collection->GetAttributeCategorization(ref, category);
+        const vl_CCategorization* categorization = category.GetCategorization();
+        if (categorization == nullptr || categorization->GetCategoryCount() == 0)
+            continue;
+        std::vector<bool>& falls = used[category.GetID()];
+        falls.resize(static_cast<size_t>(categorization->GetCategoryCount()), false);
+        for (int32_t i = 0; i < cases; ++i) {
+            collection->GetValue(i, ref, value, kUnitModeAsStored);
+            if (value.IsEmpty())
+                continue;
+            value.GetTextWithProperties(vl_CCellTextProperties::GetEmpty(), text);
+            const int32_t position = categorization->FindCategory(text);
+            if (position >= 0)
+                falls[static_cast<size_t>(position)] = true;
+        }
+    }
+    for (const auto& [id, falls] : used) {
+        vl_CCategorization* categorization = list.GetCategorization(id);
+        if (categorization == nullptr || std::all_of(falls.begin(), falls.end(), [](bool b) { return b; }))
+            continue;
+        SChanged changed;
+        changed.id = id;
+        changed.categories = categorization->GetCategories().GetStrings();
+        std::vector<qel_CString> kept;
+        for (size_t p = 0; p < falls.size(); ++p)
+            if (falls[p])
+                kept.push_back(changed.categories[p]);
+        if (kept.empty())
+            changed.detached = list.Detach(id);
+        else
+            categorization->RestoreCategories(kept);
+        mChanged.push_back(std::move(changed));
+    }
+}
+
+void vl_CPruneCategoriesCmd::UndoIt()
+{
+    vl_CCollection* collection = GetCollection();
+    if (collection == nullptr)
+        return;
+    vl_CCategorizationList& list = collection->GetCategorizations();
+    for (auto it = mChanged.rbegin(); it != mChanged.rend(); ++it) {
+        if (it->detached) {
+            int32_t id = it->id;
+            list.AddCategorization(it->detached, id);
+            it->detached.reset();
+        }
+        if (vl_CCategorization* categorization = list.GetCategorization(it->id))
+            categorization->RestoreCategories(it->categories);
+    }
+    mChanged.clear();
 }
 
 // --- Assign

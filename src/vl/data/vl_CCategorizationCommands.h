@@ -129,6 +129,34 @@ private:
     std::unique_ptr<vl_CCategorization> mDetached;
 };
 
+// "Remove Unused Categories": takes out of every categorization that an attribute of the
+// collection uses the categories into which no case's value falls, and takes out a
+// categorization left with none (attributes keep naming its id, as after Delete Set). A
+// categorization shared by several attributes keeps every category a case uses in any of
+// them; a categorization no attribute uses stays as it is. A value falls into the first
+// category equal to its text ignoring case, as the collection's AcceptsValue reads it.
+// DoIt and RedoIt work it out from the cases as they are; UndoIt gives back the removed
+// categorizations under their ids and every category in its place.
+class vl_CPruneCategoriesCmd : public vl_CCategorizationCommand {
+public:
+    vl_CPruneCategoriesCmd(qel_MCommandOwner* target, vl_CCollection& collection);
+    ~vl_CPruneCategoriesCmd() override;
+    void DoIt() override;
+    void UndoIt() override;
+    void RedoIt() override { DoIt(); }
+
+    // Whether the last run changed anything.
+    bool HasChanged() const { return !mChanged.empty(); }
+
+private:
+    struct SChanged {
+        int32_t id = -1;
+        std::vector<qel_CString> categories;
+        std::unique_ptr<vl_CCategorization> detached;
+    };
+    std::vector<SChanged> mChanged;
+};
+
 // "Assign Set": gives an attribute of the node's collection the categorization of a name
 // (none when no categorization has it). Each run validates the attribute in the collection
 // (found by name when its pointer went stale), assigns the held assignment and keeps the

@@ -119,6 +119,18 @@ std::unique_ptr<vl_CCategorization> vl_CCategorizationList::DetachByName(const q
     return categorization;
 }
 
+std::unique_ptr<vl_CCategorization> vl_CCategorizationList::Detach(int32_t id)
+{
+    const auto found = mEntries.find(id);
+    if (found == mEntries.end())
+        return nullptr;
+    auto node = mEntries.extract(found);
+    std::unique_ptr<vl_CCategorization> categorization = std::move(node.mapped());
+    StopListening(categorization.get());
+    Notify(kNotifyCategoriesChanged);
+    return categorization;
+}
+
 void vl_CCategorizationList::ResetNextID(int32_t nextID)
 {
     mNextID = std::max(nextID, 0);

@@ -70,6 +70,9 @@ public:
     // Takes the first categorization of that name out of the list without deleting it and
     // notifies 'CStC'; null (id -1) when none has the name.
     std::unique_ptr<vl_CCategorization> DetachByName(const qel_CString& name, int32_t& id);
+    // Takes the categorization of that id out of the list without deleting it and notifies
+    // 'CStC'; null, sending nothing, for an id not in the list.
+    std::unique_ptr<vl_CCategorization> Detach(int32_t id);
     // Puts the next id back to an earlier value, as the undo of a new categorization does,
     // but never to or below an id in use. Sends nothing.
     void ResetNextID(int32_t nextID);

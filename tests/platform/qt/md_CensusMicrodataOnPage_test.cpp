@@ -13,13 +13,17 @@
 #include "qel_CHttpDownloadTask.h"
 #include "qel_CIdleTaskList.h"
 #include "qel_CPushButtonView.h"
+#include "qel_COrderedStringSet.h"
 #include "qel_CUndoHistory.h"
 #include "qel_qt_HttpTestServer.h"
+#include "vl_CCategorization.h"
+#include "vl_CCategorizationList.h"
 #include "vl_CChangeCollOriginCmd.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CDataElement.h"
+#include "vl_CaseDataTestSupport.h"
 #include "vl_CImportSummaryView.h"
 #include "vl_CInspectorFrame.h"
 #include "vl_CInspectorWindow.h"
@@ -85,6 +89,7 @@ const char* const kDictionary = "data list file = ext42 /\n"
                                 "value labels SEX\n"
                                 "  1 Male\n"
                                 "  2 Female\n"
+                                "  9 Unknown\n"
                                 ".\n";
 
 std::string Ok(const std::string& body)
@@ -218,18 +223,18 @@ protected:
     }
     static std::vector<std::string> Column(const vl_CCollection& collection, const char* name)
     {
-        std::vector<std::string> values;
+        return vl_ColumnTexts(collection, name);
+    }
+    // The categories of the attribute's set, in order; none when it has no set.
+    static std::vector<std::string> Categories(vl_CCollection& collection, const char* name)
+    {
         vl_CAttributeReference ref;
-        if (!collection.FindAttribute(name, ref, false))
-            return values;
-        for (int32_t i = 0; i < collection.GetCaseCount(); ++i) {
-            vl_CDataElement value;
-            collection.GetValue(i, ref, value, 0);
-            qel_CString text;
-            value.GetText(text);
-            values.push_back(text);
-        }
-        return values;
+        vl_CCategoryReference set;
+        if (collection.FindAttribute(name, ref, false))
+            collection.GetAttributeCategorization(ref, set);
+        if (const vl_CCategorization* categorization = set.GetCategorization())
+            return {categorization->GetCategories().GetStrings().begin(), categorization->GetCategories().GetStrings().end()};
+        return {};
     }
     std::vector<std::string> Paths() const
     {
@@ -291,6 +296,8 @@ TEST_F(MdCensusMicrodataOnPage, ImportsAnExtractThroughThePanelAsOneUndoStep)
     vl_CCollection& collection = *opened.box->GetCollection();
     EXPECT_EQ(Column(collection, "Age"), (std::vector<std::string>{"42", "35"}));
     EXPECT_EQ(Column(collection, "Sex"), (std::vector<std::string>{"Male", "Female"}));
+    // The dictionary's label of a code no case has is no category.
+    EXPECT_EQ(Categories(collection, "Sex"), (std::vector<std::string>{"Male", "Female"}));
     EXPECT_EQ(Shown(opened), "2 cases in collection | Get Data");
 
     const std::vector<uint8_t> first = driver.Bytes();
@@ -302,11 +309,12 @@ TEST_F(MdCensusMicrodataOnPage, ImportsAnExtractThroughThePanelAsOneUndoStep)
     EXPECT_EQ(CPageCommandDriver::DescribeDifference(first, driver.Bytes()), "");
 
     // A second extract replaces the first's cases; undo gives them back with the first
-    // request's file name.
-    ServeExtract("ext43", "0301\n0612\n0772\n");
+    // request's file name and the first extract's categories.
+    ServeExtract("ext43", "0301\n0611\n0771\n");
     Press(opened);
     ASSERT_TRUE(RunUntilIdle(*opened.origin));
     EXPECT_EQ(Column(collection, "Age"), (std::vector<std::string>{"30", "61", "77"}));
+    EXPECT_EQ(Categories(collection, "Sex"), (std::vector<std::string>{"Male"}));
     EXPECT_EQ(Shown(opened), "3 cases in collection | Get Data");
     qel_CString undoText;
     qel_CString redoText;
@@ -315,10 +323,12 @@ TEST_F(MdCensusMicrodataOnPage, ImportsAnExtractThroughThePanelAsOneUndoStep)
     history.Undo();
     EXPECT_EQ(Column(collection, "Age"), (std::vector<std::string>{"42", "35"}));
     EXPECT_EQ(Column(collection, "Sex"), (std::vector<std::string>{"Male", "Female"}));
+    EXPECT_EQ(Categories(collection, "Sex"), (std::vector<std::string>{"Male", "Female"}));
     EXPECT_EQ(std::string(opened.origin->GetRequestFileName()), "ext42");
     EXPECT_EQ(opened.origin->GetRequestState(), vl_CConfigurationOrigin::kReceived);
     history.Redo();
     EXPECT_EQ(Column(collection, "Age"), (std::vector<std::string>{"30", "61", "77"}));
+    EXPECT_EQ(Categories(collection, "Sex"), (std::vector<std::string>{"Male"}));
     EXPECT_EQ(std::string(opened.origin->GetRequestFileName()), "ext43");
     EXPECT_FALSE(mApp->GetDocuments()[0]->GetDocument().GetUndoHistory().CanUndo()) << "the other document took no step";
     EXPECT_TRUE(mAlerts.texts.empty());

@@ -16,6 +16,7 @@
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CDataElement.h"
+#include "vl_CaseDataTestSupport.h"
 #include "vl_CImportPanelView.h"
 #include "vl_CInspectorFrame.h"
 #include "vl_CInspectorWindow.h"
@@ -151,18 +152,7 @@ protected:
     }
     static std::vector<std::string> Column(const vl_CCollection& collection, const char* name)
     {
-        std::vector<std::string> values;
-        vl_CAttributeReference ref;
-        if (!collection.FindAttribute(name, ref, false))
-            return values;
-        for (int32_t i = 0; i < collection.GetCaseCount(); ++i) {
-            vl_CDataElement value;
-            collection.GetValue(i, ref, value, 0);
-            qel_CString text;
-            value.GetText(text);
-            values.push_back(text);
-        }
-        return values;
+        return vl_ColumnTexts(collection, name);
     }
 
     CLocationAnswerer mAnswerer;

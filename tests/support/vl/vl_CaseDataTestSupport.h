@@ -4,6 +4,7 @@
 
 #include "vl_AttributeTestSupport.h"
 #include "vl_CCaseAttribute.h"
+#include "vl_CCollection.h"
 #include "vl_CDataElement.h"
 #include "vl_CGenericCaseData.h"
 #include "vl_CNumericCaseData.h"
@@ -12,6 +13,24 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// The values of the collection's attribute of that name as text, case by case; none when
+// the collection has no such attribute.
+inline std::vector<std::string> vl_ColumnTexts(const vl_CCollection& collection, const char* name)
+{
+    std::vector<std::string> values;
+    vl_CAttributeReference ref;
+    if (!collection.FindAttribute(name, ref, false))
+        return values;
+    for (int32_t i = 0; i < collection.GetCaseCount(); ++i) {
+        vl_CDataElement value;
+        collection.GetValue(i, ref, value, 0);
+        qel_CString text;
+        value.GetText(text);
+        values.push_back(text);
+    }
+    return values;
+}
 
 // Metres, kilometres and seconds in the program's registry (which value cells use).
 struct vl_SColumnUnits {

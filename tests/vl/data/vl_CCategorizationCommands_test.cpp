@@ -1,5 +1,6 @@
 #include "vl_CCategorizationCommands.h"
 
+#include "qel_COrderedStringSet.h"
 #include "qel_ObjectTestSupport.h"
 #include "qel_PinnedLocale.h"
 #include "qel_CUndoHistory.h"
@@ -165,6 +166,71 @@ TEST_F(VlCategorizationCommands, AssignSetFlipsTheAttributesSet)
     // A name no set has assigns none.
     ASSERT_TRUE((new vl_CAssignCategorizationCmd(&target, collection, x, "Missing"))->Do(true));
     EXPECT_EQ(SetOf(x), -1);
+}
+
+// Removing the categories no case uses. The cases hold x = 1, 2, 3 and g = M, S, M; each
+// row assigns sets, then the command runs, undoes to the bytes before and redoes to the
+// bytes after.
+TEST_F(VlCategorizationCommands, RemoveUnusedCategoriesKeepsWhatACaseUses)
+{
+    struct SRow {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> sets;  // new sets: name, categories
+        std::vector<std::pair<char, const char*>> assigned;     // attribute, set
+        std::vector<std::pair<const char*, std::vector<qel_CString>>> expected;  // set, categories
+        std::vector<const char*> removed;
+    };
+    const SRow rows[] = {
+        {"a category no case has goes", {}, {{'g', "Size"}}, {{"Size", {"S", "M"}}, {"Colour", {"red", "a,b", "blue", " padded "}}}, {}},
+        {"a set left empty goes; one no attribute uses stays", {}, {{'g', "Colour"}}, {{"Size", {"S", "M", "L"}}}, {"Colour"}},
+        {"a shared set keeps what either attribute uses", {{"Shared", "Z, 3, S, 9"}}, {{'x', "Shared"}, {'g', "Shared"}}, {{"Shared", {"3", "S"}}}, {}},
+        {"values fall into categories ignoring case", {{"Lower", "l, m, s"}}, {{'g', "Lower"}}, {{"Lower", {"m", "s"}}}, {}},
+        {"two sets at once", {{"Numbers", "1, 2, 4"}}, {{'x', "Numbers"}, {'g', "Size"}}, {{"Numbers", {"1", "2"}}, {"Size", {"S", "M"}}}, {}},
+    };
+    const qel_Bytes fresh = Bytes();
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const auto& [name, categories] : row.sets)
+            list.NewCategorization(name)->SetCategoriesFromText(categories, ',');
+        for (const auto& [attribute, set] : row.assigned)
+            (new vl_CAssignCategorizationCmd(&target, collection, attribute == 'x' ? x : g, set))->Do(true);
+        const int32_t idsBefore = list.GetNextID();
+        CheckUndoRedo(new vl_CPruneCategoriesCmd(&target, collection), "&Undo Remove Unused Categories",
+                      "&Redo Remove Unused Categories");
+        for (const auto& [set, categories] : row.expected) {
+            const vl_CCategorization* categorization = list.FindByName(set);
+            ASSERT_NE(categorization, nullptr) << set;
+            EXPECT_EQ(categorization->GetCategories().GetStrings(), categories) << set;
+        }
+        for (const char* set : row.removed)
+            EXPECT_FALSE(list.HasCategorizationNamed(set)) << set;
+        EXPECT_EQ(list.GetNextID(), idsBefore);
+        // Back to the fixture's collection for the next row.
+        while (target.history.CanUndo())
+            target.history.Undo();
+        target.history.Clear();
+        for (const auto& [name, categories] : row.sets)
+            list.RemoveByName(name);
+        list.ResetNextID(2);
+        ASSERT_EQ(Bytes(), fresh);
+    }
+}
+
+// Nothing to remove: no attribute has a set, or every category is used.
+TEST_F(VlCategorizationCommands, RemoveUnusedCategoriesWithNothingToRemoveChangesNothing)
+{
+    const qel_Bytes before = Bytes();
+    auto* none = new vl_CPruneCategoriesCmd(&target, collection);
+    none->Do(true);
+    EXPECT_FALSE(none->HasChanged());
+    EXPECT_EQ(Bytes(), before);
+    list.NewCategorization("Used")->SetCategoriesFromText("M, S", ',');
+    (new vl_CAssignCategorizationCmd(&target, collection, g, "Used"))->Do(true);
+    const qel_Bytes assigned = Bytes();
+    auto* all = new vl_CPruneCategoriesCmd(&target, collection);
+    all->Do(true);
+    EXPECT_FALSE(all->HasChanged());
+    EXPECT_EQ(Bytes(), assigned);
 }
 
 TEST_F(VlCategorizationCommands, CommandsWhoseSetIsGoneChangeNothing)

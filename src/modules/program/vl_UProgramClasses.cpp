@@ -1,6 +1,8 @@
 #include "vl_UProgramClasses.h"
 
 #include "bdl_RegisterContainerClasses.h"
+#include "exp_CExperimentModel.h"
+#include "md_CIPUMSImportOrigin.h"
 #include "qel_CMFSStyleIO.h"
 #include "qel_CTreeViewApproxState.h"
 #include "qel_UClassRegistry.h"
@@ -9,8 +11,8 @@
 #include "vl_COriginPanelModel.h"
 #include "vl_UAppClasses.h"
 #include "vl_UAttributePanels.h"
+#include "sy_USurveyRegistration.h"
 #include "vl_UCollectionRegistration.h"
-#include "vl_USimulationRegistration.h"
 #include "vl_UDocumentFile.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_UGraphClasses.h"
@@ -18,6 +20,7 @@
 #include "vl_UInspectorTableClasses.h"
 #include "vl_UInspectorWindows.h"
 #include "vl_UMeterClasses.h"
+#include "vl_USimulationRegistration.h"
 #include "vl_USliderClasses.h"
 #include "vl_UStatTestClasses.h"
 #include "vl_USummaryClasses.h"
@@ -76,6 +79,12 @@ constexpr SLayerRegistration kLayerRegistrations[] = {
     {vl_RegisterImportModuleClasses, "the import modules' origins and their interface"},
     {vl_UDocumentFile::RegisterDocumentTypes, "the program's and the sibling program's document "
                                               "types, which the file reader checks first"},
+    {exp_RegisterExperimentClasses, "the experiment origin, its panel, Create Experiment and the "
+                                    "meter drop, after the meters and the collection layer"},
+    {sy_RegisterSurveyClasses, "the survey origin, its panel and its web-import creator, after "
+                               "the import modules' web origin"},
+    {md_RegisterMicrodataClasses, "the census microdata origin and its panel, after the import "
+                                  "modules' origins"},
 };
 
 } // namespace

@@ -3,8 +3,8 @@
 #pragma once
 
 // Registers every streamed class, archiver entry, panel, importer and document type of the
-// headless layers: each layer's routine, in the order of the table in vl_UProgramClasses.cpp
-// (the framework's, the container's, the engine's, then each component's and the
-// importers'), which says why each stands where it does. Call once at
+// headless layers and the modules: each layer's routine, in the order of the table in
+// vl_UProgramClasses.cpp (the framework's, the container's, the engine's, then each
+// component's, the importers' and the modules'), which says why each stands where it does. Call once at
 // start-up, after the texts are registered; calling it again changes nothing. Main thread.
 void vl_RegisterProgramClasses();
