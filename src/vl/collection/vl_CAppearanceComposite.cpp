@@ -17,6 +17,9 @@
 #include "vl_CCaseIterator.h"
 #include "vl_CComplexThing.h"
 #include "vl_CDataElement.h"
+#include "vl_CDefaultAppearanceData.h"
+#include "vl_CGenericCaseData.h"
+#include "vl_CNumericCaseData.h"
 #include "vl_CIconPtrHandler.h"
 #include "vl_CIconRegistry.h"
 #include "vl_CListCellTextProperties.h"
@@ -62,15 +65,26 @@ int32_t CaseCountOf(const vl_MAttributeOwnerImp* owner)
 
 // A value sub-attribute of the kind on the owner, flags 3, with the kind's standard names
 // and one row per case of the owner.
+//
+// The column keeps nothing per case while the cases show its default (the default cell, or
+// for the origin the case's grid cell): the column of the kind is what it is written as
+// once any case has a value of its own.
 std::unique_ptr<vl_CAttribute> MakeValueAttribute(vl_MAttributeOwnerImp* owner, int16_t kind, int32_t standard,
-                                                  int storage)
+                                                  int storage,
+                                                  vl_CDefaultAppearanceData::EDefault shown =
+                                                      vl_CDefaultAppearanceData::EDefault::kCell)
 {
     std::unique_ptr<vl_CAttribute> part;
     if (kind == vl_UAppearance::kPerCase) {
-        const auto mode = storage == kNumeric ? vl_CHomoCaseAttribute::EStorage::kNumeric
-                          : storage == kText  ? vl_CHomoCaseAttribute::EStorage::kString
-                                              : vl_CHomoCaseAttribute::EStorage::kGeneric;
-        auto attribute = std::make_unique<vl_CHomoCaseAttribute>(owner, vl_UAppearance::kValueFlags, mode);
+        std::unique_ptr<vl_CHomoCaseData> stored;
+        if (storage == kNumeric)
+            stored = std::make_unique<vl_CRealCaseData>();
+        else if (storage == kText)
+            stored = std::make_unique<vl_CStringCaseData>();
+        else
+            stored = std::make_unique<vl_CGenericCaseData>();
+        auto attribute = std::make_unique<vl_CHomoCaseAttribute>(
+            owner, vl_UAppearance::kValueFlags, std::make_unique<vl_CDefaultAppearanceData>(std::move(stored), shown));
         attribute->InsertCases(0, CaseCountOf(owner));
         part = std::move(attribute);
     } else {
@@ -396,6 +410,51 @@ std::shared_ptr<qel_CShape> vl_CStdAppearanceComposite::MakeShape(int32_t row) c
     return shape;
 }
 
+namespace {
+
+bool AllShowDefault(const vl_CAttributeList& list)
+{
+    for (auto it = list.Begin(); it != list.End(); ++it) {
+        if (const vl_CAttributeList* sub = (*it)->GetSubAttributes()) {
+            if (!AllShowDefault(*sub))
+                return false;
+            continue;
+        }
+        const auto* column = dynamic_cast<const vl_CHomoCaseAttribute*>(*it);
+        if (column == nullptr || column->GetCaseData().IsFormulaData())
+            continue;
+        const auto* lazy = dynamic_cast<const vl_CDefaultAppearanceData*>(&column->GetCaseData());
+        if (lazy == nullptr || !lazy->ShowsDefaultEverywhere())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool vl_CStdAppearanceComposite::WritesEachCase() const
+{
+    return !AllShowDefault(*GetSubAttributes());
+}
+
+int32_t vl_CStdAppearanceComposite::GetStreamedSize() const
+{
+    if (!WritesEachCase())
+        return vl_CAppearanceComposite::GetStreamedSize();
+    const vl_CDefaultAppearanceData::StWriteEachCase eachCase;
+    return vl_CAppearanceComposite::GetStreamedSize();
+}
+
+void vl_CStdAppearanceComposite::Write(qel_CWriteStream& stream) const
+{
+    if (!WritesEachCase()) {
+        vl_CAppearanceComposite::Write(stream);
+        return;
+    }
+    const vl_CDefaultAppearanceData::StWriteEachCase eachCase;
+    vl_CAppearanceComposite::Write(stream);
+}
+
 void vl_CStdAppearanceComposite::ReadLayer(qel_CReadStream& /*stream*/)
 {
     BindParts();
@@ -691,8 +750,10 @@ void vl_CIconGeometry::ReadLayer(qel_CReadStream& /*stream*/)
 vl_COriginGeometry::vl_COriginGeometry(vl_MAttributeOwnerImp* owner, int16_t kind)
     : vl_CCompositeAttribute(owner, vl_UAppearance::kOriginFlags, kind)
 {
-    GetSubAttributes()->Append(MakeValueAttribute(owner, kind, kX, kNumeric));
-    GetSubAttributes()->Append(MakeValueAttribute(owner, kind, kY, kNumeric));
+    GetSubAttributes()->Append(
+        MakeValueAttribute(owner, kind, kX, kNumeric, vl_CDefaultAppearanceData::EDefault::kGridX));
+    GetSubAttributes()->Append(
+        MakeValueAttribute(owner, kind, kY, kNumeric, vl_CDefaultAppearanceData::EDefault::kGridY));
     Rebind(false);
 }
 
@@ -789,6 +850,9 @@ void vl_RegisterAppearanceClasses()
     RegisterClassNode(vl_CCaptionGeometry::ClassNode());
     RegisterClassNode(vl_CIconGeometry::ClassNode());
     RegisterClassNode(vl_COriginGeometry::ClassNode());
+    RegisterClassNode(vl_CDefaultAppearanceData::ClassNode());
+    vl_CHomoCaseDataArchiver::Instance().Register(vl_CDefaultAppearanceData::kClassID,
+                                                  &vl_CDefaultAppearanceData::Create);
     vl_CAttributeArchiver& attributes = vl_CAttributeArchiver::Instance();
     attributes.Register(vl_CCaptionGeometry::kClassID, &vl_CCaptionGeometry::Create);
     attributes.Register(vl_CIconGeometry::kClassID, &vl_CIconGeometry::Create);

@@ -183,6 +183,14 @@ public:
 
     class vl_COriginGeometry* GetOrigin() const { return mOrigin; }
 
+    // Whether the cases' appearances are written case by case: when any value column
+    // (other than a formula's) is not one whose cases all show its default. Otherwise
+    // every column is written in its compact form.
+    bool WritesEachCase() const;
+    // Both under vl_CDefaultAppearanceData::StWriteEachCase when WritesEachCase.
+    int32_t GetStreamedSize() const override;
+    void Write(qel_CWriteStream& stream) const override;
+
     int32_t GetLayerSize() const { return 0; }
     void WriteLayer(qel_CWriteStream& /*stream*/) const {}
     void ReadLayer(qel_CReadStream& stream);

@@ -12,7 +12,10 @@
 #include "vl_CCaseDataSource.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionCases.h"
+#include "vl_CDataElement.h"
+#include "vl_CDefaultAppearanceData.h"
 #include "vl_CFormula.h"
+#include "vl_CIconPtrHandler.h"
 #include "vl_CIconRegistry.h"
 #include "qel_UStringLists.h"
 #include "vl_UBuiltInAttributes.h"
@@ -29,6 +32,7 @@ namespace {
 
 using namespace vl_UBuiltInAttributes;
 
+constexpr qel_FourCC kIconHandlerCode = qel_FourChar("IcnP");
 constexpr double kIconPositionX = 0;
 constexpr double kIconPositionY = 0;
 constexpr double kCaptionOffsetX = 0;
@@ -46,6 +50,55 @@ vl_CAttribute* FindNamed(const vl_CAttributeList& list, int32_t kind)
             return *it;
     }
     return nullptr;
+}
+
+// The column of the part's sub-attribute of that kind while it keeps its cases at a default
+// without a value per case; null otherwise (a column with values or with a formula).
+vl_CDefaultAppearanceData* DefaultColumn(const vl_CAttribute* part, int32_t kind)
+{
+    if (part == nullptr || part->GetSubAttributes() == nullptr)
+        return nullptr;
+    auto* column = dynamic_cast<vl_CHomoCaseAttribute*>(FindNamed(*part->GetSubAttributes(), kind));
+    if (column == nullptr)
+        return nullptr;
+    auto* lazy = dynamic_cast<vl_CDefaultAppearanceData*>(&column->GetCaseData());
+    return lazy != nullptr && !lazy->HoldsEachCase() ? lazy : nullptr;
+}
+
+// Whether the count rows from row of the column now show the value as their default
+// (nothing is stored per case); false when the column cannot take it so.
+bool ShowAsDefault(vl_CDefaultAppearanceData* column, const vl_CDataElement& value, int32_t row, int32_t count)
+{
+    return column != nullptr && row >= 0 && row + count <= column->GetCaseCount() && column->AdoptDefault(value) &&
+           column->ShowDefault(row, count);
+}
+
+bool ShowAsDefault(vl_CDefaultAppearanceData* column, double x, int32_t row, int32_t count)
+{
+    vl_CDataElement value;
+    value.SetReal(x);
+    return ShowAsDefault(column, value, row, count);
+}
+
+// The index of the grid cell at point, counted row by row from 0, or -1 when the point is
+// not a cell.
+int64_t GridCellIndex(const qel_CPoint& point)
+{
+    constexpr int64_t kColumns = 5;
+    const double column = (point.x - vl_UCaseGrid::kFirstX) / vl_UCaseGrid::kColumnStep;
+    const double row = (point.y - vl_UCaseGrid::kFirstY) / vl_UCaseGrid::kRowStep;
+    if (!(column >= 0 && column < kColumns && row >= 0 && row < 1e8) || column != std::floor(column) ||
+        row != std::floor(row))
+        return -1;
+    return static_cast<int64_t>(row) * kColumns + static_cast<int64_t>(column);
+}
+
+qel_CPoint GridCellAt(int64_t index)
+{
+    if (index < 0)
+        return qel_CPoint(0, 0);
+    return qel_CPoint(vl_UCaseGrid::kFirstX + static_cast<double>(index % 5) * vl_UCaseGrid::kColumnStep,
+                      vl_UCaseGrid::kFirstY + static_cast<double>(index / 5) * vl_UCaseGrid::kRowStep);
 }
 
 } // namespace
@@ -342,9 +395,34 @@ qel_CPoint vl_CCollectionAppearances::GetLastGridCell() const
     return vl_UCaseGrid::GetLastGridCell(*this);
 }
 
+void vl_CCollectionAppearances::PlaceOnGrid(int32_t first, int32_t count, const qel_CPoint& start)
+{
+    qel_CPoint point = start;
+    if (!std::isfinite(point.x) || !std::isfinite(point.y))
+        point = GetLastGridCell();
+    const int64_t firstCell = GridCellIndex(vl_UCaseGrid::NextGridCell(point));
+    if (firstCell < 0 || firstCell + count > INT32_MAX) {
+        vl_UCaseGrid::PlaceNewCases(*this, first, count, point);
+        return;
+    }
+    // Runs whose origin columns keep their cases on the grid take the cells as their
+    // default; the others are placed case by case, after the cell before their first.
+    ForEachRun(first, count, [&](int32_t i, const SEntry& entry, int32_t n) {
+        const int64_t cell = firstCell + (i - first);
+        vl_CDefaultAppearanceData* x = DefaultColumn(entry.parts.origin, kX);
+        vl_CDefaultAppearanceData* y = DefaultColumn(entry.parts.origin, kY);
+        const int32_t base = static_cast<int32_t>(cell - entry.row);
+        if (x != nullptr && y != nullptr && entry.row + n <= x->GetCaseCount() && entry.row + n <= y->GetCaseCount() &&
+            x->AdoptGridBase(base) && y->AdoptGridBase(base) && x->ShowDefault(entry.row, n) &&
+            y->ShowDefault(entry.row, n))
+            return;
+        vl_UCaseGrid::PlaceNewCases(*this, i, n, GridCellAt(cell - 1));
+    });
+}
+
 void vl_CCollectionAppearances::PlaceNewCases(int32_t first, int32_t count, const qel_CPoint& start)
 {
-    vl_UCaseGrid::PlaceNewCases(*this, first, count, start);
+    PlaceOnGrid(first, count, start);
     // Cases that came in a holder of their own (a second import into the box) had a
     // caption column without the collection's caption formula, and showed "a case" beside
     // the cases captioned from their values: that holder gets the formula too.
@@ -366,22 +444,44 @@ void vl_CCollectionAppearances::PlaceNewCases(int32_t first, int32_t count, cons
     qel_CIcon icon;
     const bool haveIcon = GetDefaultIcon(icon);
     const double edge = haveIcon ? icon.GetPixelSize() : 0;
+    vl_CDataElement iconValue;
+    if (haveIcon)
+        iconValue.SetExternalObject(vl_SExternalObjectRef(kIconHandlerCode, vl_CIconPtrHandler::CopyIcon(icon)));
+    vl_CDataElement captionValue;
+    captionValue.SetString(caption);
     // As SetIcon, SetIconPosition, SetCaptionText and SetCaptionOffset case by case, with
-    // each holder's run of rows refreshed once.
+    // each holder's run of rows refreshed once; columns that keep their cases at a default
+    // take the values as their default instead, with nothing stored per case.
     ForEachRun(first, count, [&](int32_t i, const SEntry& entry, int32_t n) {
-        if (entry.parts.picture != nullptr && haveIcon) {
-            entry.parts.picture->RefreshRows(i, entry.row, n);
-            for (int32_t row = entry.row; row < entry.row + n; ++row) {
-                entry.parts.picture->SetIcon(row, icon);
-                entry.parts.picture->SetSize(row, qel_CPoint(edge, edge));
-                entry.parts.picture->SetPosition(row, qel_CPoint(kIconPositionX, kIconPositionY));
+        vl_CIconGeometry* picture = entry.parts.picture;
+        if (picture != nullptr && haveIcon) {
+            picture->RefreshRows(i, entry.row, n);
+            const bool image = ShowAsDefault(DefaultColumn(picture, kImage), iconValue, entry.row, n);
+            const bool size = ShowAsDefault(DefaultColumn(picture, kWidth), edge, entry.row, n) &&
+                              ShowAsDefault(DefaultColumn(picture, kHeight), edge, entry.row, n);
+            const bool position = ShowAsDefault(DefaultColumn(picture, kX), kIconPositionX, entry.row, n) &&
+                                  ShowAsDefault(DefaultColumn(picture, kY), kIconPositionY, entry.row, n);
+            for (int32_t row = entry.row; !(image && size && position) && row < entry.row + n; ++row) {
+                if (!image)
+                    picture->SetIcon(row, icon);
+                if (!size)
+                    picture->SetSize(row, qel_CPoint(edge, edge));
+                if (!position)
+                    picture->SetPosition(row, qel_CPoint(kIconPositionX, kIconPositionY));
             }
         }
-        if (entry.parts.caption != nullptr) {
-            entry.parts.caption->RefreshRows(i, entry.row, n);
-            for (int32_t row = entry.row; row < entry.row + n; ++row) {
-                entry.parts.caption->SetCaptionText(row, caption, false);
-                entry.parts.caption->SetOffset(row, qel_CPoint(kCaptionOffsetX, kCaptionOffsetY), false);
+        if (vl_CCaptionGeometry* part = entry.parts.caption) {
+            part->RefreshRows(i, entry.row, n);
+            const vl_CAttribute* column = FindNamed(*part->GetSubAttributes(), kCaptionText);
+            const bool text = (column != nullptr && column->HasFormula()) ||
+                              ShowAsDefault(DefaultColumn(part, kCaptionText), captionValue, entry.row, n);
+            const bool offset = ShowAsDefault(DefaultColumn(part, kX), kCaptionOffsetX, entry.row, n) &&
+                                ShowAsDefault(DefaultColumn(part, kY), kCaptionOffsetY, entry.row, n);
+            for (int32_t row = entry.row; !(text && offset) && row < entry.row + n; ++row) {
+                if (!text)
+                    part->SetCaptionText(row, caption, false);
+                if (!offset)
+                    part->SetOffset(row, qel_CPoint(kCaptionOffsetX, kCaptionOffsetY), false);
             }
         }
     });

@@ -142,6 +142,9 @@ private:
     // (and the collection) that stand in consecutive rows of one holder: entry is case i's.
     void ForEachRun(int32_t first, int32_t count, const std::function<void(int32_t, const SEntry&, int32_t)>& run);
     SParts BindHolder(vl_CCaseDataNode* holder);
+    // vl_UCaseGrid::PlaceNewCases, with the origin columns that keep their cases on the
+    // grid taking the cells as their default.
+    void PlaceOnGrid(int32_t first, int32_t count, const qel_CPoint& start);
     bool FindPath(std::initializer_list<int32_t> path, vl_CAttributeReference& out) const;
 
     vl_CCollection& mCollection;

@@ -28,6 +28,14 @@ void CollectColumns(const vl_CAttributeList& list, std::vector<vl_CCaseAttribute
     }
 }
 
+// Whether the column's bytes back each of its cases: false for a column that keeps its
+// cases at a default and so costs nothing per case (GetBytesPerCase 0).
+bool StoresEachCase(const vl_CCaseAttribute& column)
+{
+    const auto* homo = dynamic_cast<const vl_CHomoCaseAttribute*>(&column);
+    return homo == nullptr || homo->GetCaseData().GetBytesPerCase() != 0;
+}
+
 std::vector<vl_CCaseAttribute*> ColumnsOf(const vl_CAttributeList& list)
 {
     std::vector<vl_CCaseAttribute*> columns;
@@ -323,10 +331,19 @@ void vl_CHomoCaseArray::ReadLayer(qel_CReadStream& stream)
     }
     if (held == -1 && !columns.empty())
         held = columns.front()->GetCaseCount();
-    // The cases that pad short columns have no stored values behind them.
+    // The cases that pad short columns have no stored values behind them, nor those of
+    // columns that keep their cases at a default without storing them: the array answers
+    // for those once, as far as no column that stores each case reaches.
     int64_t padding = 0;
-    for (const vl_CCaseAttribute* column : columns)
-        padding += std::max(held - column->GetCaseCount(), 0);
+    int32_t backed = 0;
+    for (const vl_CCaseAttribute* column : columns) {
+        if (StoresEachCase(*column)) {
+            padding += std::max(held - column->GetCaseCount(), 0);
+            backed = std::max(backed, column->GetCaseCount());
+        }
+    }
+    if (!columns.empty())
+        padding += std::max(held - backed, 0);
     try {
         vl_CHomoCaseData::AddCasesWithoutData(padding, "Homogeneous case array");
     } catch (const qel_XFormatError&) {

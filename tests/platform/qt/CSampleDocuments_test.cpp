@@ -3,9 +3,12 @@
 #include "CApplicationCommands.h"
 #include "CQuarloAppFixture.h"
 #include "bdl_COverlapFrameContainer.h"
+#include "qel_CDequeSink.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionAppearances.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CGraphComponent.h"
+#include "qel_CWriteStream.h"
 
 #include <QFileDialog>
 #include <QProcess>
@@ -136,6 +139,50 @@ TEST_F(CSampleDocumentsTest, EachSampleOpensWithItsCases)
         // The graph plots the sample's collection (its attributes were put on the axes).
         EXPECT_EQ(GraphSourceOf(*document), sample.HasGraph() ? collection : nullptr);
     }
+}
+
+// The samples as they were written before boxes kept their cases' appearances compact,
+// each case's place, icon and caption stored: each opens and is written again byte for
+// byte, also after its boxes have drawn their cases; a case moved and moved back leaves
+// the bytes as they were.
+TEST_F(CSampleDocumentsTest, SamplesStoringEachCasesAppearanceWriteTheSameBytes)
+{
+    const char* const files[] = {"sample_plant_heights.qro", "sample_reaction_times.qro", "sample_town_weather.qro"};
+    for (const char* name : files) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path file = std::filesystem::path(QUARLO_FUZZ_CORPUS_DIR) / "document_open" / name;
+        const std::string stored = ReadBytes(file);
+        ASSERT_EQ(stored.find("DfAp"), std::string::npos);
+        CVelmoraDoc* document = mApp->OpenDocument(QString::fromStdString(file.string()));
+        ASSERT_NE(document, nullptr);
+        QApplication::processEvents();
+        int components = 0;
+        vl_CCollection* collection = CollectionOf(*document, components);
+        ASSERT_NE(collection, nullptr);
+        // The collection, its holders and their appearances as written now: the very bytes
+        // the file holds for them (the rest of the file carries the run-time ids of the
+        // process that wrote it).
+        const auto bytes = [&] {
+            qel_CDequeSink sink;
+            qel_CWriteStream stream(sink, true);
+            collection->Write(stream);
+            return std::string(sink.GetBytes().begin(), sink.GetBytes().end());
+        };
+        const auto inFile = [&] { return stored.find(bytes()) != std::string::npos; };
+        EXPECT_GT(bytes().size(), 1000u);
+        EXPECT_TRUE(inFile());
+        vl_CCollectionAppearances* appearances = vl_CCollectionAppearances::Of(*collection);
+        ASSERT_NE(appearances, nullptr);
+        const qel_CPoint place = appearances->GetOrigin(1);
+        appearances->SetOrigin(1, qel_CPoint(place.x + 3, place.y));
+        EXPECT_FALSE(inFile());
+        appearances->SetOrigin(1, place);
+        EXPECT_TRUE(inFile());
+        document->GetDocument().SetChanged(false);
+        document->GetFrame()->close();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
 }
 
 // Open Sample Document shows the shipped folder; a sample chosen there opens.

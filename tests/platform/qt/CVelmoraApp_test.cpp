@@ -38,7 +38,9 @@
 #include "DropTestSupport.h"
 #include "ViewTestSupport.h"
 #include "vl_CAppInfo.h"
+#include "qel_CDequeSink.h"
 #include "vl_CCaseCommands.h"
+#include "vl_UDocumentFile.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionAppearances.h"
 #include "vl_CCollectionContent.h"
@@ -372,6 +374,31 @@ protected:
     {
         QApplication::processEvents();
         return page.grab().toImage();
+    }
+    // Presses the mouse at grab, moves it 3 pixels on (the drag starts) and drops what it
+    // drags at dropAt; false when no drag started.
+    static bool DragCase(CQuarloPageWindow& page, const QPointF& grab, const QPointF& dropAt)
+    {
+        CCapturingTracker tracker;
+        std::unique_ptr<QMimeData> dragged;
+        tracker.onTrack = [&dragged](const qel_CDragReference& drag) {
+            dragged = qel_qt_UMimeData::MakeMimeData(drag.GetFlavors());
+        };
+        {
+            CScriptedMouse mouse({{grab.x() + 3, grab.y() + 3}});
+            Mouse(page, QEvent::MouseButtonPress, grab, Qt::LeftButton);
+            Mouse(page, QEvent::MouseButtonRelease, grab, Qt::LeftButton);
+        }
+        if (dragged == nullptr)
+            return false;
+        const QPoint at = dropAt.toPoint();
+        QDragEnterEvent enter(at, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&page, &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&page, &move);
+        QDropEvent drop(at, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&page, &drop);
+        return true;
     }
     // Pixels of the rectangle darker than light grey.
     static int DarkPixels(const QImage& image, const QRect& rect)
@@ -1202,26 +1229,8 @@ TEST_F(CVelmoraAppPageTest, AddsMovesRenamesAndReopensTheCasesOfACollection)
     EXPECT_GT(DarkPixels(Shown(page), QRect(firstCase.x() - 8, firstCase.y() - 8, 16, 16)), 10);
 
     // Dragged by its icon within the box, the first case moves by the mouse's way.
-    CCapturingTracker tracker;
-    std::unique_ptr<QMimeData> dragged;
-    tracker.onTrack = [&dragged](const qel_CDragReference& drag) {
-        dragged = qel_qt_UMimeData::MakeMimeData(drag.GetFlavors());
-    };
-    {
-        const QPointF grab = onPage(qel_CPoint(28, 24));
-        CScriptedMouse mouse({{grab.x() + 3, grab.y() + 3}});
-        Mouse(page, QEvent::MouseButtonPress, grab, Qt::LeftButton);
-        Mouse(page, QEvent::MouseButtonRelease, grab, Qt::LeftButton);
-    }
-    ASSERT_NE(dragged, nullptr);
+    ASSERT_TRUE(DragCase(page, onPage(qel_CPoint(28, 24)), onPage(qel_CPoint(28 + 100, 24 + 60))));
     EXPECT_EQ(collection.CountSelected(), 1);
-    const QPoint dropAt = onPage(qel_CPoint(28 + 100, 24 + 60)).toPoint();
-    QDragEnterEvent enter(dropAt, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&page, &enter);
-    QDragMoveEvent move(dropAt, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&page, &move);
-    QDropEvent drop(dropAt, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&page, &drop);
     EXPECT_EQ(collection.GetCaseCount(), 4);
     EXPECT_EQ(origins.GetOrigin(0).x, 132);
     EXPECT_EQ(origins.GetOrigin(0).y, 84);
@@ -1274,6 +1283,76 @@ TEST_F(CVelmoraAppPageTest, AddsMovesRenamesAndReopensTheCasesOfACollection)
     CQuarloPageWindow& again = Active()->GetView().GetPage();
     const qel_CPoint shownAt = back->GetCorralView()->LocalToCanvas(qel_CPoint(132, 84));
     EXPECT_GT(DarkPixels(Shown(again), QRect(shownAt.x - 8, shownAt.y - 8, 16, 16)), 10);
+}
+
+// A box of many new cases keeps their appearances compact in the file; one case dragged
+// by the mouse makes the document store each case's place, and Ctrl+Z gives back the
+// bytes of before, in that document only: the other open document keeps its own.
+TEST_F(CVelmoraAppPageTest, ACaseDraggedInALargeBoxUndoesToTheSameBytes)
+{
+    Start();
+    CVelmoraDoc* document = mApp->GetDocuments()[0];
+    CQuarloPageWindow& page = Active()->GetView().GetPage();
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+    Mouse(page, QEvent::MouseMove, QPointF(40, 40), Qt::NoButton);
+    Mouse(page, QEvent::MouseButtonPress, QPointF(40, 40), Qt::LeftButton);
+    Mouse(page, QEvent::MouseButtonRelease, QPointF(40, 40), Qt::LeftButton);
+    auto* frame = dynamic_cast<vl_CCollectionFrame*>(Content(*document).GetPage().GetFirstFrame());
+    ASSERT_NE(frame, nullptr);
+    frame->Expand(qel_CPoint(300, 160));
+    vl_CCollection& collection = *frame->GetCollection();
+    const auto bytesOf = [](CVelmoraDoc& doc) {
+        qel_CDequeSink sink;
+        vl_UDocumentFile::WriteDocumentFile(sink, Content(doc), nullptr);
+        return std::string(sink.GetBytes().begin(), sink.GetBytes().end());
+    };
+    const auto onPage = [&](const qel_CPoint& corralPoint) {
+        const qel_CPoint p = frame->GetCorralView()->LocalToCanvas(corralPoint);
+        return QPointF(p.x, p.y);
+    };
+    const std::string empty = bytesOf(*document);
+    ASSERT_TRUE((new vl_CNewCaseCommand(&document->GetDocument(), collection, 20000, -1))->Do(true));
+    ASSERT_EQ(collection.GetCaseCount(), 20000);
+    const std::string placed = bytesOf(*document);
+    // Twenty thousand cases cost the file what their count does, not their places.
+    EXPECT_LT(placed.size(), empty.size() + 4000);
+    EXPECT_NE(placed.find("DfAp"), std::string::npos);
+
+    // Another document, open beside it, with a box of its own.
+    CVelmoraDoc* other = mApp->NewDocument();
+    ASSERT_NE(other, nullptr);
+    QApplication::processEvents();
+    CQuarloPageWindow& otherPage = Active()->GetView().GetPage();
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+    Mouse(otherPage, QEvent::MouseMove, QPointF(60, 60), Qt::NoButton);
+    Mouse(otherPage, QEvent::MouseButtonPress, QPointF(60, 60), Qt::LeftButton);
+    Mouse(otherPage, QEvent::MouseButtonRelease, QPointF(60, 60), Qt::LeftButton);
+    const std::string otherBytes = bytesOf(*other);
+    // Back to the first from the Window menu.
+    QMenu* windows = mApp->GetMainFrame().menuBar()->actions()[3]->menu();
+    emit windows->aboutToShow();
+    windows->actions()[0]->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(&Active()->GetDocument(), document);
+
+    // The first case dragged by its icon, as the user drags it.
+    ASSERT_TRUE(DragCase(page, onPage(qel_CPoint(28, 24)), onPage(qel_CPoint(28 + 100, 24 + 60))));
+    const vl_MCaseOrigins& origins = frame->GetCorralView()->GetCaseOrigins();
+    EXPECT_EQ(origins.GetOrigin(0).x, 132);
+    EXPECT_EQ(origins.GetOrigin(0).y, 84);
+    EXPECT_EQ(origins.GetOrigin(19999).x, 32 + 56 * (19999 % 5));
+    // The cases' holder now stores each case's place, icon and caption.
+    const std::string movedBytes = bytesOf(*document);
+    EXPECT_GT(movedBytes.size(), placed.size() + 20000 * 8 * 9);
+    const QImage afterMove = Shown(page);
+    const QPointF moved = onPage(qel_CPoint(132, 84));
+    EXPECT_GT(DarkPixels(afterMove, QRect(moved.x() - 8, moved.y() - 8, 16, 16)), 10);
+
+    Key(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(origins.GetOrigin(0).x, 32);
+    EXPECT_TRUE(bytesOf(*document) == placed);
+    EXPECT_TRUE(bytesOf(*other) == otherBytes);
+    EXPECT_TRUE(mAlerts.texts.empty());
 }
 
 // New Cases on a case table that shows no collection gives it a new collection, collapsed
