@@ -230,13 +230,20 @@ void AppendValues(std::vector<T>& to, std::vector<T>& from)
 
 } // namespace
 
-void vl_CImportColumns::Append(std::vector<std::unique_ptr<vl_CImportColumns>>& later, size_t threads)
+void vl_CImportColumns::Append(std::vector<std::unique_ptr<vl_CImportColumns>>& later, size_t threads,
+                               size_t expectedRows)
 {
     // The parts after the first that hold rows, and where each part's rows start.
     std::vector<SState*> parts{mState.get()};
     for (const std::unique_ptr<vl_CImportColumns>& store : later)
         if (store->mState->rows > 0)
             parts.push_back(store->mState.get());
+    if (mState->rows == 0 && parts.size() > 1) {
+        // Nothing read before: the first part with rows is the read from its start.
+        mState->columns = std::move(parts[1]->columns);
+        mState->rows = parts[1]->rows;
+        parts.erase(parts.begin() + 1);
+    }
     size_t count = 0;
     size_t rows = 0;
     for (const SState* part : parts) {
@@ -260,15 +267,16 @@ void vl_CImportColumns::Append(std::vector<std::unique_ptr<vl_CImportColumns>>& 
         if (mixed)
             for (SState* part : parts)
                 MakeCellColumn(part->columns[k]);
+        const size_t room = std::max(rows, expectedRows);
         switch (to.kind) {
         case SColumn::EKind::kNumbers:
-            to.numbers.reserve(rows);
+            to.numbers.reserve(room);
             break;
         case SColumn::EKind::kStrings:
-            to.strings.reserve(rows);
+            to.strings.reserve(room);
             break;
         case SColumn::EKind::kCells:
-            to.cells.reserve(rows);
+            to.cells.reserve(room);
             break;
         }
         for (size_t p = 1; p < parts.size(); ++p) {

@@ -47,9 +47,9 @@ public:
     bool TryStore(size_t column, std::string_view text);
     // The rows of each store of later, in order, follow these, each column of the kind one
     // read of all the rows would have given it (numbers, strings or value cells); the
-    // columns are joined on up to threads threads. The stores of later are empty
-    // afterwards.
-    void Append(std::vector<std::unique_ptr<vl_CImportColumns>>& later, size_t threads);
+    // columns are joined on up to threads threads, each with room for expectedRows rows
+    // (more joins to come need not move them). The stores of later are empty afterwards.
+    void Append(std::vector<std::unique_ptr<vl_CImportColumns>>& later, size_t threads, size_t expectedRows = 0);
     // The current row is complete: the next Store goes into a new one.
     void EndRow();
     int32_t GetRowCount() const;

@@ -339,6 +339,9 @@ bool vl_CLineBasedTextImporter::ReadQuotedCaseLine(char delimiter)
 namespace {
 
 std::atomic<size_t> sCaseLinesPerChunk{0};
+// Enough lines for a thread's start to pay, few enough that a wave of chunks holds a
+// small part of a large text.
+constexpr size_t kCaseLinesPerChunk = 16384;
 
 // A case line of the chunked read: where its text lies in the tokenizer's text, or, for a
 // line the splitters do not cover, the first of its fields (split on the main thread).
@@ -406,21 +409,24 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
     }
     if (lines.empty())
         return;
+    // The chunks go in waves of one a thread, each wave's stores joining the columns
+    // before the next wave is read, so that beside the columns only a wave's stores are
+    // held, not the whole text's a second time.
     const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-    const size_t perChunk = sCaseLinesPerChunk > 0 ? sCaseLinesPerChunk.load() : (lines.size() + threads - 1) / threads;
+    const size_t perChunk = sCaseLinesPerChunk > 0 ? sCaseLinesPerChunk.load() : kCaseLinesPerChunk;
     const size_t chunkCount = (lines.size() + perChunk - 1) / perChunk;
+    const size_t rows = static_cast<size_t>(mColumns->GetRowCount()) + lines.size();
     struct SChunk {
         std::unique_ptr<vl_CImportColumns> columns;
         size_t fields = 0;
         int64_t cells = 0;
         bool converted = true;
     };
-    std::vector<SChunk> chunks(chunkCount);
+    std::vector<SChunk> wave(std::min(threads, chunkCount));
     // The words the plain conversion compares with are looked up once before the threads.
     (void)vl_CDataElement::IsTrueWord("");
     (void)vl_CDataElement::IsFalseWord("");
-    const auto readChunk = [&](size_t c, bool convert) {
-        SChunk& chunk = chunks[c];
+    const auto readChunk = [&](SChunk& chunk, size_t c, bool convert) {
         chunk.columns = std::make_unique<vl_CImportColumns>(*this);
         chunk.columns->BeginAs(*mColumns);
         const size_t first = c * perChunk;
@@ -454,33 +460,31 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
             columns.EndRow();
         }
     };
-    {
-        std::vector<std::thread> workers;
-        const size_t used = std::min(threads, chunkCount);
-        workers.reserve(used);
-        for (size_t t = 0; t < used; ++t)
-            workers.emplace_back([&, t] {
-                for (size_t c = t; c < chunkCount; c += used)
-                    readChunk(c, false);
-            });
-        for (std::thread& worker : workers)
-            worker.join();
-    }
     size_t fields = 0;
-    for (size_t c = 0; c < chunkCount; ++c) {
-        if (!chunks[c].converted)
-            readChunk(c, true);
-        fields = std::max(fields, chunks[c].fields);
-        mCellCount += chunks[c].cells;
+    std::vector<std::unique_ptr<vl_CImportColumns>> stores;
+    for (size_t next = 0; next < chunkCount; next += wave.size()) {
+        const size_t count = std::min(wave.size(), chunkCount - next);
+        {
+            std::vector<std::thread> workers;
+            workers.reserve(count);
+            for (size_t t = 0; t < count; ++t)
+                workers.emplace_back([&, t] { readChunk(wave[t], next + t, false); });
+            for (std::thread& worker : workers)
+                worker.join();
+        }
+        stores.clear();
+        for (size_t t = 0; t < count; ++t) {
+            if (!wave[t].converted)
+                readChunk(wave[t], next + t, true);
+            fields = std::max(fields, wave[t].fields);
+            mCellCount += wave[t].cells;
+            stores.push_back(std::move(wave[t].columns));
+        }
+        mColumns->Append(stores, threads, rows);
     }
     // The attributes a longer line adds, as the serial read adds them, in order.
     if (fields > mReferences.size())
         AddAttributes(static_cast<int32_t>(fields - mReferences.size()));
-    std::vector<std::unique_ptr<vl_CImportColumns>> stores;
-    stores.reserve(chunks.size());
-    for (SChunk& chunk : chunks)
-        stores.push_back(std::move(chunk.columns));
-    mColumns->Append(stores, threads);
 }
 
 void vl_CLineBasedTextImporter::StoreCell(size_t column, std::string_view text)
