@@ -1,7 +1,9 @@
 // Reads arbitrary bytes as pasted or imported case text: the tokenizer's decoding and
 // pre-scan, the parser and importer choice and the parse must finish without a crash, a
 // hang or an error other than the refusal of text that is not plain text; the cases made
-// must be consistent, and the case text writer must write them.
+// must be consistent, and the case text writer must write them. Case lines read in
+// chunks (a chunk border before every line, or every third) must give the cases the read
+// in one piece gives.
 #include "import_fuzz_support.h"
 
 #include "qel_CDequeSink.h"
@@ -12,13 +14,36 @@
 #include "vl_CCollectionCases.h"
 #include "vl_CImportResults.h"
 #include "vl_CImportTokenizer.h"
+#include "vl_CLineBasedTextImporter.h"
 #include "vl_UCaseTextImport.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
+
+namespace {
+
+// The cases of the results as the case text writer writes them, with their count; empty
+// without cases.
+std::string WrittenCases(const vl_CImportResults& results)
+{
+    const vl_CCollectionCases* cases = results.GetCases();
+    if (cases == nullptr)
+        return {};
+    qel_CDequeSink sink;
+    {
+        qel_CWriteStream stream(sink, false);
+        vl_CCaseTextWriter writer(vl_CCaseTextWriter::kExportKind);
+        writer.CollectAttributes(*cases);
+        writer.WriteAll(*cases, stream);
+    }
+    return std::to_string(cases->GetCaseCount()) + "\n" + std::string(sink.GetBytes().begin(), sink.GetBytes().end());
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -52,6 +77,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     vl_UCaseTextImport::ParseTextIntoResults(vl_GetTextParserList(), bytes, *results);
     if (!CheckImportedCases(*results, true))
         return 0;
+    const std::string whole = WrittenCases(*results);
+    for (const size_t lines : {1, 3}) {
+        vl_CLineBasedTextImporter::SetCaseLinesPerChunk(lines);
+        vl_CImportResults chunked;
+        vl_UCaseTextImport::ParseTextIntoResults(vl_GetTextParserList(), bytes, chunked);
+        vl_CLineBasedTextImporter::SetCaseLinesPerChunk(0);
+        if (WrittenCases(chunked) != whole) {
+            std::fprintf(stderr, "the read in chunks of %zu lines gave other cases\n", lines);
+            std::abort();
+        }
+    }
     const vl_CCollectionCases& cases = *results->GetCases();
     qel_CDequeSink sink;
     qel_CWriteStream stream(sink, false);

@@ -36,6 +36,7 @@ private:
 class vl_CPlainTabTextImporter : public vl_CTabDelimTextImporter {
 public:
     double Score(vl_CImportTokenizer& tokenizer) override { return TabScore(tokenizer); }
+    bool ReadsCaseLinesAlike() const override { return true; }
 };
 
 // Comma-separated text; every comma separates.
@@ -49,6 +50,7 @@ public:
     bool IsHeaderLine(int32_t line) override;
     bool IsDelimiter(char ch) const override { return ch == ',' || IsLineEnd(ch); }
     char GetPlainDelimiter() const override { return ','; }
+    bool ReadsCaseLinesAlike() const override { return true; }
     virtual const char* GetName() const { return "CommaDelimTextImporter"; }
 
 protected:

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 #include <utility>
 
 struct vl_CImportColumns::SColumn {
@@ -129,7 +130,24 @@ int32_t vl_CImportColumns::GetRowCount() const
     return mState->rows;
 }
 
+void vl_CImportColumns::BeginAs(const vl_CImportColumns& other)
+{
+    mState = std::make_unique<SState>();
+    mState->plainNumbers = other.mState->plainNumbers;
+    mState->plainWords = other.mState->plainWords;
+}
+
 void vl_CImportColumns::Store(size_t column, std::string_view text)
+{
+    StoreCell(column, text, true);
+}
+
+bool vl_CImportColumns::TryStore(size_t column, std::string_view text)
+{
+    return StoreCell(column, text, false);
+}
+
+bool vl_CImportColumns::StoreCell(size_t column, std::string_view text, bool convert)
 {
     SState& state = *mState;
     if (column >= state.columns.size())
@@ -146,7 +164,7 @@ void vl_CImportColumns::Store(size_t column, std::string_view text)
         double x = 0;
         if (vl_CTextImporterImp::ConvertNumberCell(text, x, state.plainNumbers)) {
             target.numbers.push_back(x);
-            return;
+            return true;
         }
     } else if (target.kind == SColumn::EKind::kCells) {
         target.cells.resize(row);
@@ -160,12 +178,14 @@ void vl_CImportColumns::Store(size_t column, std::string_view text)
         }
         if (target.kind == SColumn::EKind::kStrings) {
             target.strings.emplace_back(word);
-            return;
+            return true;
         }
         MakeCellColumn(target);
         target.cells.emplace_back().SetString(word);
-        return;
+        return true;
     }
+    if (!convert)
+        return false;
     vl_CDataElement cell;
     mImporter.ConvertCell(text, cell);
     if (target.kind == SColumn::EKind::kNumbers && target.numbers.empty() && IsPlainString(cell)) {
@@ -178,11 +198,120 @@ void vl_CImportColumns::Store(size_t column, std::string_view text)
         if (IsPlainString(cell)) {
             target.strings.emplace_back();
             cell.GetString(target.strings.back());
-            return;
+            return true;
         }
     }
     MakeCellColumn(target);
     target.cells.push_back(std::move(cell));
+    return true;
+}
+
+namespace {
+
+// A column of a store with rows rows, brought to their length: numbers and cells padded
+// with missing values, strings that miss rows made cells (a string column cannot hold a
+// missing value).
+void CompleteColumn(SColumn& column, size_t rows)
+{
+    if (column.kind == SColumn::EKind::kStrings && column.strings.size() < rows)
+        MakeCellColumn(column);
+    if (column.kind == SColumn::EKind::kNumbers)
+        column.numbers.resize(rows, std::numeric_limits<double>::quiet_NaN());
+    else if (column.kind == SColumn::EKind::kCells)
+        column.cells.resize(rows);
+}
+
+template <class T>
+void AppendValues(std::vector<T>& to, std::vector<T>& from)
+{
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+    from = std::vector<T>();
+}
+
+} // namespace
+
+void vl_CImportColumns::Append(std::vector<std::unique_ptr<vl_CImportColumns>>& later, size_t threads,
+                               size_t expectedRows)
+{
+    // The parts after the first that hold rows, and where each part's rows start.
+    std::vector<SState*> parts{mState.get()};
+    for (const std::unique_ptr<vl_CImportColumns>& store : later)
+        if (store->mState->rows > 0)
+            parts.push_back(store->mState.get());
+    if (mState->rows == 0 && parts.size() > 1) {
+        // Nothing read before: the first part with rows is the read from its start.
+        mState->columns = std::move(parts[1]->columns);
+        mState->rows = parts[1]->rows;
+        parts.erase(parts.begin() + 1);
+    }
+    size_t count = 0;
+    size_t rows = 0;
+    for (const SState* part : parts) {
+        count = std::max(count, part->columns.size());
+        rows += static_cast<size_t>(part->rows);
+    }
+    for (SState* part : parts)
+        part->columns.resize(count);
+    // A cell reads alike in every kind of column (a number is the number cell the
+    // importer's conversion makes; a word, the string); what differs is only the kind, and
+    // a read of all parts in one keeps numbers or strings only where every part holds them.
+    // A column a part never reaches holds missing values there. Each column is joined on
+    // its own, so the columns share the threads.
+    const auto join = [&](size_t k) {
+        bool mixed = false;
+        for (SState* part : parts) {
+            CompleteColumn(part->columns[k], static_cast<size_t>(part->rows));
+            mixed = mixed || part->columns[k].kind != parts.front()->columns[k].kind;
+        }
+        SColumn& to = parts.front()->columns[k];
+        if (mixed)
+            for (SState* part : parts)
+                MakeCellColumn(part->columns[k]);
+        const size_t room = std::max(rows, expectedRows);
+        switch (to.kind) {
+        case SColumn::EKind::kNumbers:
+            to.numbers.reserve(room);
+            break;
+        case SColumn::EKind::kStrings:
+            to.strings.reserve(room);
+            break;
+        case SColumn::EKind::kCells:
+            to.cells.reserve(room);
+            break;
+        }
+        for (size_t p = 1; p < parts.size(); ++p) {
+            SColumn& from = parts[p]->columns[k];
+            switch (to.kind) {
+            case SColumn::EKind::kNumbers:
+                AppendValues(to.numbers, from.numbers);
+                break;
+            case SColumn::EKind::kStrings:
+                AppendValues(to.strings, from.strings);
+                break;
+            case SColumn::EKind::kCells:
+                AppendValues(to.cells, from.cells);
+                break;
+            }
+        }
+    };
+    const size_t used = std::clamp<size_t>(threads, 1, std::max<size_t>(count, 1));
+    if (used == 1) {
+        for (size_t k = 0; k < count; ++k)
+            join(k);
+    } else {
+        std::vector<std::thread> workers;
+        workers.reserve(used);
+        for (size_t t = 0; t < used; ++t)
+            workers.emplace_back([&, t] {
+                for (size_t k = t; k < count; k += used)
+                    join(k);
+            });
+        for (std::thread& worker : workers)
+            worker.join();
+    }
+    mState->rows = static_cast<int32_t>(rows);
+    for (std::unique_ptr<vl_CImportColumns>& store : later)
+        store->BeginAs(*this);
 }
 
 std::unique_ptr<vl_CHomoCaseArray> vl_CImportColumns::MakeCaseArray(const std::vector<qel_CString>& names,

@@ -36,8 +36,20 @@ public:
     // hint, taken while no cell is stored.
     void ExpectRows(size_t columns, size_t rows);
     bool ExpectsRows() const;
+    // Empty again, reading numbers and words as other reads them; no look at the user's
+    // punctuation, so that a store for another thread can be made ready on the main thread.
+    void BeginAs(const vl_CImportColumns& other);
     // The cell of the column in the current row; each column at most once per row.
     void Store(size_t column, std::string_view text);
+    // Store without the importer's own conversion, for any thread (one store per thread):
+    // false for a cell only that conversion reads (a date, a number with a unit, a true or
+    // false word), after which the store is of no further use for this read.
+    bool TryStore(size_t column, std::string_view text);
+    // The rows of each store of later, in order, follow these, each column of the kind one
+    // read of all the rows would have given it (numbers, strings or value cells); the
+    // columns are joined on up to threads threads, each with room for expectedRows rows
+    // (more joins to come need not move them). The stores of later are empty afterwards.
+    void Append(std::vector<std::unique_ptr<vl_CImportColumns>>& later, size_t threads, size_t expectedRows = 0);
     // The current row is complete: the next Store goes into a new one.
     void EndRow();
     int32_t GetRowCount() const;
@@ -52,6 +64,7 @@ public:
 
 private:
     struct SState;
+    bool StoreCell(size_t column, std::string_view text, bool convert);
     const vl_CTextImporterImp& mImporter;
     std::unique_ptr<SState> mState;
 };

@@ -1,12 +1,15 @@
 #include "vl_CLineBasedTextImporter.h"
 
 #include "vl_CCollectionCases.h"
+#include "vl_CDataElement.h"
 #include "vl_CHomoCaseArray.h"
 #include "vl_CImportColumns.h"
 #include "vl_CImportResults.h"
 #include "vl_CImportTokenizer.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -47,6 +50,10 @@ void vl_CLineBasedTextImporter::Parse(vl_CImportTokenizer& tokenizer, vl_CImport
             StripBracketed('<', '>');
         if (!HandlePreambleLine(mLineIndex))
             HandleDataLine(mLineIndex);
+        if (ReadsRestInChunks(stripTags)) {
+            ReadRestInChunks();
+            break;
+        }
     }
     EndParse();
 }
@@ -222,35 +229,6 @@ void vl_CLineBasedTextImporter::ReadCaseLine()
     mColumns->EndRow();
 }
 
-void vl_CLineBasedTextImporter::ReadPlainCaseLine(char delimiter)
-{
-    // A line without quotes is one line of the text: its one line break ends it.
-    std::string_view line(mLine);
-    if (!line.empty() && line.back() == '\n')
-        line.remove_suffix(1);
-    const auto trimmed = [](std::string_view field) {
-        const size_t first = field.find_first_not_of(' ');
-        if (first == std::string_view::npos)
-            return std::string_view();
-        return field.substr(first, field.find_last_not_of(' ') - first + 1);
-    };
-    size_t k = 0;
-    size_t from = 0;
-    for (;;) {
-        const size_t to = line.find(delimiter, from);
-        if (k >= mReferences.size())
-            AddAttributes(1);
-        StoreCell(k, trimmed(line.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from)));
-        ++mCellCount;
-        ++k;
-        if (to == std::string_view::npos)
-            break;
-        from = to + 1;
-    }
-    mRead = static_cast<int32_t>(mLine.size());
-    mColumns->EndRow();
-}
-
 namespace {
 
 // A field that starts and ends with a double quote, with each doubled quote inside made
@@ -269,7 +247,80 @@ void UndoubleQuotes(std::string& text)
     text = '"' + inner + '"';
 }
 
+std::string_view TrimmedOfBlanks(std::string_view field)
+{
+    const size_t first = field.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return field.substr(first, field.find_last_not_of(' ') - first + 1);
+}
+
+// A case line without its line break, split at every delimiter, each field trimmed of
+// blanks as ReadField trims it; store(k, text) takes field k.
+template <class Store>
+void SplitPlainLine(std::string_view line, char delimiter, Store&& store)
+{
+    size_t k = 0;
+    size_t from = 0;
+    for (;;) {
+        const size_t to = line.find(delimiter, from);
+        store(k++, TrimmedOfBlanks(line.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from)));
+        if (to == std::string_view::npos)
+            return;
+        from = to + 1;
+    }
+}
+
+// A one-line record (no line break or carriage return in it) where every quote toggles,
+// split at the delimiters outside quotes, each field as ReadField gives it.
+template <class Store>
+void SplitQuotedLine(std::string_view line, char delimiter, Store&& store)
+{
+    size_t k = 0;
+    size_t from = 0;
+    bool inQuotes = false;
+    std::string text;
+    for (size_t i = 0;; ++i) {
+        if (i < line.size()) {
+            if (line[i] == '"')
+                inQuotes = !inQuotes;
+            if (inQuotes || line[i] != delimiter)
+                continue;
+        }
+        const std::string_view field = TrimmedOfBlanks(line.substr(from, i - from));
+        if (field.find('"') == std::string_view::npos) {
+            store(k++, field);
+        } else {
+            text.assign(field);
+            UndoubleQuotes(text);
+            store(k++, std::string_view(text));
+        }
+        if (i >= line.size())
+            return;
+        from = i + 1;
+    }
+}
+
 } // namespace
+
+void vl_CLineBasedTextImporter::StoreCaseField(size_t k, std::string_view text)
+{
+    if (k >= mReferences.size())
+        AddAttributes(1);
+    StoreCell(k, text);
+    ++mCellCount;
+}
+
+void vl_CLineBasedTextImporter::ReadPlainCaseLine(char delimiter)
+{
+    // A line without quotes is one line of the text: its one line break ends it.
+    std::string_view line(mLine);
+    if (!line.empty() && line.back() == '\n')
+        line.remove_suffix(1);
+    SplitPlainLine(line, delimiter, [this](size_t k, std::string_view text) { StoreCaseField(k, text); });
+    mRead = static_cast<int32_t>(mLine.size());
+    mColumns->EndRow();
+}
 
 bool vl_CLineBasedTextImporter::ReadQuotedCaseLine(char delimiter)
 {
@@ -279,36 +330,161 @@ bool vl_CLineBasedTextImporter::ReadQuotedCaseLine(char delimiter)
     line.remove_suffix(1);
     if (line.find_first_of("\r\n") != std::string_view::npos)
         return false;
-    // The field ends: each delimiter outside quotes, every quote toggling, as NextChar does.
-    std::vector<size_t> ends;
-    bool inQuotes = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"')
-            inQuotes = !inQuotes;
-        else if (!inQuotes && line[i] == delimiter)
-            ends.push_back(i);
-    }
-    ends.push_back(line.size());
-    size_t k = 0;
-    size_t from = 0;
-    std::string text;
-    for (const size_t to : ends) {
-        if (k >= mReferences.size())
-            AddAttributes(1);
-        std::string_view field = line.substr(from, to - from);
-        const size_t first = field.find_first_not_of(' ');
-        field = first == std::string_view::npos ? std::string_view()
-                                                : field.substr(first, field.find_last_not_of(' ') - first + 1);
-        text.assign(field);
-        UndoubleQuotes(text);
-        StoreCell(k, text);
-        ++mCellCount;
-        ++k;
-        from = to + 1;
-    }
+    SplitQuotedLine(line, delimiter, [this](size_t k, std::string_view text) { StoreCaseField(k, text); });
     mRead = static_cast<int32_t>(mLine.size());
     mColumns->EndRow();
     return true;
+}
+
+namespace {
+
+std::atomic<size_t> sCaseLinesPerChunk{0};
+// Enough lines for a thread's start to pay, few enough that a wave of chunks holds a
+// small part of a large text.
+constexpr size_t kCaseLinesPerChunk = 16384;
+
+// A case line of the chunked read: where its text lies in the tokenizer's text, or, for a
+// line the splitters do not cover, the first of its fields (split on the main thread).
+struct SCaseLine {
+    uint32_t start;
+    uint32_t length;
+    static constexpr uint32_t kSplit = UINT32_MAX;
+};
+
+} // namespace
+
+void vl_CLineBasedTextImporter::SetCaseLinesPerChunk(size_t lines)
+{
+    sCaseLinesPerChunk = lines;
+}
+
+bool vl_CLineBasedTextImporter::ReadsRestInChunks(bool stripTags) const
+{
+    if (stripTags || !ReadsCaseLinesAlike() || GetPlainDelimiter() == 0 || !mPreambleDone || !mAttributesCreated ||
+        !mHeaderChecked || mColumns->GetRowCount() == 0 || mTokenizer->AtEndOfInput())
+        return false;
+    if (sCaseLinesPerChunk > 0)
+        return true;
+    vl_STextRange left;
+    mTokenizer->GetRemaining(left);
+    return left.endCut >= (1 << 20) && std::thread::hardware_concurrency() > 1;
+}
+
+void vl_CLineBasedTextImporter::ReadRestInChunks()
+{
+    // The lines are found and tested here, in order, as the serial read finds them (its
+    // line joins and content tests read the tokenizer's counters); the splitting and the
+    // conversion of the cells, most of the work, go to the threads, each into a store of
+    // its own that joins the others in order at the end. A chunk with a cell only the
+    // importer's own conversion reads (which may look at the user's settings) is read
+    // again here, after the threads, with that conversion.
+    const char delimiter = GetPlainDelimiter();
+    const std::string_view text = mTokenizer->GetText();
+    std::vector<SCaseLine> lines;
+    std::vector<std::string> splitFields;
+    std::vector<uint32_t> splitEnds;
+    while (!mTokenizer->AtEndOfInput()) {
+        vl_STextRange at;
+        mTokenizer->GetPosition(at);
+        ReadNextLine();
+        if (!IsContentLine(mLineIndex))
+            continue;
+        // A line of one physical line (its line break, folded or not, after its text) lies
+        // in the text as it stands; joined lines hold carriage returns.
+        const bool inText = mLine.find('\r') == std::string::npos;
+        const bool splits = mQuotes == EQuotes::kNone || mQuotes == EQuotes::kAll || mLine.find('"') == std::string::npos;
+        if (inText && splits) {
+            lines.push_back({static_cast<uint32_t>(at.start), static_cast<uint32_t>(mLine.size() - 1)});
+            continue;
+        }
+        lines.push_back({SCaseLine::kSplit, static_cast<uint32_t>(splitEnds.size())});
+        char ended = 0;
+        std::string field;
+        while (!IsLineEnd(ended) && mRead < static_cast<int32_t>(mLine.size())) {
+            field.clear();
+            ended = ReadField(field);
+            splitFields.push_back(field);
+        }
+        splitEnds.push_back(static_cast<uint32_t>(splitFields.size()));
+    }
+    if (lines.empty())
+        return;
+    // The chunks go in waves of one a thread, each wave's stores joining the columns
+    // before the next wave is read, so that beside the columns only a wave's stores are
+    // held, not the whole text's a second time.
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const size_t perChunk = sCaseLinesPerChunk > 0 ? sCaseLinesPerChunk.load() : kCaseLinesPerChunk;
+    const size_t chunkCount = (lines.size() + perChunk - 1) / perChunk;
+    const size_t rows = static_cast<size_t>(mColumns->GetRowCount()) + lines.size();
+    struct SChunk {
+        std::unique_ptr<vl_CImportColumns> columns;
+        size_t fields = 0;
+        int64_t cells = 0;
+        bool converted = true;
+    };
+    std::vector<SChunk> wave(std::min(threads, chunkCount));
+    // The words the plain conversion compares with are looked up once before the threads.
+    (void)vl_CDataElement::IsTrueWord("");
+    (void)vl_CDataElement::IsFalseWord("");
+    const auto readChunk = [&](SChunk& chunk, size_t c, bool convert) {
+        chunk.columns = std::make_unique<vl_CImportColumns>(*this);
+        chunk.columns->BeginAs(*mColumns);
+        const size_t first = c * perChunk;
+        const size_t end = std::min(lines.size(), first + perChunk);
+        chunk.columns->ExpectRows(mReferences.size(), end - first);
+        chunk.fields = 0;
+        chunk.cells = 0;
+        chunk.converted = true;
+        vl_CImportColumns& columns = *chunk.columns;
+        const auto store = [&](size_t k, std::string_view cell) {
+            chunk.fields = std::max(chunk.fields, k + 1);
+            ++chunk.cells;
+            if (convert)
+                columns.Store(k, cell);
+            else if (chunk.converted)
+                chunk.converted = columns.TryStore(k, cell);
+        };
+        for (size_t i = first; i < end && chunk.converted; ++i) {
+            const SCaseLine& line = lines[i];
+            if (line.start == SCaseLine::kSplit) {
+                const uint32_t from = line.length == 0 ? 0 : splitEnds[line.length - 1];
+                for (uint32_t f = from; f < splitEnds[line.length]; ++f)
+                    store(f - from, splitFields[f]);
+            } else {
+                const std::string_view body = text.substr(line.start, line.length);
+                if (mQuotes == EQuotes::kNone || body.find('"') == std::string_view::npos)
+                    SplitPlainLine(body, delimiter, store);
+                else
+                    SplitQuotedLine(body, delimiter, store);
+            }
+            columns.EndRow();
+        }
+    };
+    size_t fields = 0;
+    std::vector<std::unique_ptr<vl_CImportColumns>> stores;
+    for (size_t next = 0; next < chunkCount; next += wave.size()) {
+        const size_t count = std::min(wave.size(), chunkCount - next);
+        {
+            std::vector<std::thread> workers;
+            workers.reserve(count);
+            for (size_t t = 0; t < count; ++t)
+                workers.emplace_back([&, t] { readChunk(wave[t], next + t, false); });
+            for (std::thread& worker : workers)
+                worker.join();
+        }
+        stores.clear();
+        for (size_t t = 0; t < count; ++t) {
+            if (!wave[t].converted)
+                readChunk(wave[t], next + t, true);
+            fields = std::max(fields, wave[t].fields);
+            mCellCount += wave[t].cells;
+            stores.push_back(std::move(wave[t].columns));
+        }
+        mColumns->Append(stores, threads, rows);
+    }
+    // The attributes a longer line adds, as the serial read adds them, in order.
+    if (fields > mReferences.size())
+        AddAttributes(static_cast<int32_t>(fields - mReferences.size()));
 }
 
 void vl_CLineBasedTextImporter::StoreCell(size_t column, std::string_view text)
@@ -337,25 +513,51 @@ bool vl_CLineBasedTextImporter::LeavesLeadingQuoteOpen(std::string_view text, bo
 {
     if (!inQuotes && text.find('"') == std::string_view::npos)
         return false;
-    bool fieldStart = !inQuotes;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inQuotes) {
-            if (c == '"') {
-                if (i + 1 < text.size() && text[i + 1] == '"')
-                    ++i;
-                else
-                    inQuotes = false;
-            }
+    // Only quotes can change the answer, so the text is walked from quote to quote rather
+    // than character by character: a quote outside quotes opens a field when it stands at a
+    // field's start (after the text's start or a delimiter, blanks between), and a field
+    // open runs to the next quote that is not doubled. The tab score asks this of every
+    // line of a CSV file with quoted names, where a walk through each character (and the
+    // virtual delimiter test on it) took a third of the import.
+    const auto closing = [&text](size_t from) {
+        for (;;) {
+            const size_t at = text.find('"', from);
+            if (at == std::string_view::npos || at + 1 >= text.size() || text[at + 1] != '"')
+                return at;
+            from = at + 2;
+        }
+    };
+    size_t region = 0;
+    // Whether the region's start is a field start: the text's start outside quotes; after a
+    // quote, ordinary or closing, only when a quote is a delimiter of its own.
+    bool regionStartsField = !inQuotes;
+    const bool quoteDelimits = IsDelimiter('"');
+    if (inQuotes) {
+        const size_t close = closing(0);
+        if (close == std::string_view::npos)
+            return true;
+        region = close + 1;
+    }
+    const bool blankDelimits = IsDelimiter(' ');
+    for (;;) {
+        const size_t quote = text.find('"', region);
+        if (quote == std::string_view::npos)
+            return false;
+        size_t before = quote;
+        while (before > region && text[before - 1] == ' ')
+            --before;
+        const bool startsField = (before < quote && blankDelimits) ||
+                                 (before == region ? regionStartsField : IsDelimiter(text[before - 1]));
+        regionStartsField = quoteDelimits;
+        if (!startsField) {
+            region = quote + 1;
             continue;
         }
-        if (fieldStart && c == ' ')
-            continue;
-        if (fieldStart && c == '"')
-            inQuotes = true;
-        fieldStart = IsDelimiter(c);
+        const size_t close = closing(quote + 1);
+        if (close == std::string_view::npos)
+            return true;
+        region = close + 1;
     }
-    return inQuotes;
 }
 
 bool vl_CLineBasedTextImporter::LeavesQuoteOpen() const

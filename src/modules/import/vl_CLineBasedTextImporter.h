@@ -30,7 +30,13 @@ class vl_CTextToken;
 // line break inside quotes continues the line, when the quote closes later in the text,
 // and a doubled quote inside a wholly quoted field reads as one quote.
 //
-// One instance serves one parse at a time; main thread.
+// Past the first case line of a large text, an importer that reads its case lines alike
+// (ReadsCaseLinesAlike) finds and tests the rest of its lines in order, then splits them
+// and converts their cells on several threads, a chunk of lines each, into stores that
+// join in order: the cases are those the read line by line gives.
+//
+// One instance serves one parse at a time; main thread (the threads of the chunked read
+// are its own, and end before Parse returns).
 class vl_CLineBasedTextImporter : public vl_CTextImporterImp {
 public:
     enum class EQuotes { kNone, kAll, kLeading };
@@ -74,6 +80,14 @@ public:
     // splits at it outside quotes; 0 here: every field goes through ReadField.
     virtual char GetPlainDelimiter() const { return 0; }
 
+    // Whether the case lines after the first may be split and converted apart from the
+    // line tests, in chunks on several threads: true only for an importer whose case lines
+    // go through ReadCaseLine as this class reads them.
+    virtual bool ReadsCaseLinesAlike() const { return false; }
+    // Case lines per chunk of that read; 0 (the default) gives one chunk per thread, and
+    // none below a megabyte of text. A setting for tests, which put a border everywhere.
+    static void SetCaseLinesPerChunk(size_t lines);
+
     // Items of text between runs of the separator, and how many are valid names as they
     // stand.
     static void CountNameItems(std::string_view text, char separator, int32_t& valid, int32_t& count);
@@ -116,6 +130,13 @@ private:
     // delimiters outside quotes, each field as ReadField gives it; false (nothing read) for
     // a line this does not cover: a carriage return, or a line break before the end.
     bool ReadQuotedCaseLine(char delimiter);
+    // After the first case line: whether the rest goes in chunks (ReadsCaseLinesAlike, a
+    // plain delimiter, and text enough), and that read, to the end of the text.
+    bool ReadsRestInChunks(bool stripTags) const;
+    void ReadRestInChunks();
+    // Field k of the current case line, counted, with an attribute added for a field past
+    // the last.
+    void StoreCaseField(size_t k, std::string_view text);
     // The cell of a column in the current case line, kept until the parse ends.
     void StoreCell(size_t column, std::string_view text);
     // Gives the case array the cases read, column by column (EndParse).

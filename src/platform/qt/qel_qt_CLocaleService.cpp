@@ -96,6 +96,34 @@ int32_t qel_qt_CLocaleService::Compare(std::string_view a, std::string_view b, b
     return result < 0 ? -1 : (result > 0 ? 1 : 0);
 }
 
+namespace {
+
+class CSortKeys : public qel_MLocaleService::MCollationKeys {
+public:
+    CSortKeys(const QCollator& collator, const std::vector<std::string_view>& texts)
+    {
+        mKeys.reserve(texts.size());
+        for (const std::string_view text : texts)
+            mKeys.push_back(collator.sortKey(FromUtf8(text)));
+    }
+    int32_t Compare(size_t i, size_t j) const override
+    {
+        const int result = mKeys[i].compare(mKeys[j]);
+        return result < 0 ? -1 : (result > 0 ? 1 : 0);
+    }
+
+private:
+    std::vector<QCollatorSortKey> mKeys;
+};
+
+} // namespace
+
+std::unique_ptr<qel_MLocaleService::MCollationKeys>
+qel_qt_CLocaleService::MakeCollationKeys(const std::vector<std::string_view>& texts, bool ignoreCase) const
+{
+    return std::make_unique<CSortKeys>(ignoreCase ? mCaseInsensitive : mCaseSensitive, texts);
+}
+
 void qel_qt_CLocaleService::ToLower(std::string& text) const
 {
     MapWellFormedRuns(text, [this](const QString& run) { return mLocale.toLower(run); });

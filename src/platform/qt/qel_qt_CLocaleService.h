@@ -24,6 +24,10 @@ public:
     // left unknown: neither QLocale nor the C library tells one.
     std::string GetDigitGrouping() const override;
     int32_t Compare(std::string_view a, std::string_view b, bool ignoreCase) const override;
+    // The collator's sort keys, one per text, made once: a key comparison gives the
+    // collator's comparison without decoding both texts again.
+    std::unique_ptr<MCollationKeys> MakeCollationKeys(const std::vector<std::string_view>& texts,
+                                                      bool ignoreCase) const override;
     void ToLower(std::string& text) const override;
     void ToUpper(std::string& text) const override;
     char32_t FoldCase(char32_t c) const override;

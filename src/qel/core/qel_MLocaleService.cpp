@@ -18,7 +18,28 @@ SServiceState& State()
     return state;
 }
 
+// Keys that are the texts themselves, compared through the service.
+class CTextKeys : public qel_MLocaleService::MCollationKeys {
+public:
+    CTextKeys(const qel_MLocaleService& service, const std::vector<std::string_view>& texts, bool ignoreCase)
+        : mService(service), mTexts(texts), mIgnoreCase(ignoreCase)
+    {
+    }
+    int32_t Compare(size_t i, size_t j) const override { return mService.Compare(mTexts[i], mTexts[j], mIgnoreCase); }
+
+private:
+    const qel_MLocaleService& mService;
+    const std::vector<std::string_view>& mTexts;
+    bool mIgnoreCase;
+};
+
 } // namespace
+
+std::unique_ptr<qel_MLocaleService::MCollationKeys>
+qel_MLocaleService::MakeCollationKeys(const std::vector<std::string_view>& texts, bool ignoreCase) const
+{
+    return std::make_unique<CTextKeys>(*this, texts, ignoreCase);
+}
 
 const qel_MLocaleService& qel_MLocaleService::Get()
 {

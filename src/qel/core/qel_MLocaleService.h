@@ -2,9 +2,12 @@
 // platform layer reports them to the framework.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What the framework asks of the user's locale: the decimal point and thousands separator
 // for numbers, and the comparison and case mapping of UTF-8 texts. The platform layer
@@ -39,6 +42,20 @@ public:
     // character width) compare 0. Must be a strict weak order for every pair of byte
     // strings, ill-formed UTF-8 included.
     virtual int32_t Compare(std::string_view a, std::string_view b, bool ignoreCase) const = 0;
+
+    // Texts prepared once for many comparisons in the user's collation, as a sort makes
+    // them: Compare(i, j) answers as the service's Compare(texts[i], texts[j], ignoreCase)
+    // does. Owned by whoever made them; valid while the texts they were made of are.
+    class MCollationKeys {
+    public:
+        virtual ~MCollationKeys() = default;
+        virtual int32_t Compare(size_t i, size_t j) const = 0;
+    };
+    // Keys of the texts (borrowed: they must outlive the keys). This service's Compare
+    // on the texts themselves unless a platform can do better (a collator's sort keys,
+    // made once per text rather than once per comparison).
+    virtual std::unique_ptr<MCollationKeys> MakeCollationKeys(const std::vector<std::string_view>& texts,
+                                                              bool ignoreCase) const;
 
     // The user's case mapping of a whole text, in place; the byte length may change (a
     // mapping may turn one character into several). Ill-formed bytes stay as they are.

@@ -2,6 +2,7 @@
 
 #include "qel_CIndexSet.h"
 #include "qel_Exceptions.h"
+#include "qel_MLocaleService.h"
 #include "qel_UTextUtilities.h"
 #include "vl_CDataElement.h"
 
@@ -443,14 +444,23 @@ std::vector<int32_t> SortKeys(const std::vector<SSortKey>& keys, const std::vect
                 sorted[first + i] = items[i].position;
             break;
         }
-        case kSortText:
+        case kSortText: {
+            // The texts' collation keys are made once for the sort, not once for each of
+            // the n log n comparisons: the user's collator decodes and weighs both texts
+            // of every comparison otherwise. The keys compare as CompareKeys compares the
+            // texts.
+            const std::vector<std::string_view> views(texts.begin(), texts.end());
+            const std::unique_ptr<qel_MLocaleService::MCollationKeys> collation =
+                qel_MLocaleService::Get().MakeCollationKeys(views, false);
             std::stable_sort(sorted.begin() + static_cast<ptrdiff_t>(first),
                              sorted.begin() + static_cast<ptrdiff_t>(last), [&](int32_t a, int32_t b) {
-                                 const int32_t order = CompareKeys(keys[static_cast<size_t>(a)],
-                                                                   keys[static_cast<size_t>(b)], texts);
+                                 const int32_t order =
+                                     collation->Compare(static_cast<size_t>(keys[static_cast<size_t>(a)].text),
+                                                        static_cast<size_t>(keys[static_cast<size_t>(b)].text));
                                  return ascending ? order < 0 : order > 0;
                              });
             break;
+        }
         case kSortEmpty:
         case kSortOther:
             break;

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cctype>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -566,22 +567,82 @@ void vl_CImportTokenizer::Prescan()
     mFirstKeptChunk = 0;
     mLineStarts.clear();
     mLongLines.clear();
-    // Grown one by one, the records would hold their old and new storage together at the
-    // peak of an import: they are sized from the line breaks first (a CR LF counted once).
-    const std::string_view rest = mText.substr(static_cast<size_t>(std::max(mPos, 0)));
-    size_t breaks = static_cast<size_t>(std::count(rest.begin(), rest.end(), '\n'));
-    if (mHasCR)
-        for (size_t i = 0; i < rest.size(); ++i)
-            breaks += rest[i] == '\r' && (i + 1 == rest.size() || rest[i + 1] != '\n');
-    mLineStarts.reserve(breaks + 2);
     mLongestLine = 0;
     mRange.currentLine = 0;
     mLineStart = mPos;
     mPrevStart = mPos;
     mPrevLength = 0;
     mQuote = false;
-    CountKeywords(mPos, End());
-    PrescanLines();
+    // A large text is counted in stretches of whole lines on several threads (and its
+    // keywords on one more); each stretch starts after a line feed, which ends a line
+    // however line ends fold, and knows the line before it from the text.
+    const int32_t end = End();
+    std::vector<int32_t> borders{mPos};
+    if (end - mPos >= kThreadedScanBytes) {
+        const int32_t pieces = static_cast<int32_t>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8));
+        for (int32_t k = 1; k < pieces; ++k) {
+            const int32_t from = std::max(borders.back(), mPos + static_cast<int32_t>(static_cast<int64_t>(end - mPos) * k / pieces));
+            const void* lf = std::memchr(mText.data() + from, '\n', static_cast<size_t>(end - from));
+            if (lf == nullptr)
+                break;
+            const auto next = static_cast<int32_t>(static_cast<const char*>(lf) - mText.data()) + 1;
+            if (next < end && next > borders.back())
+                borders.push_back(next);
+        }
+    }
+    borders.push_back(end);
+    std::vector<SScanned> stretches(borders.size() - 1);
+    if (stretches.size() == 1) {
+        CountKeywords(mPos, end);
+        ScanLines(mPos, end, mPos, 0, stretches[0]);
+    } else {
+        std::vector<std::thread> workers;
+        workers.reserve(stretches.size() + 1);
+        workers.emplace_back([this, end] { CountKeywords(mPos, end); });
+        for (size_t k = 0; k < stretches.size(); ++k)
+            workers.emplace_back([this, k, &borders, &stretches] {
+                int32_t previousStart = borders[k];
+                int32_t previousLength = 0;
+                if (k > 0)
+                    LineBefore(borders[0], borders[k], previousStart, previousLength);
+                ScanLines(borders[k], borders[k + 1], previousStart, previousLength, stretches[k]);
+            });
+        for (std::thread& worker : workers)
+            worker.join();
+    }
+    // The stretches' lines in order, the counters in chunks of kChunkLines lines.
+    size_t lines = 0;
+    for (const SScanned& stretch : stretches)
+        lines += stretch.lines.size();
+    mLineStarts.reserve(lines + 2);
+    mChunks.reserve((lines + 1) / kChunkLines + 1);
+    for (SScanned& stretch : stretches) {
+        for (auto& [line, counts] : stretch.longLines)
+            mLongLines.emplace_back(line + static_cast<int32_t>(mLineCount), counts);
+        size_t taken = 0;
+        while (taken < stretch.lines.size()) {
+            if (mLineCount % kChunkLines == 0) {
+                mChunks.emplace_back();
+                mChunks.back().reserve(kChunkLines);
+            }
+            const size_t n = std::min(stretch.lines.size() - taken, kChunkLines - mLineCount % kChunkLines);
+            mChunks.back().insert(mChunks.back().end(), stretch.lines.begin() + static_cast<ptrdiff_t>(taken),
+                                  stretch.lines.begin() + static_cast<ptrdiff_t>(taken + n));
+            taken += n;
+            mLineCount += n;
+        }
+        mLineStarts.insert(mLineStarts.end(), stretch.starts.begin(), stretch.starts.end());
+        mLongestLine = std::max(mLongestLine, stretch.longest);
+        stretch.lines = std::vector<SCompactCounts>();
+        stretch.starts = std::vector<int32_t>();
+    }
+    mRange.currentLine = static_cast<int32_t>(mLineCount);
+    const SScanned& last = stretches.back();
+    mPos = end;
+    mPrevStart = last.previousStart;
+    mPrevLength = last.previousLength;
+    mLineStart = last.openStart;
+    mRecord.mCounts = last.open;
     if (mRecord.mCounts[0] > 0) {
         // A last line without a line end.
         mPrevLength = mPos - mLineStart;
@@ -593,19 +654,51 @@ void vl_CImportTokenizer::Prescan()
     mRecording = false;
 }
 
-void vl_CImportTokenizer::PrescanLines()
+void vl_CImportTokenizer::LineBefore(int32_t first, int32_t start, int32_t& lineStart, int32_t& length) const
 {
+    // start follows a line feed. Folded, a CR LF ends the line before; unfolded, the CR
+    // ends a line of its own and the feed an empty one.
+    int32_t end = start - 1;
+    if (mFoldCRLF && end > first && mText[static_cast<size_t>(end - 1)] == '\r')
+        --end;
+    int32_t from = end;
+    while (from > first && mText[static_cast<size_t>(from - 1)] != '\n' && mText[static_cast<size_t>(from - 1)] != '\r')
+        --from;
+    lineStart = from;
+    length = end - from;
+}
+
+void vl_CImportTokenizer::ScanLines(int32_t from, int32_t end, int32_t previousStart, int32_t previousLength,
+                                    SScanned& out) const
+{
+    // A line at a time, with the counts GetChar would make, as the lines' records store
+    // them (EndLine).
     const auto* text = reinterpret_cast<const unsigned char*>(mText.data());
-    const int32_t end = End();
-    while (mPos < end) {
-        const auto rest = static_cast<size_t>(end - mPos);
-        const size_t length = NextLineBreak(mText.substr(static_cast<size_t>(mPos), rest));
+    int32_t pos = from;
+    vl_CTextToken record;
+    const auto endLine = [&](int32_t lineStart) {
+        out.longest = std::max(out.longest, record.mCounts[0]);
+        SCompactCounts compact{};
+        if (record.mCounts[0] >= kLongLine) {
+            compact[0] = kLongLine;
+            out.longLines.emplace_back(static_cast<int32_t>(out.lines.size()), record.mCounts);
+        } else {
+            for (size_t k = 0; k < compact.size(); ++k)
+                compact[k] = static_cast<uint8_t>(record.mCounts[k]);
+        }
+        out.lines.push_back(compact);
+        out.starts.push_back(lineStart);
+        record.Reset();
+    };
+    while (pos < end) {
+        const auto rest = static_cast<size_t>(end - pos);
+        const size_t length = NextLineBreak(mText.substr(static_cast<size_t>(pos), rest));
         // The line's characters and its line end, then the counters that GetChar works out
         // from the quotes and from the previous line.
         const size_t counted = std::min(length + 1, rest);
-        std::array<uint32_t, vl_CTextToken::kCounterCount>& counts = mRecord.mCounts;
-        CountRun(text + mPos, counted, counts);
-        const unsigned char* line = text + mPos;
+        std::array<uint32_t, vl_CTextToken::kCounterCount>& counts = record.mCounts;
+        CountRun(text + pos, counted, counts);
+        const unsigned char* line = text + pos;
         if (std::memchr(line, '"', length) == nullptr) {
             counts[9] = counts[8];
         } else {
@@ -617,24 +710,34 @@ void vl_CImportTokenizer::PrescanLines()
             }
             counts[9] = commas;
         }
-        const unsigned char* above = text + mPrevStart;
-        const size_t under = std::min(length, static_cast<size_t>(std::max(mPrevLength, 0)));
+        const unsigned char* above = text + previousStart;
+        const size_t under = std::min(length, static_cast<size_t>(std::max(previousLength, 0)));
         uint32_t blanks = 0;
         uint32_t digits = 0;
         CountUnder(line, above, under, blanks, digits);
         counts[10] = blanks;
         counts[11] = digits;
-        mPos += static_cast<int32_t>(counted);
-        if (counted == length)
-            break; // a last line without a line end: Prescan ends it
-        if (line[length] == '\r' && mFoldCRLF && mPos < end && text[mPos] == '\n') {
-            ++mPos;
-            mRecord.CountChar('\n', 0, false);
+        const int32_t lineStart = pos;
+        pos += static_cast<int32_t>(counted);
+        if (counted == length) {
+            // A last line without a line end: Prescan ends it.
+            out.open = counts;
+            out.openStart = lineStart;
+            out.previousStart = previousStart;
+            out.previousLength = previousLength;
+            return;
         }
-        mPrevLength = static_cast<int32_t>(length);
-        EndLine();
-        mLineStart = mPos;
+        if (line[length] == '\r' && mFoldCRLF && pos < end && text[pos] == '\n') {
+            ++pos;
+            record.CountChar('\n', 0, false);
+        }
+        previousLength = static_cast<int32_t>(length);
+        previousStart = lineStart;
+        endLine(lineStart);
     }
+    out.openStart = pos;
+    out.previousStart = previousStart;
+    out.previousLength = previousLength;
 }
 
 vl_CImportTokenizer::SCompactCounts vl_CImportTokenizer::CountStoredLine(size_t j) const

@@ -158,9 +158,29 @@ private:
     std::string_view StoredText(size_t j) const;
     // Counts every occurrence of each keyword that starts in [from, to) and ends by to.
     void CountKeywords(int32_t from, int32_t to);
-    // Prescan's pass over the lines: counted a line at a time, with the counts GetChar
-    // would make.
-    void PrescanLines();
+    // What the pre-scan finds in a stretch of whole lines: each line's counters, start and
+    // full counters when it is long (numbered within the stretch), the longest line; and,
+    // where the text ends without a line end, that last line's counters and start (else
+    // openStart is the stretch's end), with the line before it (previousStart and
+    // previousLength, as mPrevStart and mPrevLength hold them).
+    struct SScanned {
+        std::vector<SCompactCounts> lines;
+        std::vector<int32_t> starts;
+        std::vector<std::pair<int32_t, SCounts>> longLines;
+        uint32_t longest = 0;
+        SCounts open{};
+        int32_t openStart = 0;
+        int32_t previousStart = 0;
+        int32_t previousLength = 0;
+    };
+    // Texts of this size and more are pre-scanned on several threads.
+    static constexpr int32_t kThreadedScanBytes = 1 << 20;
+    // Counts the lines of [from, end), which starts a line, after the line at previousStart
+    // of previousLength characters; reads only the text (any thread).
+    void ScanLines(int32_t from, int32_t end, int32_t previousStart, int32_t previousLength, SScanned& out) const;
+    // The start and length (without its line end) of the line before the line at start,
+    // which follows a line feed, looking back no further than first.
+    void LineBefore(int32_t first, int32_t start, int32_t& lineStart, int32_t& length) const;
 
     // The text read: the caller's bytes, the bytes read from the source, or the decoded
     // text in mStorage.

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
@@ -389,5 +390,191 @@ TEST_F(VlDelimitedTextImporters, SplitLinesGiveTheCellsOfFieldByFieldReading)
         EXPECT_FALSE(split.empty());
         EXPECT_EQ(split, CellsOf(csvByField, text));
         EXPECT_EQ(CellsOf(comma, text), CellsOf(commaByField, text));
+    }
+}
+
+namespace {
+
+// The quote state a text leaves, walked character by character: the reading a field that
+// begins with a double quote gets (blanks before it skipped, a doubled quote inside it
+// standing for one), for any set of delimiters.
+template <class Importer>
+bool LeavesQuoteOpenByCharacter(const Importer& importer, std::string_view text, bool inQuotes)
+{
+    bool fieldStart = !inQuotes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inQuotes) {
+            if (c == '"') {
+                if (i + 1 < text.size() && text[i + 1] == '"')
+                    ++i;
+                else
+                    inQuotes = false;
+            }
+            continue;
+        }
+        if (fieldStart && c == ' ')
+            continue;
+        if (fieldStart && c == '"')
+            inQuotes = true;
+        fieldStart = importer.IsDelimiter(c);
+    }
+    return inQuotes;
+}
+
+template <class Base>
+class LQuoteState : public Base {
+public:
+    using Base::LeavesLeadingQuoteOpen;
+};
+
+// An importer to whom a quote is a delimiter too, the one case where a field starts right
+// after a quote.
+class CQuoteDelimited : public vl_CTabDelimTextImporter {
+public:
+    bool IsDelimiter(char ch) const override { return ch == '"' || vl_CTabDelimTextImporter::IsDelimiter(ch); }
+    using vl_CTabDelimTextImporter::LeavesLeadingQuoteOpen;
+};
+
+template <class Importer>
+void CheckEveryShortText(const Importer& importer, std::string_view alphabet)
+{
+    // Every text of up to 7 characters over the alphabet, from inside and outside quotes.
+    std::string text;
+    int64_t mismatches = 0;
+    const auto visit = [&](const auto& self, size_t length) -> void {
+        for (const bool inQuotes : {false, true})
+            if (importer.LeavesLeadingQuoteOpen(text, inQuotes) !=
+                LeavesQuoteOpenByCharacter(importer, text, inQuotes)) {
+                if (++mismatches <= 5)
+                    ADD_FAILURE() << "text [" << text << "] from " << (inQuotes ? "inside" : "outside") << " quotes";
+            }
+        if (length == 7)
+            return;
+        for (const char c : alphabet) {
+            text.push_back(c);
+            self(self, length + 1);
+            text.pop_back();
+        }
+    };
+    visit(visit, 0);
+    EXPECT_EQ(mismatches, 0);
+}
+
+} // namespace
+
+// The quote-to-quote walk of the tab score and the line join answers as a walk through
+// every character does: tab delimiters, blanks as delimiters, and a quote as a delimiter.
+TEST_F(VlDelimitedTextImporters, QuoteStateOfALineMatchesACharacterWalk)
+{
+    {
+        SCOPED_TRACE("tab");
+        CheckEveryShortText(LQuoteState<vl_CTabDelimTextImporter>(), "\" \ta");
+    }
+    {
+        SCOPED_TRACE("blank");
+        CheckEveryShortText(LQuoteState<vl_CSpaceDelimTextImporter>(), "\" \ta");
+    }
+    {
+        SCOPED_TRACE("quote delimits");
+        CheckEveryShortText(CQuoteDelimited(), "\" \ta");
+    }
+}
+
+namespace {
+
+// Case lines per chunk of the parallel read for a scope; 0 again at its end.
+class StCaseLinesPerChunk {
+public:
+    explicit StCaseLinesPerChunk(size_t lines) { vl_CLineBasedTextImporter::SetCaseLinesPerChunk(lines); }
+    ~StCaseLinesPerChunk() { vl_CLineBasedTextImporter::SetCaseLinesPerChunk(0); }
+    StCaseLinesPerChunk(const StCaseLinesPerChunk&) = delete;
+    StCaseLinesPerChunk& operator=(const StCaseLinesPerChunk&) = delete;
+};
+
+// All an import gives, as text: the importer, the names, each column's storage and cells,
+// the notes and the confidence.
+std::vector<std::string> EverythingOf(const std::string& text)
+{
+    vl_CImportResults results;
+    vl_UCaseTextImport::ParseTextIntoResults(vl_GetTextParserList(), text, results);
+    const SImportedTable table = ReadImportedTable(results);
+    std::vector<std::string> out = ColumnsOf(results);
+    std::string names;
+    for (const std::string& name : table.names)
+        names += name + "|";
+    out.push_back(names);
+    out.push_back("notes " + table.notes);
+    out.push_back("fit " + std::to_string(table.fit));
+    out.push_back(std::to_string(reinterpret_cast<uintptr_t>(table.importer)));
+    return out;
+}
+
+// The import of a text read in one piece and read in chunks of every small size, so that
+// a chunk border falls before every case line.
+void CheckChunkedReadsAlike(const std::string& text)
+{
+    const std::vector<std::string> whole = EverythingOf(text);
+    for (const size_t lines : {1, 2, 3, 5}) {
+        SCOPED_TRACE("lines per chunk " + std::to_string(lines));
+        StCaseLinesPerChunk chunks(lines);
+        EXPECT_EQ(EverythingOf(text), whole);
+    }
+}
+
+} // namespace
+
+// Case lines read in chunks on several threads give the import the text read line by line
+// gives, with a chunk border before every line: quoted commas, line breaks and doubled
+// quotes in CSV; CR LF and CR line ends, within quotes too; a byte-order mark; lines
+// shorter and longer than the first (longer ones add attributes); empty fields; a text
+// smaller than a chunk; columns whose kind changes in a later chunk (a word after
+// numbers, numbers after words, truth values and dates that only the full conversion
+// reads); quoted tabs and line breaks in tab text; an unclosed quote; notes before the
+// names; a last line without its line break.
+TEST_F(VlDelimitedTextImporters, CaseLinesReadInChunksGiveTheWholeRead)
+{
+    const std::vector<std::pair<const char*, std::string>> texts = {
+        {"quoted commas, breaks, doubled quotes",
+         "id,name,x\n1,\"a,b\",2\n2,\"line\nbreak\",3\n3,\"say \"\"hi\"\"\",4\n4,plain,5\n5,\"x\",\n6,\"\"\"\",7\n"},
+        {"CR LF", "a,b\r\n1,\"x\r\ny\"\r\n2,z\r\n3,\"w\"\r\n4,v\r\n"},
+        {"CR alone", "a,b\r1,x\r2,\"y\rz\"\r3,w\r"},
+        {"byte-order mark", "\xEF\xBB\xBF" "a,b\n1,2\n3,\"q\"\n4,5\n"},
+        {"ragged", "a,b,c\n1,2\n3,4,5,6\n7\n8,9,10,11,12\n13,14,15\n"},
+        {"empty fields", "a,b,c\n,,\n1,,3\n,\"\",\n4,5,6\n"},
+        {"smaller than a chunk", "a,b\n1,2\n"},
+        {"kinds change", "x,y,z,w\n1,a,true,Ann\n2,b,3,Bob\nlow,4,5,6\n5,,FALSE,\n6,c,2020-01-02,Cy\n7,d,8,Di\n"},
+        {"numbers after words", "w,n\nAnn,1\nBob,2\n3,3\n4,4\n"},
+        {"quoted tabs and breaks in tab text", "a\tb\tc\n1\t\"x\ty\"\t2\n2\t\"p\nq\"\t3\n3\tz\t4\n4\t\"\"\"\"\t5\n"},
+        {"tab words then a missing one", "n\tw\n1\tAnn\n2\t\n3\tBob\n4\tCy\n"},
+        {"unclosed quote", "a,b,c\n1,2,\"open\n4,5,6\n7,8,9\n"},
+        {"notes before the names", "Some notes here\n\na,b\n1,2\n3,4\n5,6\n"},
+        {"no last line break", "a,b,c\n1,2,3,\n4,\"5\",6,"},
+        {"blanks around fields", "a , b\n 1 , \" x \" \n2,  y\n  3,z  \n"},
+    };
+    for (const auto& [name, text] : texts) {
+        SCOPED_TRACE(name);
+        CheckChunkedReadsAlike(text);
+    }
+}
+
+// Random texts of commas, tabs, quotes, blanks, line ends, digits and letters, many of
+// them ill-formed, read in chunks as in one piece.
+TEST_F(VlDelimitedTextImporters, RandomTextsReadInChunksAsInOnePiece)
+{
+    std::mt19937 random(53);
+    const std::string alphabet = "aab1122.,,,\"\" \t\n\n\r-";
+    for (int k = 0; k < 150; ++k) {
+        // A header and lines of a few fields, then noise.
+        std::string text = k % 2 == 0 ? "x,y,z\n" : "x\ty\tz\n";
+        const int lines = 4 + static_cast<int>(random() % 12);
+        for (int i = 0; i < lines; ++i) {
+            const int length = static_cast<int>(random() % 12);
+            for (int j = 0; j < length; ++j)
+                text += alphabet[random() % alphabet.size()];
+            text += k % 2 == 0 ? ",1\n" : "\t1\n";
+        }
+        SCOPED_TRACE(text);
+        CheckChunkedReadsAlike(text);
     }
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -117,6 +118,29 @@ TEST(QelQtLocaleService, CollationIsAStrictWeakOrder)
                     }
                 }
             }
+        }
+    }
+}
+
+// The collator's sort keys, made once for a sort, order every pair of texts as the
+// comparison does, with and without case, accents, digits, ligatures and ill-formed bytes
+// among them, in locales whose collations differ.
+TEST(QelQtLocaleService, CollationKeysCompareAsTheTexts)
+{
+    const std::vector<std::string> texts = {
+        "", "a", "A", "ab", "Ab", "b", "\xC3\xA9", "\xC3\x89", "e", "E", "10", "9", " a", "\xFF", "a\xFF",
+        "\xC3", "\xEF\xBF\xBD", "z", "\xC5\x93uf", "oeuf", "Oeuf", "\xC3\x84pfel", "Apfel", "Birne", "a b", "a-b"};
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
+    for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France),
+                                  QLocale(QLocale::Swedish, QLocale::Sweden)}) {
+        const qel_qt_CLocaleService service(locale);
+        for (const bool ignoreCase : {true, false}) {
+            SCOPED_TRACE(locale.name().toStdString() + (ignoreCase ? " ignoring case" : " with case"));
+            const std::unique_ptr<qel_MLocaleService::MCollationKeys> keys = service.MakeCollationKeys(views, ignoreCase);
+            for (size_t i = 0; i < texts.size(); ++i)
+                for (size_t j = 0; j < texts.size(); ++j)
+                    EXPECT_EQ(keys->Compare(i, j), service.Compare(texts[i], texts[j], ignoreCase))
+                        << texts[i] << " / " << texts[j];
         }
     }
 }

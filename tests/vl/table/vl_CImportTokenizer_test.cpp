@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
@@ -159,6 +160,18 @@ std::vector<SModelLine> ModelLines(std::string_view text, bool fold)
     return lines;
 }
 
+// Sets the tokenizer's window to the text less start characters at the front and cut at the
+// end, and rewinds to it; answers the text of the window.
+std::string_view SetWindow(vl_CImportTokenizer& tokenizer, std::string_view text, int32_t start, int32_t cut)
+{
+    vl_STextRange range;
+    range.start = start;
+    range.endCut = cut;
+    tokenizer.SetRange(range);
+    tokenizer.Rewind();
+    return text.substr(static_cast<size_t>(start), text.size() - static_cast<size_t>(start + cut));
+}
+
 TEST(VlImportTokenizer, PrescanCountsAsCharacterByCharacter)
 {
     // Random texts of letters, digits, blanks, tabs, commas, quotes, hyphens, control
@@ -180,15 +193,7 @@ TEST(VlImportTokenizer, PrescanCountsAsCharacterByCharacter)
         SCOPED_TRACE(testing::Message() << "round " << round << " \"" << text << "\" fold " << fold << " keyword "
                                         << keyword << " window " << window);
         vl_CImportTokenizer tokenizer(text, fold);
-        std::string_view scanned = text;
-        if (window) {
-            vl_STextRange range;
-            range.start = 2;
-            range.endCut = 1;
-            tokenizer.SetRange(range);
-            tokenizer.Rewind();
-            scanned = scanned.substr(2, text.size() - 3);
-        }
+        const std::string_view scanned = window ? SetWindow(tokenizer, text, 2, 1) : std::string_view(text);
         if (keyword)
             tokenizer.RegisterKeyword("a,");
         tokenizer.Prescan();
@@ -201,6 +206,52 @@ TEST(VlImportTokenizer, PrescanCountsAsCharacterByCharacter)
             for (int32_t k = 0; k < vl_CTextToken::kCounterCount; ++k)
                 EXPECT_EQ(token.GetCount(k), model[i].counts[static_cast<size_t>(k)]) << "line " << i << " counter " << k;
         }
+    }
+}
+
+TEST(VlImportTokenizer, LargeTextsPrescanInStretchesAsCharacterByCharacter)
+{
+    // Texts over a megabyte are counted in stretches on several threads: the lines, their
+    // counters (those under the line above included, across every stretch's border), the
+    // long lines and the keyword counts come out as the model counts them, with every
+    // kind of line end, folding and not, through a window, and with the text ending with
+    // and without a line end.
+    const std::vector<std::string> pieces = {"a", "7", " ", "  ", "\t", ",", "\"", "\r", "\n", "\n", "\r\n",
+                                             "\xC3\xA9", "12", "x,y", "a,"};
+    std::mt19937 random(11);
+    for (int round = 0; round < 4; ++round) {
+        std::string text;
+        while (text.size() < (size_t{1} << 20) + 70000) {
+            text += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(random)];
+            if (random() % 20000 == 0)
+                text += std::string(300 + random() % 400, "a 7,"[random() % 4]);
+        }
+        if (round % 2 == 1)
+            text += "last 1";
+        const bool fold = round < 2;
+        const bool window = round == 3;
+        SCOPED_TRACE(testing::Message() << "round " << round << " fold " << fold << " window " << window);
+        vl_CImportTokenizer tokenizer(text, fold);
+        const std::string_view scanned = window ? SetWindow(tokenizer, text, 5, 3) : std::string_view(text);
+        tokenizer.RegisterKeyword("a,");
+        tokenizer.Prescan();
+        uint32_t keywords = 0;
+        for (size_t at = scanned.find("a,"); at != std::string_view::npos; at = scanned.find("a,", at + 1))
+            ++keywords;
+        EXPECT_EQ(tokenizer.GetKeywordCount("a,"), keywords);
+        const std::vector<SModelLine> model = ModelLines(scanned, fold);
+        ASSERT_EQ(tokenizer.GetUsableLineCount(), static_cast<int32_t>(model.size()));
+        int32_t differing = 0;
+        uint32_t longest = 0;
+        for (size_t i = 0; i < model.size(); ++i) {
+            const auto line = static_cast<int32_t>(i);
+            differing += tokenizer.GetLineText(line) != model[i].text;
+            for (int32_t k = 0; k < vl_CTextToken::kCounterCount; ++k)
+                differing += tokenizer.GetLineCount(line, k) != model[i].counts[static_cast<size_t>(k)];
+            longest = std::max(longest, model[i].counts[0]);
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(tokenizer.GetLongestLine(), longest);
     }
 }
 
