@@ -236,6 +236,26 @@ protected:
             return {categorization->GetCategories().GetStrings().begin(), categorization->GetCategories().GetStrings().end()};
         return {};
     }
+    // A poll sent just before polling stopped may reach the service a moment later; once the
+    // requests have settled, none may follow (polling runs every 20 ms here).
+    void ExpectNoMorePolls()
+    {
+        size_t count = mServer.GetRequests().size();
+        QElapsedTimer settling;
+        settling.start();
+        QElapsedTimer quiet;
+        quiet.start();
+        while (quiet.elapsed() < 150 && settling.elapsed() < 3000) {
+            QTest::qWait(10);
+            if (mServer.GetRequests().size() != count) {
+                count = mServer.GetRequests().size();
+                quiet.restart();
+            }
+        }
+        QTest::qWait(200);
+        qel_CIdleTaskList::Instance().RunTasks();
+        EXPECT_EQ(mServer.GetRequests().size(), count) << "no more polls";
+    }
     std::vector<std::string> Paths() const
     {
         std::vector<std::string> paths;
@@ -481,10 +501,7 @@ TEST_F(MdCensusMicrodataOnPage, RemovingTheCollectionOrItsOriginOrClosingTheDocu
     EXPECT_EQ(FirstBox(*opened.document), nullptr) << "the collection is gone";
     EXPECT_EQ(opened.origin->GetPollingTask(), nullptr);
     EXPECT_EQ(opened.origin->GetRequestState(), vl_CConfigurationOrigin::kIdle);
-    size_t count = mServer.GetRequests().size();
-    QTest::qWait(100);
-    qel_CIdleTaskList::Instance().RunTasks();
-    EXPECT_EQ(mServer.GetRequests().size(), count) << "no more polls";
+    ExpectNoMorePolls();
     opened.document->GetDocument().GetUndoHistory().Undo();
     ASSERT_NE(FirstBox(*opened.document), nullptr);
     EXPECT_EQ(opened.origin->GetRequestState(), vl_CConfigurationOrigin::kIdle);
@@ -499,10 +516,7 @@ TEST_F(MdCensusMicrodataOnPage, RemovingTheCollectionOrItsOriginOrClosingTheDocu
         ->Do(true);
     EXPECT_EQ(opened.origin->GetPollingTask(), nullptr);
     EXPECT_EQ(opened.origin->GetRequestState(), vl_CConfigurationOrigin::kIdle);
-    count = mServer.GetRequests().size();
-    QTest::qWait(100);
-    qel_CIdleTaskList::Instance().RunTasks();
-    EXPECT_EQ(mServer.GetRequests().size(), count) << "no more polls";
+    ExpectNoMorePolls();
     opened.document->GetDocument().GetUndoHistory().Undo();
     ASSERT_EQ(&FirstBox(*opened.document)->GetCollectionContent()->GetOrigin(),
               static_cast<vl_CCollectionOrigin*>(opened.origin));
@@ -514,9 +528,6 @@ TEST_F(MdCensusMicrodataOnPage, RemovingTheCollectionOrItsOriginOrClosingTheDocu
     ASSERT_TRUE(opened.document->GetFrame()->close());
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    count = mServer.GetRequests().size();
-    QTest::qWait(100);
-    qel_CIdleTaskList::Instance().RunTasks();
-    EXPECT_EQ(mServer.GetRequests().size(), count) << "no more polls";
+    ExpectNoMorePolls();
     EXPECT_TRUE(mAlerts.texts.empty());
 }
