@@ -197,10 +197,11 @@ void exp_CExperimentModel::SourcesChanged(const std::vector<bdl_CComponentRefere
     if (IsOn())
         FinishRun();
     // Photogates time events: a photogate among the sources collects by event, blocked to
-    // clear; without one, collecting by event goes back to time.
+    // clear; without one, collecting by event goes back to time. The attributes follow at
+    // the next run, so that the command that changed the sources undoes to what was.
     std::vector<std::pair<bdl_CComponentReference, qel_CString>> gates = GetPhotogates();
     if (!gates.empty()) {
-        SetCollectMode(kEvent);
+        SetCollectMode(kEvent, false);
         if (gates.size() > 1)
             mTriggerDirection = 0;
         const auto isGate = [&](const bdl_CComponentReference& r) {
@@ -214,7 +215,7 @@ void exp_CExperimentModel::SourcesChanged(const std::vector<bdl_CComponentRefere
             mTriggerDirection = 0;
         }
     } else if (mCollectMode == kEvent) {
-        SetCollectMode(kTime);
+        SetCollectMode(kTime, false);
     }
     Notify(kNotifyExpSourcesChanged);
 }
@@ -379,7 +380,7 @@ void exp_CExperimentModel::GetPanelSize(double& width, double& height) const
 
 // --- settings
 
-void exp_CExperimentModel::SetCollectMode(int32_t mode)
+void exp_CExperimentModel::SetCollectMode(int32_t mode, bool arrangeAttributes)
 {
     if (mode == mCollectMode)
         return;
@@ -392,7 +393,8 @@ void exp_CExperimentModel::SetCollectMode(int32_t mode)
         mTriggerValue = 0;
     }
     // The Key attribute comes and goes with key presses.
-    GuaranteeAttributes(kDuringRun, true);
+    if (arrangeAttributes)
+        GuaranteeAttributes(kDuringRun, true);
     Notify(kNotifyCollectModeChanged);
 }
 
@@ -735,9 +737,6 @@ bool exp_CExperimentModel::StartRun(int32_t& message)
     vl_CCollection* cases = GetCases();
     if (cases == nullptr)
         return false;
-    if (mReplaceCases && cases->GetCaseCount() > 0)
-        cases->RemoveCases(0, cases->GetCaseCount());
-    GuaranteeAttributes(!mReplaceCases && cases->GetCaseCount() > 0 ? kFurtherRun : kNewRun, true);
     mRun = std::make_unique<vl_SExperParams>();
     if (mCollectMode == kTime) {
         mRun->requestedRate = mRun->actualRate = GetCasesPerSecond();
@@ -750,7 +749,6 @@ bool exp_CExperimentModel::StartRun(int32_t& message)
     mSamplesExamined = std::max(mPreTriggerCount - 1, 0);
     mTimeOffset = 0;
     mLastTriggerValue = kNaN;
-    mCasesBefore = cases->GetCaseCount();
     mBatchLimit = 2147483647;
     const std::vector<SSource> sources = ListSources();
     if (mTriggerOn == 1 || mCollectMode == kEvent) {
@@ -786,6 +784,12 @@ bool exp_CExperimentModel::StartRun(int32_t& message)
         mRun->actualRate = std::min(mRun->requestedRate, kMostRealTimeRate);
         mRun->expectedSamples = RoundToInt(mRun->actualRate * mRun->actualDuration) + 1;
     }
+    // The cases there are go only once the devices have taken the run: a run that cannot
+    // start loses nothing.
+    if (mReplaceCases && cases->GetCaseCount() > 0)
+        cases->RemoveCases(0, cases->GetCaseCount());
+    GuaranteeAttributes(!mReplaceCases && cases->GetCaseCount() > 0 ? kFurtherRun : kNewRun, true);
+    mCasesBefore = cases->GetCaseCount();
     if (mCollectMode == kTime) {
         const double d1 = std::abs(1 - mRun->actualRate / mRun->requestedRate);
         const double d2 = std::abs(1 - mRun->actualDuration / mRun->requestedDuration);

@@ -139,8 +139,9 @@ public:
     // --- settings
     int32_t GetCollectMode() const { return mCollectMode; }
     // Stops a run; time mode sets the trigger to rise through 0, event mode to blocked to
-    // clear.
-    void SetCollectMode(int32_t mode);
+    // clear. With arrangeAttributes the Key attribute comes (key presses) or goes, and the
+    // attributes of former sources go while there are no cases.
+    void SetCollectMode(int32_t mode, bool arrangeAttributes = true);
     int32_t GetTriggerOn() const { return mTriggerOn; }
     void SetTriggerOn(int32_t on);
     double GetRate() const { return mRate; }

@@ -95,6 +95,19 @@ protected:
         qel_CCommand* command = box.MakeDropCommand(in, vl_CSliderPlugView::kFormat);
         return command != nullptr && command->Do(true);
     }
+    // The file opened: the content of its last collection (null for none).
+    vl_CCollectionContent* OpenCollection(const std::filesystem::path& file)
+    {
+        CVelmoraDoc* opened = mApp->OpenDocument(QString::fromStdString(file.string()));
+        if (opened == nullptr)
+            return nullptr;
+        vl_CCollectionContent* read = nullptr;
+        bdl_MDocument& components = ContentOf(*opened).GetComponents();
+        for (bdl_CComponent* c = components.GetFirstComponent(); c != nullptr; c = components.GetNextComponent(c))
+            if (auto* box = dynamic_cast<vl_CCollectionComponent*>(c))
+                read = box->GetCollectionContent();
+        return read;
+    }
     static exp_CExperimentModel* ExperimentOf(vl_CCollectionFrame& box)
     {
         auto* content = dynamic_cast<vl_CCollectionContent*>(box.GetComponent()->GetContent());
@@ -206,13 +219,7 @@ TEST_F(ExpExperimentRun, RecordsARunOfTheDroppedMeter)
         std::ofstream out(file, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    CVelmoraDoc* reopened = mApp->OpenDocument(QString::fromStdString(file.string()));
-    ASSERT_NE(reopened, nullptr);
-    vl_CCollectionContent* read = nullptr;
-    bdl_MDocument& components = ContentOf(*reopened).GetComponents();
-    for (bdl_CComponent* c = components.GetFirstComponent(); c != nullptr; c = components.GetNextComponent(c))
-        if (auto* box = dynamic_cast<vl_CCollectionComponent*>(c))
-            read = box->GetCollectionContent();
+    vl_CCollectionContent* read = OpenCollection(file);
     ASSERT_NE(read, nullptr);
     auto* readExperiment = dynamic_cast<exp_CExperimentModel*>(&read->GetOrigin());
     ASSERT_NE(readExperiment, nullptr);
@@ -303,8 +310,19 @@ TEST_F(ExpExperimentRun, RecordsThePassagesOfAPhotogate)
     PlugIn();
     ASSERT_TRUE(RunUntil([&] { return Meter() != nullptr && Meter()->GetMeterModel() != nullptr; }));
     vl_CCollectionFrame& box = NewBox();
+    CVelmoraDoc& document = *mApp->GetDocuments()[0];
+    const std::vector<uint8_t> before = Bytes(document);
     ASSERT_TRUE(DropMeter(box, *Meter()));
     exp_CExperimentModel* experiment = ExperimentOf(box);
+    ASSERT_NE(experiment, nullptr);
+    // The drop, with the gate's attributes, is one step that undoes to the same bytes.
+    const std::vector<uint8_t> dropped = Bytes(document);
+    qel_CUndoHistory& history = document.GetDocument().GetUndoHistory();
+    history.Undo();
+    EXPECT_EQ(Bytes(document), before);
+    history.Redo();
+    EXPECT_EQ(Bytes(document), dropped);
+    experiment = ExperimentOf(box);
     ASSERT_NE(experiment, nullptr);
     EXPECT_EQ(experiment->GetCollectMode(), exp_CExperimentModel::kEvent);
     EXPECT_EQ(experiment->GetTriggerDirection(), 0);
@@ -366,6 +384,33 @@ TEST_F(ExpExperimentRun, RenamesTheAttributeOfARenamedMeter)
     value.SetName("Warmth");
     ASSERT_TRUE(collection.FindAttribute("Heat", found, false));
     EXPECT_TRUE(found == attribute) << "the name is taken";
+}
+
+// A document the program saved after a run of 61 temperatures (2 a second for 30 seconds,
+// from a simulated device that timed its samples 0.02 s apart) opens with its experiment
+// idle, its settings and its cases; without the device a run does not start.
+TEST_F(ExpExperimentRun, OpensASavedRunIdle)
+{
+    vl_CCollectionContent* read =
+        OpenCollection(std::filesystem::path(QUARLO_FUZZ_CORPUS_DIR) / "document_open" / "experiment_temperature_run.qro");
+    ASSERT_NE(read, nullptr);
+    auto* experiment = dynamic_cast<exp_CExperimentModel*>(&read->GetOrigin());
+    ASSERT_NE(experiment, nullptr);
+    EXPECT_FALSE(experiment->IsOn());
+    EXPECT_EQ(experiment->GetRate(), 2);
+    EXPECT_EQ(experiment->GetDuration(), 30);
+    EXPECT_EQ(experiment->GetDurationUnit(), exp_CExperimentModel::kSeconds);
+    const vl_CCollection& collection = read->GetCollection();
+    ASSERT_EQ(collection.GetCaseCount(), 61);
+    vl_CAttributeReference time;
+    ASSERT_TRUE(collection.FindAttribute("Time", time, false));
+    vl_CAttributeReference temperature;
+    ASSERT_TRUE(collection.FindAttribute("Temperature", temperature, false));
+    for (int32_t i = 0; i < 61; ++i)
+        EXPECT_NEAR(collection.GetNumber(i, time), 0.02 * (i + 1), 1e-9) << i;
+    int32_t message = 0;
+    EXPECT_FALSE(experiment->ToggleRun(message));
+    EXPECT_EQ(collection.GetCaseCount(), 61);
 }
 
 // The program with the stand-in GoIO library: its temperature device, plugged in, gets a
