@@ -7,9 +7,11 @@
 #include "qel_CCommand.h"
 #include "qel_CFlagScope.h"
 #include "qel_CIdleTaskList.h"
+#include "qel_CPropertyList.h"
 #include "qel_CReadStream.h"
 #include "qel_CTask.h"
 #include "qel_UClassRegistry.h"
+#include "qel_UFormatProperties.h"
 #include "qel_UAlerts.h"
 #include "qel_UClock.h"
 #include "qel_UTextUtilities.h"
@@ -1154,6 +1156,7 @@ void exp_CExperimentModel::GuaranteeAttributes(int32_t kind, bool removeStale)
             cases->AddAttribute(mTimeAttribute, kTimeName, 0);
         cases->SetUnit(mTimeAttribute, mTimeUnit);
     }
+    SetTimeFormat();
     // Key, right after Time, while collecting by key press; gone in the other modes.
     const bool hasKey = cases->FindAttribute(kKeyName, mKeyAttribute, false);
     if (mCollectMode == kKeyPress && !hasKey) {
@@ -1257,6 +1260,50 @@ void exp_CExperimentModel::GuaranteeAttributes(int32_t kind, bool removeStale)
                                            mSourceAttributes.end())
                 if (cases->OwnsAttribute(attribute))
                     cases->RemoveAttribute(attribute);
+}
+
+int32_t exp_CExperimentModel::GetTimeDecimals(double casesPerSecond, int32_t decimals, bool photogates)
+{
+    if (photogates)
+        return 4;
+    const double r = casesPerSecond;
+    if (!(r > 0) || !std::isfinite(r))
+        return decimals;
+    int32_t d = std::max(decimals, static_cast<int32_t>(std::ceil(std::log10(r))));
+    if (d > 1)
+        return d;
+    // The decimals that the interval of a rate with the divisor i needs.
+    constexpr int32_t kDivisorDecimals[] = {0, 0, 1, 2, 2, 1, 2, 2, 2, 2};
+    const auto whole = [](double x) { return std::abs(x - std::round(x)) < 1e-9; };
+    for (int32_t i = 9; i >= 2; --i)
+        if ((r >= 1 && whole(r / i)) || (r < 1 && whole(i / r)))
+            d = std::max(d, kDivisorDecimals[i]);
+    if (r < 1 && !whole(1 / r))
+        d = std::max(d, 1);
+    return d;
+}
+
+void exp_CExperimentModel::SetTimeFormat()
+{
+    vl_CCollection* cases = GetCases();
+    if (cases == nullptr || !cases->OwnsAttribute(mTimeAttribute))
+        return;
+    namespace F = qel_UFormatProperties;
+    const qel_CSimplePropertyList& properties = cases->GetAttributeProperties(mTimeAttribute);
+    const bool fixed = F::GetFormatBsFr(properties) == F::kNotationFixed;
+    // The decimals shown so far stay while the cases shown with them are there.
+    const int32_t before = fixed && cases->GetCaseCount() > 0 ? F::GetFormatDigits(properties) : 0;
+    double rate = mCollectMode == kTime ? GetCasesPerSecond() : 20;
+    if (const uint16_t unit = cases->GetUnit(mTimeAttribute); unit != 0 && unit != mTimeUnit)
+        rate *= vl_CUnitRegistry::Instance().ConvertValue(unit, mTimeUnit, 1.0); // cases per that unit
+    const int32_t digits = GetTimeDecimals(rate, before, HasPhotogates());
+    if (fixed && F::GetFormatDigits(properties) == digits)
+        return;
+    qel_CSimplePropertyList format;
+    F::SetFormatBsFr(format, F::kNotationFixed);
+    F::SetFormatDigits(format, digits);
+    cases->RemoveAttributeProperties(mTimeAttribute, format);
+    cases->AddAttributeProperties(mTimeAttribute, format);
 }
 
 double exp_CExperimentModel::GetStatusText(qel_CString& text) const

@@ -238,6 +238,12 @@ public:
     // value and NaN never do): rising unless the direction is 3, falling unless it is 2.
     bool TriggerCrossed(double x);
 
+    // The decimals of the Time attribute for a rate in cases per second, at least those shown
+    // already: 4 with photogates; else as many as the rate has digits before the point and,
+    // for rates up to 10, what its divisors 2 to 9 ask (2: 1, 3 and 4: 2, 5: 1, 6 to 9: 2),
+    // at least 1 for a slower rate whose period is no whole number.
+    static int32_t GetTimeDecimals(double casesPerSecond, int32_t decimals, bool photogates);
+
     // The collection's attributes the run fills: Time, then one per source.
     const vl_CAttributeReference& GetTimeAttribute() const { return mTimeAttribute; }
     const std::vector<vl_CAttributeReference>& GetSourceAttributes() const { return mSourceAttributes; }
@@ -293,6 +299,8 @@ private:
     void EndWith(const char* reason);
     void CasesInserted(const vl_CCaseDataNotification& inserted);
     void SourceRenamed(const vl_COperand& operand);
+    // The Time attribute shows the decimals that its interval needs (GetTimeDecimals).
+    void SetTimeFormat();
     std::vector<vl_CMeterInterface*> RunInterfaces() const;
 
     int32_t mCollectMode = kTime;

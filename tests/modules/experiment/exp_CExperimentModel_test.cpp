@@ -3,7 +3,9 @@
 #include "qel_CDequeSink.h"
 #include "qel_CMemorySink.h"
 #include "qel_COrderedStringSet.h"
+#include "qel_CPropertyList.h"
 #include "qel_CReadStream.h"
+#include "qel_UFormatProperties.h"
 #include "qel_CWriteStream.h"
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
@@ -416,6 +418,49 @@ TEST(ExpExperimentModel, TimesACaseAddedByHand)
     collection.RemoveCases(0, collection.GetCaseCount());
     collection.InsertCases(0, 1, 2);
     EXPECT_EQ(collection.GetNumber(0, time), 0.0);
+}
+
+// The Time attribute's decimals follow the interval of the rate: the digits before the
+// point, then what the divisors of a rate up to 10 ask; never fewer than shown already;
+// photogate times with 4.
+TEST(ExpExperimentModel, ChoosesTheDecimalsOfTime)
+{
+    const struct {
+        const char* name;
+        double rate;
+        int32_t before;
+        bool photogates;
+        int32_t decimals;
+    } rows[] = {
+        {"one a second", 1, 0, false, 0},
+        {"two: halves", 2, 0, false, 1},
+        {"four: quarters", 4, 0, false, 2},
+        {"five: fifths", 5, 0, false, 1},
+        {"eight: 1 from the digits, 2 from 8, 4 and 2", 8, 0, false, 2},
+        {"ten", 10, 0, false, 1},
+        {"twenty: two digits", 20, 0, false, 2},
+        {"a thousand", 1000, 0, false, 3},
+        {"seven", 7, 0, false, 2},
+        {"more shown already stay", 1, 3, false, 3},
+        {"one every 2 s", 0.5, 0, false, 2},
+        {"one every 1.5 s", 1 / 1.5, 0, false, 2},
+        {"photogates", 50, 0, true, 4},
+        {"no rate keeps what there is", 0, 1, false, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(exp_CExperimentModel::GetTimeDecimals(row.rate, row.before, row.photogates), row.decimals);
+    }
+    // A run at 4 a second formats its Time so.
+    vl_CCollection collection;
+    exp_CExperimentModel model(&collection);
+    model.SetRate(4);
+    model.SetDuration(0.25);
+    int32_t message = 0;
+    ASSERT_TRUE(model.ToggleRun(message));
+    const qel_CSimplePropertyList& format = collection.GetAttributeProperties(model.GetTimeAttribute());
+    EXPECT_EQ(qel_UFormatProperties::GetFormatBsFr(format), qel_UFormatProperties::kNotationFixed);
+    EXPECT_EQ(qel_UFormatProperties::GetFormatDigits(format), 2);
 }
 
 } // namespace
