@@ -113,14 +113,15 @@ protected:
         auto* content = dynamic_cast<vl_CCollectionContent*>(box.GetComponent()->GetContent());
         return content == nullptr ? nullptr : dynamic_cast<exp_CExperimentModel*>(&content->GetOrigin());
     }
-    // The temperature sensor plugged in, its meter on the page, and an empty box.
-    vl_CMeterComponent& StartDevice()
+    // The temperature sensor plugged in and its meter on the page (null when none came: the
+    // device is looked for every 3 s, so a loaded machine is given time).
+    vl_CMeterComponent* StartDevice()
     {
         device.SetSensorIds("{ 10, 0, 0, 0, 0, 0 }");
         device.SetReading(1, "{ 2.17 }");
         PlugIn();
-        EXPECT_TRUE(RunUntil([&] { return Meter() != nullptr && Meter()->GetMeterModel() != nullptr; }));
-        return *Meter();
+        EXPECT_TRUE(RunUntil([&] { return Meter() != nullptr && Meter()->GetMeterModel() != nullptr; }, 45));
+        return Meter() != nullptr && Meter()->GetMeterModel() != nullptr ? Meter() : nullptr;
     }
 
     // The meter dropped on a new box, whose experiment collects cases per second for the
@@ -151,7 +152,9 @@ protected:
 // the document opens again with the experiment turned off.
 TEST_F(ExpExperimentRun, RecordsARunOfTheDroppedMeter)
 {
-    vl_CMeterComponent& meter = StartDevice();
+    vl_CMeterComponent* started = StartDevice();
+    ASSERT_NE(started, nullptr);
+    vl_CMeterComponent& meter = *started;
     vl_CCollectionFrame& box = NewBox();
     CVelmoraDoc& first = *mApp->GetDocuments()[0];
     CVelmoraDoc* second = mApp->NewDocument();
@@ -236,7 +239,9 @@ TEST_F(ExpExperimentRun, RecordsARunOfTheDroppedMeter)
 // goes during a run ends it with the cases collected so far, saying why.
 TEST_F(ExpExperimentRun, StopsRestartsAndEndsWhenTheDeviceGoes)
 {
-    exp_CExperimentModel* experiment = ExperimentOfMeter(StartDevice(), 20, 60, exp_CExperimentModel::kSeconds);
+    vl_CMeterComponent* meter = StartDevice();
+    ASSERT_NE(meter, nullptr);
+    exp_CExperimentModel* experiment = ExperimentOfMeter(*meter, 20, 60, exp_CExperimentModel::kSeconds);
     ASSERT_NE(experiment, nullptr);
     vl_CCollection& collection = *this->collection;
     device.SetRealTimeRow({32760}, 500);
@@ -251,7 +256,8 @@ TEST_F(ExpExperimentRun, StopsRestartsAndEndsWhenTheDeviceGoes)
     EXPECT_TRUE(experiment->GetStopReason().empty());
 
     ASSERT_TRUE(experiment->ToggleRun(message));
-    ASSERT_TRUE(RunUntil([&] { return collection.GetCaseCount() >= 5 && collection.GetCaseCount() < kept; }));
+    EXPECT_EQ(collection.GetCaseCount(), 0) << "the new run replaces the cases";
+    ASSERT_TRUE(RunUntil([&] { return collection.GetCaseCount() >= 5; }));
     device.Unplug();
     ASSERT_TRUE(RunUntil([&] { return !experiment->IsOn(); }, 20));
     EXPECT_GT(collection.GetCaseCount(), 0);
@@ -266,7 +272,9 @@ TEST_F(ExpExperimentRun, StopsRestartsAndEndsWhenTheDeviceGoes)
 // crossing at time 0.
 TEST_F(ExpExperimentRun, StartsABufferedRunAtTheTrigger)
 {
-    exp_CExperimentModel* experiment = ExperimentOfMeter(StartDevice(), 50, 21, exp_CExperimentModel::kCases);
+    vl_CMeterComponent* meter = StartDevice();
+    ASSERT_NE(meter, nullptr);
+    exp_CExperimentModel* experiment = ExperimentOfMeter(*meter, 50, 21, exp_CExperimentModel::kCases);
     ASSERT_NE(experiment, nullptr);
     vl_CCollection& collection = *this->collection;
     const pw_SSensor* sensor = pw_CSensorDatabase::GetSensorDatabase().FindSensor(10, true);
@@ -308,7 +316,7 @@ TEST_F(ExpExperimentRun, RecordsThePassagesOfAPhotogate)
 {
     device.SetSensorIds("{ 0, 0, 0, 0, 4, 0 }");
     PlugIn();
-    ASSERT_TRUE(RunUntil([&] { return Meter() != nullptr && Meter()->GetMeterModel() != nullptr; }));
+    ASSERT_TRUE(RunUntil([&] { return Meter() != nullptr && Meter()->GetMeterModel() != nullptr; }, 45));
     vl_CCollectionFrame& box = NewBox();
     CVelmoraDoc& document = *mApp->GetDocuments()[0];
     const std::vector<uint8_t> before = Bytes(document);
@@ -362,7 +370,9 @@ TEST_F(ExpExperimentRun, RecordsThePassagesOfAPhotogate)
 // the experiment names its source so; a name another attribute has already is left alone.
 TEST_F(ExpExperimentRun, RenamesTheAttributeOfARenamedMeter)
 {
-    vl_CMeterComponent& meter = StartDevice();
+    vl_CMeterComponent* started = StartDevice();
+    ASSERT_NE(started, nullptr);
+    vl_CMeterComponent& meter = *started;
     exp_CExperimentModel* experiment = ExperimentOfMeter(meter, 20, 2, exp_CExperimentModel::kCases);
     ASSERT_NE(experiment, nullptr);
     vl_CCollection& collection = *this->collection;
