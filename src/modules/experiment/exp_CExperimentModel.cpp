@@ -5,10 +5,13 @@
 #include "exp_CCreateExpHandler.h"
 #include "exp_CExperimentPanelView.h"
 #include "qel_CCommand.h"
+#include "qel_CFlagScope.h"
 #include "qel_CIdleTaskList.h"
+#include "qel_CPropertyList.h"
 #include "qel_CReadStream.h"
 #include "qel_CTask.h"
 #include "qel_UClassRegistry.h"
+#include "qel_UFormatProperties.h"
 #include "qel_UAlerts.h"
 #include "qel_UClock.h"
 #include "qel_UTextUtilities.h"
@@ -18,9 +21,13 @@
 #include "vl_CCollectionContent.h"
 #include "vl_CEngineComponent.h"
 #include "qel_CWriteStream.h"
+#include "vl_CCaseDataNotification.h"
+#include "vl_CCategorization.h"
+#include "vl_CCategorizationList.h"
 #include "vl_CCollection.h"
 #include "vl_CColumnBuffer.h"
 #include "vl_CFormulaValue.h"
+#include "vl_CGlobalValueScope.h"
 #include "vl_CMeterComponent.h"
 #include "vl_CMeterInterfaceRegistry.h"
 #include "vl_CMeterModel.h"
@@ -39,6 +46,8 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr const char* kTimeName = "Time";
 constexpr const char* kKeyName = "Key";
+constexpr const char* kRunName = "Run";
+constexpr const char* kRunSetName = "Run_Set";
 constexpr const char* kPhotogateSource = "Sensor.Photogate";
 // Real-time runs sample at most this often.
 constexpr double kMostRealTimeRate = 5.0;
@@ -66,14 +75,97 @@ private:
     exp_CExperimentModel& mModel;
 };
 
+// While collecting, tells the panel that the status text is due again ('UpSt').
+class exp_CExperimentModel::CStatusTask : public qel_CTask {
+public:
+    CStatusTask(exp_CExperimentModel& model, double interval) : qel_CTask(interval, true), mModel(model) {}
+    void Step() override { mModel.Notify(kNotifyStatusDue); }
+
+private:
+    exp_CExperimentModel& mModel;
+};
+
 exp_CExperimentModel::exp_CExperimentModel(vl_CCaseDataNode* collection)
     : vl_CCollectionOrigin(collection)
 {
     mTimeUnit = vl_CUnitRegistry::Instance().GetSecondUnitID();
+    if (collection != nullptr)
+        ListenTo(collection, kNotifyCasesInserted);
+}
+
+void exp_CExperimentModel::AttachToCollection(vl_CCaseDataNode* collection)
+{
+    if (vl_CCaseDataNode* before = GetCollection(); before != nullptr && before != collection)
+        StopListening(before);
+    vl_CCollectionOrigin::AttachToCollection(collection);
+    if (collection != nullptr)
+        ListenTo(collection, kNotifyCasesInserted);
+}
+
+void exp_CExperimentModel::SourceRenamed(const vl_COperand& operand)
+{
+    vl_CCollection* cases = GetCases();
+    if (cases == nullptr)
+        return;
+    // The attribute named after the source takes the source's new name, unless another
+    // attribute has that name.
+    bool renamed = false;
+    for (const auto* renames : {&mRenames, &mGateRenames}) {
+        const auto found = renames->find(&operand);
+        if (found == renames->end())
+            continue;
+        const auto& [attribute, suffix] = found->second;
+        const qel_CString name((std::string(operand.GetName().c_str()) + suffix.c_str()).c_str());
+        vl_CAttributeReference holder;
+        if (!cases->OwnsAttribute(attribute) ||
+            (cases->FindAttribute(name, holder, false) && !(holder == attribute)))
+            continue;
+        cases->RenameAttribute(attribute, name);
+        renamed = true;
+    }
+    // Menus of sources follow the names.
+    const std::vector<SSource> sources = ListSources();
+    if (renamed || std::any_of(sources.begin(), sources.end(), [&](const SSource& source) {
+            return source.value != nullptr && source.value->GetOperand() == &operand;
+        }))
+        Notify(kNotifyExpSourcesChanged);
+}
+
+void exp_CExperimentModel::CasesInserted(const vl_CCaseDataNotification& inserted)
+{
+    vl_CCollection* cases = GetCases();
+    // The experiment's own cases are filled as they are made.
+    if (mBusy || cases == nullptr || cases->GetCaseCount() == 0)
+        return;
+    vl_CMeterInterfaceRegistry::Instance().RefreshAll();
+    mSampleTime = qel_UClock::GetMilliseconds();
+    const int32_t kind = inserted.GetExtra2();
+    if ((kind != 1 && kind != 2) || mCollectMode == kEvent)
+        return;
+    // A case added by hand: its time (from the run's start; the first case's time is 0)
+    // and the sources' current values, in the attributes there are (the command that
+    // added the case undoes it whole).
+    if (cases->GetCaseCount() == 1 || !(mStartTime > 0))
+        mStartTime = mSampleTime;
+    const int32_t last = cases->GetCaseCount() - 1;
+    if (cases->FindAttribute(kTimeName, mTimeAttribute, false))
+        cases->SetNumber(last, mTimeAttribute, (mSampleTime - mStartTime) / 1000);
+    if (mCurrentRun != 0 && cases->FindAttribute(kRunName, mRunAttribute, false))
+        cases->SetNumber(last, mRunAttribute, mCurrentRun);
+    for (const SSource& source : ListSources()) {
+        vl_CAttributeReference attribute;
+        if (source.value == nullptr || source.name.empty() || !cases->FindAttribute(source.name, attribute, false))
+            continue;
+        vl_CDataElement value;
+        source.value->GetValue(value);
+        cases->SetValue(last, attribute, value);
+    }
 }
 
 exp_CExperimentModel::~exp_CExperimentModel()
 {
+    if (mScope != nullptr)
+        StopListening(mScope);
     if (IsOn())
         FinishRun();
     StopTask();
@@ -91,13 +183,43 @@ void exp_CExperimentModel::SourcesChanged(const std::vector<bdl_CComponentRefere
 {
     const bool changed = sources != mSources;
     mSources = sources;
+    // The sources' names are the document's global values: their renames are followed.
+    vl_CGlobalValueScope* scope = sources.empty() ? nullptr : vl_CGlobalValueScope::GetScopeFor(sources.front().GetOwnerID());
+    if (scope != mScope) {
+        if (mScope != nullptr)
+            StopListening(mScope);
+        mScope = scope;
+        if (mScope != nullptr)
+            ListenTo(mScope, kNotifyGlobalValueRenamed);
+    }
     if (!changed && added.IsEmpty())
         return;
     // The attributes follow the sources when a run starts; the commands that add a source
     // name the collection.
     if (IsOn())
         FinishRun();
-    Notify(kNotifySourcesChanged);
+    // Photogates time events: a photogate among the sources collects by event, blocked to
+    // clear; without one, collecting by event goes back to time. The attributes follow at
+    // the next run, so that the command that changed the sources undoes to what was.
+    std::vector<std::pair<bdl_CComponentReference, qel_CString>> gates = GetPhotogates();
+    if (!gates.empty()) {
+        SetCollectMode(kEvent, false);
+        if (gates.size() > 1)
+            mTriggerDirection = 0;
+        const auto isGate = [&](const bdl_CComponentReference& r) {
+            return std::any_of(gates.begin(), gates.end(), [&](const auto& g) { return g.first == r; });
+        };
+        if (isGate(added)) {
+            mTriggerSource = added;
+            mTriggerDirection = 0;
+        } else if (!isGate(mTriggerSource)) {
+            mTriggerSource = gates.back().first;
+            mTriggerDirection = 0;
+        }
+    } else if (mCollectMode == kEvent) {
+        SetCollectMode(kTime, false);
+    }
+    Notify(kNotifyExpSourcesChanged);
 }
 
 bool exp_CExperimentModel::SSource::IsPhotogate() const
@@ -260,7 +382,7 @@ void exp_CExperimentModel::GetPanelSize(double& width, double& height) const
 
 // --- settings
 
-void exp_CExperimentModel::SetCollectMode(int32_t mode)
+void exp_CExperimentModel::SetCollectMode(int32_t mode, bool arrangeAttributes)
 {
     if (mode == mCollectMode)
         return;
@@ -273,7 +395,8 @@ void exp_CExperimentModel::SetCollectMode(int32_t mode)
         mTriggerValue = 0;
     }
     // The Key attribute comes and goes with key presses.
-    GuaranteeAttributes(true);
+    if (arrangeAttributes)
+        GuaranteeAttributes(kDuringRun, true);
     Notify(kNotifyCollectModeChanged);
 }
 
@@ -445,8 +568,8 @@ bool exp_CExperimentModel::CanRecord(int32_t& message) const
     int32_t others = 0;
     int32_t nonMeters = 0;
     CountSources(others, photogates, nonMeters);
-    const bool sampledHere = mCollectMode == kKeyPress || nonMeters > 0 || mSources.empty();
-    if (mCollectMode == kEvent || photogates > 0 || (mCollectMode == kTime && mTriggerOn == 1 && !sampledHere)) {
+    // Collecting by event needs a photogate to time the events.
+    if (mCollectMode == kEvent && photogates == 0) {
         message = kModeNotRecordedMessage;
         return false;
     }
@@ -484,7 +607,7 @@ const char* exp_CExperimentModel::GetMessageText(int32_t message)
         return "The experiment setup cannot be changed while the experiment is running.";
     case kModeNotRecordedMessage:
         return "This experiment cannot be recorded.\r"
-               "Photogate experiments and triggered runs of sensors alone are not supported yet.";
+               "Collecting by event needs a photogate among the sources.";
     default:
         return "";
     }
@@ -530,13 +653,27 @@ void exp_CExperimentModel::SetRunState(int32_t state)
     if (state == kOff) {
         StopTask();
         mLastKey = 0;
-    } else if (state != kWaitingForKeys && mCollectTask == nullptr) {
-        int32_t interval = 250;
-        if (mRealTime && mRun != nullptr && mRun->actualRate > 0)
-            interval = std::max(1, RoundToInt(1000 / mRun->actualRate));
-        mCollectTask = new CCollectTask(*this, interval);
-        qel_CTask* adopted = mCollectTask;
-        qel_CIdleTaskList::Instance().AdoptTask(adopted);
+    } else if (state != kWaitingForKeys) {
+        if (mCollectTask == nullptr) {
+            int32_t interval = 250;
+            if (mRealTime && mRun != nullptr && mRun->actualRate > 0)
+                interval = std::max(1, RoundToInt(1000 / mRun->actualRate));
+            mCollectTask = new CCollectTask(*this, interval);
+            qel_CTask* adopted = mCollectTask;
+            qel_CIdleTaskList::Instance().AdoptTask(adopted);
+        }
+        if (mStatusTask == nullptr) {
+            // Collecting by time the status follows the cases, but no more often than
+            // twice a second.
+            double interval = 500;
+            if (mCollectMode == kTime) {
+                const double perCase = std::trunc(GetMillisecondsPerCase());
+                interval = std::isfinite(perCase) && perCase >= 501 ? perCase : 500;
+            }
+            mStatusTask = new CStatusTask(*this, interval);
+            qel_CTask* adopted = mStatusTask;
+            qel_CIdleTaskList::Instance().AdoptTask(adopted);
+        }
     }
     Notify(kNotifyRunStateChanged);
 }
@@ -547,6 +684,9 @@ void exp_CExperimentModel::StopTask()
     if (mCollectTask != nullptr)
         mCollectTask->Complete(qel_CTask::kFinished);
     mCollectTask = nullptr;
+    if (mStatusTask != nullptr)
+        mStatusTask->Complete(qel_CTask::kFinished);
+    mStatusTask = nullptr;
 }
 
 std::vector<vl_CMeterInterface*> exp_CExperimentModel::RunInterfaces() const
@@ -599,9 +739,6 @@ bool exp_CExperimentModel::StartRun(int32_t& message)
     vl_CCollection* cases = GetCases();
     if (cases == nullptr)
         return false;
-    if (mReplaceCases && cases->GetCaseCount() > 0)
-        cases->RemoveCases(0, cases->GetCaseCount());
-    GuaranteeAttributes(true);
     mRun = std::make_unique<vl_SExperParams>();
     if (mCollectMode == kTime) {
         mRun->requestedRate = mRun->actualRate = GetCasesPerSecond();
@@ -611,8 +748,9 @@ bool exp_CExperimentModel::StartRun(int32_t& message)
         mRun->event = true;
     }
     mPreTriggerCount = GetPreTriggerCaseCount();
+    mSamplesExamined = std::max(mPreTriggerCount - 1, 0);
+    mTimeOffset = 0;
     mLastTriggerValue = kNaN;
-    mCasesBefore = cases->GetCaseCount();
     mBatchLimit = 2147483647;
     const std::vector<SSource> sources = ListSources();
     if (mTriggerOn == 1 || mCollectMode == kEvent) {
@@ -648,6 +786,12 @@ bool exp_CExperimentModel::StartRun(int32_t& message)
         mRun->actualRate = std::min(mRun->requestedRate, kMostRealTimeRate);
         mRun->expectedSamples = RoundToInt(mRun->actualRate * mRun->actualDuration) + 1;
     }
+    // The cases there are go only once the devices have taken the run: a run that cannot
+    // start loses nothing.
+    if (mReplaceCases && cases->GetCaseCount() > 0)
+        cases->RemoveCases(0, cases->GetCaseCount());
+    GuaranteeAttributes(!mReplaceCases && cases->GetCaseCount() > 0 ? kFurtherRun : kNewRun, true);
+    mCasesBefore = cases->GetCaseCount();
     if (mCollectMode == kTime) {
         const double d1 = std::abs(1 - mRun->actualRate / mRun->requestedRate);
         const double d2 = std::abs(1 - mRun->actualDuration / mRun->requestedDuration);
@@ -701,6 +845,44 @@ bool exp_CExperimentModel::TriggerCrossed(double x)
     return false;
 }
 
+bool exp_CExperimentModel::FindTrigger(size_t& start)
+{
+    start = 0;
+    const vl_CMeterInterface::CExperState* trigger =
+        mRun != nullptr ? mRun->GetInterfaceState(mRun->triggerSlot.interface) : nullptr;
+    if (trigger == nullptr || mTriggerChannel < 0 || static_cast<size_t>(mTriggerChannel) + 1 >= trigger->columns.size())
+        return false;
+    size_t fewest = std::numeric_limits<size_t>::max();
+    for (const auto& [interface, state] : mRun->states)
+        for (const auto& column : state->columns)
+            fewest = std::min(fewest, column->Count());
+    const auto examined = static_cast<size_t>(mSamplesExamined);
+    if (fewest <= examined)
+        return false;
+    const size_t count = fewest - examined;
+    const vl_CColumnBuffer& values = *trigger->columns[static_cast<size_t>(mTriggerChannel)];
+    for (size_t i = 0; i < count; ++i) {
+        const size_t index = examined + i;
+        if (TriggerCrossed(values.Get(index))) {
+            start = index > static_cast<size_t>(mPreTriggerCount) ? index - static_cast<size_t>(mPreTriggerCount) : 0;
+            // Times count from the crossing: the pre-trigger cases get negative times.
+            mTimeOffset = trigger->columns.back()->Get(index) - trigger->skipCount / GetCasesPerSecond();
+            mSamplesExamined += static_cast<int32_t>(i + 1);
+            return true;
+        }
+    }
+    // Not yet: only the pre-trigger window of the samples examined is kept.
+    mSamplesExamined += static_cast<int32_t>(count);
+    const int32_t drop = std::max(mSamplesExamined - mPreTriggerCount, 0);
+    if (drop > 0) {
+        for (const auto& [interface, state] : mRun->states)
+            for (const auto& column : state->columns)
+                column->Consume(static_cast<size_t>(drop));
+        mSamplesExamined -= drop;
+    }
+    return false;
+}
+
 bool exp_CExperimentModel::CheckTriggerNow()
 {
     double x = kNaN;
@@ -717,6 +899,7 @@ bool exp_CExperimentModel::CheckTriggerNow()
 
 void exp_CExperimentModel::CollectOneCase()
 {
+    const qel_CFlagScope busy(mBusy);
     vl_CCollection* cases = GetCases();
     if (mRun == nullptr || cases == nullptr)
         return;
@@ -758,8 +941,10 @@ void exp_CExperimentModel::FillLastCase()
     if (cases == nullptr || cases->GetCaseCount() == 0)
         return;
     const int32_t last = cases->GetCaseCount() - 1;
-    GuaranteeAttributes(false);
+    GuaranteeAttributes(kDuringRun, false);
     cases->SetNumber(last, mTimeAttribute, (mSampleTime - mStartTime) / 1000);
+    if (mCurrentRun != 0)
+        cases->SetNumber(last, mRunAttribute, mCurrentRun);
     for (const SSource& source : ListSources()) {
         if (source.value == nullptr || source.name.empty())
             continue;
@@ -815,6 +1000,7 @@ void exp_CExperimentModel::EndWith(const char* reason)
 
 void exp_CExperimentModel::TransferData()
 {
+    const qel_CFlagScope busy(mBusy);
     vl_CCollection* cases = GetCases();
     if (mRun == nullptr || cases == nullptr || mRun->states.empty())
         return;
@@ -833,16 +1019,18 @@ void exp_CExperimentModel::TransferData()
         return fewest;
     };
     size_t count = available();
-    // Once per run: the interfaces' first samples are lined up on the latest start.
-    if (mRun->firstSampleTime < 0) {
-        if (count == 0)
+    // Once per run: the interfaces' first samples are lined up on the latest start. The
+    // samples of interfaces that know no start (a device timing events itself) are taken
+    // as they come.
+    double latest = -1;
+    bool unknownStart = false;
+    for (const auto* state : states) {
+        latest = std::max(latest, state->startTime);
+        unknownStart = unknownStart || state->startTime < 0;
+    }
+    if (mRun->firstSampleTime < 0 && latest >= 0) {
+        if (count == 0 || unknownStart)
             return;
-        double latest = -1;
-        for (const auto* state : states) {
-            if (state->startTime < 0)
-                return;
-            latest = std::max(latest, state->startTime);
-        }
         const double msPerSample = 1000 / mRun->actualRate;
         for (auto* state : states) {
             state->skipCount = std::max(0, RoundToInt((latest - state->startTime) / msPerSample));
@@ -856,20 +1044,33 @@ void exp_CExperimentModel::TransferData()
                 column->Consume(static_cast<size_t>(state->skipCount));
         count = available();
     }
-    int64_t n = static_cast<int64_t>(count);
-    n = std::min<int64_t>(n, static_cast<int64_t>(mRun->expectedSamples) - mRun->casesCollected);
+    // Waiting for the trigger: the run starts at the first crossing, with the pre-trigger
+    // samples before it.
+    size_t start = 0;
+    if (mRunState == kWaitingForTrigger && !mRun->batch) {
+        if (!FindTrigger(start))
+            return;
+        SetRunState(kByTime);
+    }
+    int64_t n = static_cast<int64_t>(count) - static_cast<int64_t>(start);
+    if (!mRun->event)
+        n = std::min<int64_t>(n, static_cast<int64_t>(mRun->expectedSamples) - mRun->casesCollected);
     n = std::min<int64_t>(n, mBatchLimit);
     if (n <= 0)
         return;
     const double started = qel_UClock::GetMilliseconds();
-    GuaranteeAttributes(false);
+    GuaranteeAttributes(kDuringRun, false);
     {
         qel_CChangeBatchScope batch(cases);
         const int32_t first = cases->GetCaseCount();
         cases->InsertCases(first, static_cast<int32_t>(n), 0);
+        if (mCurrentRun != 0)
+            for (int64_t i = 0; i < n; ++i)
+                cases->SetNumber(first + static_cast<int32_t>(i), mRunAttribute, mCurrentRun);
         const vl_CColumnBuffer& times = *states.front()->columns.back();
         for (int64_t i = 0; i < n; ++i)
-            cases->SetNumber(first + static_cast<int32_t>(i), mTimeAttribute, times.Get(static_cast<size_t>(i)));
+            cases->SetNumber(first + static_cast<int32_t>(i), mTimeAttribute,
+                             times.Get(start + static_cast<size_t>(i)) - mTimeOffset);
         // The data columns of every interface, in the order of the run's sources.
         size_t g = 0;
         for (const auto* state : states)
@@ -877,7 +1078,7 @@ void exp_CExperimentModel::TransferData()
                 if (g >= mSourceAttributes.size() || !mSourceAttributes[g].IsBound())
                     continue;
                 for (int64_t i = 0; i < n; ++i) {
-                    const double x = state->columns[c]->Get(static_cast<size_t>(i));
+                    const double x = state->columns[c]->Get(start + static_cast<size_t>(i));
                     if (std::isfinite(x))
                         cases->SetNumber(first + static_cast<int32_t>(i), mSourceAttributes[g], x);
                 }
@@ -887,12 +1088,12 @@ void exp_CExperimentModel::TransferData()
     mRun->largestCaseCount = std::max(mRun->largestCaseCount, mRun->casesCollected);
     for (auto* state : states)
         for (const auto& column : state->columns)
-            column->Consume(static_cast<size_t>(n));
+            column->Consume(start + static_cast<size_t>(n));
     const double elapsed = qel_UClock::GetMilliseconds() - started;
     mBatchLimit = elapsed > 0 ? std::max(1, RoundToInt(static_cast<double>(count) * 250 / elapsed)) : 2147483647;
 }
 
-void exp_CExperimentModel::GuaranteeAttributes(bool removeStale)
+void exp_CExperimentModel::GuaranteeAttributes(int32_t kind, bool removeStale)
 {
     vl_CCollection* cases = GetCases();
     if (cases == nullptr)
@@ -901,18 +1102,61 @@ void exp_CExperimentModel::GuaranteeAttributes(bool removeStale)
     const std::vector<vl_CAttributeReference> old = mSourceAttributes;
     mSourceAttributes.clear();
     mSourceUnits.clear();
-    // Time first.
+    vl_CCategorizationList& sets = cases->GetCategorizations();
+    if (kind == kFurtherRun) {
+        // The cases of earlier runs stay: a Run attribute in front numbers the runs.
+        if (cases->FindAttribute(kRunName, mRunAttribute, false)) {
+            double last = cases->GetCaseCount() > 0 ? cases->GetNumber(cases->GetCaseCount() - 1, mRunAttribute) : 1;
+            if (!std::isfinite(last))
+                last = 1;
+            mCurrentRun = RoundToInt(std::trunc(std::clamp(last + 1, -2147483647.0, 2147483647.0)));
+            if (vl_CCategorization* runs = sets.FindByName(kRunSetName))
+                runs->AddCategory(qel_CString(std::to_string(mCurrentRun).c_str()), true);
+        } else {
+            vl_CAttributeReference first;
+            std::unique_ptr<vl_CAttributeIterator> it = cases->NewAttributeIterator();
+            if (it != nullptr)
+                it->First(first);
+            if (first.IsBound())
+                cases->InsertAttribute(first, mRunAttribute, kRunName, 0);
+            else
+                cases->AddAttribute(mRunAttribute, kRunName, 0);
+            for (int32_t i = 0; i < cases->GetCaseCount(); ++i)
+                cases->SetNumber(i, mRunAttribute, 1);
+            mCurrentRun = 2;
+            if (sets.FindByName(kRunSetName) == nullptr) {
+                vl_CCategorization* runs = sets.NewCategorization(kRunSetName);
+                runs->AddCategory("1", false);
+                runs->AddCategory("2", true);
+            }
+            cases->AssignCategorization(mRunAttribute, vl_CCategoryReference(&sets, sets.FindIDByName(kRunSetName)));
+        }
+    } else if (kind == kNewRun) {
+        if (cases->GetCaseCount() == 0) {
+            if (cases->FindAttribute(kRunName, mRunAttribute, false))
+                cases->RemoveAttribute(mRunAttribute);
+            mRunAttribute = vl_CAttributeReference();
+            sets.RemoveByName(kRunSetName);
+        }
+        mCurrentRun = 0;
+    }
+    if (mCurrentRun != 0 && !cases->FindAttribute(kRunName, mRunAttribute, false))
+        mCurrentRun = 0;
+    // Time first (after Run).
     if (!cases->FindAttribute(kTimeName, mTimeAttribute, false)) {
         vl_CAttributeReference first;
         std::unique_ptr<vl_CAttributeIterator> it = cases->NewAttributeIterator();
         if (it != nullptr)
             it->First(first);
+        if (first.IsBound() && first.GetName() == qel_CString(kRunName))
+            it->Next(first);
         if (first.IsBound())
             cases->InsertAttribute(first, mTimeAttribute, kTimeName, 0);
         else
             cases->AddAttribute(mTimeAttribute, kTimeName, 0);
         cases->SetUnit(mTimeAttribute, mTimeUnit);
     }
+    SetTimeFormat();
     // Key, right after Time, while collecting by key press; gone in the other modes.
     const bool hasKey = cases->FindAttribute(kKeyName, mKeyAttribute, false);
     if (mCollectMode == kKeyPress && !hasKey) {
@@ -932,18 +1176,31 @@ void exp_CExperimentModel::GuaranteeAttributes(bool removeStale)
         cases->RemoveAttribute(mKeyAttribute);
         mKeyAttribute = vl_CAttributeReference();
     }
-    // One attribute per source, in the order the run lists its sources (by interface,
-    // then channel).
+    // One attribute per source (two per photogate when collecting by event), listed in the
+    // order the run lists its sources (by interface, then channel), which is the order of
+    // the interfaces' columns.
     std::vector<SSource> sources = ListSources();
     vl_SExperParams order;
     for (size_t k = 0; k < sources.size(); ++k)
         order.AddRunSource(reinterpret_cast<const void*>(static_cast<uintptr_t>(k + 1)), sources[k].slot);
+    const bool event = mCollectMode == kEvent;
+    std::vector<const SSource*> gates;
+    mTriggerChannel = -1;
+    mRenames.clear();
+    mGateRenames.clear();
     for (const auto& [interface, state] : order.states)
         for (int32_t i = 0; i < order.CountSourcesOfInterface(interface); ++i) {
             const void* thing = nullptr;
             vl_SMeterSlot slot;
             order.GetSourceOfInterface(interface, i, thing, slot);
             const SSource& source = sources[reinterpret_cast<uintptr_t>(thing) - 1];
+            if (source.reference == mTriggerSource)
+                mTriggerChannel = i;
+            if (event) {
+                if (source.IsPhotogate())
+                    gates.push_back(&source);
+                continue;
+            }
             vl_CAttributeReference attribute;
             uint16_t unit = 0;
             if (source.slot.interface != nullptr)
@@ -955,13 +1212,98 @@ void exp_CExperimentModel::GuaranteeAttributes(bool removeStale)
             }
             mSourceAttributes.push_back(attribute);
             mSourceUnits.push_back(unit);
+            if (attribute.IsBound() && source.value != nullptr && source.value->GetOperand() != nullptr)
+                mRenames[source.value->GetOperand()] = {attribute, qel_CString()};
         }
+    if (event && !gates.empty()) {
+        // A gate's mid-time and blocked time; with several gates each pair is named after its
+        // gate. They are made with the trigger gate's pair last, but listed in column order.
+        uint16_t unit = 0;
+        for (const SSource* gate : gates)
+            if (gate->slot.interface != nullptr)
+                gate->slot.interface->GetUnit(gate->slot, unit);
+        const auto names = [&](const SSource& gate) {
+            if (gates.size() == 1)
+                return std::pair<qel_CString, qel_CString>("MidTime", "GateTime");
+            const std::string name = gate.name.c_str();
+            return std::pair<qel_CString, qel_CString>((name + "_MidTime").c_str(), (name + "_GateTime").c_str());
+        };
+        std::vector<const SSource*> made = gates;
+        std::stable_partition(made.begin(), made.end(),
+                              [&](const SSource* gate) { return gate->reference != mTriggerSource; });
+        for (const SSource* gate : made)
+            for (const qel_CString& name : {names(*gate).first, names(*gate).second}) {
+                vl_CAttributeReference attribute;
+                if (!cases->FindAttribute(name, attribute, false)) {
+                    cases->AddAttribute(attribute, name, 0);
+                    if (unit != 0)
+                        cases->SetUnit(attribute, unit);
+                }
+            }
+        for (const SSource* gate : gates) {
+            vl_CAttributeReference pair[2];
+            for (int32_t k = 0; k < 2; ++k) {
+                cases->FindAttribute(k == 0 ? names(*gate).first : names(*gate).second, pair[k], false);
+                mSourceAttributes.push_back(pair[k]);
+                mSourceUnits.push_back(unit);
+            }
+            // Named after their gate, the pair follows the gate's renames.
+            if (gates.size() > 1 && gate->value != nullptr && gate->value->GetOperand() != nullptr) {
+                mRenames[gate->value->GetOperand()] = {pair[0], "_MidTime"};
+                mGateRenames[gate->value->GetOperand()] = {pair[1], "_GateTime"};
+            }
+        }
+    }
     if (removeStale && cases->GetCaseCount() == 0)
         for (const vl_CAttributeReference& attribute : old)
             if (attribute.IsBound() && std::find(mSourceAttributes.begin(), mSourceAttributes.end(), attribute) ==
                                            mSourceAttributes.end())
                 if (cases->OwnsAttribute(attribute))
                     cases->RemoveAttribute(attribute);
+}
+
+int32_t exp_CExperimentModel::GetTimeDecimals(double casesPerSecond, int32_t decimals, bool photogates)
+{
+    if (photogates)
+        return 4;
+    const double r = casesPerSecond;
+    if (!(r > 0) || !std::isfinite(r))
+        return decimals;
+    int32_t d = std::max(decimals, static_cast<int32_t>(std::ceil(std::log10(r))));
+    if (d > 1)
+        return d;
+    // The decimals that the interval of a rate with the divisor i needs.
+    constexpr int32_t kDivisorDecimals[] = {0, 0, 1, 2, 2, 1, 2, 2, 2, 2};
+    const auto whole = [](double x) { return std::abs(x - std::round(x)) < 1e-9; };
+    for (int32_t i = 9; i >= 2; --i)
+        if ((r >= 1 && whole(r / i)) || (r < 1 && whole(i / r)))
+            d = std::max(d, kDivisorDecimals[i]);
+    if (r < 1 && !whole(1 / r))
+        d = std::max(d, 1);
+    return d;
+}
+
+void exp_CExperimentModel::SetTimeFormat()
+{
+    vl_CCollection* cases = GetCases();
+    if (cases == nullptr || !cases->OwnsAttribute(mTimeAttribute))
+        return;
+    namespace F = qel_UFormatProperties;
+    const qel_CSimplePropertyList& properties = cases->GetAttributeProperties(mTimeAttribute);
+    const bool fixed = F::GetFormatBsFr(properties) == F::kNotationFixed;
+    // The decimals shown so far stay while the cases shown with them are there.
+    const int32_t before = fixed && cases->GetCaseCount() > 0 ? F::GetFormatDigits(properties) : 0;
+    double rate = mCollectMode == kTime ? GetCasesPerSecond() : 20;
+    if (const uint16_t unit = cases->GetUnit(mTimeAttribute); unit != 0 && unit != mTimeUnit)
+        rate *= vl_CUnitRegistry::Instance().ConvertValue(unit, mTimeUnit, 1.0); // cases per that unit
+    const int32_t digits = GetTimeDecimals(rate, before, HasPhotogates());
+    if (fixed && F::GetFormatDigits(properties) == digits)
+        return;
+    qel_CSimplePropertyList format;
+    F::SetFormatBsFr(format, F::kNotationFixed);
+    F::SetFormatDigits(format, digits);
+    cases->RemoveAttributeProperties(mTimeAttribute, format);
+    cases->AddAttributeProperties(mTimeAttribute, format);
 }
 
 double exp_CExperimentModel::GetStatusText(qel_CString& text) const
@@ -1001,7 +1343,17 @@ double exp_CExperimentModel::GetStatusText(qel_CString& text) const
 void exp_CExperimentModel::ReceiveNotification(qel_CNotification& notification)
 {
     const uint32_t code = notification.GetCode();
-    if (code == kNotifyExperimentAborted) {
+    if (code == kNotifyNotifierDying) {
+        if (notification.GetSender() == static_cast<qel_MNotifier*>(mScope))
+            mScope = nullptr;
+    } else if (code == kNotifyGlobalValueRenamed) {
+        const auto* renamed = dynamic_cast<const vl_CGlobalValueScope::CNotification*>(&notification);
+        if (renamed != nullptr && renamed->GetValue() != nullptr)
+            SourceRenamed(*renamed->GetValue());
+    } else if (code == kNotifyCasesInserted) {
+        if (const auto* inserted = dynamic_cast<const vl_CCaseDataNotification*>(&notification))
+            CasesInserted(*inserted);
+    } else if (code == kNotifyExperimentAborted) {
         EndWith("The run ended early because the device was disconnected.");
     } else if (code == kNotifyExperimentFinished) {
         EndWith("The run ended early because the device stopped it.");

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -17,13 +18,16 @@ class qel_CHostWindow;
 class qel_MCommandOwner;
 class vl_CCollection;
 class vl_COperandThingAttribute;
+class vl_CCaseDataNotification;
+class vl_CGlobalValueScope;
+class vl_COperand;
 
 // The experiment's notifications.
 inline constexpr qel_FourCC kNotifyRateChanged = qel_FourChar("RtCh");
 inline constexpr qel_FourCC kNotifyDurationChanged = qel_FourChar("DrCh");
 inline constexpr qel_FourCC kNotifyTriggerOnChanged = qel_FourChar("exSM");
 inline constexpr qel_FourCC kNotifyCollectModeChanged = qel_FourChar("ClMC");
-inline constexpr qel_FourCC kNotifySourcesChanged = qel_FourChar("SrCC");
+inline constexpr qel_FourCC kNotifyExpSourcesChanged = qel_FourChar("SrCC");
 inline constexpr qel_FourCC kNotifyStatusDue = qel_FourChar("UpSt");
 inline constexpr qel_FourCC kNotifyRunStateChanged = qel_FourChar("OSch");
 inline constexpr qel_FourCC kNotifyKeyCollected = qel_FourChar("kyCl");
@@ -48,16 +52,28 @@ inline constexpr qel_FourCC kNotifyTimingNearly = qel_FourChar("exPT");
 // real-time run with a trigger waits until the trigger source's value crosses the trigger
 // value in the chosen direction, keeping the pre-trigger cases (negative times) when asked.
 //
+// A buffered run with a trigger looks through the samples as they come until the trigger
+// source's samples cross the trigger value, keeps the pre-trigger samples before the
+// crossing (negative times) and counts time from the crossing. A photogate among the
+// sources makes the experiment collect by event: the device times each passage through
+// the gate, one case per passage with the event's time and, per gate, its MidTime and
+// GateTime ("<gate>_MidTime" ... with several gates), until the experiment is turned off.
+//
+// Runs that keep the cases before them (replace off) are numbered in a Run attribute in
+// front, whose category set "Run_Set" lists the runs. A case added by hand gets its time
+// and the sources' current values. A source renamed renames its attribute (unless another
+// attribute has the name).
+//
 // The run ends when the expected cases are in, when the user turns the experiment off, or
 // when a device ends or loses the run or a source's sensor is removed: then the cases
-// collected so far stay, and GetStopReason says why. Collecting by photogate event and
-// triggered buffered runs are settings it keeps and streams; such a run is refused by
-// CanRecord with a message. Main thread only.
+// collected so far stay, and GetStopReason says why. Main thread only.
 //
 // Notifications: 'RtCh', 'DrCh' (rate, duration), 'exSM' (trigger on), 'ClMC' (collect
-// mode), 'SrCC' (sources), 'OSch' (run state), 'UpSt' (status due, while collecting by
-// time), 'kyCl' (a key was collected), 'UpS!' (an interface ended a batch), 'exPC' and
-// 'exPT' (a started run achieves other timing than asked, far off or nearly).
+// mode), 'SrCC' (sources, also after a source was renamed), 'OSch' (run state), 'UpSt'
+// (the status text is due again: its task runs while collecting, at the case interval but
+// at most twice a second), 'kyCl' (a key was collected), 'UpS!' (an interface ended a
+// batch), 'exPC' and 'exPT' (a started run achieves other timing than asked, far off or
+// nearly).
 //
 class exp_CExperimentModel : public vl_CCollectionOrigin, public qel_MReceiver {
 public:
@@ -123,8 +139,9 @@ public:
     // --- settings
     int32_t GetCollectMode() const { return mCollectMode; }
     // Stops a run; time mode sets the trigger to rise through 0, event mode to blocked to
-    // clear.
-    void SetCollectMode(int32_t mode);
+    // clear. With arrangeAttributes the Key attribute comes (key presses) or goes, and the
+    // attributes of former sources go while there are no cases.
+    void SetCollectMode(int32_t mode, bool arrangeAttributes = true);
     int32_t GetTriggerOn() const { return mTriggerOn; }
     void SetTriggerOn(int32_t on);
     double GetRate() const { return mRate; }
@@ -181,7 +198,7 @@ public:
     // The text of a ValidateSetup message ("\r" between the message and its explanation).
     static const char* GetMessageText(int32_t message);
     // Whether a run of this setup can be recorded; false with the message's id for
-    // collecting by photogate event and for a triggered run of meters alone.
+    // collecting by event without a photogate to time the events.
     bool CanRecord(int32_t& message) const;
     // The rate and duration become the ones the current run achieves, in cases per second
     // and seconds ('RtCh', 'DrCh' when they change).
@@ -221,11 +238,22 @@ public:
     // value and NaN never do): rising unless the direction is 3, falling unless it is 2.
     bool TriggerCrossed(double x);
 
+    // The decimals of the Time attribute for a rate in cases per second, at least those shown
+    // already: 4 with photogates; else as many as the rate has digits before the point and,
+    // for rates up to 10, what its divisors 2 to 9 ask (2: 1, 3 and 4: 2, 5: 1, 6 to 9: 2),
+    // at least 1 for a slower rate whose period is no whole number.
+    static int32_t GetTimeDecimals(double casesPerSecond, int32_t decimals, bool photogates);
+
     // The collection's attributes the run fills: Time, then one per source.
     const vl_CAttributeReference& GetTimeAttribute() const { return mTimeAttribute; }
     const std::vector<vl_CAttributeReference>& GetSourceAttributes() const { return mSourceAttributes; }
     const vl_CAttributeReference& GetKeyAttribute() const { return mKeyAttribute; }
+    // Bound once a run has kept the cases before it.
+    const vl_CAttributeReference& GetRunAttribute() const { return mRunAttribute; }
 
+    // Listens to the collection for inserted cases: a case added by hand (a new case)
+    // gets its time and the sources' current values, also while the experiment is off.
+    void AttachToCollection(vl_CCaseDataNode* collection) override;
     void ReceiveNotification(qel_CNotification& notification) override;
 
     int32_t GetLayerSize() const;
@@ -234,6 +262,7 @@ public:
 
 private:
     class CCollectTask;
+    class CStatusTask;
     struct SSource {
         bdl_CComponentReference reference;
         vl_SMeterSlot slot;
@@ -255,9 +284,23 @@ private:
     void CollectOneCase();
     void FillLastCase();
     bool CheckTriggerNow();
+    // On the buffered samples: whether the trigger source's samples cross the trigger value;
+    // start is the first sample of the run (the pre-trigger samples before the crossing).
+    // Without a crossing the samples before the pre-trigger window are dropped.
+    bool FindTrigger(size_t& start);
     int32_t RunStateToStart() const;
-    void GuaranteeAttributes(bool removeStale);
+    // The attributes for a new run that replaces the cases (kNewRun: without cases the Run
+    // attribute and "Run_Set" go), a further run beside the cases there (kFurtherRun: Run in
+    // front, the next run number, a category of "Run_Set"), or the cases of the run under
+    // way (kDuringRun). removeStale deletes the attributes of former sources while the
+    // collection has no cases.
+    enum EAttributeKind : int32_t { kNewRun = 0, kDuringRun = 1, kFurtherRun = 2 };
+    void GuaranteeAttributes(int32_t kind, bool removeStale);
     void EndWith(const char* reason);
+    void CasesInserted(const vl_CCaseDataNotification& inserted);
+    void SourceRenamed(const vl_COperand& operand);
+    // The Time attribute shows the decimals that its interval needs (GetTimeDecimals).
+    void SetTimeFormat();
     std::vector<vl_CMeterInterface*> RunInterfaces() const;
 
     int32_t mCollectMode = kTime;
@@ -283,8 +326,13 @@ private:
     uint16_t mTimeUnit = 0;
     // Owned by the idle list, which drops it once it has completed.
     CCollectTask* mCollectTask = nullptr;
+    CStatusTask* mStatusTask = nullptr;
     qel_CString mStopReason;
     vl_CAttributeReference mKeyAttribute;
+    // The runs kept side by side are numbered: the Run attribute and the number of the run
+    // under way (0 while runs replace their cases).
+    vl_CAttributeReference mRunAttribute;
+    int32_t mCurrentRun = 0;
     bdl_CComponentReference mComponent;
     // Real-time runs: the clock (ms) of time 0 and of the latest case.
     double mStartTime = 0;
@@ -292,8 +340,20 @@ private:
     double mLastTriggerValue = std::numeric_limits<double>::quiet_NaN();
     int32_t mPreTriggerCount = 0;
     int32_t mCasesBefore = 0;
+    // Buffered runs with a trigger: the samples already looked at for a crossing, the time
+    // of the crossing, and the trigger source's place among its interface's columns.
+    int32_t mSamplesExamined = 0;
+    double mTimeOffset = 0;
+    int32_t mTriggerChannel = -1;
     bool mRealTime = false;
     char mLastKey = 0;
+    // While the experiment adds cases itself.
+    bool mBusy = false;
+    // The document's global values, whose renames the source attributes follow: per
+    // source value, its attribute and the suffix after the value's name ("_MidTime" ...).
+    vl_CGlobalValueScope* mScope = nullptr;
+    std::map<const vl_COperand*, std::pair<vl_CAttributeReference, qel_CString>> mRenames;
+    std::map<const vl_COperand*, std::pair<vl_CAttributeReference, qel_CString>> mGateRenames;
 };
 
 // Registers the experiment's class, its origin creator and its drop handler of meters.

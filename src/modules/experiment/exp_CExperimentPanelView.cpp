@@ -104,6 +104,9 @@ struct exp_CExperimentPanelView::SImpl {
     qel_CPopupMenuView* event = nullptr;
     qel_CStaticTextView* triggersLabel = nullptr;
     qel_CStaticTextView* stateLabel = nullptr;
+    // "for" before the duration, a view of its own so that the group box's fill, drawn
+    // after the panel, leaves it visible.
+    qel_CStaticTextView* forLabel = nullptr;
     qel_CPushButtonView* button = nullptr;
     // The photogate pop-up's commands and the sources they choose.
     std::map<int32_t, bdl_CComponentReference> photogates;
@@ -119,7 +122,7 @@ exp_CExperimentPanelView::exp_CExperimentPanelView(qel_CSuperView* superView, co
 {
     FollowLock();
     for (const qel_FourCC code :
-         {kNotifyRunStateChanged, kNotifyTriggerOnChanged, kNotifyCollectModeChanged, kNotifySourcesChanged,
+         {kNotifyRunStateChanged, kNotifyTriggerOnChanged, kNotifyCollectModeChanged, kNotifyExpSourcesChanged,
           kNotifyKeyCollected, kNotifyStatusDue, kNotifyBatchEnded, kNotifyTimingFarOff, kNotifyTimingNearly,
           kNotifyRateChanged, kNotifyDurationChanged})
         ListenTo(&model, code);
@@ -191,6 +194,8 @@ void exp_CExperimentPanelView::CreateSubviews()
     d.group->SetFillColor(light);
     d.rate = edit(kRateID);
     d.rateUnit = popup(kRateUnitID, 107, kFirstRateUnitItem, kFirstRateUnitItem + 3, 20200);
+    d.forLabel = new qel_CStaticTextView(this, none, Item(kForItem), GetDefaultTextFont(), 0,
+                                         qel_CTextAlignment(kAlignRight, kAlignMiddle), text);
     d.duration = edit(kDurationID);
     d.durationUnit = popup(kDurationUnitID, 108, kFirstDurationUnitItem, kFirstDurationUnitItem + 4, 20204);
     d.equivalent = label(qel_CString(), kEquivalentID);
@@ -610,7 +615,7 @@ void exp_CExperimentPanelView::ShowControls()
     for (qel_CView* view : {static_cast<qel_CView*>(d.group), static_cast<qel_CView*>(d.rate),
                             static_cast<qel_CView*>(d.rateUnit), static_cast<qel_CView*>(d.duration),
                             static_cast<qel_CView*>(d.durationUnit), static_cast<qel_CView*>(d.equivalent),
-                            static_cast<qel_CView*>(d.trigger)})
+                            static_cast<qel_CView*>(d.trigger), static_cast<qel_CView*>(d.forLabel)})
         view->SetShown(time);
     for (qel_CView* view : {static_cast<qel_CView*>(d.triggerSource), static_cast<qel_CView*>(d.crossing),
                             static_cast<qel_CView*>(d.triggerValue), static_cast<qel_CView*>(d.triggerUnit),
@@ -692,6 +697,7 @@ void exp_CExperimentPanelView::Layout()
                                         std::string_view(Item(kForItem).c_str()), GetDefaultTextFont())
                                         .x;
             const double duraLeft = inner + forWidth + kGap;
+            d.forLabel->SetFrame(qel_CRect(inner, row, duraLeft - 2, row + field.y));
             place(d.duration, duraLeft, row, field);
             place(d.durationUnit, duraLeft + field.x + kGap, row, popup);
             const double equivalentLeft = duraLeft + field.x + popup.x + 2 * kGap;
@@ -749,13 +755,6 @@ void exp_CExperimentPanelView::Draw(qel_CCanvas& canvas)
     const bool event = model->GetCollectMode() == exp_CExperimentModel::kEvent;
     context.DrawString(std::string_view(Item(event ? kCollectByEventItem : kCollectByItem).c_str()),
                        qel_CPoint(kGap, kGap), font, qel_CTextAlignment(), 1, GetPanelTextColours());
-    if (model->GetCollectMode() == exp_CExperimentModel::kTime) {
-        const qel_CRect field = d.duration->GetFrameInSuper();
-        context.DrawString(std::string_view(Item(kForItem).c_str()),
-                           qel_CPoint(field.left - 2, (field.top + field.bottom) / 2), font,
-                           qel_CTextAlignment(kAlignRight, kAlignMiddle), 1,
-                           GetPanelTextColours());
-    }
     qel_CString text;
     const double progress = model->GetStatusText(text);
     const double bottom = d.contentSize.y;
@@ -765,7 +764,8 @@ void exp_CExperimentPanelView::Draw(qel_CCanvas& canvas)
                            GetPanelTextColours());
     if (std::isfinite(progress)) {
         const qel_CRect frame(kGap, bottom + kGap, std::max(kGap + 2, d.contentSize.x), bottom + kGap + h);
-        context.DrawRect(frame, 2);
+        // Framed in black (flag 1 frames, 2 fills), the bar filled.
+        context.DrawRect(frame, 1);
         const qel_CColor panel = GetPanelBackgroundColor();
         qel_CPenColors fill;
         InitPenColors(fill,
@@ -776,7 +776,7 @@ void exp_CExperimentPanelView::Draw(qel_CCanvas& canvas)
         const qel_CRect bar(frame.left + 1, frame.top + 1, frame.left + 1 + (frame.GetWidth() - 2) * fraction,
                             frame.bottom - 1);
         if (bar.GetWidth() > 0)
-            context.DrawRect(bar, 1, fill);
+            context.DrawRect(bar, 2, fill);
     }
 }
 
@@ -822,7 +822,7 @@ void exp_CExperimentPanelView::ReceiveNotification(qel_CNotification& notificati
         d.duration->SetRealValue(model->GetDuration());
         d.updating = wasUpdating;
         RefreshDurationEquivalent();
-    } else if (code == kGlobalNamesChanged || code == kNotifySourcesChanged) {
+    } else if (code == kGlobalNamesChanged || code == kNotifyExpSourcesChanged) {
         RebuildPhotogateMenu();
         RefreshEventPopup();
         RebuildSourceMenu();

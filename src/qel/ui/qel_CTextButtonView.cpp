@@ -1,5 +1,6 @@
 #include "qel_CTextButtonView.h"
 
+#include "qel_CRadioClusterView.h"
 #include "qel_CStdColors.h"
 #include "qel_CStdFonts.h"
 #include "qel_CTextAlignment.h"
@@ -121,6 +122,12 @@ qel_CRadioButtonView::qel_CRadioButtonView(qel_CSuperView* superView, const qel_
 
 void qel_CRadioButtonView::FinishClick()
 {
+    // In a cluster the cluster says which button is on: whoever heard the click may have
+    // put the selection back.
+    if (auto* cluster = dynamic_cast<qel_CRadioClusterView*>(GetSuperView())) {
+        SetValue(cluster->GetSelectedIndex() == static_cast<int32_t>(GetViewID() - qel_CRadioClusterView::kButtonIdBase));
+        return;
+    }
     SetValue(true);
 }
 

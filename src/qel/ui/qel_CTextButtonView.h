@@ -52,8 +52,9 @@ public:
 };
 
 // A titled button drawn as a round mark, filled when on, with its title to the right. A
-// click turns it on; clicking it when it is on leaves it on (the click reports the button
-// off, which radio groups ignore, and FinishClick turns it on again).
+// click turns it on; clicking it when it is on leaves it on. In a radio cluster the click
+// ends with the button showing the cluster's selection, which a listener of the cluster
+// may have put back.
 class qel_CRadioButtonView : public qel_CTextButtonView {
 public:
     qel_CRadioButtonView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId,

@@ -2,8 +2,13 @@
 
 #include "qel_CDequeSink.h"
 #include "qel_CMemorySink.h"
+#include "qel_COrderedStringSet.h"
+#include "qel_CPropertyList.h"
 #include "qel_CReadStream.h"
+#include "qel_UFormatProperties.h"
 #include "qel_CWriteStream.h"
+#include "vl_CCategorization.h"
+#include "vl_CCategorizationList.h"
 #include "vl_CCollection.h"
 #include "vl_CDataElement.h"
 
@@ -11,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -317,6 +324,143 @@ TEST(ExpExperimentModel, RecordsKeyPressesAndTimedRunsOfItsOwn)
         model.CollectStep();
     EXPECT_FALSE(model.IsOn());
     EXPECT_EQ(collection.GetCaseCount(), 3);
+}
+
+std::vector<std::string> AttributeNames(const vl_CCollection& collection)
+{
+    std::vector<std::string> names;
+    std::unique_ptr<vl_CAttributeIterator> it = collection.NewAttributeIterator();
+    vl_CAttributeReference attribute;
+    for (it->First(attribute); !it->IsDone(); it->Next(attribute))
+        names.emplace_back(attribute.GetName().c_str());
+    return names;
+}
+
+std::vector<std::string> Categories(const vl_CCollection& collection, const char* set)
+{
+    std::vector<std::string> names;
+    if (const vl_CCategorization* found = collection.FindCategorizationConst(set))
+        for (int32_t i = 0; i < found->GetCategoryCount(); ++i)
+            names.emplace_back(found->GetCategories().GetStringAt(i).c_str());
+    return names;
+}
+
+// Runs that keep the cases before them are numbered: the second puts Run in front, the
+// first run's cases 1 and its own 2, with "Run_Set" holding 1 and 2; the third adds 3. A
+// run that replaces the cases takes Run and "Run_Set" away again.
+TEST(ExpExperimentModel, NumbersTheRunsKeptSideBySide)
+{
+    vl_CCollection collection;
+    exp_CExperimentModel model(&collection);
+    model.SetRate(5);
+    model.SetDuration(0.4);
+    model.SetReplaceCases(false);
+    const auto run = [&] {
+        int32_t message = 0;
+        ASSERT_TRUE(model.ToggleRun(message)) << exp_CExperimentModel::GetMessageText(message);
+        for (int32_t step = 0; step < 10 && model.IsOn(); ++step)
+            model.CollectStep();
+        ASSERT_FALSE(model.IsOn());
+    };
+    run();
+    ASSERT_EQ(collection.GetCaseCount(), 3);
+    EXPECT_EQ(AttributeNames(collection), (std::vector<std::string>{"Time"}));
+    EXPECT_FALSE(model.GetRunAttribute().IsBound());
+
+    run();
+    ASSERT_EQ(collection.GetCaseCount(), 6);
+    EXPECT_EQ(AttributeNames(collection), (std::vector<std::string>{"Run", "Time"}));
+    ASSERT_TRUE(model.GetRunAttribute().IsBound());
+    EXPECT_EQ(Categories(collection, "Run_Set"), (std::vector<std::string>{"1", "2"}));
+    run();
+    ASSERT_EQ(collection.GetCaseCount(), 9);
+    EXPECT_EQ(Categories(collection, "Run_Set"), (std::vector<std::string>{"1", "2", "3"}));
+    for (int32_t i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(collection.GetNumber(i, model.GetRunAttribute()), 1 + i / 3);
+        // Each run's times count from its own start.
+        const double t = collection.GetNumber(i, model.GetTimeAttribute());
+        if (i % 3 == 0)
+            EXPECT_NEAR(t, 0, 0.1);
+        else
+            EXPECT_GE(t, collection.GetNumber(i - 1, model.GetTimeAttribute()));
+    }
+
+    model.SetReplaceCases(true);
+    run();
+    EXPECT_EQ(collection.GetCaseCount(), 3);
+    EXPECT_EQ(AttributeNames(collection), (std::vector<std::string>{"Time"}));
+    EXPECT_EQ(collection.FindCategorizationConst("Run_Set"), nullptr);
+}
+
+// A case added by hand (a new case, insertion kind 2) gets its time, also while the
+// experiment is off; the experiment's own insertions and other kinds are left alone.
+TEST(ExpExperimentModel, TimesACaseAddedByHand)
+{
+    vl_CCollection collection;
+    exp_CExperimentModel model(&collection);
+    model.SetRate(5);
+    model.SetDuration(0.2);
+    int32_t message = 0;
+    ASSERT_TRUE(model.ToggleRun(message));
+    for (int32_t step = 0; step < 10 && model.IsOn(); ++step)
+        model.CollectStep();
+    ASSERT_EQ(collection.GetCaseCount(), 2);
+    const vl_CAttributeReference& time = model.GetTimeAttribute();
+    const double lastRunTime = collection.GetNumber(1, time);
+    // Inserted as a new case: a time from the run's start.
+    collection.InsertCases(2, 1, 2);
+    EXPECT_GE(collection.GetNumber(2, time), lastRunTime);
+    // Pasted cases (kind 3) keep what they bring.
+    collection.InsertCases(3, 1, 3);
+    EXPECT_TRUE(std::isnan(collection.GetNumber(3, time)));
+    // The first case of an empty collection is at time 0.
+    collection.RemoveCases(0, collection.GetCaseCount());
+    collection.InsertCases(0, 1, 2);
+    EXPECT_EQ(collection.GetNumber(0, time), 0.0);
+}
+
+// The Time attribute's decimals follow the interval of the rate: the digits before the
+// point, then what the divisors of a rate up to 10 ask; never fewer than shown already;
+// photogate times with 4.
+TEST(ExpExperimentModel, ChoosesTheDecimalsOfTime)
+{
+    const struct {
+        const char* name;
+        double rate;
+        int32_t before;
+        bool photogates;
+        int32_t decimals;
+    } rows[] = {
+        {"one a second", 1, 0, false, 0},
+        {"two: halves", 2, 0, false, 1},
+        {"four: quarters", 4, 0, false, 2},
+        {"five: fifths", 5, 0, false, 1},
+        {"eight: 1 from the digits, 2 from 8, 4 and 2", 8, 0, false, 2},
+        {"ten", 10, 0, false, 1},
+        {"twenty: two digits", 20, 0, false, 2},
+        {"a thousand", 1000, 0, false, 3},
+        {"seven", 7, 0, false, 2},
+        {"more shown already stay", 1, 3, false, 3},
+        {"one every 2 s", 0.5, 0, false, 2},
+        {"one every 1.5 s", 1 / 1.5, 0, false, 2},
+        {"photogates", 50, 0, true, 4},
+        {"no rate keeps what there is", 0, 1, false, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(exp_CExperimentModel::GetTimeDecimals(row.rate, row.before, row.photogates), row.decimals);
+    }
+    // A run at 4 a second formats its Time so.
+    vl_CCollection collection;
+    exp_CExperimentModel model(&collection);
+    model.SetRate(4);
+    model.SetDuration(0.25);
+    int32_t message = 0;
+    ASSERT_TRUE(model.ToggleRun(message));
+    const qel_CSimplePropertyList& format = collection.GetAttributeProperties(model.GetTimeAttribute());
+    EXPECT_EQ(qel_UFormatProperties::GetFormatBsFr(format), qel_UFormatProperties::kNotationFixed);
+    EXPECT_EQ(qel_UFormatProperties::GetFormatDigits(format), 2);
 }
 
 } // namespace

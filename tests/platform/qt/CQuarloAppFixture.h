@@ -26,10 +26,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -66,6 +68,26 @@ protected:
         // Closing the program's windows may queue calls that find nothing left to do.
         RunDeferredCallbacks();
         std::filesystem::remove_all(mFolder);
+    }
+    // Runs the program's events and deferred calls until the condition holds (true) or the
+    // seconds have passed (false).
+    static bool RunUntil(const std::function<bool()>& condition, int seconds = 15)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            QApplication::processEvents();
+            RunDeferredCallbacks();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    // Runs them for the milliseconds.
+    static void RunFor(int milliseconds)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        RunUntil([&] { return std::chrono::steady_clock::now() > until; });
     }
     // The program's data folder: the resource folder, unless a test gives its own.
     virtual QString DataFolder() { return QStringLiteral(QUARLO_RESOURCE_DIR); }

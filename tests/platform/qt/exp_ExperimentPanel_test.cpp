@@ -8,6 +8,7 @@
 #include "exp_CExperimentPanelView.h"
 #include "qel_CPushButtonView.h"
 #include "qel_CRadioClusterView.h"
+#include "qel_CStdFonts.h"
 #include "qel_CTextButtonView.h"
 #include "qel_CUndoHistory.h"
 #include "vl_CCollection.h"
@@ -22,6 +23,7 @@
 #include "vl_qt_CInspectorWindow.h"
 
 #include <QApplication>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,27 @@ protected:
     }
     static void ClickOn(vl_qt_CInspectorWindow& window, const qel_CView& view) { ClickAt(window, view.GetFrameInCanvas()); }
     std::vector<uint8_t> Bytes(CVelmoraDoc& document) const { return CPageCommandDriver(*mApp, document, 1).Bytes(); }
+    // Create Experiment on the box of the first of two open documents; the panel the
+    // inspector opens on (null for none).
+    exp_CExperimentPanelView* CreateExperiment(CVelmoraDoc& first, vl_CCollectionFrame& box)
+    {
+        mApp->NewDocument();
+        first.GetFrame()->activateWindow();
+        ContentOf(first).GetPage().SetTarget(&box);
+        ChooseInContextMenu(PageOf(first), Spot(box), QStringLiteral("Create Experiment"));
+        RunDeferredCallbacks();
+        return ExperimentOf(box) != nullptr && ShownInspector() != nullptr ? PanelOf(box) : nullptr;
+    }
+    static QImage Shot(vl_qt_CInspectorWindow& window)
+    {
+        QApplication::processEvents();
+        return window.GetContentWindow().grab().toImage();
+    }
+    static QRect ToRect(const qel_CRect& r)
+    {
+        return QRect(static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.GetWidth()),
+                     static_cast<int>(r.GetHeight()));
+    }
 };
 
 // Create Experiment, in the first of two open documents, is one undo step that gives the
@@ -152,17 +175,10 @@ TEST_F(ExpExperimentPanel, DrivesAKeyPressRunByClicksAndKeys)
 {
     CVelmoraDoc& first = *mApp->GetDocuments()[0];
     vl_CCollectionFrame& box = NewBox(first);
-    mApp->NewDocument();
-    first.GetFrame()->activateWindow();
-    ContentOf(first).GetPage().SetTarget(&box);
-    ChooseInContextMenu(PageOf(first), Spot(box), QStringLiteral("Create Experiment"));
-    exp_CExperimentModel* model = ExperimentOf(box);
-    ASSERT_NE(model, nullptr);
-    RunDeferredCallbacks();
-    vl_qt_CInspectorWindow* window = ShownInspector();
-    ASSERT_NE(window, nullptr);
-    exp_CExperimentPanelView* panel = PanelOf(box);
+    exp_CExperimentPanelView* panel = CreateExperiment(first, box);
     ASSERT_NE(panel, nullptr);
+    exp_CExperimentModel* model = ExperimentOf(box);
+    vl_qt_CInspectorWindow* window = ShownInspector();
     // 10 seconds at 1 case a second: 11 cases.
     EXPECT_EQ(std::string(panel->FormatDurationEquivalent().c_str()), "(11 cases)");
     model->SetDurationUnit(exp_CExperimentModel::kCases);
@@ -209,6 +225,71 @@ TEST_F(ExpExperimentPanel, DrivesAKeyPressRunByClicksAndKeys)
     EXPECT_FALSE(model->IsOn());
     EXPECT_EQ(std::string(button->GetTitle().c_str()), "Turn Experiment On");
     EXPECT_EQ(collection.GetCaseCount(), 2);
+}
+
+// A timed run seen in the panel: the "for" before the duration is drawn; while the run
+// collects, the status line under the button counts the cases as they come and the
+// progress bar is framed, filled in from the left and empty to the right; a refused click
+// on the other radio button leaves only the selected one marked.
+TEST_F(ExpExperimentPanel, ShowsATimedRunCountingWithItsProgress)
+{
+    CVelmoraDoc& first = *mApp->GetDocuments()[0];
+    vl_CCollectionFrame& box = NewBox(first);
+    exp_CExperimentPanelView* panel = CreateExperiment(first, box);
+    ASSERT_NE(panel, nullptr);
+    exp_CExperimentModel* model = ExperimentOf(box);
+    vl_qt_CInspectorWindow* window = ShownInspector();
+    // 4 cases a second for 2 seconds: 9 cases.
+    model->SetRate(4);
+    model->SetDuration(2);
+    const qel_CRect duration = panel->GetControl(exp_CExperimentPanelView::kDurationID)->GetFrameInCanvas();
+    const QImage idle = Shot(*window);
+    EXPECT_GT(DarkPixels(idle, ToRect(qel_CRect(duration.left - 30, duration.top, duration.left - 3, duration.bottom))),
+              5)
+        << "for";
+
+    auto* button = dynamic_cast<qel_CPushButtonView*>(panel->GetControl(exp_CExperimentPanelView::kButtonID));
+    ASSERT_NE(button, nullptr);
+    ClickOn(*window, *button);
+    ASSERT_EQ(model->GetRunState(), exp_CExperimentModel::kByTime);
+    vl_CCollection& collection = *box.GetCollection();
+    // The status line ends h below the button and 5 below it; the bar below that.
+    const double h = GetDefaultTextFont().GetSize();
+    const qel_CRect panelFrame = panel->GetFrameInCanvas();
+    const qel_CRect shown = button->GetFrameInCanvas();
+    const double line = shown.bottom + 5 + h;
+    const QRect status = ToRect(qel_CRect(panelFrame.left + 5, line - h, shown.right, line));
+    ASSERT_TRUE(RunUntil([&] { return collection.GetCaseCount() >= 2; }));
+    const QImage early = Shot(*window);
+    const int32_t earlyCases = collection.GetCaseCount();
+    ASSERT_TRUE(RunUntil([&] { return collection.GetCaseCount() >= earlyCases + 3; }));
+    // The status task's next turn.
+    RunFor(700);
+    const QImage later = Shot(*window);
+    ASSERT_TRUE(model->IsOn());
+    EXPECT_NE(early.copy(status), later.copy(status)) << "the status line counts";
+    EXPECT_GT(DarkPixels(later, status), 5);
+    const int y = static_cast<int>(line + 5 + h / 2);
+    const int left = static_cast<int>(panelFrame.left + 5);
+    EXPECT_LT(qGray(later.pixel(left, y)), 60) << "the frame";
+    const int filled = qGray(later.pixel(left + 3, y));
+    const int empty = qGray(later.pixel(static_cast<int>(shown.right) - 3, y));
+    EXPECT_GT(empty, 150) << "empty to the right";
+    EXPECT_LT(filled, empty - 40) << "the bar, darker than the panel";
+    EXPECT_GT(filled, 40) << "the bar is no solid black";
+
+    // Clicking the other radio button while it runs is refused; only Time stays marked.
+    auto* cluster = dynamic_cast<qel_CRadioClusterView*>(panel->GetControl(exp_CExperimentPanelView::kCollectID));
+    ASSERT_NE(cluster, nullptr);
+    mAlerts.texts.clear();
+    ClickAt(*window, cluster->GetButton(0)->GetFrameInCanvas());
+    EXPECT_EQ(mAlerts.texts.size(), 1u);
+    EXPECT_EQ(model->GetCollectMode(), exp_CExperimentModel::kTime);
+    EXPECT_FALSE(cluster->GetButton(0)->GetValue());
+    EXPECT_TRUE(cluster->GetButton(1)->GetValue());
+
+    ASSERT_TRUE(RunUntil([&] { return !model->IsOn(); }));
+    EXPECT_EQ(collection.GetCaseCount(), 9);
 }
 
 } // namespace

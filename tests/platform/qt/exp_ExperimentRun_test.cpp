@@ -17,7 +17,9 @@
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
+#include "vl_CFormulaValue.h"
 #include "vl_CMeterComponent.h"
+#include "vl_CMeterModel.h"
 #include "vl_CValueObjectView.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_UDocumentFile.h"
@@ -33,12 +35,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -49,18 +49,6 @@ protected:
     {
         pw_CLabProPortSource::SavePortName(mFolder / "config" / "Quarlo" / pw_CLabProPortSource::kSavedPortFile,
                                            device.GetSlaveName());
-    }
-    static bool RunUntil(const std::function<bool()>& condition, int seconds = 15)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            QApplication::processEvents();
-            RunDeferredCallbacks();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
     }
     static vl_CContainerContent& ContentOf(CVelmoraDoc& document)
     {
@@ -107,22 +95,55 @@ protected:
         qel_CCommand* command = box.MakeDropCommand(in, vl_CSliderPlugView::kFormat);
         return command != nullptr && command->Do(true);
     }
+    // The file opened: the content of its last collection (null for none).
+    vl_CCollectionContent* OpenCollection(const std::filesystem::path& file)
+    {
+        CVelmoraDoc* opened = mApp->OpenDocument(QString::fromStdString(file.string()));
+        if (opened == nullptr)
+            return nullptr;
+        vl_CCollectionContent* read = nullptr;
+        bdl_MDocument& components = ContentOf(*opened).GetComponents();
+        for (bdl_CComponent* c = components.GetFirstComponent(); c != nullptr; c = components.GetNextComponent(c))
+            if (auto* box = dynamic_cast<vl_CCollectionComponent*>(c))
+                read = box->GetCollectionContent();
+        return read;
+    }
     static exp_CExperimentModel* ExperimentOf(vl_CCollectionFrame& box)
     {
         auto* content = dynamic_cast<vl_CCollectionContent*>(box.GetComponent()->GetContent());
         return content == nullptr ? nullptr : dynamic_cast<exp_CExperimentModel*>(&content->GetOrigin());
     }
-    // The temperature sensor plugged in, its meter on the page, and an empty box.
-    vl_CMeterComponent& StartDevice()
+    // The temperature sensor plugged in and its meter on the page (null when none came: the
+    // device is looked for every 3 s, so a loaded machine is given time).
+    vl_CMeterComponent* StartDevice()
     {
         device.SetSensorIds("{ 10, 0, 0, 0, 0, 0 }");
         device.SetReading(1, "{ 2.17 }");
         PlugIn();
-        EXPECT_TRUE(RunUntil([&] { return Meter() != nullptr && Meter()->GetMeterModel() != nullptr; }));
-        return *Meter();
+        EXPECT_TRUE(RunUntil([&] { return Meter() != nullptr && Meter()->GetMeterModel() != nullptr; }, 45));
+        return Meter() != nullptr && Meter()->GetMeterModel() != nullptr ? Meter() : nullptr;
+    }
+
+    // The meter dropped on a new box, whose experiment collects cases per second for the
+    // duration in its unit; null when the drop made no experiment.
+    exp_CExperimentModel* ExperimentOfMeter(vl_CMeterComponent& meter, double rate, double duration, int32_t unit)
+    {
+        vl_CCollectionFrame& box = NewBox();
+        EXPECT_TRUE(DropMeter(box, meter));
+        exp_CExperimentModel* experiment = ExperimentOf(box);
+        if (experiment == nullptr)
+            return nullptr;
+        collection = box.GetCollection();
+        experiment->SetRate(rate);
+        experiment->SetRateUnit(exp_CExperimentModel::kCasesPerSecond);
+        experiment->SetDuration(duration);
+        experiment->SetDurationUnit(unit);
+        return experiment;
     }
 
     pw_CSimulatedLabPro device;
+    // The collection of ExperimentOfMeter's box.
+    vl_CCollection* collection = nullptr;
 };
 
 // The drop makes the box an experiment of the meter, one undo step that gives the page's
@@ -131,7 +152,9 @@ protected:
 // the document opens again with the experiment turned off.
 TEST_F(ExpExperimentRun, RecordsARunOfTheDroppedMeter)
 {
-    vl_CMeterComponent& meter = StartDevice();
+    vl_CMeterComponent* started = StartDevice();
+    ASSERT_NE(started, nullptr);
+    vl_CMeterComponent& meter = *started;
     vl_CCollectionFrame& box = NewBox();
     CVelmoraDoc& first = *mApp->GetDocuments()[0];
     CVelmoraDoc* second = mApp->NewDocument();
@@ -199,13 +222,7 @@ TEST_F(ExpExperimentRun, RecordsARunOfTheDroppedMeter)
         std::ofstream out(file, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    CVelmoraDoc* reopened = mApp->OpenDocument(QString::fromStdString(file.string()));
-    ASSERT_NE(reopened, nullptr);
-    vl_CCollectionContent* read = nullptr;
-    bdl_MDocument& components = ContentOf(*reopened).GetComponents();
-    for (bdl_CComponent* c = components.GetFirstComponent(); c != nullptr; c = components.GetNextComponent(c))
-        if (auto* box = dynamic_cast<vl_CCollectionComponent*>(c))
-            read = box->GetCollectionContent();
+    vl_CCollectionContent* read = OpenCollection(file);
     ASSERT_NE(read, nullptr);
     auto* readExperiment = dynamic_cast<exp_CExperimentModel*>(&read->GetOrigin());
     ASSERT_NE(readExperiment, nullptr);
@@ -222,16 +239,12 @@ TEST_F(ExpExperimentRun, RecordsARunOfTheDroppedMeter)
 // goes during a run ends it with the cases collected so far, saying why.
 TEST_F(ExpExperimentRun, StopsRestartsAndEndsWhenTheDeviceGoes)
 {
-    vl_CMeterComponent& meter = StartDevice();
-    vl_CCollectionFrame& box = NewBox();
-    ASSERT_TRUE(DropMeter(box, meter));
-    exp_CExperimentModel* experiment = ExperimentOf(box);
+    vl_CMeterComponent* meter = StartDevice();
+    ASSERT_NE(meter, nullptr);
+    exp_CExperimentModel* experiment = ExperimentOfMeter(*meter, 20, 60, exp_CExperimentModel::kSeconds);
     ASSERT_NE(experiment, nullptr);
-    vl_CCollection& collection = *box.GetCollection();
+    vl_CCollection& collection = *this->collection;
     device.SetRealTimeRow({32760}, 500);
-    experiment->SetRate(20);
-    experiment->SetDuration(60);
-    experiment->SetDurationUnit(exp_CExperimentModel::kSeconds);
 
     int32_t message = 0;
     ASSERT_TRUE(experiment->ToggleRun(message));
@@ -243,13 +256,171 @@ TEST_F(ExpExperimentRun, StopsRestartsAndEndsWhenTheDeviceGoes)
     EXPECT_TRUE(experiment->GetStopReason().empty());
 
     ASSERT_TRUE(experiment->ToggleRun(message));
-    ASSERT_TRUE(RunUntil([&] { return collection.GetCaseCount() >= 5 && collection.GetCaseCount() < kept; }));
+    EXPECT_EQ(collection.GetCaseCount(), 0) << "the new run replaces the cases";
+    ASSERT_TRUE(RunUntil([&] { return collection.GetCaseCount() >= 5; }));
     device.Unplug();
     ASSERT_TRUE(RunUntil([&] { return !experiment->IsOn(); }, 20));
     EXPECT_GT(collection.GetCaseCount(), 0);
     EXPECT_NE(std::string(experiment->GetStopReason().c_str()).find("disconnected"), std::string::npos);
     // Without the device the experiment does not start.
     EXPECT_FALSE(experiment->ToggleRun(message));
+}
+
+// A triggered run of the meter: the device's samples are looked at until the temperature
+// rises through the trigger value; the run then keeps 5 samples from before the crossing
+// (negative times, the cold reading) and goes on to its 21 cases, 0.02 s apart, with the
+// crossing at time 0.
+TEST_F(ExpExperimentRun, StartsABufferedRunAtTheTrigger)
+{
+    vl_CMeterComponent* meter = StartDevice();
+    ASSERT_NE(meter, nullptr);
+    exp_CExperimentModel* experiment = ExperimentOfMeter(*meter, 50, 21, exp_CExperimentModel::kCases);
+    ASSERT_NE(experiment, nullptr);
+    vl_CCollection& collection = *this->collection;
+    const pw_SSensor* sensor = pw_CSensorDatabase::GetSensorDatabase().FindSensor(10, true);
+    ASSERT_NE(sensor, nullptr);
+    const double cold = sensor->FirstCalibration()->Apply(1.0);
+    const double warm = sensor->FirstCalibration()->Apply(2.5);
+    // 13104 counts: 1 V.
+    device.SetRealTimeRow({13104}, 200);
+    experiment->SetTriggerOn(1);
+    experiment->SetTriggerValue((cold + warm) / 2);
+    experiment->SetTriggerDirection(cold < warm ? 2 : 3);
+    experiment->SetPreTriggerOn(true);
+    experiment->SetPreTriggerUnit(1);
+    experiment->SetPreTriggerAmount(5);
+    int32_t message = 0;
+    ASSERT_TRUE(experiment->ToggleRun(message)) << exp_CExperimentModel::GetMessageText(message);
+    EXPECT_EQ(experiment->GetRunState(), exp_CExperimentModel::kWaitingForTrigger);
+    RunFor(600);
+    EXPECT_EQ(experiment->GetRunState(), exp_CExperimentModel::kWaitingForTrigger);
+    EXPECT_EQ(collection.GetCaseCount(), 0);
+    device.SetRealTimeRow({32760}, 200);
+    ASSERT_TRUE(RunUntil([&] { return !experiment->IsOn(); }, 20));
+    EXPECT_TRUE(experiment->GetStopReason().empty());
+    ASSERT_EQ(collection.GetCaseCount(), 21);
+    const vl_CAttributeReference& time = experiment->GetTimeAttribute();
+    const vl_CAttributeReference& temperature = experiment->GetSourceAttributes()[0];
+    for (int32_t i = 0; i < 21; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(collection.GetNumber(i, time), 0.02 * (i - 5), 1e-9);
+        EXPECT_DOUBLE_EQ(collection.GetNumber(i, temperature), i < 5 ? cold : warm);
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// A photogate's meter dropped on a collection makes it collect by event: each passage
+// through the gate records a case with its time, mid-time and blocked time, until the
+// experiment is turned off.
+TEST_F(ExpExperimentRun, RecordsThePassagesOfAPhotogate)
+{
+    device.SetSensorIds("{ 0, 0, 0, 0, 4, 0 }");
+    PlugIn();
+    ASSERT_TRUE(RunUntil([&] { return Meter() != nullptr && Meter()->GetMeterModel() != nullptr; }, 45));
+    vl_CCollectionFrame& box = NewBox();
+    CVelmoraDoc& document = *mApp->GetDocuments()[0];
+    const std::vector<uint8_t> before = Bytes(document);
+    ASSERT_TRUE(DropMeter(box, *Meter()));
+    exp_CExperimentModel* experiment = ExperimentOf(box);
+    ASSERT_NE(experiment, nullptr);
+    // The drop, with the gate's attributes, is one step that undoes to the same bytes.
+    const std::vector<uint8_t> dropped = Bytes(document);
+    qel_CUndoHistory& history = document.GetDocument().GetUndoHistory();
+    history.Undo();
+    EXPECT_EQ(Bytes(document), before);
+    history.Redo();
+    EXPECT_EQ(Bytes(document), dropped);
+    experiment = ExperimentOf(box);
+    ASSERT_NE(experiment, nullptr);
+    EXPECT_EQ(experiment->GetCollectMode(), exp_CExperimentModel::kEvent);
+    EXPECT_EQ(experiment->GetTriggerDirection(), 0);
+    vl_CCollection& collection = *box.GetCollection();
+    // The gate blocked (state 0) at 1000, clear at 3000, blocked at 6000, clear at 10000
+    // units: a case as each passage ends, blocked to clear.
+    device.SetGateRecords({1000, 2000, 3000, 4000}, {0, 1, 0, 1});
+    int32_t message = 0;
+    ASSERT_TRUE(experiment->ToggleRun(message)) << exp_CExperimentModel::GetMessageText(message);
+    EXPECT_EQ(experiment->GetRunState(), exp_CExperimentModel::kByEvent);
+    ASSERT_TRUE(RunUntil([&] { return collection.GetCaseCount() >= 2; }));
+    EXPECT_TRUE(experiment->IsOn()) << "an event run goes on until turned off";
+    EXPECT_FALSE(experiment->ToggleRun(message));
+    ASSERT_EQ(collection.GetCaseCount(), 2);
+    std::vector<std::string> names;
+    std::unique_ptr<vl_CAttributeIterator> it = collection.NewAttributeIterator();
+    vl_CAttributeReference attribute;
+    for (it->First(attribute); !it->IsDone(); it->Next(attribute))
+        names.emplace_back(attribute.GetName().c_str());
+    names.resize(std::min<size_t>(names.size(), 3));
+    EXPECT_EQ(names, (std::vector<std::string>{"Time", "MidTime", "GateTime"}));
+    ASSERT_EQ(experiment->GetSourceAttributes().size(), 2u);
+    constexpr double u = 0.0000004;
+    const struct {
+        double time, mid, gate;
+    } expected[] = {{3000 * u, 2000 * u, 2000 * u}, {10000 * u, 8000 * u, 4000 * u}};
+    for (int32_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(collection.GetNumber(i, experiment->GetTimeAttribute()), expected[i].time, 1e-12);
+        EXPECT_NEAR(collection.GetNumber(i, experiment->GetSourceAttributes()[0]), expected[i].mid, 1e-12);
+        EXPECT_NEAR(collection.GetNumber(i, experiment->GetSourceAttributes()[1]), expected[i].gate, 1e-12);
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The meter's value renamed: the experiment's attribute of it takes the new name, and
+// the experiment names its source so; a name another attribute has already is left alone.
+TEST_F(ExpExperimentRun, RenamesTheAttributeOfARenamedMeter)
+{
+    vl_CMeterComponent* started = StartDevice();
+    ASSERT_NE(started, nullptr);
+    vl_CMeterComponent& meter = *started;
+    exp_CExperimentModel* experiment = ExperimentOfMeter(meter, 20, 2, exp_CExperimentModel::kCases);
+    ASSERT_NE(experiment, nullptr);
+    vl_CCollection& collection = *this->collection;
+    device.SetRealTimeRow({32760}, 500);
+    int32_t message = 0;
+    ASSERT_TRUE(experiment->ToggleRun(message));
+    ASSERT_TRUE(RunUntil([&] { return !experiment->IsOn(); }));
+    ASSERT_EQ(experiment->GetSourceAttributes().size(), 1u);
+    const vl_CAttributeReference attribute = experiment->GetSourceAttributes()[0];
+    vl_CFormulaValue& value = meter.GetMeterModel()->GetFormulaValue();
+    value.SetName("Heat");
+    vl_CAttributeReference found;
+    ASSERT_TRUE(collection.FindAttribute("Heat", found, false));
+    EXPECT_TRUE(found == attribute);
+    EXPECT_EQ(experiment->GetSourceNames(), (std::vector<qel_CString>{"Heat"}));
+
+    vl_CAttributeReference other;
+    collection.AddAttribute(other, "Warmth", 0);
+    value.SetName("Warmth");
+    ASSERT_TRUE(collection.FindAttribute("Heat", found, false));
+    EXPECT_TRUE(found == attribute) << "the name is taken";
+}
+
+// A document the program saved after a run of 61 temperatures (2 a second for 30 seconds,
+// from a simulated device that timed its samples 0.02 s apart) opens with its experiment
+// idle, its settings and its cases; without the device a run does not start.
+TEST_F(ExpExperimentRun, OpensASavedRunIdle)
+{
+    vl_CCollectionContent* read =
+        OpenCollection(std::filesystem::path(QUARLO_FUZZ_CORPUS_DIR) / "document_open" / "experiment_temperature_run.qro");
+    ASSERT_NE(read, nullptr);
+    auto* experiment = dynamic_cast<exp_CExperimentModel*>(&read->GetOrigin());
+    ASSERT_NE(experiment, nullptr);
+    EXPECT_FALSE(experiment->IsOn());
+    EXPECT_EQ(experiment->GetRate(), 2);
+    EXPECT_EQ(experiment->GetDuration(), 30);
+    EXPECT_EQ(experiment->GetDurationUnit(), exp_CExperimentModel::kSeconds);
+    const vl_CCollection& collection = read->GetCollection();
+    ASSERT_EQ(collection.GetCaseCount(), 61);
+    vl_CAttributeReference time;
+    ASSERT_TRUE(collection.FindAttribute("Time", time, false));
+    vl_CAttributeReference temperature;
+    ASSERT_TRUE(collection.FindAttribute("Temperature", temperature, false));
+    for (int32_t i = 0; i < 61; ++i)
+        EXPECT_NEAR(collection.GetNumber(i, time), 0.02 * (i + 1), 1e-9) << i;
+    int32_t message = 0;
+    EXPECT_FALSE(experiment->ToggleRun(message));
+    EXPECT_EQ(collection.GetCaseCount(), 61);
 }
 
 // The program with the stand-in GoIO library: its temperature device, plugged in, gets a

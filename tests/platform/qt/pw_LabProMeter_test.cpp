@@ -26,11 +26,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <fstream>
-#include <functional>
-#include <thread>
 
 namespace {
 
@@ -41,18 +38,6 @@ protected:
     {
         pw_CLabProPortSource::SavePortName(mFolder / "config" / "Quarlo" / pw_CLabProPortSource::kSavedPortFile,
                                            device.GetSlaveName());
-    }
-    static bool RunUntil(const std::function<bool()>& condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            QApplication::processEvents();
-            RunDeferredCallbacks();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
     }
     QAction* MenuItem(const QString& title, const QString& text) const
     {

@@ -229,6 +229,27 @@ TEST_F(QelButtonView, RadioClusterSelectsTheClickedButtonOnce)
     EXPECT_EQ(log.entries.size(), 2u);
 }
 
+// A listener that refuses the change puts the selection back while the click is under
+// way: afterwards only the restored button is on.
+TEST_F(QelButtonView, RadioClusterShowsASelectionPutBackDuringTheClick)
+{
+    auto* cluster = new qel_CRadioClusterView(Root(), qel_CRect(80, 0, 160, 90), qel_FourChar("clus"));
+    for (const char* title : {"Keypress", "Time"})
+        cluster->AddButton(title);
+    cluster->SetButtonSpacing(20);
+    cluster->SelectIndexQuietly(0);
+    log.ListenTo(cluster, kNotifyViewChanged);
+    log.describe = [cluster](qel_CNotification& n) {
+        cluster->SelectIndexQuietly(0);
+        return qel_FourCharText(n.GetCode());
+    };
+    ASSERT_TRUE(Click(qel_CPoint(85, 25), {{85, 25}}, 0));
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"VwCh"}));
+    EXPECT_EQ(cluster->GetSelectedIndex(), 0);
+    EXPECT_TRUE(cluster->GetButton(0)->GetValue());
+    EXPECT_FALSE(cluster->GetButton(1)->GetValue());
+}
+
 // Icons: the off icon is red, the on icon blue, the disabled one green (each opaque in its
 // left half).
 TEST_F(QelButtonView, IconButtonShowsTheIconOfItsState)
