@@ -46,9 +46,14 @@ int32_t bdl_CComponentFrame::GetLayerSize() const
 
 void bdl_CComponentFrame::WriteLayer(qel_CWriteStream& stream) const
 {
+    // The frame's place as the unscrolled page shows it, so that the bytes do not depend
+    // on how far the window is scrolled (the read subtracts the scroll again).
     const qel_CRect frame = GetFrameInCanvas();
-    stream.WriteDouble(frame.left);
-    stream.WriteDouble(frame.top);
+    bdl_CContainerInterface* scrolling = bdl_CContainerInterface::Get();
+    const qel_CPoint scroll =
+        scrolling != nullptr ? scrolling->GetScrollPosition(GetPlatformWindow()) : qel_CPoint();
+    stream.WriteDouble(frame.left + scroll.x);
+    stream.WriteDouble(frame.top + scroll.y);
     stream.WriteDouble(frame.GetWidth());
     stream.WriteDouble(frame.GetHeight());
     stream.WriteUInt32(GetViewID());

@@ -239,12 +239,24 @@ void bdl_CDeleteComponentsCommand::UndoIt()
     for (bdl_CComponentFrame* f = mFrameOwner->GetFirstFrame(); f != nullptr; f = mFrameOwner->GetFrameAfter(f))
         order.push_back(f);
     std::exception_ptr failure;
-    for (SItem& item : mItems) {
-        if (!item.owned)
+    // Every component is back before any frame is read, and they come back in the reverse
+    // of the order they left in: each one's content then joins a document as it stood
+    // when it left. A graph or a table whose collection left after it (stood in front of
+    // it) finds that collection back when it takes up its source again; a frame resolves
+    // its component, and what the component draws from, once all of them are back.
+    std::vector<bdl_CComponent*> components(mItems.size(), nullptr);
+    for (size_t k = mItems.size(); k-- > 0;) {
+        if (!mItems[k].owned)
             continue;
-        bdl_CComponent* component = item.owned.get();
-        // The frame finds its component by id once that is back in the container.
-        mContainer->AddComponent(std::move(item.owned), item.id, 0);
+        components[k] = mItems[k].owned.get();
+        mContainer->AddComponent(std::move(mItems[k].owned), mItems[k].id, 0);
+    }
+    for (size_t k = 0; k < mItems.size(); ++k) {
+        SItem& item = mItems[k];
+        bdl_CComponent* component = components[k];
+        if (component == nullptr)
+            continue;
+        // The frame finds its component by id.
         std::unique_ptr<bdl_CComponentFrame> frame;
         try {
             qel_CMemorySink sink(item.frame.data(), static_cast<int32_t>(item.frame.size()),

@@ -83,10 +83,11 @@ bdl_CComponentContainer* ContainerOfEnclosingDoc(const qel_CView& view);
 bdl_CFrameContainer* FrameOwnerOfEnclosingDoc(const qel_CView& view);
 qel_CRect GetNewFrameBounds(const qel_CView& view, const qel_CPoint& size);
 
-// Deletes components with their frames from a page: undo puts each component back under
-// its id with a frame read from the frame's stored state as it was when the command was
-// made (its class, place, size, collapsed flag and own layers), each at its old place in
-// the stacking order; redo deletes them again. The command owns the components while they
+// Deletes components with their frames from a page, back to front: undo puts every
+// component back under its id (in the reverse of the order they left in), then gives each
+// a frame read from the frame's stored state as it was when the command was made (its
+// class, place, size, collapsed flag and own layers), each at its old place in the
+// stacking order; redo deletes them again. The command owns the components while they
 // are deleted. A frame that cannot be read back leaves its component deleted (and the
 // error passes on once the others are back). No texts of its own (the history's "&Undo").
 // The container and the frame owner are not owned and outlive the command. Main thread.

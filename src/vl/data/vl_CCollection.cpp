@@ -28,6 +28,10 @@
 #include "vl_UBuiltInAttributes.h"
 #include "vl_UIndexSetWalk.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace {
 
 // The flags of the collection's Comment attribute: built in, keeps its name, pinned last.
@@ -815,13 +819,37 @@ void vl_CCollection::ReceiveNotification(qel_CNotification& notification)
 
 // --- Streaming
 
+void vl_CCollection::ComputeStaleFormulaValues() const
+{
+    // In blocks, so that a large collection needs no second copy of a whole column.
+    constexpr int32_t kBlock = 4096;
+    const int32_t n = GetCaseCount();
+    if (n == 0)
+        return;
+    std::vector<vl_CDataElement> values(static_cast<size_t>(std::min(n, kBlock)));
+    std::unique_ptr<vl_CAttributeIterator> it = NewAttributeIterator();
+    vl_CAttributeReference ref;
+    for (it->First(ref); !it->IsDone(); it->Next(ref)) {
+        if (!AttributeHasFormula(ref))
+            continue;
+        for (int32_t first = 0; first < n; first += kBlock) {
+            const int32_t count = std::min(kBlock, n - first);
+            ReadValues(first, count, ref, values.data(), kUnitModeAsStored);
+        }
+    }
+}
+
 int32_t vl_CCollection::GetLayerSize() const
 {
+    // The values a formula computes are stored as computed, whichever of them were read
+    // before: the bytes do not depend on what a table happened to show.
+    ComputeStaleFormulaValues();
     return mCases->GetStreamedSize() + mThing->GetStreamedSize() + mCategorizations->GetStreamedSize() + 2;
 }
 
 void vl_CCollection::WriteLayer(qel_CWriteStream& stream) const
 {
+    ComputeStaleFormulaValues();
     mCases->Write(stream);
     mThing->Write(stream);
     stream.WriteBool((mLockFlags & kLockGraphs) != 0);

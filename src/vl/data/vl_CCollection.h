@@ -243,11 +243,15 @@ public:
 
     void ReceiveNotification(qel_CNotification& notification) override;
 
+    // Both compute the stale values of the attributes with a formula first (Write with
+    // them): the collection is stored with every computed value, read before or not.
     int32_t GetLayerSize() const;
     void WriteLayer(qel_CWriteStream& stream) const;
     void ReadLayer(qel_CReadStream& stream);
 
 private:
+    // Reads every value of the attributes that have a formula, which computes the stale ones.
+    void ComputeStaleFormulaValues() const;
     // A range notification unless suspended; while suspended the selection alone is told.
     void Announce(uint32_t code, int32_t first, int32_t count, int32_t extra2 = 0);
     void AnnounceAttribute(uint32_t code, const vl_CAttributeReference& ref);

@@ -128,19 +128,29 @@ TEST_F(CPageCommandUndoTest, EachStepUndoesAndRedoesToItsBytes)
 // are put back in their stacking, as clicks would, before each comparison.
 TEST_F(CPageCommandUndoTest, ARunUndoesToTheOpenedBytesAndRedoesToTheLast)
 {
-    const int seeds = Seeds(3);
+    struct Run {
+        const char* sample;
+        uint32_t seed;
+    };
+    std::vector<Run> runs;
+    for (const char* sample : kSamples)
+        for (int seed = 1; seed <= Seeds(3); ++seed)
+            runs.push_back({sample, static_cast<uint32_t>(1000 + seed)});
+    // Seeds of the long run that once came back changed: in 7030 the page ended scrolled,
+    // and the frames were stored where the scrolled window showed them; in 7039 a formula
+    // redone in a column the table no longer showed was stored without its values.
+    runs.push_back({"Plant Heights.qro", 7030});
+    runs.push_back({"Plant Heights.qro", 7039});
     for (const std::vector<CPageCommandDriver::EStep>& steps : StepSets()) {
-        for (const char* sample : kSamples) {
-            for (int seed = 1; seed <= seeds; ++seed) {
-                SCOPED_TRACE(std::string(sample) + " seed " + std::to_string(seed) + ", " +
-                             std::to_string(steps.size()) + " kinds of step");
-                CVelmoraDoc* document = OpenSample(sample);
-                ASSERT_NE(document, nullptr);
-                CPageCommandDriver driver(*mApp, *document, static_cast<uint32_t>(1000 + seed));
-                const std::string difference = driver.MakeUndoAndRedo(30, steps);
-                EXPECT_TRUE(difference.empty()) << difference;
-                Close(*document);
-            }
+        for (const Run& run : runs) {
+            SCOPED_TRACE(std::string(run.sample) + " seed " + std::to_string(run.seed) + ", " +
+                         std::to_string(steps.size()) + " kinds of step");
+            CVelmoraDoc* document = OpenSample(run.sample);
+            ASSERT_NE(document, nullptr);
+            CPageCommandDriver driver(*mApp, *document, run.seed);
+            const std::string difference = driver.MakeUndoAndRedo(30, steps);
+            EXPECT_TRUE(difference.empty()) << difference;
+            Close(*document);
         }
     }
 }
@@ -344,4 +354,68 @@ TEST_F(CPageCommandUndoTest, EachNewComponentUndoesToTheOpenedBytes)
         EXPECT_EQ(CPageCommandDriver::DescribeDifference(made, driver.Bytes()), "");
         Close(*document);
     }
+}
+
+// Frames cleared together by one Edit > Delete (Town Weather open beside Plant Heights):
+// undone, every component is back before any frame reads its place, so the table and the
+// graph name their collection again and the page has the bytes it had; redone, the bytes
+// right after the clear. The collection box is cleared as opened (collapsed, at the back)
+// and dragged open by its size box (which brings it to the front, ahead of the graph that
+// draws from it). The other document never changes.
+TEST_F(CPageCommandUndoTest, FramesClearedTogetherUndoToTheirBytes)
+{
+    struct Row {
+        const char* what;
+        std::vector<size_t> frames;
+        bool opened;
+        // The case table stands between the box and the graph: a marquee meets both only
+        // once the table is dragged down out of the way.
+        bool tableAside;
+    };
+    // Plant Heights' frames, back to front as opened: the collection box, the case table
+    // and the graph, left to right.
+    const Row rows[] = {{"box, table and graph", {0, 1, 2}, false, false},
+                        {"box and graph", {0, 2}, false, true},
+                        {"table and graph", {1, 2}, false, false},
+                        {"box and table", {0, 1}, false, false},
+                        {"opened box, table and graph", {0, 1, 2}, true, false},
+                        {"opened box and graph", {0, 2}, true, true},
+                        {"opened box and table", {0, 1}, true, false}};
+    CVelmoraDoc* other = OpenSample("Town Weather.qro");
+    ASSERT_NE(other, nullptr);
+    CPageCommandDriver otherDriver(*mApp, *other, 1);
+    const std::vector<uint8_t> otherBytes = otherDriver.Bytes();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CVelmoraDoc* document = OpenSample("Plant Heights.qro");
+        ASSERT_NE(document, nullptr);
+        CPageCommandDriver driver(*mApp, *document, 1);
+        const std::vector<uint32_t> opened = driver.GetStacking();
+        ASSERT_EQ(opened.size(), 3u);
+        if (row.tableAside) {
+            ASSERT_TRUE(driver.MoveFrameOf(opened[1], 0, 260));
+        }
+        if (row.opened) {
+            ASSERT_TRUE(driver.Make(CPageCommandDriver::EStep::kCollapse));
+        }
+        const std::vector<uint32_t> stacking = driver.GetStacking();
+        std::vector<uint32_t> ids;
+        for (const size_t frame : row.frames)
+            ids.push_back(opened[frame]);
+        const std::vector<uint8_t> before = driver.Bytes();
+        ASSERT_TRUE(driver.ClearFramesOf(ids));
+        EXPECT_EQ(driver.GetStacking().size(), 3 - ids.size());
+        const std::vector<uint8_t> after = driver.Bytes();
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            EXPECT_EQ(driver.UndoAll(1), 1);
+            EXPECT_EQ(driver.GetStacking(), stacking);
+            EXPECT_EQ(CPageCommandDriver::DescribeDifference(before, driver.Bytes()), "");
+            EXPECT_EQ(driver.RedoAll(1), 1);
+            EXPECT_EQ(CPageCommandDriver::DescribeDifference(after, driver.Bytes()), "");
+        }
+        Close(*document);
+    }
+    EXPECT_EQ(CPageCommandDriver::DescribeDifference(otherBytes, otherDriver.Bytes()), "");
+    EXPECT_TRUE(mAlerts.texts.empty());
 }

@@ -19,6 +19,7 @@
 #include "vl_UEngineRegistration.h"
 #include "vl_CaseDataTestSupport.h"
 #include "vl_ChainTestSupport.h"
+#include "vl_CollectionFormulaTestSupport.h"
 #include "qel_ExpectThrow.h"
 
 #include <gtest/gtest.h>
@@ -585,6 +586,25 @@ TEST_F(VlCollection, ThingHoldsTheCommentAndPlainValuesReplaceFormulas)
     thing.SetNumber(g, 9.81);
     EXPECT_FALSE(thing.AttributeHasFormula(g));
     EXPECT_EQ(thing.GetNumber(g), 9.81);
+}
+
+// Stored, a collection holds every value its formulas compute, whichever of them a reader
+// (a table, a graph) asked for before: the bytes are the same in each case. Rows: the
+// cases read before the collection is written.
+TEST_F(VlCollection, IsStoredWithEveryComputedValueWhicheverWereRead)
+{
+    const std::vector<std::vector<int32_t>> rows = {{}, {0}, {3, 1}, {0, 1, 2, 3}};
+    std::vector<qel_Bytes> written;
+    for (const std::vector<int32_t>& read : rows) {
+        SCOPED_TRACE(::testing::PrintToString(read));
+        vl_CCollection stored;
+        vl_CollectionTest::AdoptNumbers(stored, "x", {1, 2, 3, 4});
+        const vl_CAttributeReference y = vl_CollectionTest::SetAttributeFormula(stored, "y", "2*x");
+        for (const int32_t i : read)
+            EXPECT_EQ(stored.GetNumber(i, y), 2.0 * (i + 1));
+        written.push_back(qel_WrittenBytes(stored));
+        EXPECT_EQ(written.back(), written.front());
+    }
 }
 
 // A collection with attributes, cases in a sorted order, a categorization, its thing's

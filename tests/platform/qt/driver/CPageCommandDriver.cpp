@@ -562,7 +562,6 @@ bool CPageCommandDriver::Clear()
 
 bool CPageCommandDriver::ClearFrameOf(uint32_t componentID)
 {
-    bdl_COverlapFrameContainer& page = ContentOf(mDocument).GetPage();
     const bdl_CComponentFrame* frame = nullptr;
     for (const bdl_CComponentFrame* f : FramesOf<bdl_CComponentFrame>(mDocument))
         if (f->GetComponentReference().GetComponentID() == componentID)
@@ -570,6 +569,12 @@ bool CPageCommandDriver::ClearFrameOf(uint32_t componentID)
     // Selected by a marquee, which leaves the stacking as it is.
     if (frame == nullptr || !SelectByMarquee(frame))
         return false;
+    return DeleteSelection();
+}
+
+bool CPageCommandDriver::DeleteSelection()
+{
+    bdl_COverlapFrameContainer& page = ContentOf(mDocument).GetPage();
     std::string names;
     for (const bdl_CComponentFrame* selected : page.GetSelection())
         names += (names.empty() ? "" : ", ") + FrameName(*selected);
@@ -581,6 +586,59 @@ bool CPageCommandDriver::ClearFrameOf(uint32_t componentID)
     QApplication::processEvents();
     Note("clear " + names);
     return true;
+}
+
+bool CPageCommandDriver::ClearFramesOf(const std::vector<uint32_t>& componentIDs)
+{
+    bdl_COverlapFrameContainer& page = ContentOf(mDocument).GetPage();
+    std::vector<const bdl_CComponentFrame*> chosen;
+    std::vector<const bdl_CComponentFrame*> all;
+    for (const bdl_CComponentFrame* f : FramesOf<bdl_CComponentFrame>(mDocument)) {
+        all.push_back(f);
+        if (std::find(componentIDs.begin(), componentIDs.end(), f->GetComponentReference().GetComponentID()) !=
+            componentIDs.end())
+            chosen.push_back(f);
+    }
+    if (chosen.size() != componentIDs.size() || chosen.empty())
+        return false;
+    // A marquee from an empty spot (on a grid of the visible page) to the middle of one of
+    // the frames, meeting the chosen frames and only those, as the page selects by it.
+    QWidget& window = mDocument.GetFrame()->GetView().GetPage();
+    const auto meets = [&all, &chosen](const qel_CRect& marquee) {
+        for (const bdl_CComponentFrame* f : all) {
+            const bool wanted = std::find(chosen.begin(), chosen.end(), f) != chosen.end();
+            if (f->GetFrameInCanvas().Intersects(marquee) != wanted)
+                return false;
+        }
+        return true;
+    };
+    std::vector<qel_CPoint> ends;
+    for (const bdl_CComponentFrame* end : chosen) {
+        const qel_CRect r = end->GetFrameInCanvas();
+        ends.push_back(r.GetCenter());
+        for (const qel_CPoint& corner : {qel_CPoint(r.left + 3, r.top + 3), qel_CPoint(r.right - 3, r.top + 3),
+                                         qel_CPoint(r.left + 3, r.bottom - 3), qel_CPoint(r.right - 3, r.bottom - 3)})
+            ends.push_back(corner);
+    }
+    for (const qel_CPoint& inside : ends) {
+        for (int y = 5; y < window.height() - 5; y += 5) {
+            for (int x = 5; x < window.width() - 5; x += 5) {
+                const qel_CPoint start(x, y);
+                if (page.FindFrameAtWindowPoint(start) != nullptr || page.FindFrameOutlineAt(start) != nullptr)
+                    continue;
+                const qel_CRect marquee(std::min(start.x, inside.x), std::min(start.y, inside.y),
+                                        std::max(start.x, inside.x), std::max(start.y, inside.y));
+                if (!meets(marquee))
+                    continue;
+                page.ClearTarget();
+                Drag(window, QPointF(start.x, start.y), QPointF(inside.x, inside.y));
+                if (page.GetSelection().size() != chosen.size())
+                    return false;
+                return DeleteSelection();
+            }
+        }
+    }
+    return false;
 }
 
 bool CPageCommandDriver::Move()

@@ -54,9 +54,8 @@ public:
     // The others still leave the page changed after their undo or redo among other steps (a new
     // component of any tool, and a box sized by its size box, are exact on their own): deleted
     // cases of a collection with a computed attribute (the samples' caption) come back in
-    // another stored order; a box opened by its size box and then cleared with a graph of its
-    // collection comes back with the graph naming no source; runs with a new slider, test or
-    // estimate are redone to other bytes. A slider moved by its bar changes size, a collapsed
+    // another stored order; runs with a new slider, test or estimate are redone to other
+    // bytes. A slider moved by its bar changes size, a collapsed
     // box moved by its face takes a place that later undone steps change back, and an attribute
     // without values dropped on an axis is redone to other bytes.
     static std::vector<EStep> ExactSteps();
@@ -73,6 +72,10 @@ public:
     // The steps made on the frame of the component of the id: Edit > Delete after a
     // marquee selected it, and a drag by its bar; false when the page cannot do it.
     bool ClearFrameOf(uint32_t componentID);
+    // Edit > Delete after a marquee drawn from an empty spot of the page selected the
+    // frames of the components of the ids and no others; false when no such marquee is
+    // found on the visible page.
+    bool ClearFramesOf(const std::vector<uint32_t>& componentIDs);
     // The tool of the code (a four-character code of the tool shelf) placed at the page
     // point; false when the shelf has no such tool.
     bool NewComponentWith(qel_FourCC tool, double x, double y);
@@ -131,6 +134,8 @@ private:
     // Selects the frame (with those a marquee over it meets) by a marquee drawn from an
     // empty spot of the page; false when none is found.
     bool SelectByMarquee(const void* frame);
+    // Edit > Delete of the page's selection, noted with the names of the frames.
+    bool DeleteSelection();
     void Note(const std::string& line) { mLog.push_back(line); }
 
     CVelmoraApp& mApp;
