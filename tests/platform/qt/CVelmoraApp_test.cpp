@@ -356,14 +356,16 @@ protected:
     {
         return dynamic_cast<vl_CContainerContent&>(document.GetDocument().GetContent());
     }
-    // Arms the Text tool and places a text box with the mouse at the point.
-    void PlaceText(CQuarloPageWindow& page, QPointF point)
+    // Arms the tool shelf's tool and places its object with a click at the point.
+    void PlaceWithTool(CQuarloPageWindow& page, qel_FourCC tool, QPointF point)
     {
-        mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tftx"))->trigger();
+        mApp->GetMainFrame().GetToolShelf().GetToolAction(tool)->trigger();
         Mouse(page, QEvent::MouseMove, point, Qt::NoButton);
         Mouse(page, QEvent::MouseButtonPress, point, Qt::LeftButton);
         Mouse(page, QEvent::MouseButtonRelease, point, Qt::LeftButton);
     }
+    // Arms the Text tool and places a text box with the mouse at the point.
+    void PlaceText(CQuarloPageWindow& page, QPointF point) { PlaceWithTool(page, qel_FourChar("tftx"), point); }
     static void Type(QWidget& widget, const std::string& text)
     {
         for (const char c : text)
@@ -1097,10 +1099,7 @@ TEST_F(CVelmoraAppPageTest, FillsSelectsAndDeletesTheCasesOfANewCollection)
     Start();
     CVelmoraDoc* document = mApp->GetDocuments()[0];
     CQuarloPageWindow& page = Active()->GetView().GetPage();
-    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
-    Mouse(page, QEvent::MouseMove, QPointF(40, 40), Qt::NoButton);
-    Mouse(page, QEvent::MouseButtonPress, QPointF(40, 40), Qt::LeftButton);
-    Mouse(page, QEvent::MouseButtonRelease, QPointF(40, 40), Qt::LeftButton);
+    PlaceWithTool(page, qel_FourChar("tfcl"), QPointF(40, 40));
     vl_CContainerContent& content = Content(*document);
     ASSERT_EQ(content.CountComponents(), 1);
     auto* frame = dynamic_cast<vl_CCollectionFrame*>(content.GetPage().GetFirstFrame());
@@ -1165,10 +1164,7 @@ TEST_F(CVelmoraAppPageTest, AddsMovesRenamesAndReopensTheCasesOfACollection)
     qel_StInstalled<qel_MAlertPresenter> programDialogs(mAppPresenter);
     CVelmoraDoc* document = mApp->GetDocuments()[0];
     CQuarloPageWindow& page = Active()->GetView().GetPage();
-    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
-    Mouse(page, QEvent::MouseMove, QPointF(40, 40), Qt::NoButton);
-    Mouse(page, QEvent::MouseButtonPress, QPointF(40, 40), Qt::LeftButton);
-    Mouse(page, QEvent::MouseButtonRelease, QPointF(40, 40), Qt::LeftButton);
+    PlaceWithTool(page, qel_FourChar("tfcl"), QPointF(40, 40));
     auto* frame = dynamic_cast<vl_CCollectionFrame*>(Content(*document).GetPage().GetFirstFrame());
     ASSERT_NE(frame, nullptr);
     frame->Expand(qel_CPoint(300, 160));
@@ -1293,10 +1289,7 @@ TEST_F(CVelmoraAppPageTest, ACaseDraggedInALargeBoxUndoesToTheSameBytes)
     Start();
     CVelmoraDoc* document = mApp->GetDocuments()[0];
     CQuarloPageWindow& page = Active()->GetView().GetPage();
-    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
-    Mouse(page, QEvent::MouseMove, QPointF(40, 40), Qt::NoButton);
-    Mouse(page, QEvent::MouseButtonPress, QPointF(40, 40), Qt::LeftButton);
-    Mouse(page, QEvent::MouseButtonRelease, QPointF(40, 40), Qt::LeftButton);
+    PlaceWithTool(page, qel_FourChar("tfcl"), QPointF(40, 40));
     auto* frame = dynamic_cast<vl_CCollectionFrame*>(Content(*document).GetPage().GetFirstFrame());
     ASSERT_NE(frame, nullptr);
     frame->Expand(qel_CPoint(300, 160));
@@ -1323,10 +1316,7 @@ TEST_F(CVelmoraAppPageTest, ACaseDraggedInALargeBoxUndoesToTheSameBytes)
     ASSERT_NE(other, nullptr);
     QApplication::processEvents();
     CQuarloPageWindow& otherPage = Active()->GetView().GetPage();
-    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
-    Mouse(otherPage, QEvent::MouseMove, QPointF(60, 60), Qt::NoButton);
-    Mouse(otherPage, QEvent::MouseButtonPress, QPointF(60, 60), Qt::LeftButton);
-    Mouse(otherPage, QEvent::MouseButtonRelease, QPointF(60, 60), Qt::LeftButton);
+    PlaceWithTool(otherPage, qel_FourChar("tfcl"), QPointF(60, 60));
     const std::string otherBytes = bytesOf(*other);
     // Back to the first from the Window menu.
     QMenu* windows = mApp->GetMainFrame().menuBar()->actions()[3]->menu();
@@ -1671,10 +1661,7 @@ TEST_F(CVelmoraAppPageTest, CaptionsCasesDroppedOnABoxOrPastedIntoItsTable)
     CVelmoraDoc* document = mApp->GetDocuments()[0];
     CQuarloPageWindow& page = Active()->GetView().GetPage();
     vl_CContainerContent& content = Content(*document);
-    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
-    Mouse(page, QEvent::MouseMove, QPointF(40, 40), Qt::NoButton);
-    Mouse(page, QEvent::MouseButtonPress, QPointF(40, 40), Qt::LeftButton);
-    Mouse(page, QEvent::MouseButtonRelease, QPointF(40, 40), Qt::LeftButton);
+    PlaceWithTool(page, qel_FourChar("tfcl"), QPointF(40, 40));
     auto* box = dynamic_cast<vl_CCollectionFrame*>(content.GetPage().GetFirstFrame());
     ASSERT_NE(box, nullptr);
     ASSERT_NE(box->GetCollectionContent(), nullptr);

@@ -25,6 +25,7 @@
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CDataElement.h"
+#include "vl_CaseDataTestSupport.h"
 #include "vl_CImportChoicesView.h"
 #include "vl_CImportSummaryView.h"
 #include "vl_CInspectorFrame.h"
@@ -135,18 +136,7 @@ protected:
     }
     static std::vector<std::string> Names(const vl_CCollection& collection)
     {
-        std::vector<std::string> values;
-        vl_CAttributeReference ref;
-        if (!collection.FindAttribute("Name", ref, false))
-            return values;
-        for (int32_t i = 0; i < collection.GetCaseCount(); ++i) {
-            vl_CDataElement value;
-            collection.GetValue(i, ref, value, 0);
-            qel_CString text;
-            value.GetText(text);
-            values.push_back(text);
-        }
-        return values;
+        return vl_ColumnTexts(collection, "Name");
     }
 
     // Sets up the second of two documents with the module's collection and its panel.
