@@ -54,7 +54,7 @@ public:
     // Both take ownership; kinds without a formula delete what they are given.
     virtual void SetFormula(std::unique_ptr<vl_CFormula> formula);
     virtual void SetNamespace(std::unique_ptr<vl_CNamespace> ns);
-    // 12 for value cells, 4 for strings (a handle), the element width for numbers.
+    // 12 for value cells, 4 for strings, the element width for numbers; 0: nothing per case.
     virtual int32_t GetBytesPerCase() const = 0;
     // Whether the value can be stored exactly; false here.
     virtual bool CanStoreReal(double /*x*/) const { return false; }

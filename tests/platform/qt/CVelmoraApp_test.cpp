@@ -364,6 +364,16 @@ protected:
         Mouse(page, QEvent::MouseButtonPress, point, Qt::LeftButton);
         Mouse(page, QEvent::MouseButtonRelease, point, Qt::LeftButton);
     }
+    // A collection box placed from the tool shelf at (40, 40) and opened to 300 by 160;
+    // null when none was made.
+    vl_CCollectionFrame* NewExpandedBox(CVelmoraDoc& document, CQuarloPageWindow& page)
+    {
+        PlaceWithTool(page, qel_FourChar("tfcl"), QPointF(40, 40));
+        auto* frame = dynamic_cast<vl_CCollectionFrame*>(Content(document).GetPage().GetFirstFrame());
+        if (frame != nullptr)
+            frame->Expand(qel_CPoint(300, 160));
+        return frame;
+    }
     // Arms the Text tool and places a text box with the mouse at the point.
     void PlaceText(CQuarloPageWindow& page, QPointF point) { PlaceWithTool(page, qel_FourChar("tftx"), point); }
     static void Type(QWidget& widget, const std::string& text)
@@ -1164,10 +1174,8 @@ TEST_F(CVelmoraAppPageTest, AddsMovesRenamesAndReopensTheCasesOfACollection)
     qel_StInstalled<qel_MAlertPresenter> programDialogs(mAppPresenter);
     CVelmoraDoc* document = mApp->GetDocuments()[0];
     CQuarloPageWindow& page = Active()->GetView().GetPage();
-    PlaceWithTool(page, qel_FourChar("tfcl"), QPointF(40, 40));
-    auto* frame = dynamic_cast<vl_CCollectionFrame*>(Content(*document).GetPage().GetFirstFrame());
+    vl_CCollectionFrame* frame = NewExpandedBox(*document, page);
     ASSERT_NE(frame, nullptr);
-    frame->Expand(qel_CPoint(300, 160));
     vl_CCollection& collection = *frame->GetCollection();
     const auto onPage = [&](const qel_CPoint& corralPoint) {
         const qel_CPoint p = frame->GetCorralView()->LocalToCanvas(corralPoint);
@@ -1289,10 +1297,8 @@ TEST_F(CVelmoraAppPageTest, ACaseDraggedInALargeBoxUndoesToTheSameBytes)
     Start();
     CVelmoraDoc* document = mApp->GetDocuments()[0];
     CQuarloPageWindow& page = Active()->GetView().GetPage();
-    PlaceWithTool(page, qel_FourChar("tfcl"), QPointF(40, 40));
-    auto* frame = dynamic_cast<vl_CCollectionFrame*>(Content(*document).GetPage().GetFirstFrame());
+    vl_CCollectionFrame* frame = NewExpandedBox(*document, page);
     ASSERT_NE(frame, nullptr);
-    frame->Expand(qel_CPoint(300, 160));
     vl_CCollection& collection = *frame->GetCollection();
     const auto bytesOf = [](CVelmoraDoc& doc) {
         qel_CDequeSink sink;
