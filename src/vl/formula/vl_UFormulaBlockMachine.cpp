@@ -119,6 +119,11 @@ bool ToIntegral(double x, int32_t& n)
 // through numbers, which is the position's own block or, for a name whose values a column
 // keeps as plain doubles, those doubles in place; a step writes its results into the
 // block (never through numbers), so that a column is never written.
+// A plain position may also be uniform: every case has the one number value (a constant,
+// an aggregate over the collection, or what steps made of those alone), and its doubles
+// are not written out until a step reads them case by case (Fill). Steps on a uniform
+// position compute once; a step of a uniform and another position reads the other's
+// doubles and the number, without a block of copies.
 // Without default values: the frames' inline slots are set before use, and zeroing them
 // for every run cost more than a short run's arithmetic.
 struct SSlot {
@@ -126,6 +131,8 @@ struct SSlot {
     const double* numbers;
     double* block;
     bool plain;
+    bool uniform;
+    double value;
 };
 
 // The storage of one position. Blocks never move once made, so that runs nested inside a
@@ -155,7 +162,8 @@ public:
             mSlots = mMore.data();
         }
         for (size_t j = mBase; j < needed; ++j)
-            mSlots[j - mBase] = {gBlocks[j].cells.get(), gBlocks[j].numbers.get(), gBlocks[j].numbers.get(), false};
+            mSlots[j - mBase] = {gBlocks[j].cells.get(), gBlocks[j].numbers.get(), gBlocks[j].numbers.get(), false,
+                                 false, 0.0};
     }
     ~StBlockFrames() { gBlocksInUse = mBase; }
     StBlockFrames(const StBlockFrames&) = delete;
@@ -172,14 +180,39 @@ private:
     SSlot* mSlots = mInline.data();
 };
 
+// A uniform position's number written out as its doubles, into target where given.
+void Fill(SSlot& slot, int32_t count, double* target = nullptr)
+{
+    if (!slot.uniform)
+        return;
+    double* const numbers = target != nullptr ? target : slot.block;
+    std::fill_n(numbers, count, slot.value);
+    slot.numbers = numbers;
+    slot.uniform = false;
+}
+
+// A position that holds one plain number for every case.
+void SetUniform(SSlot& slot, double x)
+{
+    slot.plain = true;
+    slot.uniform = true;
+    slot.value = x;
+}
+
 // The values of a plain position as the cells the cell kernels would have made of them.
 void MakeCells(SSlot& slot, int32_t count)
 {
     if (!slot.plain)
         return;
-    for (int32_t k = 0; k < count; ++k)
-        InitResultNumber(slot.cells[k], slot.numbers[k]);
+    if (slot.uniform) {
+        for (int32_t k = 0; k < count; ++k)
+            InitResultNumber(slot.cells[k], slot.value);
+    } else {
+        for (int32_t k = 0; k < count; ++k)
+            InitResultNumber(slot.cells[k], slot.numbers[k]);
+    }
     slot.plain = false;
+    slot.uniform = false;
 }
 
 // Takes a position of cells as doubles when every cell is a plain number without
@@ -187,6 +220,7 @@ void MakeCells(SSlot& slot, int32_t count)
 void TryMakePlain(SSlot& slot, int32_t count)
 {
     slot.numbers = slot.block;
+    slot.uniform = false;
     for (int32_t k = 0; k < count; ++k)
         if (slot.cells[k].mCategories != nullptr || !ops::IsPlainNumber(slot.cells[k].mValue, slot.block[k]))
             return;
@@ -259,6 +293,66 @@ bool RunPlainBinary(BinaryKernel kernel, double* out, const double* right, const
         return false;
     }
     return true;
+}
+
+// out[k] = f(values[k]) in two SSE2 pairs a step, as RunAndTestNaN, answering whether a
+// result is a NaN when test is set (else false, unchecked). out may be values.
+template <class F>
+bool RunOneAndTestNaN(double* out, const double* values, int32_t count, bool test, F f)
+{
+    typedef double Reals __attribute__((vector_size(16)));
+    typedef int64_t Bits __attribute__((vector_size(16)));
+    Bits unordered = Bits{} & 0;
+    int32_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        Reals x0;
+        Reals x1;
+        std::memcpy(&x0, values + k, sizeof x0);
+        std::memcpy(&x1, values + k + 2, sizeof x1);
+        const Reals y0 = f(x0);
+        const Reals y1 = f(x1);
+        std::memcpy(out + k, &y0, sizeof y0);
+        std::memcpy(out + k + 2, &y1, sizeof y1);
+        if (test)
+            unordered |= (y0 != y0) | (y1 != y1);
+    }
+    bool nan = (unordered[0] | unordered[1]) != 0;
+    for (; k < count; ++k) {
+        const double y = f(values[k]);
+        out[k] = y;
+        nan |= test && y != y;
+    }
+    return nan;
+}
+
+// A two-operand step of plain numbers one of which is the same number c for every case
+// (on the right when constantOnRight), in one pass over the other's doubles, giving
+// exactly what RunPlainBinary gives for the block of c's; false where it is not taken here
+// (out untouched). out may be values.
+bool RunPlainBinaryWithConstant(BinaryKernel kernel, double* out, const double* values, double c, bool constantOnRight,
+                                int32_t count, bool& nan)
+{
+    if (kernel == &ops::Add) {
+        nan = ops::AddPlainNumberToBlock(values, c, constantOnRight, out, count);
+        return true;
+    }
+    const bool finiteNonZero = c != 0 && std::isfinite(c);
+    if (kernel == &ops::Multiply) {
+        // As MultiplyPlainNumbers: right times left; 0 * inf is the only NaN.
+        if (constantOnRight)
+            nan = RunOneAndTestNaN(out, values, count, !finiteNonZero, [c](auto x) { return c * x; });
+        else
+            nan = RunOneAndTestNaN(out, values, count, !finiteNonZero, [c](auto x) { return x * c; });
+        return true;
+    }
+    if (kernel == &ops::Divide) {
+        if (constantOnRight)
+            nan = RunOneAndTestNaN(out, values, count, !finiteNonZero, [c](auto x) { return x / c; });
+        else
+            nan = RunOneAndTestNaN(out, values, count, true, [c](auto x) { return c / x; });
+        return true;
+    }
+    return false;
 }
 
 // The one-operand steps over plain numbers; false for the others and where an operand lies
@@ -357,10 +451,8 @@ void RunCall(const SStep& step, SSlot* slots, SSlot& spare, int32_t base, int32_
     }
 }
 
-// out, where given, takes the doubles of a plain result (the slot's doubles then point
-// there).
 void RunAggregate(const SStep& step, const vl_SCompiledCode& program, vl_CNamespace& ns, int32_t firstCase,
-                  int32_t count, SSlot& slot, double* out)
+                  int32_t count, SSlot& slot)
 {
     vl_SStackElement* values = slot.cells;
     std::vector<const vl_SCompiledCode*> programs;
@@ -378,12 +470,10 @@ void RunAggregate(const SStep& step, const vl_SCompiledCode& program, vl_CNamesp
             vl_UFunctionQueries::EvaluateAggregateCall(&ns, firstCase + k, step.index, step.count, programs);
         vl_TransferElement(values[k], result);
         if (k == 0 && ns.HasCollectionAggregate(step.count)) {
-            // A plain number goes down the run as doubles, without a cell per case.
+            // A plain number goes down the run as one uniform number, without a cell or a
+            // double per case.
             if (double x = 0; values[0].mCategories == nullptr && ops::IsPlainNumber(values[0].mValue, x)) {
-                double* const target = out != nullptr ? out : slot.block;
-                std::fill_n(target, count, x);
-                slot.numbers = target;
-                slot.plain = true;
+                SetUniform(slot, x);
                 return;
             }
             for (int32_t j = 1; j < count; ++j)
@@ -543,11 +633,10 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
             case vl_SBlockProgram::kNumber: {
                 SSlot& slot = slots[++top];
                 if (step.number == step.number) {
-                    std::fill_n(slot.block, count, step.number);
-                    slot.numbers = slot.block;
-                    slot.plain = true;
+                    SetUniform(slot, step.number);
                 } else {
                     slot.plain = false;
+                    slot.uniform = false;
                     for (int32_t k = 0; k < count; ++k)
                         InitResultNumber(slot.cells[k], step.number);
                 }
@@ -555,6 +644,7 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
             }
             case vl_SBlockProgram::kName: {
                 SSlot& slot = slots[++top];
+                slot.uniform = false;
                 // A plain numeric column comes as doubles, read where the column keeps
                 // them or else copied, without a cell per case.
                 if (const double* view = ns.ViewPlainBlockAt(step.index, firstCase, count)) {
@@ -579,6 +669,30 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
                 SSlot& left = slots[top - 1];
                 bool nan = false;
                 double* const out = &step == last && destination != nullptr ? destination : right.block;
+                if (right.plain && left.plain && (right.uniform || left.uniform)) {
+                    if (right.uniform && left.uniform) {
+                        // One number for every case: computed once, still uniform.
+                        double result = 0;
+                        if (RunPlainBinary(step.binary, &result, &right.value, &left.value, 1, nan) && !nan) {
+                            right.value = result;
+                            std::swap(slots[top - 1], slots[top]);
+                            --top;
+                            break;
+                        }
+                    } else if (RunPlainBinaryWithConstant(step.binary, out, right.uniform ? left.numbers : right.numbers,
+                                                          right.uniform ? right.value : left.value, right.uniform,
+                                                          count, nan)) {
+                        right.numbers = out;
+                        right.uniform = false;
+                        if (nan)
+                            MakeCells(right, count);
+                        std::swap(slots[top - 1], slots[top]);
+                        --top;
+                        break;
+                    }
+                    Fill(right, count);
+                    Fill(left, count);
+                }
                 if (right.plain && left.plain && RunPlainBinary(step.binary, out, right.numbers, left.numbers, count, nan)) {
                     right.numbers = out;
                     if (nan)
@@ -601,6 +715,17 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
             case vl_SBlockProgram::kUnary: {
                 SSlot& slot = slots[top];
                 double* const out = &step == last ? destination : nullptr;
+                if (slot.uniform) {
+                    // One number for every case: computed once where the plain step takes it.
+                    double operand = slot.value;
+                    double result = 0;
+                    SSlot one{nullptr, &operand, &operand, true, false, 0.0};
+                    if (RunPlainUnary(step.unary, one, one, &result, 1)) {
+                        slot.value = result;
+                        break;
+                    }
+                    Fill(slot, count);
+                }
                 if (!slot.plain || !RunPlainUnary(step.unary, slot, slots[block.depth], out, count)) {
                     MakeCells(slot, count);
                     for (int32_t k = 0; k < count; ++k)
@@ -626,6 +751,8 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
             }
             case vl_SBlockProgram::kCall: {
                 const int32_t base = top - step.count + 1;
+                for (int32_t j = base; j <= top; ++j)
+                    Fill(slots[j], count);
                 RunCall(step, slots, slots[block.depth], base, count);
                 top = base;
                 break;
@@ -633,14 +760,16 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
             case vl_SBlockProgram::kAggregate: {
                 SSlot& slot = slots[++top];
                 slot.plain = false;
-                RunAggregate(step, program, ns, firstCase, count, slot, &step == last ? destination : nullptr);
+                slot.uniform = false;
+                RunAggregate(step, program, ns, firstCase, count, slot);
                 break;
             }
             }
         }
         // Doubles that are neither the position's block nor the receiver's are a column's,
         // read in place.
-        const SSlot& result = slots[top];
+        SSlot& result = slots[top];
+        Fill(result, count, destination);
         if (result.plain && result.numbers != result.block && result.numbers != destination
             && results.TakeNumbersInPlace(result.numbers, count))
             return true;

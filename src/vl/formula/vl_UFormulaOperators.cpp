@@ -491,8 +491,11 @@ template <int N, class Bits>
     }
 }
 
+// MayHaveSmallDenominator lane by lane: all bits set where it says true. (Vectors pass by
+// reference: their calling convention differs between the SSE2 and AVX2 builds.)
 template <int N>
-[[gnu::always_inline]] inline bool AddPlainNumberLanes(const double* left, const double* right, double* out, int32_t count)
+[[gnu::always_inline]] inline void MayHaveSmallDenominatorLanes(const typename SLanes<N>::Reals& x,
+                                                                typename SLanes<N>::Bits& may)
 {
     using Reals = typename SLanes<N>::Reals;
     using Bits = typename SLanes<N>::Bits;
@@ -501,6 +504,17 @@ template <int N>
     constexpr double kScaledLimit = 2251799813685248.0;     // 2^51
     constexpr double kAllowance = 1.0 / 2251799813685248.0; // 2^-51
     constexpr int64_t kMagnitudeBits = 0x7FFFFFFFFFFFFFFF;
+    const Reals scaled = x * kCommonMultiple;
+    const Reals magnitude = (Reals)((Bits)(scaled) & kMagnitudeBits);
+    const Reals off = scaled - ((scaled + kRound) - kRound);
+    may = (magnitude >= kScaledLimit) | ((Reals)((Bits)(off) & kMagnitudeBits) <= magnitude * kAllowance);
+}
+
+template <int N>
+[[gnu::always_inline]] inline bool AddPlainNumberLanes(const double* left, const double* right, double* out, int32_t count)
+{
+    using Reals = typename SLanes<N>::Reals;
+    using Bits = typename SLanes<N>::Bits;
     const Reals zero = Reals{} + 0.0;
     Bits unordered = Bits{} & 0;
     bool nan = false;
@@ -523,20 +537,13 @@ template <int N>
         // MayHaveSmallDenominator of the operands, lane by lane: the right one's first, as
         // a group where it has no small denominator in any lane (a root, a quotient) is
         // settled without the left one's.
-        const Reals scaledRight = r * kCommonMultiple;
-        const Reals magnitudeRight = (Reals)((Bits)(scaledRight) & kMagnitudeBits);
-        const Reals offRight = scaledRight - ((scaledRight + kRound) - kRound);
-        const Bits mayRight = (magnitudeRight >= kScaledLimit)
-                              | ((Reals)((Bits)(offRight) & kMagnitudeBits) <= magnitudeRight * kAllowance);
-        Bits settled = shortBoth | ~mayRight;
+        Bits may;
+        MayHaveSmallDenominatorLanes<N>(r, may);
+        Bits settled = shortBoth | ~may;
         bool all = AllLanes<N>(settled);
         if (!all) {
-            const Reals scaledLeft = l * kCommonMultiple;
-            const Reals magnitudeLeft = (Reals)((Bits)(scaledLeft) & kMagnitudeBits);
-            const Reals offLeft = scaledLeft - ((scaledLeft + kRound) - kRound);
-            const Bits mayLeft = (magnitudeLeft >= kScaledLimit)
-                                 | ((Reals)((Bits)(offLeft) & kMagnitudeBits) <= magnitudeLeft * kAllowance);
-            settled |= ~mayLeft;
+            MayHaveSmallDenominatorLanes<N>(l, may);
+            settled |= ~may;
             all = AllLanes<N>(settled);
         }
         if (!all) {
@@ -568,11 +575,78 @@ bool AddPlainNumberPairs(const double* left, const double* right, double* out, i
     return AddPlainNumberLanes<2>(left, right, out, count);
 }
 
+// AddPlainNumberLanes with one operand the number c (not 0) for every pair: what decides
+// for c is tested once, and a group is settled where c has no small denominator or, lane
+// by lane, both are short binary fractions or the number has none. Each settled sum is the
+// plain sum, or c for a number 0.
+template <int N>
+[[gnu::always_inline]] inline bool AddConstantLanes(const double* values, double c, bool constantOnRight, double* out,
+                                                    int32_t count)
+{
+    using Reals = typename SLanes<N>::Reals;
+    using Bits = typename SLanes<N>::Bits;
+    const Reals zero = Reals{} + 0.0;
+    const Reals constant = zero + c;
+    const bool constantPlain = !MayHaveSmallDenominator(c);
+    const Bits constantShort = (Bits{} & 0) - (IsShortBinary(c) ? 1 : 0);
+    Bits unordered = Bits{} & 0;
+    bool nan = false;
+    int32_t k = 0;
+    if (constantPlain) {
+        for (; k + N <= count; k += N) {
+            Reals x;
+            std::memcpy(&x, values + k, sizeof x);
+            const Reals sum = x + constant;
+            const Reals result = x == zero ? constant : sum;
+            std::memcpy(out + k, &result, sizeof result);
+            unordered |= sum != sum;
+        }
+    }
+    for (; k + N <= count; k += N) {
+        Reals x;
+        std::memcpy(&x, values + k, sizeof x);
+        const Bits shortBoth = constantShort & (((Bits)(x) & 0x1F) == 0);
+        if (!AllLanes<N>(shortBoth)) {
+            Bits may;
+            MayHaveSmallDenominatorLanes<N>(x, may);
+            if (!AllLanes<N>(shortBoth | ~may)) {
+                for (int32_t j = k; j < k + N; ++j) {
+                    out[j] = constantOnRight ? AddPlainNumbers(values[j], c) : AddPlainNumbers(c, values[j]);
+                    nan |= out[j] != out[j];
+                }
+                continue;
+            }
+        }
+        const Reals sum = x + constant;
+        const Reals result = x == zero ? constant : sum;
+        std::memcpy(out + k, &result, sizeof result);
+        unordered |= sum != sum;
+    }
+    for (int j = 0; j < N; ++j)
+        nan |= unordered[j] != 0;
+    for (; k < count; ++k) {
+        out[k] = constantOnRight ? AddPlainNumbers(values[k], c) : AddPlainNumbers(c, values[k]);
+        nan |= out[k] != out[k];
+    }
+    return nan;
+}
+
+bool AddConstantPairs(const double* values, double c, bool constantOnRight, double* out, int32_t count)
+{
+    return AddConstantLanes<2>(values, c, constantOnRight, out, count);
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
 // Four pairs a step where the processor has AVX2 (chosen once, at the first call).
 [[gnu::target("avx2")]] bool AddPlainNumberQuads(const double* left, const double* right, double* out, int32_t count)
 {
     return AddPlainNumberLanes<4>(left, right, out, count);
+}
+
+[[gnu::target("avx2")]] bool AddConstantQuads(const double* values, double c, bool constantOnRight, double* out,
+                                               int32_t count)
+{
+    return AddConstantLanes<4>(values, c, constantOnRight, out, count);
 }
 
 bool HasWideVectors()
@@ -591,6 +665,21 @@ bool AddPlainNumberBlock(const double* left, const double* right, double* out, i
         return AddPlainNumberQuads(left, right, out, count);
 #endif
     return AddPlainNumberPairs(left, right, out, count);
+}
+
+bool AddPlainNumberToBlock(const double* values, double c, bool constantOnRight, double* out, int32_t count)
+{
+    if (c == 0) {
+        // AddPlainNumbers(x, 0) is 0 for x = 0 (either sign), else x; AddPlainNumbers(0, x) is x.
+        for (int32_t k = 0; k < count; ++k)
+            out[k] = constantOnRight && values[k] == 0 ? c : values[k];
+        return false;
+    }
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasWideVectors())
+        return AddConstantQuads(values, c, constantOnRight, out, count);
+#endif
+    return AddConstantPairs(values, c, constantOnRight, out, count);
 }
 
 namespace {
@@ -673,14 +762,32 @@ bool AddExactChunk(double& sum, const double* numbers, int32_t count)
     return true;
 }
 
-// True when no number of the chunk may be a multiple of a small fraction
-// (MayHaveSmallDenominator): then every step of the rule is the plain sum, in order.
-bool NoneMayHaveSmallDenominator(const double* numbers, int32_t count)
+// The plain running sum of a chunk when no number of it may be a multiple of a small
+// fraction (MayHaveSmallDenominator): such a number is not 0 either, and the rule gives
+// sum + x for it (also for a sum of zero), in order. The test rides along with the sum,
+// whose chain of additions leaves the processor time for it. False (sum unchanged) where a
+// number may have a small denominator.
+bool AddChunkWithoutSmallDenominators(double& sum, const double* numbers, int32_t count)
 {
+    double running = sum;
     bool none = true;
-    for (int32_t k = 0; k < count; ++k)
+    int32_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        none &= !MayHaveSmallDenominator(numbers[k]) & !MayHaveSmallDenominator(numbers[k + 1])
+                & !MayHaveSmallDenominator(numbers[k + 2]) & !MayHaveSmallDenominator(numbers[k + 3]);
+        running += numbers[k];
+        running += numbers[k + 1];
+        running += numbers[k + 2];
+        running += numbers[k + 3];
+    }
+    for (; k < count; ++k) {
         none &= !MayHaveSmallDenominator(numbers[k]);
-    return none;
+        running += numbers[k];
+    }
+    if (!none)
+        return false;
+    sum = running;
+    return true;
 }
 
 } // namespace
@@ -688,17 +795,22 @@ bool NoneMayHaveSmallDenominator(const double* numbers, int32_t count)
 double AddPlainNumberRun(double sum, const double* numbers, int32_t count)
 {
     // In chunks, each taken the cheapest way that gives what the rule gives step by step.
+    // Both quick ways give the rule's sum wherever they apply, so the one that took the last
+    // chunk is tried first: measured values mostly take the plain sum, counts and decimal
+    // data the exact one.
     constexpr int32_t kChunk = 256;
+    bool plainFirst = false;
     for (int32_t k = 0; k < count; k += kChunk) {
         const int32_t n = std::min(kChunk, count - k);
         const double* chunk = numbers + k;
-        if (AddExactChunk(sum, chunk, n))
+        if (plainFirst && AddChunkWithoutSmallDenominators(sum, chunk, n))
             continue;
-        if (NoneMayHaveSmallDenominator(chunk, n)) {
-            // A number that may have no small denominator is not 0 either, and the rule
-            // gives sum + x for it (also for a sum of zero).
-            for (int32_t j = 0; j < n; ++j)
-                sum += chunk[j];
+        if (AddExactChunk(sum, chunk, n)) {
+            plainFirst = false;
+            continue;
+        }
+        if (!plainFirst && AddChunkWithoutSmallDenominators(sum, chunk, n)) {
+            plainFirst = true;
             continue;
         }
         sum = AddPlainNumbersInOrder(sum, chunk, n);

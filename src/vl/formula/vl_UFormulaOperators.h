@@ -55,6 +55,9 @@ double AddPlainNumbers(double left, double right);
 // is a NaN (infinities of both signs). out may be right (not left); it must not overlap
 // either otherwise.
 bool AddPlainNumberBlock(const double* left, const double* right, double* out, int32_t count);
+// The same with one operand the number c for every k: out[k] = AddPlainNumbers(values[k], c)
+// when constantOnRight, else AddPlainNumbers(c, values[k]). out may be values.
+bool AddPlainNumberToBlock(const double* values, double c, bool constantOnRight, double* out, int32_t count);
 // sum = AddPlainNumbers(sum, numbers[k]) for k from 0 below count, in that order; answers
 // the sum.
 double AddPlainNumberRun(double sum, const double* numbers, int32_t count);

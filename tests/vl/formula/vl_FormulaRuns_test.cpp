@@ -173,6 +173,55 @@ protected:
             ASSERT_EQ(got[i], expected[i]) << "case " << i;
     }
 
+    // Each formula computed in runs, read forward and from the middle, equals its evaluation
+    // case by case; so do the blocks read as numbers.
+    template <size_t N>
+    void ExpectRunsEqualEachCaseAlone(const char* const (&rows)[N])
+    {
+        for (const char* typed : rows) {
+            SCOPED_TRACE(typed);
+            const vl_CAttributeReference g = SetFormula("g", typed);
+            EXPECT_TRUE(g.GetAttribute()->GetFormula()->CanEvaluateBlocks());
+            const std::vector<std::string> expected = CaseByCase(typed);
+            ExpectSame(Read(g, Forward()), expected);
+            collection.SetNumber(0, Ref("y"), 1);
+            ExpectSame(Read(g, FromTheMiddle()), expected);
+            ExpectPlainBlocks(g, expected);
+        }
+    }
+    // Of the kinds 0 to 9, four make value another kind than a plain number: metres, an
+    // error value, the empty value, a text.
+    static void MixKinds(vl_CDataElement& value, int32_t kind, int32_t i)
+    {
+        switch (kind) {
+        case 0: value.SetUnit(vl_FormulaTest::Units().m); break;
+        case 1: value.SetReal(kNaN7); break;
+        case 2: value.Clear(); break;
+        case 3: value.SetString("case " + std::to_string(i)); break;
+        default: break;
+        }
+    }
+    // Every block of 64 cases read as numbers that the collection gives as plain numbers
+    // holds no NaN (an error value made in a pass over doubles is no plain number), and each
+    // its case's own value.
+    void ExpectPlainBlocks(const vl_CAttributeReference& g, const std::vector<std::string>& expected)
+    {
+        collection.BroadcastCaseDataChange(kNotifyCaseValuesChanged, 0, kCases);
+        constexpr int32_t kBlock = 64;
+        for (int32_t first = 0; first < kCases; first += kBlock) {
+            const int32_t n = std::min(kBlock, kCases - first);
+            double numbers[kBlock];
+            if (!collection.ReadPlainNumbers(first, n, g, numbers))
+                continue;
+            for (int32_t k = 0; k < n; ++k) {
+                ASSERT_FALSE(std::isnan(numbers[k])) << "case " << first + k;
+                vl_CDataElement number;
+                number.SetReal(numbers[k]);
+                ASSERT_EQ(Describe(number), expected[static_cast<size_t>(first + k)]) << "case " << first + k;
+            }
+        }
+    }
+
     vl_CCollection collection;
 };
 
@@ -284,15 +333,7 @@ TEST_F(VlFormulaRuns, ValuesWithUnitsAndErrorsEqualThoseOfEachCaseAlone)
         "sqrt(t*t)+x",    // compound units, then a clash with x
         "if(t>1\tt\t-t)", // comparisons of numbers with units
     };
-    for (const char* typed : rows) {
-        SCOPED_TRACE(typed);
-        const vl_CAttributeReference g = SetFormula("g", typed);
-        EXPECT_TRUE(g.GetAttribute()->GetFormula()->CanEvaluateBlocks());
-        const std::vector<std::string> expected = CaseByCase(typed);
-        ExpectSame(Read(g, Forward()), expected);
-        collection.SetNumber(0, Ref("y"), 1);
-        ExpectSame(Read(g, FromTheMiddle()), expected);
-    }
+    ExpectRunsEqualEachCaseAlone(rows);
 }
 
 // Runs whose values are all plain numbers are computed over doubles; each case still has
@@ -303,7 +344,6 @@ TEST_F(VlFormulaRuns, ValuesWithUnitsAndErrorsEqualThoseOfEachCaseAlone)
 // hands to the cell kernels, and the same step in one formula both ways.
 TEST_F(VlFormulaRuns, PlainRunsEqualThoseOfEachCaseAlone)
 {
-    const vl_FormulaTest::SUnits& u = vl_FormulaTest::Units();
     const vl_CAttributeReference t = Ref("t");
     std::mt19937 generator(28);
     std::uniform_int_distribution<int32_t> pick(0, 9);
@@ -324,15 +364,8 @@ TEST_F(VlFormulaRuns, PlainRunsEqualThoseOfEachCaseAlone)
         }
         value.Clear();
         value.SetReal(sign * x);
-        if (i >= 512) {
-            switch (pick(generator)) {
-            case 0: value.SetUnit(u.m); break;
-            case 1: value.SetReal(kNaN7); break;
-            case 2: value.Clear(); break;
-            case 3: value.SetString("case " + std::to_string(i)); break;
-            default: break;
-            }
-        }
+        if (i >= 512)
+            MixKinds(value, pick(generator), i);
         collection.SetValue(i, t, value);
     }
     const char* const rows[] = {
@@ -356,30 +389,79 @@ TEST_F(VlFormulaRuns, PlainRunsEqualThoseOfEachCaseAlone)
         "-(t*3)",                      // the last step a negation
         "abs(t-500)",                  // the last step an absolute value
     };
-    for (const char* typed : rows) {
-        SCOPED_TRACE(typed);
-        const vl_CAttributeReference g = SetFormula("g", typed);
-        EXPECT_TRUE(g.GetAttribute()->GetFormula()->CanEvaluateBlocks());
-        const std::vector<std::string> expected = CaseByCase(typed);
-        ExpectSame(Read(g, Forward()), expected);
-        collection.SetNumber(0, Ref("y"), 1);
-        ExpectSame(Read(g, FromTheMiddle()), expected);
-        // A block read as numbers holds plain numbers only (no NaN), each the case's own.
-        collection.BroadcastCaseDataChange(kNotifyCaseValuesChanged, 0, kCases);
-        constexpr int32_t kBlock = 64;
-        for (int32_t first = 0; first < kCases; first += kBlock) {
-            const int32_t n = std::min(kBlock, kCases - first);
-            double numbers[kBlock];
-            if (!collection.ReadPlainNumbers(first, n, g, numbers))
-                continue;
-            for (int32_t k = 0; k < n; ++k) {
-                ASSERT_FALSE(std::isnan(numbers[k])) << "case " << first + k;
-                vl_CDataElement number;
-                number.SetReal(numbers[k]);
-                ASSERT_EQ(Describe(number), expected[static_cast<size_t>(first + k)]) << "case " << first + k;
-            }
-        }
+    ExpectRunsEqualEachCaseAlone(rows);
+}
+
+// A step of a column and a number that is the same for every case (a constant, an
+// aggregate over the collection, or what steps make of those alone) is computed once for
+// the number and in one pass over the column; each case still has exactly the bits its own
+// evaluation gives. t holds, in the first run, measured values without small
+// denominators, tenths and zeros of both signs (every block plain); in the second also
+// halves, thirds, infinities of both signs and huge values; after that error values,
+// metres, empty values and texts. The numbers of the rows are zero of either sign, plain
+// numbers, decimal fractions, halves and infinities, on either side of each operator.
+TEST_F(VlFormulaRuns, ColumnAndOneNumberEqualThoseOfEachCaseAlone)
+{
+    const vl_CAttributeReference t = Ref("t");
+    std::mt19937 generator(53);
+    std::uniform_int_distribution<int32_t> pick(0, 9);
+    std::uniform_real_distribution<double> spread(-1000, 1000);
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    vl_CDataElement value;
+    for (int32_t i = 0; i < kCases; ++i) {
+        double number = spread(generator);
+        const int32_t kind = pick(generator);
+        if (kind == 0)
+            number = std::round(number) / 10;
+        else if (kind == 1)
+            number = i % 2 == 0 ? 0.0 : -0.0;
+        else if (i >= 256 && kind == 2)
+            number = std::round(number) / 2;
+        else if (i >= 256 && kind == 3)
+            number = std::round(number) / 3;
+        else if (i >= 256 && kind == 4)
+            number = i % 3 == 0 ? kInfinity : (i % 3 == 1 ? -kInfinity : 1e300);
+        value.Clear();
+        value.SetReal(number);
+        if (i >= 512)
+            MixKinds(value, pick(generator), i);
+        collection.SetValue(i, t, value);
     }
+    const char* const rows[] = {
+        "t-mean(x)",             // a short binary fraction taken away
+        "mean(x)-t",             // on the left, after a negation of the column
+        "t-mean(x)/7.3",         // a number without a small denominator
+        "mean(x)/7.3+t",         // the same on the left
+        "t+0.1",                 // a decimal fraction: the exact sums decide per case
+        "1/3+t",                 // a third on the left
+        "t+0",                   // zero on the right: a zero of the column gives it
+        "0+t",                   // zero on the left gives the column
+        "t+(0-0)",               // negative zero on the right
+        "(0-0)+t",               // and on the left
+        "t+1/0",                 // an infinity: infinity minus infinity is an error
+        "t*mean(x)",             // products
+        "mean(x)*t",
+        "t*0",                   // zero times infinity
+        "(1/0)*t",               // infinity times zero
+        "t/mean(x)",             // quotients
+        "mean(x)/t",             // division by zero
+        "t/0",
+        "0/t",                   // zero over zero
+        "-(0/t)",                // the error values of a pass over the column go on as
+        "-(t*0)",                // error values (a negation of a NaN double would make
+        "abs((1/0)/t)",          // another error value)
+        "t-(mean(x)+2)*3",       // steps of numbers alone, then the column
+        "-mean(y)+t",            // a negated aggregate
+        "sqrt(mean(x))*t",       // a root of an aggregate
+        "ln(0-mean(x))+t",       // a logarithm the plain step refuses
+        "t-mean(t)",             // an aggregate over the column itself
+        "t-mean(t)+mean(y)",     // two aggregates
+        "x*2-mean(x)",           // a column with missing values
+        "if(t>0\tmean(x)\tt)", // a number chosen for some cases
+        "mean(x)",               // the number alone
+        "5",                     // a constant alone
+    };
+    ExpectRunsEqualEachCaseAlone(rows);
 }
 
 // A formula that reads another formula attribute reads it as one range of values.

@@ -210,6 +210,39 @@ TEST(VlFormulaOperators, DecimalExactSumMatchesItsRule)
             }
         }
     }
+    // With one operand the same number for the whole block, on either side: the edges, short
+    // binary fractions, decimals and random values, over every left operand in blocks of 256
+    // and of odd lengths, in place and apart.
+    std::vector<double> constants(std::begin(edges), std::end(edges));
+    constants.insert(constants.end(), {0.25, -3.5, 0.1, 1.0 / 3, 249.75, 1e15, 0x1p45 + 0.5});
+    for (size_t k = 0; k < 12; ++k)
+        constants.push_back(rights[k]);
+    for (const double c : constants) {
+        for (const bool onRight : {true, false}) {
+            for (const bool apart : {false, true}) {
+                for (const size_t most : {256, 7}) {
+                    for (size_t first = 0; first < lefts.size(); first += most == 256 ? 256 : 4099) {
+                        const size_t length = std::min(most, lefts.size() - first);
+                        std::vector<double> block(lefts.begin() + first, lefts.begin() + first + length);
+                        std::vector<double> own(length, 1.5);
+                        double* const out = apart ? own.data() : block.data();
+                        const bool nan = ops::AddPlainNumberToBlock(block.data(), c, onRight, out,
+                                                                    static_cast<int32_t>(length));
+                        bool expectedNaN = false;
+                        for (size_t k = 0; k < length; ++k) {
+                            const double x = lefts[first + k];
+                            const double expected = onRight ? model(x, c) : model(c, x);
+                            ASSERT_EQ(std::bit_cast<uint64_t>(out[k]), std::bit_cast<uint64_t>(expected))
+                                << std::hexfloat << (onRight ? x : c) << " + " << (onRight ? c : x) << " at "
+                                << first + k << (apart ? " apart" : " in place");
+                            expectedNaN |= std::isnan(expected);
+                        }
+                        ASSERT_EQ(nan, expectedNaN) << std::hexfloat << c << ", the block at " << first;
+                    }
+                }
+            }
+        }
+    }
 }
 
 // The running sum of a run of plain numbers (the mean's sum) is the decimal-exact sum taken
@@ -243,6 +276,10 @@ TEST(VlFormulaOperators, RunningSumMatchesTheStepwiseRule)
         {"an infinity", [&](int32_t i) { return i == 300 ? kInf : 0.5; }},
         {"random doubles and halves", [&](int32_t i) { return i % 16 == 0 ? uniform() : 0.5 * (i % 7); }},
         {"decimals among random doubles", [&](int32_t i) { return i % 100 == 0 ? 0.1 : uniform(); }},
+        {"kinds changing chunk by chunk", [&](int32_t i) {
+             const int32_t chunk = i / 256;
+             return chunk % 3 == 0 ? uniform() : (chunk % 3 == 1 ? 0.5 * (i % 9) : (i % 50 == 0 ? 0.1 : uniform()));
+         }},
     };
     const double starts[] = {0.0, -0.0, 0.5, 1.0 / 3, 0x1p47};
     for (const SRow& row : rows) {
