@@ -552,15 +552,21 @@ void vl_CAnalysisEngine::DoToEachValuePair(vl_UAnalysis::CDoToEachPairedValueFun
 {
     if (mNode == nullptr || mNode->GetCaseCount() == 0 || !x.IsBound() || !y.IsBound())
         return;
+    const auto accepts = [cellFilter](int32_t cell) { return (cellFilter == -1 || cellFilter == cell) && cell != -1; };
+    int32_t common = 0;
+    const bool oneCell = HasOneCell(common);
+    if (oneCell && !accepts(common))
+        return;
     CPairReader pairs(*mNode, x, y, NumericLegend());
     // The selection as it is when the walk begins; the cell is asked for the cases whose
-    // values are usable, pair after pair between the calls of the functor.
+    // values are usable, pair after pair between the calls of the functor, unless every
+    // case is in one.
     vl_UAnalysis::CSelectionWalk selection(mNode->GetSelection());
     pairs.ForEachBlock([&](int32_t first, double* xs, double* ys, const int32_t* offsets, int32_t count) {
         for (int32_t k = 0; k < count; ++k) {
             const int32_t i = first + offsets[k];
-            const int32_t cell = GetCellOfCase(i);
-            if ((cellFilter == -1 || cellFilter == cell) && cell != -1)
+            const int32_t cell = oneCell ? common : GetCellOfCase(i);
+            if (oneCell || accepts(cell))
                 func(xs[k], ys[k], extra, cell, i, selection.Contains(i));
         }
     });

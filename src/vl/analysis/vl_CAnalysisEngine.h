@@ -142,8 +142,8 @@ public:
     void DoToEachCase(const std::vector<vl_CAttributeReference>& references, vl_UAnalysis::CDoToEachCaseFunc& func);
     // Calls the functor for each case whose x and y (and numeric legend, when (4, 0) is
     // bound) are finite and whose cell is not -1 and passes the filter (-1: every cell).
-    // GetCellOfCase is asked for those cases only; the selection is the node's when the
-    // walk begins.
+    // GetCellOfCase is asked for those cases only, and not at all when HasOneCell holds; the
+    // selection is the node's when the walk begins.
     void DoToEachValuePair(vl_UAnalysis::CDoToEachPairedValueFunc& func, int32_t cellFilter, int32_t extra,
                            const vl_CAttributeReference& x, const vl_CAttributeReference& y);
     // The same pairs in the same order, handed over a block at a time (without case, cell

@@ -364,7 +364,8 @@ int32_t vl_CBivariateAE::GetCellOfCase(int32_t caseIndex)
 bool vl_CBivariateAE::HasOneCell(int32_t& cell)
 {
     cell = 0;
-    return mImpl->splitEngine == nullptr;
+    // A split engine without an attribute sorts no case: every one is in cell 0.
+    return mImpl->splitEngine == nullptr || mImpl->splitEngine->GetCellLookup().PutsEveryCaseInCellZero();
 }
 
 bool vl_CBivariateAE::IsLockedToOrigin() const

@@ -137,7 +137,7 @@ public:
 
 protected:
     void NotifierDying(qel_MNotifier* notifier) override;
-    // Without a split engine every case is in category 0.
+    // Without a split engine, or with one that sorts no case, every case is in category 0.
     bool HasOneCell(int32_t& cell) override;
 
 private:

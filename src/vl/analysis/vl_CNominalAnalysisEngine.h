@@ -109,6 +109,8 @@ public:
             const std::vector<int32_t>& positions = *mPositions;
             return static_cast<size_t>(category) < positions.size() ? positions[static_cast<size_t>(category)] : -1;
         }
+        // Whether every case answers 0: the engine sorts no case into a category.
+        bool PutsEveryCaseInCellZero() const { return mCaseCategory->empty(); }
         // The answers for cases first ... first + count - 1 into out, read from the tables
         // once for the block: a copy of the case categories in the default order.
         void Fill(int32_t first, int32_t count, int32_t* out) const

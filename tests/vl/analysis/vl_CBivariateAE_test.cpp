@@ -396,6 +396,40 @@ TEST_F(VlBivariateAE, LegendCategoriesSplitEveryPair)
     EXPECT_EQ(none.visits.size(), 3u);
 }
 
+// A split engine that has no attribute sorts no case: every pair is in cell 0, which the
+// walks take without asking case by case; once the engine has an attribute, its categories
+// split the pairs again.
+TEST_F(VlBivariateAE, ASplitEngineWithoutAnAttributeKeepsEveryPairInCellZero)
+{
+    Use({1, 2, 3, 4}, {1, 1, 4, 6});
+    const vl_CAttributeReference legend = source->AddTexts("g", {"b", "a", "", "b"});
+    groups = std::make_unique<vl_CNominalAnalysisEngine>(nullptr);
+    groups->SetCaseDataNode(source.get());
+    engine->SetCategoryEngine(2, groups.get());
+    CPairs all;
+    engine->DoToEachPairedValue(all);
+    EXPECT_EQ(all.visits, (Visits{{1, 1, 0, 0, 0}, {2, 1, 0, 0, 1}, {3, 4, 0, 0, 2}, {4, 6, 0, 0, 3}}));
+    CPairs other;
+    engine->DoToEachPairedValueInCell(1, other);
+    EXPECT_TRUE(other.visits.empty());
+    CPairs residuals;
+    engine->PassPairedResiduals(1, 0, nullptr, 0, 0, 0, residuals);
+    EXPECT_EQ(residuals.visits, (Visits{{1, 0, 0, 0, 0}, {2, -1, 0, 0, 1}, {3, 1, 0, 0, 2}, {4, 2, 0, 0, 3}}));
+    const auto [slope, intercept] = LeastSquares(0);
+    EXPECT_DOUBLE_EQ(slope, 1.8);
+    EXPECT_DOUBLE_EQ(intercept, -1.5);
+
+    // Categories a and b (positions 0 and 1), walked cell by cell; the case without one is
+    // in no cell.
+    groups->SetAttribute(legend);
+    CPairs split;
+    engine->DoToEachPairedValue(split);
+    EXPECT_EQ(split.visits, (Visits{{2, 1, 0, 0, 1}, {1, 1, 0, 1, 0}, {4, 6, 0, 1, 3}}));
+    CPairs inB;
+    engine->PassPairedResiduals(1, 0, nullptr, 0, 0, 1, inB);
+    EXPECT_EQ(inB.visits, (Visits{{1, 0, 0, 1, 0}, {4, 2, 0, 1, 3}}));
+}
+
 TEST_F(VlBivariateAE, FindPairedValueWalksPairByPair)
 {
     Use({1, kNA, 3}, {4, 5, 6}, {7, 8, 9});
