@@ -5,6 +5,7 @@
 #include "qel_UNumbers.h"
 #include "vl_CAnalysisCursor.h"
 #include "vl_CCaseDataNode.h"
+#include "vl_CCaseDataNotification.h"
 #include "vl_CEvaluator.h"
 #include "vl_CFunctionEvaluator.h"
 #include "vl_CNominalAnalysisEngine.h"
@@ -230,6 +231,61 @@ std::unique_ptr<vl_CEvaluator> MakeEvaluator(double slope, double intercept, vl_
     return std::make_unique<vl_CLinearEvaluator>(slope, intercept);
 }
 
+// The least-squares sums of one cell's pairs about a centre (the means of the walk that
+// made them): count, the sums of the deviations, of their squares and of their products.
+// A pair comes and goes in constant time; the line follows from the sums.
+//
+// The rounding error of a running sum of squares is at most a few units of 2^-53 of the
+// sum of the magnitudes of every term added or taken away since the sums were made
+// (xxAbs, yyAbs: a value far off and back again leaves an error of its square), and that of
+// the centred sums, taken by cancellation, is of the same order. Reliable asks that each
+// centred sum of squares be at least 2^-20 of that bound, so that its error, and the line's,
+// stays near 2^-30 relative; else the sums are made again from every pair.
+struct SRunningSums {
+    double x0 = 0;
+    double y0 = 0;
+    int32_t n = 0;
+    double sx = 0;
+    double sy = 0;
+    double sxx = 0;
+    double sxy = 0;
+    double syy = 0;
+    double xxAbs = 0;
+    double yyAbs = 0;
+
+    void Add(double x, double y, double sign)
+    {
+        const double dx = x - x0;
+        const double dy = y - y0;
+        n += sign > 0 ? 1 : -1;
+        sx += sign * dx;
+        sy += sign * dy;
+        sxx += sign * dx * dx;
+        sxy += sign * dx * dy;
+        syy += sign * dy * dy;
+        xxAbs += dx * dx;
+        yyAbs += dy * dy;
+    }
+    double CentredXX() const { return sxx - sx * sx / n; }
+    double CentredYY() const { return syy - sy * sy / n; }
+    double CentredXY() const { return sxy - sx * sy / n; }
+    // At least two pairs, every sum finite, x spread and y either spread or all at the
+    // centre, each by the rule above.
+    bool Reliable() const
+    {
+        constexpr double kKept = 0x1p-20;
+        if (n < 2 || !std::isfinite(sxx) || !std::isfinite(syy) || !std::isfinite(sxy) || !std::isfinite(xxAbs) ||
+            !std::isfinite(yyAbs))
+            return false;
+        return CentredXX() > kKept * xxAbs && (CentredYY() > kKept * yyAbs || yyAbs == 0);
+    }
+    void Line(double& slope, double& intercept) const
+    {
+        slope = CentredXY() / CentredXX();
+        intercept = (y0 + sy / n) - (x0 + sx / n) * slope;
+    }
+};
+
 } // namespace
 
 struct vl_CBivariateAE::SImpl {
@@ -263,10 +319,39 @@ struct vl_CBivariateAE::SImpl {
         residualRanges.clear();
     }
 
+    // The pairs as the last walk over every case found them, by case (cell -1: no usable
+    // pair), and each cell's running sums, kept while only values change: the cases whose
+    // values changed since are taken out and in again when a line is next asked for (by
+    // then every engine has heard of the change, the split engine too). Dropped with
+    // everything else on any other change, and kept only for one x and one y attribute,
+    // without a numeric legend or the line through the origin.
+    struct SPair {
+        double x;
+        double y;
+        int32_t cell;
+    };
+    std::vector<SPair> pairs;
+    std::map<int32_t, SRunningSums> running;
+    std::vector<int32_t> changedCases;
+    // Pairs taken out and in since the sums were made: past one for every case, making
+    // them again costs no more than the changes did.
+    size_t updates = 0;
+    bool runningValid = false;
+    void ForgetRunningSums()
+    {
+        pairs.clear();
+        running.clear();
+        changedCases.clear();
+        updates = 0;
+        runningValid = false;
+    }
+
     vl_CNominalAnalysisEngine* splitEngine = nullptr;
     // Compared when a notifier dies: by then the engine is half destroyed.
     qel_MNotifier* splitNotifier = nullptr;
     bool lockedToOrigin = false;
+    // Set while the base hears a change that keeps the running sums.
+    bool keepRunningSums = false;
 };
 
 vl_CBivariateAE::vl_CBivariateAE(Owner owner) : vl_CAnalysisEngine(owner), mImpl(std::make_unique<SImpl>()) {}
@@ -377,32 +462,150 @@ void vl_CBivariateAE::ToggleLockedToOrigin()
 {
     mImpl->lockedToOrigin = !mImpl->lockedToOrigin;
     mImpl->ForgetLines();
+    mImpl->ForgetRunningSums();
 }
 
 void vl_CBivariateAE::Invalidate()
 {
     mImpl->ForgetLines();
+    if (!mImpl->keepRunningSums)
+        mImpl->ForgetRunningSums();
     vl_CAnalysisEngine::Invalidate();
 }
 
 void vl_CBivariateAE::SetAttributes(const std::vector<SAttributeEntry>& entries)
 {
     mImpl->ForgetLines();
+    mImpl->ForgetRunningSums();
     vl_CAnalysisEngine::SetAttributes(entries);
 }
 
 void vl_CBivariateAE::PurgeMissingAttributes()
 {
     mImpl->ForgetLines();
+    mImpl->ForgetRunningSums();
     vl_CAnalysisEngine::PurgeMissingAttributes();
 }
 
 void vl_CBivariateAE::ReceiveNotification(qel_CNotification& notification)
 {
     // Whatever the node or the split engine announces may change the pairs or their
-    // cells; the lines are made again when next asked for.
+    // cells; the lines are made again when next asked for. A few values changed outside a
+    // batch keep the running sums: their cases are noted.
     mImpl->ForgetLines();
+    const auto* change = dynamic_cast<const vl_CCaseDataNotification*>(&notification);
+    constexpr int32_t kMostNotedCases = 64;
+    const bool fewValues = change != nullptr && notification.GetCode() == kNotifyCaseValuesChanged &&
+                           notification.GetSender() == GetCaseDataNode() && !IsInChangeBatch() &&
+                           change->GetFirst() >= 0 && change->GetCount() > 0 &&
+                           change->GetCount() <= kMostNotedCases &&
+                           static_cast<int64_t>(change->GetFirst()) + change->GetCount() <=
+                               static_cast<int64_t>(mImpl->pairs.size()) &&
+                           mImpl->changedCases.size() <= static_cast<size_t>(kMostNotedCases);
+    if (mImpl->runningValid && fewValues) {
+        for (int32_t k = 0; k < change->GetCount(); ++k)
+            mImpl->changedCases.push_back(change->GetFirst() + k);
+    } else {
+        mImpl->ForgetRunningSums();
+    }
+    mImpl->keepRunningSums = mImpl->runningValid;
     vl_CAnalysisEngine::ReceiveNotification(notification);
+    mImpl->keepRunningSums = false;
+}
+
+bool vl_CBivariateAE::KeepsRunningSums()
+{
+    RefreshBindings();
+    return !mImpl->lockedToOrigin && GetAttributeCount(kRolePrimary) == 1 && GetAttributeCount(kRoleSecond) == 1 &&
+           !HasNumericLegend() && GetCaseDataNode() != nullptr;
+}
+
+bool vl_CBivariateAE::RunningLine(int32_t cell, double& slope, double& intercept)
+{
+    SImpl& d = *mImpl;
+    if (!KeepsRunningSums()) {
+        d.ForgetRunningSums();
+        return false;
+    }
+    if (d.runningValid && static_cast<size_t>(GetCaseCount()) != d.pairs.size())
+        d.ForgetRunningSums();
+    if (!d.runningValid) {
+        // Every pair with its case and cell, then each cell's sums about its means.
+        d.pairs.assign(static_cast<size_t>(GetCaseCount()), SImpl::SPair{0, 0, -1});
+        class CNote : public vl_UAnalysis::CDoToEachPairedValueFunc {
+        public:
+            explicit CNote(std::vector<SImpl::SPair>& pairs) : mPairs(pairs) {}
+            void operator()(double x, double y, int32_t, int32_t cell, int32_t caseIndex, bool) override
+            {
+                if (caseIndex >= 0 && static_cast<size_t>(caseIndex) < mPairs.size())
+                    mPairs[static_cast<size_t>(caseIndex)] = {x, y, cell};
+            }
+
+        private:
+            std::vector<SImpl::SPair>& mPairs;
+        } note(d.pairs);
+        DoToEachPairedValue(note);
+        std::map<int32_t, std::pair<double, double>> centres;
+        std::map<int32_t, int32_t> counts;
+        for (const SImpl::SPair& pair : d.pairs) {
+            if (pair.cell < 0)
+                continue;
+            auto& centre = centres[pair.cell];
+            centre.first += pair.x;
+            centre.second += pair.y;
+            ++counts[pair.cell];
+        }
+        d.running.clear();
+        for (const auto& [c, centre] : centres) {
+            SRunningSums& sums = d.running[c];
+            sums.x0 = centre.first / counts[c];
+            sums.y0 = centre.second / counts[c];
+        }
+        for (const SImpl::SPair& pair : d.pairs) {
+            if (pair.cell >= 0)
+                d.running[pair.cell].Add(pair.x, pair.y, 1);
+        }
+        d.changedCases.clear();
+        d.runningValid = true;
+    }
+    if (!d.changedCases.empty()) {
+        // Each noted case's former pair out, its pair as it is now in.
+        const vl_CAttributeReference& x = Slots().GetSlot(kRolePrimary, 0).reference;
+        const vl_CAttributeReference& y = Slots().GetSlot(kRoleSecond, 0).reference;
+        if (!x.IsBound() || !y.IsBound()) {
+            d.ForgetRunningSums();
+            return false;
+        }
+        vl_CAnalysisCursor xs(*GetCaseDataNode(), x);
+        vl_CAnalysisCursor ys(*GetCaseDataNode(), y);
+        std::vector<int32_t> changed;
+        changed.swap(d.changedCases);
+        std::sort(changed.begin(), changed.end());
+        changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+        d.updates += changed.size();
+        for (const int32_t i : changed) {
+            SImpl::SPair& pair = d.pairs[static_cast<size_t>(i)];
+            if (pair.cell >= 0)
+                d.running[pair.cell].Add(pair.x, pair.y, -1);
+            double xi = 0;
+            double yi = 0;
+            xs.ReadNumbers(i, 1, &xi);
+            ys.ReadNumbers(i, 1, &yi);
+            const int32_t cellOfCase =
+                vl_UAnalysis::IsUsable(xi) && vl_UAnalysis::IsUsable(yi) ? GetCellOfCase(i) : -1;
+            pair = {xi, yi, cellOfCase};
+            if (cellOfCase >= 0)
+                d.running[cellOfCase].Add(xi, yi, 1);
+        }
+    }
+    const auto found = d.running.find(cell);
+    if (found == d.running.end() || !found->second.Reliable() || d.updates > d.pairs.size()) {
+        // Too few pairs or too much cancellation: the sums are made again from every pair.
+        d.ForgetRunningSums();
+        return false;
+    }
+    found->second.Line(slope, intercept);
+    return true;
 }
 
 int32_t vl_CBivariateAE::GetSplitCountOrOne()
@@ -536,8 +739,19 @@ void vl_CBivariateAE::GetLeastSquaresLine(int32_t cell, double& slope, double& i
         intercept = kept->second.intercept;
         return;
     }
+    // After a few changed values, from the running sums, unless they are unreliable; the
+    // first line after any other change comes from every pair, as the sums are made.
+    const bool fresh = !mImpl->runningValid;
+    if (!fresh && RunningLine(cell, slope, intercept)) {
+        mImpl->leastSquares[cell] = {slope, intercept};
+        return;
+    }
     vl_SBivariateStats stats;
     ComputeCellStats(cell, stats);
+    if (KeepsRunningSums() && !mImpl->runningValid) {
+        double unused = 0;
+        static_cast<void>(RunningLine(cell, unused, unused));
+    }
     if (stats.mX.mCount < 2) {
         slope = kMissingReal;
         intercept = kMissingReal;

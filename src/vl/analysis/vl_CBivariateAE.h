@@ -141,6 +141,14 @@ protected:
     bool HasOneCell(int32_t& cell) override;
 
 private:
+    // Whether the line may come from running sums (one x and one y attribute, no numeric
+    // legend, not through the origin).
+    bool KeepsRunningSums();
+    // The cell's least-squares line from the running sums, made first where there are none
+    // and brought up to the noted changes; false (the sums dropped) where they do not serve
+    // or are unreliable, and the line must come from every pair.
+    bool RunningLine(int32_t cell, double& slope, double& intercept);
+
     struct SImpl;
     // DoToEachPairedValue and DoToEachPairedValueInCell for the engine's own sums: the same
     // pairs in the same order, a block at a time.

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -428,6 +429,79 @@ TEST_F(VlBivariateAE, ASplitEngineWithoutAnAttributeKeepsEveryPairInCellZero)
     CPairs inB;
     engine->PassPairedResiduals(1, 0, nullptr, 0, 0, 1, inB);
     EXPECT_EQ(inB.visits, (Visits{{1, 0, 0, 1, 0}, {4, 2, 0, 1, 3}}));
+}
+
+// After a few values change, the line comes from sums kept with the pairs. After each of
+// a random sequence of announced edits (values moved, made empty and filled again, a
+// case's category changed) the line of each cell equals that of a fresh engine over the
+// same data to 1e-10 relative; a value far off and back again leaves the sums too little
+// of their digits, and the line is then the fresh one exactly.
+TEST_F(VlBivariateAE, LinesAfterEditsEqualThoseOfFreshEngines)
+{
+    std::mt19937 generator(53);
+    std::normal_distribution<double> noise(0.0, 1.0);
+    std::uniform_int_distribution<int32_t> pick(0, 5);
+    constexpr int32_t kCases = 300;
+    std::vector<double> x, y;
+    std::vector<std::string> legend;
+    for (int32_t i = 0; i < kCases; ++i) {
+        x.push_back(1e6 + 0.1 * i + noise(generator));
+        y.push_back(3 * x.back() + 2 + noise(generator));
+        legend.push_back(i % 3 == 0 ? "a" : "b");
+    }
+    Use(x, y, {}, legend);
+    std::uniform_int_distribution<int32_t> anyCase(0, kCases - 1);
+    const auto fresh = [&](int32_t cell) {
+        vl_CNominalAnalysisEngine freshGroups(nullptr);
+        freshGroups.SetAttribute(legendRef);
+        freshGroups.SetCaseDataNode(source.get());
+        vl_CBivariateAE freshEngine(nullptr);
+        freshEngine.SetCategoryEngine(2, &freshGroups);
+        freshEngine.SetAttributes({{0, source->x, false}, {1, yRef, false}, {2, legendRef, true}});
+        freshEngine.SetCaseDataNode(source.get());
+        double slope = 99, intercept = 99;
+        freshEngine.GetLeastSquaresLine(cell, slope, intercept);
+        return std::make_pair(slope, intercept);
+    };
+    const auto expectNear = [](std::pair<double, double> got, std::pair<double, double> expected) {
+        EXPECT_NEAR(got.first, expected.first, 1e-10 * std::fabs(expected.first));
+        EXPECT_NEAR(got.second, expected.second, 1e-10 * std::fabs(expected.second));
+    };
+    std::vector<int32_t> emptied;
+    for (int32_t step = 0; step < 400; ++step) {
+        SCOPED_TRACE("edit " + std::to_string(step));
+        const int32_t i = anyCase(generator);
+        switch (pick(generator)) {
+        case 0: source->SetNumber(i, source->x, 1e6 + 30 * noise(generator)); break;
+        case 1: source->SetNumber(i, yRef, 3e6 + 100 * noise(generator)); break;
+        case 2:
+            source->SetValue(i, yRef, vl_CDataElement());
+            emptied.push_back(i);
+            break;
+        case 3:
+            if (!emptied.empty()) {
+                source->SetNumber(emptied.back(), yRef, 3e6 + noise(generator));
+                source->BroadcastCaseDataChange(kNotifyCaseValuesChanged, emptied.back(), 1);
+                emptied.pop_back();
+            }
+            continue;
+        case 4: source->SetText(i, legendRef, (step & 1) != 0 ? "a" : "b"); continue;
+        default: source->SetNumber(i, source->x, x[static_cast<size_t>(i)]); break;
+        }
+        source->BroadcastCaseDataChange(kNotifyCaseValuesChanged, i, 1);
+        for (int32_t cell = 0; cell < 2; ++cell)
+            expectNear(LeastSquares(cell), fresh(cell));
+    }
+    // A value of cell 1 a billion times further off and back: the fresh line of that cell,
+    // bit for bit, from sums made again.
+    source->SetText(5, legendRef, "b");
+    source->SetNumber(5, source->x, 1e15);
+    source->BroadcastCaseDataChange(kNotifyCaseValuesChanged, 5, 1);
+    expectNear(LeastSquares(1), fresh(1));
+    source->SetNumber(5, source->x, x[5]);
+    source->BroadcastCaseDataChange(kNotifyCaseValuesChanged, 5, 1);
+    EXPECT_EQ(LeastSquares(1), fresh(1));
+    expectNear(LeastSquares(0), fresh(0));
 }
 
 TEST_F(VlBivariateAE, FindPairedValueWalksPairByPair)
