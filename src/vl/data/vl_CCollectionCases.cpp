@@ -682,8 +682,7 @@ void vl_CCollectionCases::PutBackTakenCases(vl_CCollectionCases& taken, int32_t 
     const int32_t before = GetCaseCount();
     for (std::unique_ptr<vl_CCaseDataHolder>& array : arrays) {
         taken.DetachArray(*array);
-        if (array)
-            AppendArray(std::move(array), true);
+        AppendArray(std::move(array), true);
     }
     // The arrays were appended array after array; the entries take the taken order.
     for (int32_t k = 0; k < count; ++k) {
