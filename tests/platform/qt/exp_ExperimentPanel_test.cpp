@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -94,6 +95,15 @@ protected:
     {
         QApplication::processEvents();
         return window.GetContentWindow().grab().toImage();
+    }
+    // The pixels of the rectangle that are pure white.
+    static int WhitePixels(const QImage& image, const QRect& rect)
+    {
+        int count = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                count += (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
+        return count;
     }
     static QRect ToRect(const qel_CRect& r)
     {
@@ -290,6 +300,40 @@ TEST_F(ExpExperimentPanel, ShowsATimedRunCountingWithItsProgress)
 
     ASSERT_TRUE(RunUntil([&] { return !model->IsOn(); }));
     EXPECT_EQ(collection.GetCaseCount(), 9);
+}
+
+// The labels stand on the colour around them, the panel's or the group box's, in both
+// layouts: "Triggers" beside the photogate menu and "State goes" before the event menu,
+// and "for" before the duration in the box of a timed run.
+TEST_F(ExpExperimentPanel, DrawsItsLabelsOnTheirGround)
+{
+    CVelmoraDoc& first = *mApp->GetDocuments()[0];
+    vl_CCollectionFrame& box = NewBox(first);
+    exp_CExperimentPanelView* panel = CreateExperiment(first, box);
+    ASSERT_NE(panel, nullptr);
+    exp_CExperimentModel* model = ExperimentOf(box);
+    vl_qt_CInspectorWindow* window = ShownInspector();
+    const qel_CRect duration = panel->GetControl(exp_CExperimentPanelView::kDurationID)->GetFrameInCanvas();
+    // Inside the box and clear of the field.
+    const QRect forLabel = ToRect(qel_CRect(duration.left - 20, duration.top + 2, duration.left - 6, duration.bottom - 2));
+    const QImage timed = Shot(*window);
+    EXPECT_GT(DarkPixels(timed, forLabel), 5) << "for";
+    EXPECT_EQ(WhitePixels(timed, forLabel), 0) << "for";
+
+    model->SetCollectMode(exp_CExperimentModel::kEvent);
+    panel = PanelOf(box);
+    ASSERT_NE(panel, nullptr);
+    const qel_CRect panelFrame = panel->GetFrameInCanvas();
+    const qel_CRect gate = panel->GetControl(exp_CExperimentPanelView::kPhotogateID)->GetFrameInCanvas();
+    const qel_CRect event = panel->GetControl(exp_CExperimentPanelView::kEventID)->GetFrameInCanvas();
+    ASSERT_TRUE(panel->GetControl(exp_CExperimentPanelView::kEventID)->IsShown());
+    const QRect triggers = ToRect(qel_CRect(gate.right + 6, gate.top + 2, gate.right + 60, gate.bottom - 2));
+    const QRect stateGoes = ToRect(qel_CRect(panelFrame.left + 6, event.top + 2, event.left - 6, event.bottom - 2));
+    const QImage byEvent = Shot(*window);
+    for (const auto& [name, rect] : {std::pair<const char*, QRect>{"Triggers", triggers}, {"State goes", stateGoes}}) {
+        EXPECT_GT(DarkPixels(byEvent, rect), 5) << name;
+        EXPECT_EQ(WhitePixels(byEvent, rect), 0) << name;
+    }
 }
 
 } // namespace

@@ -423,6 +423,30 @@ TEST_F(ExpExperimentRun, OpensASavedRunIdle)
     EXPECT_EQ(collection.GetCaseCount(), 61);
 }
 
+// A LabPro plugged in before the program starts: its sensor gets a meter, as one plugged
+// in later does, and only one.
+class ExpLabProAtStartUp : public ExpExperimentRun {
+protected:
+    void BeforeStart() override
+    {
+        device.SetSensorIds("{ 10, 0, 0, 0, 0, 0 }");
+        device.SetReading(1, "{ 2.17 }");
+        std::filesystem::create_directories(mFolder / "config" / "Quarlo");
+        PlugIn();
+    }
+};
+
+TEST_F(ExpLabProAtStartUp, GivesTheSensorAMeter)
+{
+    ASSERT_TRUE(RunUntil([&] { return Meter() != nullptr && Meter()->GetMeterModel() != nullptr; }, 45));
+    RunFor(1500);
+    int32_t meters = 0;
+    bdl_MDocument& components = Content().GetComponents();
+    for (bdl_CComponent* c = components.GetFirstComponent(); c != nullptr; c = components.GetNextComponent(c))
+        meters += dynamic_cast<vl_CMeterComponent*>(c) != nullptr ? 1 : 0;
+    EXPECT_EQ(meters, 1);
+}
+
 // The program with the stand-in GoIO library: its temperature device, plugged in, gets a
 // meter, which
 // dropped on a collection records a run of 10 samples a second for 2 seconds, 21 cases
