@@ -514,4 +514,63 @@ TEST_F(ExpGoIOExperimentRun, RecordsARunOfAGoIODevice)
     EXPECT_NE(controls.period(0), 0.1);
 }
 
+// A USB temperature device measuring every 0.1 ms (as fast as the device and the sensor
+// allow here): a run of 10^4 samples a second for one second keeps every one of the 10001
+// samples, in order, 0.0001 s apart, though they come in bursts of several hundred.
+TEST_F(ExpGoIOExperimentRun, KeepsEverySampleOfARunAtTenThousandASecond)
+{
+    auto* goio = dynamic_cast<pw_CGoIOInterface*>(vl_CMeterInterfaceRegistry::Instance().Find(kGoIOInterfaceKey));
+    ASSERT_NE(goio, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return goio->GetGoIOSensors().IsSensorListKnown(); }));
+    pw_SSensor* sensor = pw_CSensorDatabase::GetSensorDatabase().FindSensor(60, true);
+    ASSERT_NE(sensor, nullptr);
+    const struct SRestore {
+        ~SRestore() { sensor->maximumDelta = delta; }
+        pw_SSensor* sensor;
+        double delta;
+    } restore{sensor, sensor->maximumDelta};
+    sensor->maximumDelta = 0.0001;
+    controls.setDevices(2, 60, 0.0001);
+    controls.set(2, 34, 0, 1, 1 << 30);
+    ASSERT_TRUE(RunUntil([&] { return Meter() != nullptr && Meter()->GetMeterModel() != nullptr; }));
+    vl_CCollectionFrame& box = NewBox();
+    ASSERT_TRUE(DropMeter(box, *Meter()));
+    exp_CExperimentModel* experiment = ExperimentOf(box);
+    ASSERT_NE(experiment, nullptr);
+    vl_CCollection& collection = *box.GetCollection();
+    experiment->SetRate(10000);
+    experiment->SetRateUnit(exp_CExperimentModel::kCasesPerSecond);
+    experiment->SetDuration(1);
+    experiment->SetDurationUnit(exp_CExperimentModel::kSeconds);
+    int32_t message = 0;
+    ASSERT_TRUE(experiment->ToggleRun(message)) << exp_CExperimentModel::GetMessageText(message);
+    ASSERT_TRUE(RunUntil([&] { return controls.measuring(0) == 1 && controls.period(0) == 0.0001; }));
+    constexpr int32_t kSamples = 10001;
+    constexpr int32_t kBurst = 500;
+    std::vector<int32_t> raw;
+    for (int32_t first = 0; first < kSamples + kBurst && experiment->IsOn(); first += kBurst) {
+        raw.clear();
+        for (int32_t i = first; i < first + kBurst; ++i)
+            raw.push_back(i % 5000);
+        controls.push(0, raw.data(), kBurst);
+        RunFor(50);
+    }
+    ASSERT_TRUE(RunUntil([&] { return !experiment->IsOn(); }, 20));
+    EXPECT_TRUE(experiment->GetStopReason().empty());
+    ASSERT_EQ(collection.GetCaseCount(), kSamples);
+    ASSERT_EQ(experiment->GetSourceAttributes().size(), 1u);
+    const vl_CAttributeReference& temperature = experiment->GetSourceAttributes()[0];
+    // The device calibrates itself, 2 x the volts, a volt a thousand counts.
+    int32_t wrong = 0;
+    for (int32_t i = 0; i < kSamples; ++i) {
+        const bool timeRight = std::abs(collection.GetNumber(i, experiment->GetTimeAttribute()) - 0.0001 * i) < 1e-9;
+        const bool valueRight = std::abs(collection.GetNumber(i, temperature) - 0.002 * (i % 5000)) < 1e-9;
+        wrong += timeRight && valueRight ? 0 : 1;
+        if (!timeRight || !valueRight)
+            ADD_FAILURE() << "case " << i;
+        if (wrong > 5)
+            break;
+    }
+}
+
 } // namespace
