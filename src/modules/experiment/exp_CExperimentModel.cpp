@@ -1060,9 +1060,11 @@ void exp_CExperimentModel::TransferData()
         return;
     const double started = qel_UClock::GetMilliseconds();
     GuaranteeAttributes(kDuringRun, false);
-    {
-        qel_CChangeBatchScope batch(cases);
-        const int32_t first = cases->GetCaseCount();
+    // The cases are made and filled unheard, then announced once with their values: a
+    // graph following the run reads the new cases once, not once for every value set.
+    const int32_t first = cases->GetCaseCount();
+    cases->SuspendNotifications();
+    try {
         cases->InsertCases(first, static_cast<int32_t>(n), 0);
         if (mCurrentRun != 0)
             for (int64_t i = 0; i < n; ++i)
@@ -1083,6 +1085,14 @@ void exp_CExperimentModel::TransferData()
                         cases->SetNumber(first + static_cast<int32_t>(i), mSourceAttributes[g], x);
                 }
             }
+    } catch (...) {
+        cases->ResumeNotifications();
+        throw;
+    }
+    cases->ResumeNotifications();
+    {
+        qel_CChangeBatchScope batch(cases);
+        cases->BroadcastCaseDataChange(kNotifyCasesInserted, first, static_cast<int32_t>(n), 0);
     }
     mRun->casesCollected += static_cast<int32_t>(n);
     mRun->largestCaseCount = std::max(mRun->largestCaseCount, mRun->casesCollected);

@@ -13,6 +13,7 @@
 #include "qel_CReadStream.h"
 #include "qel_CUndoHistory.h"
 #include "qel_CWriteStream.h"
+#include "vl_CCaseDataNotification.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
@@ -516,7 +517,8 @@ TEST_F(ExpGoIOExperimentRun, RecordsARunOfAGoIODevice)
 
 // A USB temperature device measuring every 0.1 ms (as fast as the device and the sensor
 // allow here): a run of 10^4 samples a second for one second keeps every one of the 10001
-// samples, in order, 0.0001 s apart, though they come in bursts of several hundred.
+// samples, in order, 0.0001 s apart, though they come in bursts of several hundred; the
+// collection announces each batch of new cases once, with their values.
 TEST_F(ExpGoIOExperimentRun, KeepsEverySampleOfARunAtTenThousandASecond)
 {
     auto* goio = dynamic_cast<pw_CGoIOInterface*>(vl_CMeterInterfaceRegistry::Instance().Find(kGoIOInterfaceKey));
@@ -542,8 +544,35 @@ TEST_F(ExpGoIOExperimentRun, KeepsEverySampleOfARunAtTenThousandASecond)
     experiment->SetRateUnit(exp_CExperimentModel::kCasesPerSecond);
     experiment->SetDuration(1);
     experiment->SetDurationUnit(exp_CExperimentModel::kSeconds);
+    // What a graph following the run hears: the new cases once, each time with their
+    // values already there, and no change of a value one by one.
+    struct SHeard : qel_MReceiver {
+        void ReceiveNotification(qel_CNotification& notification) override
+        {
+            const auto* change = dynamic_cast<const vl_CCaseDataNotification*>(&notification);
+            if (change == nullptr)
+                return;
+            if (notification.GetCode() == kNotifyCaseValuesChanged) {
+                ++valueChanges;
+                return;
+            }
+            ++insertions;
+            const int32_t last = change->GetFirst() + change->GetCount() - 1;
+            if (std::isnan(cases->GetNumber(last, time)))
+                ++withoutTime;
+        }
+        vl_CCollection* cases = nullptr;
+        vl_CAttributeReference time;
+        int32_t insertions = 0;
+        int32_t withoutTime = 0;
+        int32_t valueChanges = 0;
+    } heard;
+    heard.cases = &collection;
+    heard.ListenTo(&collection, kNotifyCasesInserted);
+    heard.ListenTo(&collection, kNotifyCaseValuesChanged);
     int32_t message = 0;
     ASSERT_TRUE(experiment->ToggleRun(message)) << exp_CExperimentModel::GetMessageText(message);
+    heard.time = experiment->GetTimeAttribute();
     ASSERT_TRUE(RunUntil([&] { return controls.measuring(0) == 1 && controls.period(0) == 0.0001; }));
     constexpr int32_t kSamples = 10001;
     constexpr int32_t kBurst = 500;
@@ -558,6 +587,9 @@ TEST_F(ExpGoIOExperimentRun, KeepsEverySampleOfARunAtTenThousandASecond)
     ASSERT_TRUE(RunUntil([&] { return !experiment->IsOn(); }, 20));
     EXPECT_TRUE(experiment->GetStopReason().empty());
     ASSERT_EQ(collection.GetCaseCount(), kSamples);
+    EXPECT_GT(heard.insertions, 0);
+    EXPECT_EQ(heard.withoutTime, 0);
+    EXPECT_EQ(heard.valueChanges, 0);
     ASSERT_EQ(experiment->GetSourceAttributes().size(), 1u);
     const vl_CAttributeReference& temperature = experiment->GetSourceAttributes()[0];
     // The device calibrates itself, 2 x the volts, a volt a thousand counts.
