@@ -11,6 +11,9 @@
 #include "qel_CStdFonts.h"
 #include "qel_CTextButtonView.h"
 #include "qel_CUndoHistory.h"
+#include "vl_CCollapsedCollectionView.h"
+#include "qel_CIcon.h"
+#include "vl_CThingAppearanceView.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
@@ -334,6 +337,65 @@ TEST_F(ExpExperimentPanel, DrawsItsLabelsOnTheirGround)
         EXPECT_GT(DarkPixels(byEvent, rect), 5) << name;
         EXPECT_EQ(WhitePixels(byEvent, rect), 0) << name;
     }
+}
+
+// The collapsed box of an experiment animates its icon while the experiment is on: a frame
+// further every 250 ms through 770 to 777 while empty, through 778 to 785 once a case is
+// in, drawn so on the page; turned off it shows the first frame again, as drawn before the
+// run. The frames are not stored: the page saved at a later frame saves as after the run.
+TEST_F(ExpExperimentPanel, AnimatesTheCollapsedBoxsIconWhileOn)
+{
+    CVelmoraDoc& first = *mApp->GetDocuments()[0];
+    vl_CCollectionFrame& box = NewBox(first);
+    ASSERT_NE(CreateExperiment(first, box), nullptr);
+    exp_CExperimentModel* model = ExperimentOf(box);
+    model->SetCollectMode(exp_CExperimentModel::kKeyPress);
+    box.Collapse();
+    auto* face = dynamic_cast<vl_CCollapsedCollectionView*>(box.GetCollapsedView());
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(face->GetAppearanceView(), nullptr);
+    const auto shown = [&]() -> int32_t { return face->GetAppearanceView()->GetIcon().GetResourceID(); };
+    const QRect iconRect = ToRect(face->GetAppearanceView()->GetFrameInCanvas());
+    const auto iconPixels = [&] {
+        QApplication::processEvents();
+        return PageOf(first).grab().toImage().copy(iconRect);
+    };
+    EXPECT_EQ(shown(), exp_CExperimentModel::kFirstEmptyIcon);
+    const QImage idle = iconPixels();
+
+    int32_t message = 0;
+    ASSERT_TRUE(model->ToggleRun(message));
+    std::vector<int32_t> frames{shown()};
+    bool drawnApart = false;
+    while (frames.size() < 5) {
+        ASSERT_TRUE(RunUntil([&] { return shown() != frames.back(); }, 3));
+        frames.push_back(shown());
+        drawnApart = drawnApart || iconPixels() != idle;
+    }
+    for (size_t i = 1; i < frames.size(); ++i) {
+        EXPECT_GE(frames[i], 770);
+        EXPECT_LE(frames[i], 777);
+        EXPECT_EQ(frames[i], 770 + (frames[i - 1] - 770 + 1) % 8) << i;
+    }
+    EXPECT_TRUE(drawnApart);
+    model->CollectKey('a');
+    ASSERT_EQ(box.GetCollection()->GetCaseCount(), 1);
+    EXPECT_GE(shown(), 778);
+    EXPECT_LE(shown(), 785);
+    const int32_t withCases = shown();
+    ASSERT_TRUE(RunUntil([&] { return shown() != withCases; }, 3));
+    EXPECT_EQ(shown(), 778 + (withCases - 778 + 1) % 8);
+    const std::vector<uint8_t> laterFrame = Bytes(first);
+
+    model->ToggleRun(message);
+    ASSERT_FALSE(model->IsOn());
+    EXPECT_EQ(shown(), exp_CExperimentModel::kFirstFullIcon);
+    EXPECT_EQ(Bytes(first), laterFrame);
+    RunFor(600);
+    EXPECT_EQ(shown(), exp_CExperimentModel::kFirstFullIcon);
+    box.GetCollection()->RemoveCases(0, 1);
+    EXPECT_EQ(shown(), exp_CExperimentModel::kFirstEmptyIcon);
+    EXPECT_EQ(iconPixels(), idle);
 }
 
 } // namespace
