@@ -282,6 +282,24 @@ ICONS[788] = BUTTON_DOWN + REVERSE
 ICONS[769] = [(union(rect(0.36, 0.1, 0.44, 0.34), rect(0.56, 0.1, 0.64, 0.34)), flat(150, 150, 156)),
               (round_rect(0.26, 0.3, 0.74, 0.62, 0.08), flat(*INK)),
               (rect(0.46, 0.62, 0.54, 0.92), flat(*INK))]
+# An experiment's collection: the collection box with a sensor's trace across it and a
+# red dot running along the trace, a step further in each of eight frames that the box
+# shows in turn while the experiment runs (770 to 777 empty, 778 to 785 with cases).
+def trace_y(x):
+    return 0.5 - 0.13 * math.sin((x - 0.16) / 0.68 * 2 * math.pi)
+
+
+TRACE_X = [0.16 + 0.68 * i / 16 for i in range(17)]
+TRACE = union(*[stroke(x1, trace_y(x1), x2, trace_y(x2), 0.05) for x1, x2 in zip(TRACE_X, TRACE_X[1:])])
+EXPERIMENT_BOX = [(round_rect(0.06, 0.14, 0.94, 0.9, 0.08), flat(*INK)),
+                  (round_rect(0.1, 0.26, 0.9, 0.86, 0.05), flat(255, 255, 255)),
+                  (rect(0.1, 0.18, 0.9, 0.24), flat(150, 170, 210))]
+for frame in range(8):
+    dot_x = 0.16 + 0.68 * frame / 7
+    dot = [(circle(dot_x, trace_y(dot_x), 0.085), flat(*RED))]
+    ICONS[770 + frame] = EXPERIMENT_BOX + [(TRACE, flat(*BLUE))] + dot
+    ICONS[778 + frame] = (EXPERIMENT_BOX + ball(0.3, 0.74, 0.09) + ball(0.5, 0.76, 0.09) + ball(0.7, 0.74, 0.09)
+                          + [(TRACE, flat(*BLUE))] + dot)
 # The separator between groups of tools: a thin groove.
 ICONS[496] = [(rect(0.46, 0.04, 0.5, 0.96), flat(150, 150, 156)), (rect(0.5, 0.04, 0.54, 0.96), flat(255, 255, 255))]
 # The inspector's case buttons: a triangle pointing to the next (299 to 301) or previous

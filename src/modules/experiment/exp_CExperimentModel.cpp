@@ -85,6 +85,16 @@ private:
     exp_CExperimentModel& mModel;
 };
 
+// While the experiment is on, the collection's icons a frame further every 250 ms.
+class exp_CExperimentModel::CIconTask : public qel_CTask {
+public:
+    explicit CIconTask(exp_CExperimentModel& model) : qel_CTask(kIconFrameMs, false), mModel(model) {}
+    void Step() override { mModel.AdvanceIcons(); }
+
+private:
+    exp_CExperimentModel& mModel;
+};
+
 exp_CExperimentModel::exp_CExperimentModel(vl_CCaseDataNode* collection)
     : vl_CCollectionOrigin(collection)
 {
@@ -166,6 +176,9 @@ exp_CExperimentModel::~exp_CExperimentModel()
 {
     if (mScope != nullptr)
         StopListening(mScope);
+    // Going, the model tells no one of its icons.
+    mFullIcon = kFirstFullIcon;
+    mEmptyIcon = kFirstEmptyIcon;
     if (IsOn())
         FinishRun();
     StopTask();
@@ -653,7 +666,13 @@ void exp_CExperimentModel::SetRunState(int32_t state)
     if (state == kOff) {
         StopTask();
         mLastKey = 0;
-    } else if (state != kWaitingForKeys) {
+    }
+    if (state != kOff && mIconTask == nullptr) {
+        mIconTask = new CIconTask(*this);
+        qel_CTask* adopted = mIconTask;
+        qel_CIdleTaskList::Instance().AdoptTask(adopted);
+    }
+    if (state != kOff && state != kWaitingForKeys) {
         if (mCollectTask == nullptr) {
             int32_t interval = 250;
             if (mRealTime && mRun != nullptr && mRun->actualRate > 0)
@@ -687,6 +706,22 @@ void exp_CExperimentModel::StopTask()
     if (mStatusTask != nullptr)
         mStatusTask->Complete(qel_CTask::kFinished);
     mStatusTask = nullptr;
+    if (mIconTask != nullptr)
+        mIconTask->Complete(qel_CTask::kFinished);
+    mIconTask = nullptr;
+    // The icons stand still on their first frames.
+    if (mFullIcon != kFirstFullIcon || mEmptyIcon != kFirstEmptyIcon) {
+        mFullIcon = kFirstFullIcon;
+        mEmptyIcon = kFirstEmptyIcon;
+        Notify(kNotifyIconChanged);
+    }
+}
+
+void exp_CExperimentModel::AdvanceIcons()
+{
+    mFullIcon = static_cast<int16_t>(kFirstFullIcon + (mFullIcon - kFirstFullIcon + 1) % kIconFrames);
+    mEmptyIcon = static_cast<int16_t>(kFirstEmptyIcon + (mEmptyIcon - kFirstEmptyIcon + 1) % kIconFrames);
+    Notify(kNotifyIconChanged);
 }
 
 std::vector<vl_CMeterInterface*> exp_CExperimentModel::RunInterfaces() const
@@ -1060,9 +1095,11 @@ void exp_CExperimentModel::TransferData()
         return;
     const double started = qel_UClock::GetMilliseconds();
     GuaranteeAttributes(kDuringRun, false);
-    {
-        qel_CChangeBatchScope batch(cases);
-        const int32_t first = cases->GetCaseCount();
+    // The cases are made and filled unheard, then announced once with their values: a
+    // graph following the run reads the new cases once, not once for every value set.
+    const int32_t first = cases->GetCaseCount();
+    cases->SuspendNotifications();
+    try {
         cases->InsertCases(first, static_cast<int32_t>(n), 0);
         if (mCurrentRun != 0)
             for (int64_t i = 0; i < n; ++i)
@@ -1083,6 +1120,14 @@ void exp_CExperimentModel::TransferData()
                         cases->SetNumber(first + static_cast<int32_t>(i), mSourceAttributes[g], x);
                 }
             }
+    } catch (...) {
+        cases->ResumeNotifications();
+        throw;
+    }
+    cases->ResumeNotifications();
+    {
+        qel_CChangeBatchScope batch(cases);
+        cases->BroadcastCaseDataChange(kNotifyCasesInserted, first, static_cast<int32_t>(n), 0);
     }
     mRun->casesCollected += static_cast<int32_t>(n);
     mRun->largestCaseCount = std::max(mRun->largestCaseCount, mRun->casesCollected);

@@ -30,6 +30,8 @@ inline constexpr qel_FourCC kNotifyCollectModeChanged = qel_FourChar("ClMC");
 inline constexpr qel_FourCC kNotifyExpSourcesChanged = qel_FourChar("SrCC");
 inline constexpr qel_FourCC kNotifyStatusDue = qel_FourChar("UpSt");
 inline constexpr qel_FourCC kNotifyRunStateChanged = qel_FourChar("OSch");
+// The collection icon changed (it animates while the experiment runs).
+inline constexpr qel_FourCC kNotifyIconChanged = vl_CCollectionOrigin::kIconChanged;
 inline constexpr qel_FourCC kNotifyKeyCollected = qel_FourChar("kyCl");
 inline constexpr qel_FourCC kNotifyBatchEnded = qel_FourChar("UpS!");
 // A started run achieves other timing than asked: one of rate and duration more than 10 %
@@ -124,8 +126,17 @@ public:
     bool CanRegenerate() const override { return true; }
     void GetRegenerateCommandText(qel_CString& text) const override { GetActionTitle(text); }
     void MakeCases(int32_t a, int32_t b, bool resetCancel) override;
-    int16_t GetFullIconID() const override { return 778; }
-    int16_t GetEmptyIconID() const override { return 770; }
+    // The collection's icons: 778 with cases, 770 without. While the experiment is on they
+    // animate, a frame further every 250 ms through 778 to 785 and 770 to 777 ('COic'),
+    // and turned off they are the first frames again. Not streamed.
+    static constexpr int16_t kFirstFullIcon = 778;
+    static constexpr int16_t kFirstEmptyIcon = 770;
+    static constexpr int16_t kIconFrames = 8;
+    static constexpr double kIconFrameMs = 250;
+    int16_t GetFullIconID() const override { return mFullIcon; }
+    int16_t GetEmptyIconID() const override { return mEmptyIcon; }
+    // The next frame of both icons, then 'COic'.
+    void AdvanceIcons();
     // One panel, the experiment panel, under the base's panel id.
     int32_t GetPanelCount() const override { return 1; }
     // "Experiment".
@@ -263,6 +274,7 @@ public:
 private:
     class CCollectTask;
     class CStatusTask;
+    class CIconTask;
     struct SSource {
         bdl_CComponentReference reference;
         vl_SMeterSlot slot;
@@ -327,6 +339,9 @@ private:
     // Owned by the idle list, which drops it once it has completed.
     CCollectTask* mCollectTask = nullptr;
     CStatusTask* mStatusTask = nullptr;
+    CIconTask* mIconTask = nullptr;
+    int16_t mFullIcon = kFirstFullIcon;
+    int16_t mEmptyIcon = kFirstEmptyIcon;
     qel_CString mStopReason;
     vl_CAttributeReference mKeyAttribute;
     // The runs kept side by side are numbered: the Run attribute and the number of the run

@@ -182,12 +182,16 @@ void exp_CExperimentPanelView::CreateSubviews()
         ListenTo(view, kPopupTextChanged);
         return view;
     };
-    const auto label = [&](const qel_CString& title, qel_FourCC id) {
-        return new qel_CStaticTextView(this, none, title, GetDefaultTextFont(), id, leftMiddle, text);
+    // A label stands on the panel's colour, or on the group box's where it lies in the box.
+    const auto label = [&](const qel_CString& title, qel_FourCC id, const qel_CColor& ground) {
+        auto* view = new qel_CStaticTextView(this, none, title, GetDefaultTextFont(), id, leftMiddle, text);
+        view->SetFillColor(ground);
+        return view;
     };
+    const qel_CColor panel = GetPanelBackgroundColor();
     d.collect = new qel_CRadioClusterView(this, none, kCollectID);
     d.collect->AddButtonsFromResource(kTexts, kKeyPressItem, 2);
-    d.status = label(qel_CString(), 0);
+    d.status = label(qel_CString(), 0, panel);
     d.status->SetMargin(5);
     d.group = new qel_CGroupBoxView(this, none, 0);
     d.group->SetTitle(Item(kGroupItem));
@@ -196,14 +200,15 @@ void exp_CExperimentPanelView::CreateSubviews()
     d.rateUnit = popup(kRateUnitID, 107, kFirstRateUnitItem, kFirstRateUnitItem + 3, 20200);
     d.forLabel = new qel_CStaticTextView(this, none, Item(kForItem), GetDefaultTextFont(), 0,
                                          qel_CTextAlignment(kAlignRight, kAlignMiddle), text);
+    d.forLabel->SetFillColor(light);
     d.duration = edit(kDurationID);
     d.durationUnit = popup(kDurationUnitID, 108, kFirstDurationUnitItem, kFirstDurationUnitItem + 4, 20204);
-    d.equivalent = label(qel_CString(), kEquivalentID);
+    d.equivalent = label(qel_CString(), kEquivalentID, light);
     d.trigger = new qel_CCheckBoxView(this, none, kTriggerID, Item(kTriggerItem));
     d.triggerSource = popup(kTriggerSourceID, 109, 0, -1, kFirstSourceCommand);
     d.crossing = popup(kCrossingID, 110, kRisesItem, kRisesItem + 1, 20216);
     d.triggerValue = edit(kTriggerValueID);
-    d.triggerUnit = label(qel_CString(), kTriggerUnitID);
+    d.triggerUnit = label(qel_CString(), kTriggerUnitID, light);
     d.triggerSource->SetToolTip(StatusItem(1));
     d.crossing->SetToolTip(StatusItem(2));
     d.triggerValue->SetToolTip(StatusItem(3));
@@ -214,8 +219,8 @@ void exp_CExperimentPanelView::CreateSubviews()
     d.replace = new qel_CCheckBoxView(this, none, kReplaceID, Item(kReplaceItem));
     d.photogate = popup(kPhotogateID, 112, 0, -1, kFirstPhotogateCommand);
     d.event = popup(kEventID, 113, kBlockedToClearItem, kBlockedToClearItem + 1, kFirstEventCommand);
-    d.triggersLabel = label(Item(kTriggersItem), 0);
-    d.stateLabel = label(Item(kStateGoesItem), 0);
+    d.triggersLabel = label(Item(kTriggersItem), 0, panel);
+    d.stateLabel = label(Item(kStateGoesItem), 0, panel);
     d.button = new qel_CPushButtonView(this, none, kButtonID, Item(kTurnOnItem));
     for (qel_MNotifier* control : {static_cast<qel_MNotifier*>(d.collect), static_cast<qel_MNotifier*>(d.trigger),
                                    static_cast<qel_MNotifier*>(d.preTrigger), static_cast<qel_MNotifier*>(d.replace),

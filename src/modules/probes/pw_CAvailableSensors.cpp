@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -113,6 +115,21 @@ void pw_CAvailableSensors::Announce(qel_FourCC code, std::string_view sourceName
         return;
     vl_CMeterNotification notification(code, mInterfaceKey, sourceName, channel);
     Broadcast(notification);
+}
+
+void pw_CAvailableSensors::SetSensorListKnown(bool known)
+{
+    const bool announce = known && !mSensorListKnown;
+    mSensorListKnown = known;
+    if (!announce)
+        return;
+    // A copy: a receiver may bind a meter to a channel, and so change the entries.
+    std::vector<std::pair<vl_SSensorChannel, const pw_SSensor*>> arrived;
+    for (const auto& [key, entry] : mEntries)
+        if (entry.detected && !entry.IsBound() && entry.sensor != nullptr)
+            arrived.emplace_back(entry.channel, entry.sensor);
+    for (const auto& [channel, sensor] : arrived)
+        Announce(kNotifySensorIn, mDatabase.GetSourceNameForSensor(sensor), channel);
 }
 
 bool pw_CAvailableSensors::SetSensor(const vl_SSensorChannel& channel, const pw_SSensor* sensor, bool detected)

@@ -39,7 +39,9 @@ struct pw_SChannelEntry {
 // The device side reports sensors (SetSensor) and meters bind sources to channels
 // (BindSource, ReleaseOwner). Announces arrivals and removals as vl_CMeterNotification
 // 'SnIn' and 'SnRm' (the owning interface broadcasts them again as its own), but only
-// once the device's sensors have been read for the first time (SetSensorListKnown). A
+// once the device's sensors have been read for the first time (SetSensorListKnown); the
+// sensors found until then (a device plugged in before the program started) arrive
+// together at that moment. A
 // bound channel that leaves (unplugged, another sensor, a refresh finding it missing) goes
 // to the lost entries, whose owners the next Update releases and binds again elsewhere;
 // a sensor swapped for one of the same source keeps its binding. A device family fills
@@ -104,7 +106,9 @@ public:
     void MarkAvailableSources(vl_TMeterLabelMap& labels) const;
 
     bool IsSensorListKnown() const { return mSensorListKnown; }
-    void SetSensorListKnown(bool known) { mSensorListKnown = known; }
+    // Once known, the detected sensors that no owner has taken are announced as arrivals,
+    // in key order; they were there before the list was known and told no one.
+    void SetSensorListKnown(bool known);
     const TEntries& GetEntries() const { return mEntries; }
     TEntries& GetEntries() { return mEntries; }
     const pw_CSensorDatabase& GetDatabase() const { return mDatabase; }

@@ -61,6 +61,9 @@ public:
 
     double GetBorderWidth() const { return mBorderWidth; }
     void SetBorderWidth(double width) { mBorderWidth = width; }
+    // What the view is filled with inside its border (the view's own ground).
+    const qel_CColor& GetFillColor() const { return mFill; }
+    void SetFillColor(const qel_CColor& fill) { mFill = fill; }
     void Draw(qel_CCanvas& canvas) override;
 
 private:

@@ -21,6 +21,19 @@ vl_CCollapsedCollectionView::vl_CCollapsedCollectionView(qel_CSuperView* superVi
             ListenTo(mFilter, code);
     if (mContent != nullptr)
         ListenTo(mContent, vl_CCollectionContent::kOriginChanged);
+    ListenToOrigin();
+}
+
+void vl_CCollapsedCollectionView::ListenToOrigin()
+{
+    qel_MNotifier* origin = mContent != nullptr ? &mContent->GetOrigin() : nullptr;
+    if (origin == mOrigin)
+        return;
+    if (mOrigin != nullptr)
+        StopListening(mOrigin);
+    mOrigin = origin;
+    if (mOrigin != nullptr)
+        ListenTo(mOrigin, vl_CCollectionOrigin::kIconChanged);
 }
 
 vl_CCollapsedCollectionView::~vl_CCollapsedCollectionView() = default;
@@ -50,11 +63,15 @@ void vl_CCollapsedCollectionView::ReceiveNotification(qel_CNotification& notific
             mFilter = nullptr;
         if (notification.GetSender() == mContent)
             mContent = nullptr;
+        if (notification.GetSender() == mOrigin)
+            mOrigin = nullptr;
         vl_CCollapsedView::ReceiveNotification(notification);
         return;
     }
+    if (code == vl_CCollectionContent::kOriginChanged)
+        ListenToOrigin();
     if (code == kNotifyCasesInserted || code == kNotifyCasesRemoved || code == kNotifyAllCleared ||
-        code == vl_CCollectionContent::kOriginChanged) {
+        code == vl_CCollectionContent::kOriginChanged || code == vl_CCollectionOrigin::kIconChanged) {
         RefreshIcon();
         return;
     }

@@ -9,8 +9,8 @@ class vl_CCollectionComponent;
 class vl_CCollectionContent;
 
 // Shows the origin's collection icon (257 while the collection is empty, 258 with cases)
-// and keeps it in step: the filter's 'Ccin', 'Ccrm' and 'Cacr' and the content's 'COch'
-// refresh it. A double click posts the Inspect command (7204) to the window. The
+// and keeps it in step: the filter's 'Ccin', 'Ccrm' and 'Cacr', the content's 'COch' (then
+// the new origin is listened to) and the origin's own 'COic' refresh it. A double click posts the Inspect command (7204) to the window. The
 // component, its content and the filter are not owned and outlive the view (the frame
 // deletes its view tree first). Main thread only.
 class vl_CCollapsedCollectionView : public vl_CCollapsedView {
@@ -30,7 +30,10 @@ public:
 
 private:
     void RefreshIcon();
+    // Listens to the content's origin for 'COic', and no longer to the one before.
+    void ListenToOrigin();
 
     vl_CCollectionContent* mContent;
     vl_CCaseDataFilter* mFilter;
+    qel_MNotifier* mOrigin = nullptr;
 };

@@ -55,6 +55,8 @@ public:
     static constexpr int16_t kEmptyCollectionIcon = 257;
     static constexpr int16_t kFullCollectionIcon = 258;
     static constexpr int16_t kDefaultCaseIcon = 128;
+    // Announced when the origin's collection icon changes (an animated one, say).
+    static constexpr qel_FourCC kIconChanged = qel_FourChar("COic");
 
     explicit vl_CCollectionOrigin(vl_CCaseDataNode* collection);
     ~vl_CCollectionOrigin() override;

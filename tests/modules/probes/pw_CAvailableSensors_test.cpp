@@ -80,11 +80,27 @@ TEST_F(PwAvailableSensors, KeysNumberedInputsByNumberAndDevicesByName)
     EXPECT_FALSE(before(withSensor, pw_Channel(3)));
 }
 
+// The sensors found before the list is known (a device plugged in before the program
+// started) arrive together once it is, except one a meter has taken and a default sensor;
+// from then on each arrival and removal is told as it comes, and knowing again tells
+// nothing more.
 TEST_F(PwAvailableSensors, AnnouncesArrivalsAndRemovalsOnceTheSensorsAreKnown)
 {
     EXPECT_TRUE(list.SetSensor(pw_Channel(1), pw_CProbeTestWorld::Sensor(10), true));
+    EXPECT_TRUE(list.SetSensor(pw_Channel(3), pw_CProbeTestWorld::Sensor(2), true));
+    EXPECT_TRUE(list.SetSensor(pw_Channel(4), pw_CProbeTestWorld::Sensor(2), false));
+    pw_CRecordingOwner owner;
+    vl_SSensorChannel taken = pw_Channel(3);
+    ASSERT_TRUE(list.BindSource(&owner, voltage, taken));
     EXPECT_TRUE(heard.seen.empty());
     list.SetSensorListKnown(true);
+    EXPECT_EQ(heard.seen, (std::vector<std::string>{"SnIn 1 Sensor.Temperature"}));
+    list.SetSensorListKnown(true);
+    EXPECT_EQ(heard.seen.size(), 1u);
+    list.ReleaseOwner(&owner);
+    list.SetSensor(pw_Channel(3), nullptr, true);
+    list.SetSensor(pw_Channel(4), nullptr, true);
+    heard.seen.clear();
     EXPECT_TRUE(list.SetSensor(pw_Channel(2), pw_CProbeTestWorld::Sensor(2), true));
     // Reported again: nothing changes and the missing mark is cleared.
     list.MarkAllMissing();

@@ -88,7 +88,7 @@ protected:
     SHeard heard;
 };
 
-// Found, initialised, sensors listed and announced, a meter reading the channel through
+// Found, initialised, sensors listed and announced (those there at start too), a meter reading the channel through
 // the sensor's calibration: each exchange byte for byte as the device takes it.
 TEST_F(PwLabProInterface, FindsTheDeviceListsItsSensorsAndReadsAMeter)
 {
@@ -99,12 +99,12 @@ TEST_F(PwLabProInterface, FindsTheDeviceListsItsSensorsAndReadsAMeter)
     EXPECT_EQ(std::vector<std::string>(commands.begin(), commands.begin() + 7),
               (std::vector<std::string>{"s{6,0}", "s{0}", "s{401,0,0,0,5}", "s{102,-1}", "s", "s{7}", "s"}));
     EXPECT_TRUE(ContainsInOrder(commands, {"s", "s{7}", "s{80,0}"}));
-    // Sensors there at start are listed, not announced; one plugged in later is.
-    EXPECT_TRUE(heard.codes.empty());
+    // A sensor there at start is announced once listed, as one plugged in later is.
+    EXPECT_EQ(heard.codes, (std::vector<uint32_t>{kNotifySensorIn}));
     EXPECT_EQ(labPro.GetLabProSensors().FindChannelSensor(1)->number, 10);
     device.SetSensorIds("{ 10, 2, 0, 0, 0, 0 }");
     ASSERT_TRUE(pw_PumpUntil([&] { return labPro.GetLabProSensors().FindChannelSensor(2) != nullptr; }));
-    EXPECT_EQ(heard.codes, (std::vector<uint32_t>{kNotifySensorIn}));
+    EXPECT_EQ(heard.codes, (std::vector<uint32_t>{kNotifySensorIn, kNotifySensorIn}));
     EXPECT_TRUE(labPro.IsReady());
 
     vl_SMeterSlot slot = BindTemperature();

@@ -186,10 +186,13 @@ TEST_F(PwSensorProbeInterface, BroadcastsTheListsAnnouncementsAsItsOwn)
     } heard;
     heard.ListenTo(&probe, kNotifySensorIn);
     heard.ListenTo(&probe, kNotifySensorRemoved);
+    // The fixture's sensors arrive as the list becomes known, then one more comes and goes.
     probe.list.SetSensorListKnown(true);
+    const size_t known = heard.senders.size();
     probe.list.SetSensor(pw_Channel(3), pw_CProbeTestWorld::Sensor(2), true);
     probe.list.SetSensor(pw_Channel(3), nullptr, true);
-    EXPECT_EQ(heard.senders, (std::vector<qel_MNotifier*>{&probe, &probe}));
+    EXPECT_EQ(heard.senders.size(), known + 2);
+    EXPECT_EQ(heard.senders, std::vector<qel_MNotifier*>(heard.senders.size(), &probe));
 }
 
 } // namespace

@@ -13,6 +13,7 @@ public:
     {
         if (mHandle != nullptr) {
             set = reinterpret_cast<void (*)(int, int, int, int, int)>(dlsym(mHandle, "StubGoIO_Set"));
+            setDevices = reinterpret_cast<void (*)(int, int, double)>(dlsym(mHandle, "StubGoIO_SetDevices"));
             setMeasurements = reinterpret_cast<void (*)(const int32_t*, int)>(dlsym(mHandle, "StubGoIO_SetMeasurements"));
             count = reinterpret_cast<int (*)(int)>(dlsym(mHandle, "StubGoIO_Count"));
             push = reinterpret_cast<void (*)(int, const int32_t*, int)>(dlsym(mHandle, "StubGoIO_Push"));
@@ -28,11 +29,14 @@ public:
     }
     bool IsLoaded() const
     {
-        return set != nullptr && setMeasurements != nullptr && count != nullptr && push != nullptr &&
+        return set != nullptr && setDevices != nullptr && setMeasurements != nullptr && count != nullptr && push != nullptr &&
                period != nullptr && measuring != nullptr && reset != nullptr;
     }
 
     void (*set)(int major, int minor, int initResult, int devices, int fillLimit) = nullptr;
+    // The devices' product, the sensor number they give and their shortest period (reset:
+    // product 2, sensor 60, 0.01 s).
+    void (*setDevices)(int product, int sensorNumber, double minimumPeriod) = nullptr;
     void (*setMeasurements)(const int32_t* raw, int count) = nullptr;
     int (*count)(int which) = nullptr;
     // Measurements a device takes while it measures; its period; whether it measures; every

@@ -52,6 +52,7 @@ protected:
         std::filesystem::remove_all(mFolder);
         std::filesystem::create_directories(mFolder / "config");
         setenv("XDG_CONFIG_HOME", (mFolder / "config").c_str(), 1);
+        BeforeStart();
         mApp = std::make_unique<CVelmoraApp>(DataFolder());
         ASSERT_TRUE(mApp->InitInstance({}));
         mAppPresenter = qel_MAlertPresenter::Install(&mAlerts);
@@ -91,6 +92,8 @@ protected:
     }
     // The program's data folder: the resource folder, unless a test gives its own.
     virtual QString DataFolder() { return QStringLiteral(QUARLO_RESOURCE_DIR); }
+    // What a test sets up in its folder before the program starts (nothing here).
+    virtual void BeforeStart() {}
     CQuarloPageWindow& Page() const { return mApp->GetMainFrame().GetActiveChild()->GetView().GetPage(); }
     vl_CContainerContent& Content() const
     {

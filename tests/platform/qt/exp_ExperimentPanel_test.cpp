@@ -11,6 +11,9 @@
 #include "qel_CStdFonts.h"
 #include "qel_CTextButtonView.h"
 #include "qel_CUndoHistory.h"
+#include "vl_CCollapsedCollectionView.h"
+#include "qel_CIcon.h"
+#include "vl_CThingAppearanceView.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
@@ -29,6 +32,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -94,6 +98,15 @@ protected:
     {
         QApplication::processEvents();
         return window.GetContentWindow().grab().toImage();
+    }
+    // The pixels of the rectangle that are pure white.
+    static int WhitePixels(const QImage& image, const QRect& rect)
+    {
+        int count = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                count += (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
+        return count;
     }
     static QRect ToRect(const qel_CRect& r)
     {
@@ -290,6 +303,99 @@ TEST_F(ExpExperimentPanel, ShowsATimedRunCountingWithItsProgress)
 
     ASSERT_TRUE(RunUntil([&] { return !model->IsOn(); }));
     EXPECT_EQ(collection.GetCaseCount(), 9);
+}
+
+// The labels stand on the colour around them, the panel's or the group box's, in both
+// layouts: "Triggers" beside the photogate menu and "State goes" before the event menu,
+// and "for" before the duration in the box of a timed run.
+TEST_F(ExpExperimentPanel, DrawsItsLabelsOnTheirGround)
+{
+    CVelmoraDoc& first = *mApp->GetDocuments()[0];
+    vl_CCollectionFrame& box = NewBox(first);
+    exp_CExperimentPanelView* panel = CreateExperiment(first, box);
+    ASSERT_NE(panel, nullptr);
+    exp_CExperimentModel* model = ExperimentOf(box);
+    vl_qt_CInspectorWindow* window = ShownInspector();
+    const qel_CRect duration = panel->GetControl(exp_CExperimentPanelView::kDurationID)->GetFrameInCanvas();
+    // Inside the box and clear of the field.
+    const QRect forLabel = ToRect(qel_CRect(duration.left - 20, duration.top + 2, duration.left - 6, duration.bottom - 2));
+    const QImage timed = Shot(*window);
+    EXPECT_GT(DarkPixels(timed, forLabel), 5) << "for";
+    EXPECT_EQ(WhitePixels(timed, forLabel), 0) << "for";
+
+    model->SetCollectMode(exp_CExperimentModel::kEvent);
+    panel = PanelOf(box);
+    ASSERT_NE(panel, nullptr);
+    const qel_CRect panelFrame = panel->GetFrameInCanvas();
+    const qel_CRect gate = panel->GetControl(exp_CExperimentPanelView::kPhotogateID)->GetFrameInCanvas();
+    const qel_CRect event = panel->GetControl(exp_CExperimentPanelView::kEventID)->GetFrameInCanvas();
+    ASSERT_TRUE(panel->GetControl(exp_CExperimentPanelView::kEventID)->IsShown());
+    const QRect triggers = ToRect(qel_CRect(gate.right + 6, gate.top + 2, gate.right + 60, gate.bottom - 2));
+    const QRect stateGoes = ToRect(qel_CRect(panelFrame.left + 6, event.top + 2, event.left - 6, event.bottom - 2));
+    const QImage byEvent = Shot(*window);
+    for (const auto& [name, rect] : {std::pair<const char*, QRect>{"Triggers", triggers}, {"State goes", stateGoes}}) {
+        EXPECT_GT(DarkPixels(byEvent, rect), 5) << name;
+        EXPECT_EQ(WhitePixels(byEvent, rect), 0) << name;
+    }
+}
+
+// The collapsed box of an experiment animates its icon while the experiment is on: a frame
+// further every 250 ms through 770 to 777 while empty, through 778 to 785 once a case is
+// in, drawn so on the page; turned off it shows the first frame again, as drawn before the
+// run. The frames are not stored: the page saved at a later frame saves as after the run.
+TEST_F(ExpExperimentPanel, AnimatesTheCollapsedBoxsIconWhileOn)
+{
+    CVelmoraDoc& first = *mApp->GetDocuments()[0];
+    vl_CCollectionFrame& box = NewBox(first);
+    ASSERT_NE(CreateExperiment(first, box), nullptr);
+    exp_CExperimentModel* model = ExperimentOf(box);
+    model->SetCollectMode(exp_CExperimentModel::kKeyPress);
+    box.Collapse();
+    auto* face = dynamic_cast<vl_CCollapsedCollectionView*>(box.GetCollapsedView());
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(face->GetAppearanceView(), nullptr);
+    const auto shown = [&]() -> int32_t { return face->GetAppearanceView()->GetIcon().GetResourceID(); };
+    const QRect iconRect = ToRect(face->GetAppearanceView()->GetFrameInCanvas());
+    const auto iconPixels = [&] {
+        QApplication::processEvents();
+        return PageOf(first).grab().toImage().copy(iconRect);
+    };
+    EXPECT_EQ(shown(), exp_CExperimentModel::kFirstEmptyIcon);
+    const QImage idle = iconPixels();
+
+    int32_t message = 0;
+    ASSERT_TRUE(model->ToggleRun(message));
+    std::vector<int32_t> frames{shown()};
+    bool drawnApart = false;
+    while (frames.size() < 5) {
+        ASSERT_TRUE(RunUntil([&] { return shown() != frames.back(); }, 3));
+        frames.push_back(shown());
+        drawnApart = drawnApart || iconPixels() != idle;
+    }
+    for (size_t i = 1; i < frames.size(); ++i) {
+        EXPECT_GE(frames[i], 770);
+        EXPECT_LE(frames[i], 777);
+        EXPECT_EQ(frames[i], 770 + (frames[i - 1] - 770 + 1) % 8) << i;
+    }
+    EXPECT_TRUE(drawnApart);
+    model->CollectKey('a');
+    ASSERT_EQ(box.GetCollection()->GetCaseCount(), 1);
+    EXPECT_GE(shown(), 778);
+    EXPECT_LE(shown(), 785);
+    const int32_t withCases = shown();
+    ASSERT_TRUE(RunUntil([&] { return shown() != withCases; }, 3));
+    EXPECT_EQ(shown(), 778 + (withCases - 778 + 1) % 8);
+    const std::vector<uint8_t> laterFrame = Bytes(first);
+
+    model->ToggleRun(message);
+    ASSERT_FALSE(model->IsOn());
+    EXPECT_EQ(shown(), exp_CExperimentModel::kFirstFullIcon);
+    EXPECT_EQ(Bytes(first), laterFrame);
+    RunFor(600);
+    EXPECT_EQ(shown(), exp_CExperimentModel::kFirstFullIcon);
+    box.GetCollection()->RemoveCases(0, 1);
+    EXPECT_EQ(shown(), exp_CExperimentModel::kFirstEmptyIcon);
+    EXPECT_EQ(iconPixels(), idle);
 }
 
 } // namespace

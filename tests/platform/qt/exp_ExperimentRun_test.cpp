@@ -13,6 +13,7 @@
 #include "qel_CReadStream.h"
 #include "qel_CUndoHistory.h"
 #include "qel_CWriteStream.h"
+#include "vl_CCaseDataNotification.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
@@ -423,6 +424,30 @@ TEST_F(ExpExperimentRun, OpensASavedRunIdle)
     EXPECT_EQ(collection.GetCaseCount(), 61);
 }
 
+// A LabPro plugged in before the program starts: its sensor gets a meter, as one plugged
+// in later does, and only one.
+class ExpLabProAtStartUp : public ExpExperimentRun {
+protected:
+    void BeforeStart() override
+    {
+        device.SetSensorIds("{ 10, 0, 0, 0, 0, 0 }");
+        device.SetReading(1, "{ 2.17 }");
+        std::filesystem::create_directories(mFolder / "config" / "Quarlo");
+        PlugIn();
+    }
+};
+
+TEST_F(ExpLabProAtStartUp, GivesTheSensorAMeter)
+{
+    ASSERT_TRUE(RunUntil([&] { return Meter() != nullptr && Meter()->GetMeterModel() != nullptr; }, 45));
+    RunFor(1500);
+    int32_t meters = 0;
+    bdl_MDocument& components = Content().GetComponents();
+    for (bdl_CComponent* c = components.GetFirstComponent(); c != nullptr; c = components.GetNextComponent(c))
+        meters += dynamic_cast<vl_CMeterComponent*>(c) != nullptr ? 1 : 0;
+    EXPECT_EQ(meters, 1);
+}
+
 // The program with the stand-in GoIO library: its temperature device, plugged in, gets a
 // meter, which
 // dropped on a collection records a run of 10 samples a second for 2 seconds, 21 cases
@@ -488,6 +513,96 @@ TEST_F(ExpGoIOExperimentRun, RecordsARunOfAGoIODevice)
     // Meter mode again at the sensor's own period.
     EXPECT_EQ(controls.measuring(0), 1);
     EXPECT_NE(controls.period(0), 0.1);
+}
+
+// A USB temperature device measuring every 0.1 ms (as fast as the device and the sensor
+// allow here): a run of 10^4 samples a second for one second keeps every one of the 10001
+// samples, in order, 0.0001 s apart, though they come in bursts of several hundred; the
+// collection announces each batch of new cases once, with their values.
+TEST_F(ExpGoIOExperimentRun, KeepsEverySampleOfARunAtTenThousandASecond)
+{
+    auto* goio = dynamic_cast<pw_CGoIOInterface*>(vl_CMeterInterfaceRegistry::Instance().Find(kGoIOInterfaceKey));
+    ASSERT_NE(goio, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return goio->GetGoIOSensors().IsSensorListKnown(); }));
+    pw_SSensor* sensor = pw_CSensorDatabase::GetSensorDatabase().FindSensor(60, true);
+    ASSERT_NE(sensor, nullptr);
+    const struct SRestore {
+        ~SRestore() { sensor->maximumDelta = delta; }
+        pw_SSensor* sensor;
+        double delta;
+    } restore{sensor, sensor->maximumDelta};
+    sensor->maximumDelta = 0.0001;
+    controls.setDevices(2, 60, 0.0001);
+    controls.set(2, 34, 0, 1, 1 << 30);
+    ASSERT_TRUE(RunUntil([&] { return Meter() != nullptr && Meter()->GetMeterModel() != nullptr; }));
+    vl_CCollectionFrame& box = NewBox();
+    ASSERT_TRUE(DropMeter(box, *Meter()));
+    exp_CExperimentModel* experiment = ExperimentOf(box);
+    ASSERT_NE(experiment, nullptr);
+    vl_CCollection& collection = *box.GetCollection();
+    experiment->SetRate(10000);
+    experiment->SetRateUnit(exp_CExperimentModel::kCasesPerSecond);
+    experiment->SetDuration(1);
+    experiment->SetDurationUnit(exp_CExperimentModel::kSeconds);
+    // What a graph following the run hears: the new cases once, each time with their
+    // values already there, and no change of a value one by one.
+    struct SHeard : qel_MReceiver {
+        void ReceiveNotification(qel_CNotification& notification) override
+        {
+            const auto* change = dynamic_cast<const vl_CCaseDataNotification*>(&notification);
+            if (change == nullptr)
+                return;
+            if (notification.GetCode() == kNotifyCaseValuesChanged) {
+                ++valueChanges;
+                return;
+            }
+            ++insertions;
+            const int32_t last = change->GetFirst() + change->GetCount() - 1;
+            if (std::isnan(cases->GetNumber(last, time)))
+                ++withoutTime;
+        }
+        vl_CCollection* cases = nullptr;
+        vl_CAttributeReference time;
+        int32_t insertions = 0;
+        int32_t withoutTime = 0;
+        int32_t valueChanges = 0;
+    } heard;
+    heard.cases = &collection;
+    heard.ListenTo(&collection, kNotifyCasesInserted);
+    heard.ListenTo(&collection, kNotifyCaseValuesChanged);
+    int32_t message = 0;
+    ASSERT_TRUE(experiment->ToggleRun(message)) << exp_CExperimentModel::GetMessageText(message);
+    heard.time = experiment->GetTimeAttribute();
+    ASSERT_TRUE(RunUntil([&] { return controls.measuring(0) == 1 && controls.period(0) == 0.0001; }));
+    constexpr int32_t kSamples = 10001;
+    constexpr int32_t kBurst = 500;
+    std::vector<int32_t> raw;
+    for (int32_t first = 0; first < kSamples + kBurst && experiment->IsOn(); first += kBurst) {
+        raw.clear();
+        for (int32_t i = first; i < first + kBurst; ++i)
+            raw.push_back(i % 5000);
+        controls.push(0, raw.data(), kBurst);
+        RunFor(50);
+    }
+    ASSERT_TRUE(RunUntil([&] { return !experiment->IsOn(); }, 20));
+    EXPECT_TRUE(experiment->GetStopReason().empty());
+    ASSERT_EQ(collection.GetCaseCount(), kSamples);
+    EXPECT_GT(heard.insertions, 0);
+    EXPECT_EQ(heard.withoutTime, 0);
+    EXPECT_EQ(heard.valueChanges, 0);
+    ASSERT_EQ(experiment->GetSourceAttributes().size(), 1u);
+    const vl_CAttributeReference& temperature = experiment->GetSourceAttributes()[0];
+    // The device calibrates itself, 2 x the volts, a volt a thousand counts.
+    int32_t wrong = 0;
+    for (int32_t i = 0; i < kSamples; ++i) {
+        const bool timeRight = std::abs(collection.GetNumber(i, experiment->GetTimeAttribute()) - 0.0001 * i) < 1e-9;
+        const bool valueRight = std::abs(collection.GetNumber(i, temperature) - 0.002 * (i % 5000)) < 1e-9;
+        wrong += timeRight && valueRight ? 0 : 1;
+        if (!timeRight || !valueRight)
+            ADD_FAILURE() << "case " << i;
+        if (wrong > 5)
+            break;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-/* A stand-in for the GoIO library, built only for the tests: every entry point the
-   binding loads, over up to four simulated devices of product 2 whose measurements
+/* A stand-in for the GoIO library, built only for the tests and benchmarks: every entry
+   point the binding loads, over up to four simulated devices of one product (2, a USB
+   temperature device, unless told otherwise) whose measurements
    the test sets through the StubGoIO_ functions (any thread: one lock guards them). Built three times: complete, without the
    required sensor-number entry, and without the optional calibration-page entry. */
 #include <pthread.h>
@@ -9,10 +10,13 @@
 
 static int gMajor = 2, gMinor = 34, gInitResult = 0, gInits = 0, gUninits = 0, gOpen = 0;
 static int gDevices = 1, gFillLimit = 1 << 30;
+/* The devices' product, the sensor number they give, and their shortest period. */
+static int gProduct = 2, gSensorNumber = 60;
+static double gMinimumPeriod = 0.01;
 
 /* Each device buffers its measurements until they are read; the latest stays readable. */
 #define STUB_DEVICES 4
-#define STUB_BUFFER 4096
+#define STUB_BUFFER (1 << 17)
 typedef struct {
     int32_t raw[STUB_BUFFER];
     int count;
@@ -48,6 +52,16 @@ EXPORT void StubGoIO_Set(int major, int minor, int initResult, int devices, int 
     gInitResult = initResult;
     gDevices = devices;
     gFillLimit = fillLimit;
+    pthread_mutex_unlock(&gLock);
+}
+/* The devices become ones of the product (2, 3 or 4) that give the sensor number, and
+   measure as often as every minimum period seconds. */
+EXPORT void StubGoIO_SetDevices(int product, int sensorNumber, double minimumPeriod)
+{
+    pthread_mutex_lock(&gLock);
+    gProduct = product;
+    gSensorNumber = sensorNumber;
+    gMinimumPeriod = minimumPeriod;
     pthread_mutex_unlock(&gLock);
 }
 /* Every device's buffer becomes these measurements. */
@@ -88,6 +102,9 @@ EXPORT int StubGoIO_Measuring(int device)
 EXPORT void StubGoIO_Reset(void)
 {
     pthread_mutex_lock(&gLock);
+    gProduct = 2;
+    gSensorNumber = 60;
+    gMinimumPeriod = 0.01;
     for (int d = 0; d < STUB_DEVICES; ++d) {
         gDevice[d].count = 0;
         gDevice[d].latest = 0;
@@ -96,7 +113,7 @@ EXPORT void StubGoIO_Reset(void)
     }
     pthread_mutex_unlock(&gLock);
 }
-/* Loaded: every device empty and stopped at 0.5 s. */
+/* Loaded: every device empty and stopped at 0.5 s, of product 2. */
 __attribute__((constructor)) static void StubGoIO_Load(void) { StubGoIO_Reset(); }
 
 EXPORT int32_t GoIO_Init(void)
@@ -118,7 +135,7 @@ EXPORT int32_t GoIO_GetDLLVersion(uint16_t* major, uint16_t* minor)
 EXPORT int32_t GoIO_UpdateListOfAvailableDevices(int32_t vendor, int32_t product)
 {
     int32_t n = 0;
-    LOCKED(n = vendor == 0x08F7 && product == 2 ? gDevices : 0);
+    LOCKED(n = vendor == 0x08F7 && product == gProduct ? gDevices : 0);
     return n;
 }
 EXPORT int32_t GoIO_GetNthAvailableDeviceName(char* name, int32_t size, int32_t vendor, int32_t product, int32_t n)
@@ -154,7 +171,7 @@ EXPORT int32_t GoIO_Sensor_GetOpenDeviceName(void* h, char* name, int32_t size, 
     (void)h;
     snprintf(name, (size_t)size, "/stub/goio/0");
     *vendor = 0x08F7;
-    *product = 2;
+    LOCKED(*product = gProduct);
     return 0;
 }
 EXPORT int32_t GoIO_Sensor_Lock(void* h, int32_t timeout) { (void)h; (void)timeout; return 0; }
@@ -173,15 +190,23 @@ EXPORT int32_t GoIO_Sensor_SendCmdAndGetResponse(void* h, uint8_t cmd, const voi
     return 0;
 }
 EXPORT double GoIO_Sensor_GetMeasurementTickInSeconds(void* h) { (void)h; return 0.000001; }
-EXPORT double GoIO_Sensor_GetMinimumMeasurementPeriod(void* h) { (void)h; return 0.01; }
+EXPORT double GoIO_Sensor_GetMinimumMeasurementPeriod(void* h)
+{
+    (void)h;
+    double minimum = 0;
+    LOCKED(minimum = gMinimumPeriod);
+    return minimum;
+}
 EXPORT double GoIO_Sensor_GetMaximumMeasurementPeriod(void* h) { (void)h; return 100; }
-/* Periods are whole milliseconds, from the minimum to the maximum. */
+/* Periods are whole ticks (microseconds), from the minimum to the maximum. */
 EXPORT int32_t GoIO_Sensor_SetMeasurementPeriod(void* h, double period, int32_t timeout)
 {
     (void)timeout;
-    if (period < 0.01 || period > 100)
+    double minimum = 0;
+    LOCKED(minimum = gMinimumPeriod);
+    if (period < minimum - 1e-12 || period > 100)
         return -1;
-    LOCKED(((StubDevice*)h)->period = (double)(int)(period * 1000 + 0.5) / 1000);
+    LOCKED(((StubDevice*)h)->period = (double)(int64_t)(period * 1000000 + 0.5) / 1000000);
     return 0;
 }
 EXPORT double GoIO_Sensor_GetMeasurementPeriod(void* h, int32_t timeout)
@@ -224,7 +249,7 @@ EXPORT int32_t GoIO_Sensor_GetProbeType(void* h) { (void)h; return 1; }
 EXPORT int32_t GoIO_Sensor_DDSMem_GetSensorNumber(void* h, uint8_t* number, int32_t query, int32_t timeout)
 {
     (void)h; (void)query; (void)timeout;
-    *number = 60;
+    LOCKED(*number = (uint8_t)gSensorNumber);
     return 0;
 }
 #endif
