@@ -382,8 +382,21 @@ bool vl_CNominalAnalysisEngine::NoteValueChange(const qel_CNotification& notific
         IsInChangeBatch() || !d.categoriesValid)
         return false;
     const int64_t known = static_cast<int64_t>(d.caseCategory.size());
-    const int64_t first = change->GetFirst();
-    const int64_t count = change->GetCount();
+    int64_t first = change->GetFirst();
+    int64_t count = change->GetCount();
+    // A change that says what it stored: stored values of another attribute of the same
+    // list leave this one's as they were, and those of this one changed in just the cases
+    // set, unless this one is computed (its formula may read any value of any case).
+    if (change->HasValuesSet() && GetSlotTable().HasSlot(0, 0)) {
+        const vl_CAttributeReference& mine = GetSlotTable().GetSlot(0, 0).reference;
+        const vl_CAttributeReference& set = change->GetSetAttribute();
+        if (mine.IsBound() && mine.GetOwnerList() == set.GetOwnerList() && !node->AttributeHasFormula(mine)) {
+            if (mine.GetAttribute() != set.GetAttribute())
+                return true;
+            first = change->GetSetFirst();
+            count = change->GetSetCount();
+        }
+    }
     // Past an eighth of the cases, counting anew costs less than filing them one by one. A
     // change of every case is how a collection says its categorizations moved (the order
     // of the categories may change with the same texts), so it counts anew as well.

@@ -53,7 +53,10 @@ public:
 // a query during the batch sees the categories as they were, and the batch costs one
 // recount however many changes it holds. Outside a batch, a change of the values of a
 // few cases files just those cases while their texts name existing categories and no
-// category loses its last case or its name; anything else counts anew.
+// category loses its last case or its name; anything else counts anew. A change that
+// tells what it stored (vl_CCaseDataNotification::SetValuesSet) counts only the cases set
+// when it stored this attribute's values, and nothing when it stored another attribute of
+// the same list, unless this attribute has a formula.
 // Sends 'NMcc' when its categories or their order changed, besides what the base sends.
 // Main thread only.
 //

@@ -136,6 +136,19 @@ void vl_CCaseDataNode::BroadcastCaseDataChange(uint32_t code, int32_t first, int
     Broadcast(notification);
 }
 
+void vl_CCaseDataNode::BroadcastValuesSet(const vl_CAttributeReference& attribute, int32_t first, int32_t count)
+{
+    if (IsQuiet())
+        return;
+    int32_t widenedFirst = first;
+    int32_t widenedCount = count;
+    if (const vl_CAttrFormulaRegistry* registry = GetFormulaRegistry())
+        registry->WidenValueChange(widenedFirst, widenedCount);
+    vl_CCaseDataNotification notification(this, kNotifyCaseValuesChanged, widenedFirst, widenedCount);
+    notification.SetValuesSet(attribute, first, count);
+    Broadcast(notification);
+}
+
 void vl_CCaseDataNode::BroadcastAttributeChange(uint32_t code, const vl_CAttributeReference& attribute)
 {
     if (IsQuiet())

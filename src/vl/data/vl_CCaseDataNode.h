@@ -228,6 +228,11 @@ public:
     // 'Ccvl' of a node with a formula registry covers what the registry widens it to
     // (vl_CAttrFormulaRegistry::WidenValueChange).
     void BroadcastCaseDataChange(uint32_t code, int32_t first, int32_t count, int32_t extra2 = 0);
+    // The 'Ccvl' of a change that stored the values of one attribute for count cases from
+    // first, as BroadcastCaseDataChange announces it, telling what was stored
+    // (vl_CCaseDataNotification::SetValuesSet): a receiver that keeps something of another
+    // attribute without a formula knows it still stands.
+    void BroadcastValuesSet(const vl_CAttributeReference& attribute, int32_t first, int32_t count);
     // An attribute notification inside a change batch (opened here only if none is open).
     void BroadcastAttributeChange(uint32_t code, const vl_CAttributeReference& attribute);
 

@@ -49,7 +49,10 @@ public:
           mFirst(other.mFirst),
           mCount(other.mCount),
           mExtra1(other.mExtra1),
-          mExtra2(other.mExtra2)
+          mExtra2(other.mExtra2),
+          mSetAttribute(other.mSetAttribute),
+          mSetFirst(other.mSetFirst),
+          mSetCount(other.mSetCount)
     {
         SetSender(sender);
     }
@@ -77,11 +80,37 @@ public:
     int32_t GetCount() const { return mCount; }
     int32_t GetExtra1() const { return mExtra1; }
     int32_t GetExtra2() const { return mExtra2; }
-    void SetFirst(int32_t first) { mFirst = first; }
+    // Moves the range to another numbering; what was set (below) is forgotten, since it
+    // was given in the old one.
+    void SetFirst(int32_t first)
+    {
+        mFirst = first;
+        ForgetValuesSet();
+    }
+
+    // What a value change ('Ccvl') stored, when its sender knows it: the values of one
+    // attribute for the cases setFirst ... setFirst + setCount - 1, in the notification's
+    // numbering and within its range. Any other value of the range that differs is a
+    // computed one (of an attribute with a formula). Without it, any value of any case in
+    // the range may have changed. A copy for a new sender keeps it.
+    void SetValuesSet(const vl_CAttributeReference& attribute, int32_t first, int32_t count)
+    {
+        mSetAttribute = attribute;
+        mSetFirst = first;
+        mSetCount = count;
+    }
+    void ForgetValuesSet() { SetValuesSet(vl_CAttributeReference(), 0, 0); }
+    bool HasValuesSet() const { return mSetCount > 0 && mSetAttribute.GetAttribute() != nullptr; }
+    const vl_CAttributeReference& GetSetAttribute() const { return mSetAttribute; }
+    int32_t GetSetFirst() const { return mSetFirst; }
+    int32_t GetSetCount() const { return mSetCount; }
 
 private:
     int32_t mFirst;
     int32_t mCount;
     int32_t mExtra1;
     int32_t mExtra2;
+    vl_CAttributeReference mSetAttribute;
+    int32_t mSetFirst = 0;
+    int32_t mSetCount = 0;
 };

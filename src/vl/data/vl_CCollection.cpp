@@ -306,11 +306,15 @@ void vl_CCollection::ReportValuesChanged(const vl_CAttributeReference& ref) cons
         vl_CNameDependencyRegistry::Instance().NotifyChanged(KeyOf(*attribute, attribute->GetName()));
 }
 
-void vl_CCollection::AnnounceWalkedValues(int32_t first, int32_t count)
+void vl_CCollection::AnnounceWalkedValues(const vl_CAttributeReference& ref, int32_t first, int32_t count)
 {
     mFormulaRegistry->ExpectWalkedNotice(true);
     try {
-        Announce(kNotifyCaseValuesChanged, first, count);
+        // What was stored is told only of an attribute of this collection's own.
+        if (IsSuspended() || !ref.IsBound() || !OwnsAttribute(ref))
+            Announce(kNotifyCaseValuesChanged, first, count);
+        else
+            BroadcastValuesSet(ref, first, count);
     } catch (...) {
         mFormulaRegistry->ExpectWalkedNotice(false);
         throw;
@@ -500,7 +504,7 @@ void vl_CCollection::SetValue(int32_t i, const vl_CAttributeReference& ref, cons
     ReportValuesChanged(target);
     if (value.GetUnit() != 0 && !hadUnit)
         SetUnit(target, value.GetUnit());
-    AnnounceWalkedValues(i, 1);
+    AnnounceWalkedValues(target, i, 1);
 }
 
 double vl_CCollection::GetNumber(int32_t i, const vl_CAttributeReference& ref) const
@@ -590,7 +594,7 @@ void vl_CCollection::CopyValues(const vl_CCaseDataNode& from, const vl_CAttribut
 {
     mCases->CopyValues(from, fromAttribute, fromFirst, toAttribute, toFirst, count);
     ReportValuesChanged(toAttribute);
-    AnnounceWalkedValues(toFirst, count);
+    AnnounceWalkedValues(toAttribute, toFirst, count);
 }
 
 void vl_CCollection::CopyValuesBySets(const vl_CCaseDataNode& from, const vl_CAttributeReference& fromAttribute,
@@ -600,7 +604,7 @@ void vl_CCollection::CopyValuesBySets(const vl_CCaseDataNode& from, const vl_CAt
     mCases->CopyValuesBySets(from, fromAttribute, fromSet, toAttribute, toSet);
     ReportValuesChanged(toAttribute);
     if (!toSet.IsEmpty())
-        AnnounceWalkedValues(toSet.GetFirst(), toSet.GetLast() - toSet.GetFirst() + 1);
+        AnnounceWalkedValues(toAttribute, toSet.GetFirst(), toSet.GetLast() - toSet.GetFirst() + 1);
 }
 
 void vl_CCollection::InsertCases(int32_t at, int32_t count, int32_t tag)

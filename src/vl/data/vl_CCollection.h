@@ -262,9 +262,9 @@ private:
     // The values of the attribute changed: the name dependency registry hears of it, and
     // its walk marks the formulas that use them.
     void ReportValuesChanged(const vl_CAttributeReference& ref) const;
-    // The 'Ccvl' of the values ReportValuesChanged reported: the formula registry marks
-    // only when the walk left some formula unmarked.
-    void AnnounceWalkedValues(int32_t first, int32_t count);
+    // The 'Ccvl' of the values of ref that ReportValuesChanged reported, telling what was
+    // stored: the formula registry marks only when the walk left some formula unmarked.
+    void AnnounceWalkedValues(const vl_CAttributeReference& ref, int32_t first, int32_t count);
     // After reading: every formula of the store and of the thing gets a namespace of this
     // collection.
     void GiveFormulasNamespaces();

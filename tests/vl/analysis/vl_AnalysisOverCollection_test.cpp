@@ -2,10 +2,17 @@
 // categorizations and the case order change.
 #include "vl_CCollection.h"
 #include "vl_CDescAnalysisEngine.h"
+#include "vl_CFormula.h"
+#include "vl_UBuiltinFunctions.h"
 
 #include "vl_AnalysisTestSupport.h"
+#include "vl_CollectionFormulaTestSupport.h"
 
+#include <algorithm>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -164,4 +171,130 @@ TEST_F(VlAnalysisOverCollection, EnginesLetGoOfACollectionThatIsDestroyed)
     EXPECT_EQ(nominal.GetCaseDataNode(), nullptr);
     EXPECT_TRUE(nominal.HasNoCategories());
     EXPECT_EQ(nominal.GetCellOfCase(0), 0);
+}
+
+namespace {
+
+// x (small whole numbers), g (texts) and a formula attribute f over x, with a categories
+// engine on each, in a collection whose formula makes every value change announced for
+// all cases.
+class VlCategoriesOverFormulas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The program's own functions: the test ones would stay installed for the tests
+        // that run after these in the same process.
+        vl_RegisterFormulaFunctions();
+        std::vector<double> xs;
+        for (int32_t i = 0; i < 60; ++i)
+            xs.push_back(i % 7);
+        x = vl_CollectionTest::AdoptNumbers(collection, "x", xs);
+        collection.AddAttribute(g, "g", 0);
+        for (int32_t i = 0; i < 60; ++i)
+            SetText(i, kTexts[i % 4]);
+        f = vl_CollectionTest::SetAttributeFormula(collection, "f", "2*x");
+        collection.SelectCases(5, true, 9);
+        const vl_CAttributeReference* refs[] = {&x, &g, &f};
+        for (size_t k = 0; k < 3; ++k) {
+            engines[k].SetAttribute(*refs[k]);
+            engines[k].SetCaseDataNode(&collection);
+        }
+    }
+    void SetText(int32_t i, const std::string& text)
+    {
+        vl_CDataElement value;
+        if (!text.empty())
+            value.SetString(text);
+        collection.SetValue(i, g, value);
+    }
+    void SetNumber(int32_t i, double number, bool empty = false)
+    {
+        vl_CDataElement value;
+        if (!empty)
+            value.SetReal(number);
+        collection.SetValue(i, x, value);
+    }
+    // Each engine's tables against those of a fresh engine of the same attribute.
+    void ExpectAsCountedAfresh()
+    {
+        const vl_CAttributeReference* refs[] = {&x, &g, &f};
+        for (size_t k = 0; k < 3; ++k) {
+            SCOPED_TRACE("engine " + std::to_string(k));
+            vl_CNominalAnalysisEngine fresh(nullptr);
+            fresh.SetAttribute(*refs[k]);
+            fresh.SetCaseDataNode(&collection);
+            ASSERT_EQ(vl_NominalTables(engines[k], collection).tables, vl_NominalTables(fresh, collection).tables);
+        }
+    }
+
+    static constexpr const char* kTexts[] = {"a", "b", "c", "10"};
+    vl_CCollection collection;
+    vl_CAttributeReference x, g, f;
+    vl_CNominalAnalysisEngine engines[3] = {vl_CNominalAnalysisEngine(nullptr), vl_CNominalAnalysisEngine(nullptr),
+                                            vl_CNominalAnalysisEngine(nullptr)};
+};
+
+} // namespace
+
+// A typed value of x reaches every engine in one notice for all cases (the formula may
+// read any case): the engine of g keeps its categories as they were, that of x files the
+// one case again, and that of the formula counts anew.
+TEST_F(VlCategoriesOverFormulas, AValueOfAnotherAttributeLeavesTheCategoriesStanding)
+{
+    const vl_SNominalTables before = vl_NominalTables(engines[1], collection);
+    const vl_SNominalTables xBefore = vl_NominalTables(engines[0], collection);
+    vl_CEngineRecorder recorder(&collection);
+    SetNumber(3, 5);
+    EXPECT_EQ(std::count(recorder.log.begin(), recorder.log.end(), "Ccvl"), 1);
+    const vl_SNominalTables after = vl_NominalTables(engines[1], collection);
+    EXPECT_EQ(after.tables, before.tables);
+    EXPECT_EQ(after.lists, before.lists) << "the categories of g were counted anew";
+    // x: 3 moved from category 3 to 5; the other categories kept their lists.
+    const vl_SNominalTables xAfter = vl_NominalTables(engines[0], collection);
+    ASSERT_EQ(xAfter.lists.size(), xBefore.lists.size());
+    for (const size_t k : {0, 1, 2, 4, 6})
+        EXPECT_EQ(xAfter.lists[k], xBefore.lists[k]) << k;
+    ExpectAsCountedAfresh();
+    // A text of g does the same the other way round.
+    const vl_SNominalTables xNow = vl_NominalTables(engines[0], collection);
+    SetText(7, "b");
+    EXPECT_EQ(vl_NominalTables(engines[0], collection).lists, xNow.lists);
+    ExpectAsCountedAfresh();
+}
+
+TEST_F(VlCategoriesOverFormulas, RandomEditsGiveTheCategoriesOfAFreshEngine)
+{
+    std::mt19937 random(53);
+    const char* const formulas[] = {"2*x", "x - mean(x)", "x*x", ""};
+    for (int32_t step = 0; step < 120; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const auto i = static_cast<int32_t>(random() % 60);
+        switch (random() % 6) {
+        case 0:
+        case 1:
+            SetNumber(i, static_cast<double>(random() % 9));
+            break;
+        case 2:
+            SetNumber(i, 0, true);
+            break;
+        case 3: {
+            const char* const texts[] = {"a", "b", "B", "c", "10", "010", "d", ""};
+            SetText(i, texts[random() % std::size(texts)]);
+            break;
+        }
+        case 4:
+            collection.SetNumbers(i, x, static_cast<double>(random() % 9), g, 4);
+            break;
+        default:
+            if (random() % 4 == 0)
+                collection.SetAttributeFormula(f, vl_CollectionTest::TypedFormula(formulas[random() % 4]));
+            else
+                collection.SelectCases(i, random() % 2 == 0, 3);
+            break;
+        }
+        // Some changes are asked about at once, others only after the next one.
+        if (random() % 3 != 0)
+            ExpectAsCountedAfresh();
+    }
+    ExpectAsCountedAfresh();
 }

@@ -161,6 +161,35 @@ public:
     }
 };
 
+// An engine's categories as "name:count/selected [cases]" in display order, then the cell of
+// every case; and the address of each category's case list (whether it was built anew).
+struct vl_SNominalTables {
+    std::vector<std::string> tables;
+    std::vector<const int32_t*> lists;
+};
+
+inline vl_SNominalTables vl_NominalTables(vl_CNominalAnalysisEngine& engine, const vl_CCaseDataNode& node)
+{
+    struct CCollect : vl_UNominal::CDoToEachCategoryFunc {
+        void operator()(int32_t, const vl_SNominalCategory& category, int32_t count, int32_t selected) override
+        {
+            std::string text = std::string(category.name) + ":" + std::to_string(count) + "/" +
+                               std::to_string(selected) + " [";
+            for (const int32_t i : category.cases)
+                text += " " + std::to_string(i);
+            out.tables.push_back(text + " ]");
+            out.lists.push_back(category.cases.data());
+        }
+        vl_SNominalTables out;
+    } collect;
+    engine.DoToEachCategory(collect);
+    std::string cells = "cells";
+    for (int32_t i = 0; i < node.GetCaseCount(); ++i)
+        cells += " " + std::to_string(engine.GetCellOfCase(i));
+    collect.out.tables.push_back(cells);
+    return collect.out;
+}
+
 class vl_CAnalysisTest : public ::testing::Test {
 protected:
     void SetUp() override

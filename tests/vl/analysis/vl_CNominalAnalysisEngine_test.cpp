@@ -457,31 +457,6 @@ TEST_F(VlNominalAnalysisEngine, CellLookupFillsABlockAsItAnswersEachCase)
     check("no case entries");
 }
 
-namespace {
-
-// Each category with its count, selected count and cases, and each case's cell.
-Strings Tables(vl_CNominalAnalysisEngine& engine, const vl_CCaseDataNode& node)
-{
-    struct CCollect : vl_UNominal::CDoToEachCategoryFunc {
-        void operator()(int32_t, const vl_SNominalCategory& category, int32_t count, int32_t selected) override
-        {
-            std::string text = std::string(category.name) + ":" + std::to_string(count) + "/" +
-                               std::to_string(selected) + " [";
-            for (const int32_t i : category.cases)
-                text += " " + std::to_string(i);
-            out.push_back(text + " ]");
-        }
-        Strings out;
-    } collect;
-    engine.DoToEachCategory(collect);
-    std::string cells = "cells";
-    for (int32_t i = 0; i < node.GetCaseCount(); ++i)
-        cells += " " + std::to_string(engine.GetCellOfCase(i));
-    collect.out.push_back(cells);
-    return collect.out;
-}
-
-} // namespace
 
 // Values changed one to three at a time between reads, to texts of the categories, to
 // texts equal to them by number ("01" and "1"), to empty values and to new texts, which
@@ -511,7 +486,7 @@ TEST_F(VlNominalAnalysisEngine, FollowedValueChangesGiveTheCategoriesCountedAnew
             vl_CNominalAnalysisEngine fresh(nullptr);
             fresh.SetCaseDataNode(source.get());
             fresh.SetAttribute(ref);
-            ASSERT_EQ(Tables(*engine, *source), Tables(fresh, *source));
+            ASSERT_EQ(vl_NominalTables(*engine, *source).tables, vl_NominalTables(fresh, *source).tables);
         }
     }
 }

@@ -214,17 +214,26 @@ struct SCollectionDotPlot {
     vl_CSimpleDotPlotView* dots = nullptr;
 };
 
+// The classes, functions, texts and resources a graph on a window in memory needs, with a
+// port factory installed while it lives.
+struct SGraphClasses {
+    SGraphClasses()
+    {
+        qel_RegisterCoreClasses();
+        vl_RegisterEngineClasses();
+        vl_RegisterGraphClasses();
+        // The test functions install texts of their own; the program's go on top.
+        vl_CollectionTest::RegisterFunctions();
+        vl_InstallProgramTexts();
+        quarlo_RegisterResources();
+    }
+    vl_CMemoryPortFactory ports;
+    qel_StInstalled<qel_MPortFactory> installed{&ports};
+};
+
 TEST(VlGraphChangeNotices, OneTypedValueReachesGraphEngineAndViewOnce)
 {
-    qel_RegisterCoreClasses();
-    vl_RegisterEngineClasses();
-    vl_RegisterGraphClasses();
-    // The test functions install texts of their own; the program's go on top.
-    vl_CollectionTest::RegisterFunctions();
-    vl_InstallProgramTexts();
-    quarlo_RegisterResources();
-    vl_CMemoryPortFactory ports;
-    qel_StInstalled<qel_MPortFactory> installed(&ports);
+    SGraphClasses classes;
     // x becomes 1, 2, 3, 10, 5, 6 (mean 4.5); the plotted attribute is x itself or d.
     struct SRow {
         const char* name;
@@ -257,6 +266,49 @@ TEST(VlGraphChangeNotices, OneTypedValueReachesGraphEngineAndViewOnce)
                                                                                   : x;
             EXPECT_DOUBLE_EQ(plot.collection.GetNumber(i, plot.plotted), expected) << i;
         }
+    }
+}
+
+// x split by the texts of g, as the plot's engine places the cases in cells: a typed text
+// of g moves its case to the other cell, and a typed number of x leaves every case where it
+// was, with or without a formula in the collection.
+TEST(VlGraphChangeNotices, ATypedCategoryMovesTheCaseToItsCell)
+{
+    SGraphClasses classes;
+    for (const char* formula : {"", "2*x"}) {
+        SCOPED_TRACE(*formula == '\0' ? "no formula" : formula);
+        SCollectionDotPlot plot("", "");
+        vl_CAttributeReference g;
+        plot.collection.AddAttribute(g, "g", 0);
+        const char* const texts[] = {"a", "a", "b", "b", "c", "c"};
+        for (int32_t i = 0; i < 6; ++i) {
+            vl_CDataElement value;
+            value.SetString(texts[i]);
+            plot.collection.SetValue(i, g, value);
+        }
+        if (*formula != '\0')
+            vl_CollectionTest::SetAttributeFormula(plot.collection, "d", formula);
+        vl_CAttributeReference shown = g;
+        shown.RefreshName();
+        plot.Graph().PlaceAttribute(shown, 1, vl_CGraph::kModeCategorical, false, false);
+        plot.window.UpdateNow();
+        vl_CAnalysisEngine* engine = plot.Graph().GetFirstPlot()->GetAnalysisEngine();
+        const auto cells = [&] {
+            std::vector<int32_t> out;
+            for (int32_t i = 0; i < 6; ++i)
+                out.push_back(engine->GetCellOfCase(i));
+            return out;
+        };
+        const std::vector<int32_t> before = cells();
+        ASSERT_EQ(before, (std::vector<int32_t>{0, 0, 1, 1, 2, 2}));
+        vl_CDataElement value;
+        value.SetString("c");
+        plot.collection.SetValue(1, g, value);
+        plot.window.UpdateNow();
+        EXPECT_EQ(cells(), (std::vector<int32_t>{0, 2, 1, 1, 2, 2}));
+        plot.collection.SetNumber(4, plot.x, 3);
+        plot.window.UpdateNow();
+        EXPECT_EQ(cells(), (std::vector<int32_t>{0, 2, 1, 1, 2, 2}));
     }
 }
 
