@@ -80,6 +80,12 @@ public:
     // point; false when the shelf has no such tool.
     bool NewComponentWith(qel_FourCC tool, double x, double y);
     bool MoveFrameOf(uint32_t componentID, double dx, double dy);
+    // Deletes cases from the context menu of the rows of the case table of the component of
+    // the id, as the user does: the first of the rows clicked, the others added with Ctrl
+    // held; with no rows, every case, chosen by Select All Cases. False when the table is
+    // not on the page, a row is not shown whole in the window, or the menu offers no such
+    // item.
+    bool DeleteCasesOf(uint32_t tableID, const std::vector<int32_t>& rows);
 
     // Makes steps of the given kinds (all when empty) until count were made (a kind the
     // page cannot serve now is passed over), at most count * 20 tries.
