@@ -100,9 +100,12 @@ int main(int argc, char** argv)
     const char* const samples[] = {"Plant Heights.qro", "Town Weather.qro", "Reaction Times.qro"};
     // QUARLO_SOAK_EVERY_STEP=1 makes every step the driver has (those whose undo is not
     // exact yet among them), for what long use of them all keeps on the heap.
-    const std::vector<CPageCommandDriver::EStep> steps = qEnvironmentVariableIntValue("QUARLO_SOAK_EVERY_STEP") == 1
-                                                             ? CPageCommandDriver::AllSteps()
-                                                             : CPageCommandDriver::ExactSteps();
+    // Otherwise the runs take the exact steps and the case steps in turn.
+    const bool everyStep = qEnvironmentVariableIntValue("QUARLO_SOAK_EVERY_STEP") == 1;
+    const std::vector<std::vector<CPageCommandDriver::EStep>> stepSets =
+        everyStep ? std::vector<std::vector<CPageCommandDriver::EStep>>{CPageCommandDriver::AllSteps()}
+                  : std::vector<std::vector<CPageCommandDriver::EStep>>{CPageCommandDriver::ExactSteps(),
+                                                                        CPageCommandDriver::CaseSteps()};
     // Differences fail the run only when asked (QUARLO_SOAK_STRICT=1): longer runs than
     // the unit test's still meet commands whose undo is not exact yet, and they are
     // reported; a sanitizer's abort, an alert or the heap past its ceiling always fail.
@@ -134,6 +137,7 @@ int main(int argc, char** argv)
             const auto seed = static_cast<uint32_t>(7000 + runs);
             CPageCommandDriver driver(app, *document, seed);
             const int alertsBefore = alerts.count;
+            const std::vector<CPageCommandDriver::EStep>& steps = stepSets[(runs / 3) % stepSets.size()];
             const std::string difference = driver.MakeUndoAndRedo(30, steps);
             // An alert fails the run: the steps that led to it are shown.
             if (alerts.count > alertsBefore) {
@@ -142,7 +146,9 @@ int main(int argc, char** argv)
                     std::cerr << "  " << line << '\n';
             }
             if (!difference.empty()) {
-                std::cerr << "page_commands_soak: " << sample << " seed " << seed << ": " << difference << '\n';
+                std::cerr << "page_commands_soak: " << sample << " seed " << seed << " ("
+                          << (steps.size() == CPageCommandDriver::CaseSteps().size() && !everyStep ? "case" : "exact")
+                          << " steps): " << difference << '\n';
                 ++differences;
             }
             document->GetDocument().SetChanged(false);

@@ -38,12 +38,13 @@ std::vector<CPageCommandDriver::EStep> Steps()
 
 const std::vector<CPageCommandDriver::EStep> kSteps = Steps();
 
-// The sets of steps each seeded run makes: the exact steps, then the typing steps alone.
+// The sets of steps each seeded run makes: the exact steps, the typing steps alone, then
+// new and deleted cases among the others.
 std::vector<std::vector<CPageCommandDriver::EStep>> StepSets()
 {
     if (std::getenv("QUARLO_UNDO_STEPS") != nullptr)
         return {kSteps};
-    return {kSteps, CPageCommandDriver::TypingSteps()};
+    return {kSteps, CPageCommandDriver::TypingSteps(), CPageCommandDriver::CaseSteps()};
 }
 
 // QUARLO_UNDO_SEEDS sets how many seeds each sample runs (a longer run by hand).

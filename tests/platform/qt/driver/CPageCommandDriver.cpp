@@ -310,6 +310,12 @@ std::vector<CPageCommandDriver::EStep> CPageCommandDriver::ExactSteps()
             EStep::kAssignAxis,   EStep::kValueEdit,    EStep::kFormula};
 }
 
+std::vector<CPageCommandDriver::EStep> CPageCommandDriver::CaseSteps()
+{
+    return {EStep::kMove,    EStep::kNewAttribute, EStep::kValueEdit,
+            EStep::kFormula, EStep::kNewCases,     EStep::kDeleteCases};
+}
+
 std::vector<CPageCommandDriver::EStep> CPageCommandDriver::TypingSteps()
 {
     return {EStep::kValueEdit, EStep::kFormula};
@@ -760,9 +766,13 @@ bool CPageCommandDriver::NewCases()
     QPointF at = CellCenter(body, qel_STableCell(0, cases));
     if (at.y() > shown.bottom - 2)
         at = CellCenter(body, qel_STableCell(0, 0));
-    // The right-click targets the table (and brings it to the front) first.
+    // The right-click targets the table (and brings it to the front) first. The press of
+    // a right-click chooses what it is on as a click would (the cases rather than the
+    // table's attributes): a first right-click, whose menu closes, chooses it before the
+    // bytes before the command are taken.
     Click(window, at);
     SendKey(window, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    ChooseInContextMenu(window, at.toPoint(), QString());
     Commanding();
     if (!ChooseInContextMenu(window, at.toPoint(), QStringLiteral("New Cases...")))
         return false;
