@@ -110,6 +110,12 @@ int main(int argc, char** argv)
     // the unit test's still meet commands whose undo is not exact yet, and they are
     // reported; a sanitizer's abort, an alert or the heap past its ceiling always fail.
     const bool strict = qEnvironmentVariableIntValue("QUARLO_SOAK_STRICT") == 1;
+    // The runs take seeds 7000, 7001, ... (QUARLO_SOAK_FIRST_SEED sets the first, for a
+    // run that goes on where another stopped); a seed always meets the same sample and
+    // set of steps.
+    const int firstSeed = qEnvironmentVariableIsSet("QUARLO_SOAK_FIRST_SEED")
+                              ? std::max(7000, qEnvironmentVariableIntValue("QUARLO_SOAK_FIRST_SEED"))
+                              : 7000;
     int failures = 0;
     int differences = 0;
     int runs = 0;
@@ -125,7 +131,8 @@ int main(int argc, char** argv)
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         };
         while (elapsed() < seconds && failures == 0 && (!strict || differences == 0)) {
-            const std::string sample = samples[runs % 3];
+            const int k = firstSeed - 7000 + runs;
+            const std::string sample = samples[k % 3];
             const std::filesystem::path file =
                 std::filesystem::path(QUARLO_RESOURCE_DIR) / "Sample Documents" / sample;
             CVelmoraDoc* document = app.OpenDocument(QString::fromStdString(file.string()));
@@ -134,10 +141,10 @@ int main(int argc, char** argv)
                 std::cerr << "page_commands_soak: " << sample << " did not open\n";
                 return 1;
             }
-            const auto seed = static_cast<uint32_t>(7000 + runs);
+            const auto seed = static_cast<uint32_t>(7000 + k);
             CPageCommandDriver driver(app, *document, seed);
             const int alertsBefore = alerts.count;
-            const std::vector<CPageCommandDriver::EStep>& steps = stepSets[(runs / 3) % stepSets.size()];
+            const std::vector<CPageCommandDriver::EStep>& steps = stepSets[static_cast<size_t>(k / 3) % stepSets.size()];
             const std::string difference = driver.MakeUndoAndRedo(30, steps);
             // An alert fails the run: the steps that led to it are shown.
             if (alerts.count > alertsBefore) {
