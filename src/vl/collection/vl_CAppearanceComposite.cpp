@@ -698,7 +698,7 @@ void vl_CIconGeometry::SetIcon(int32_t row, const qel_CIcon& icon)
     if (PartHasFormula(mImage))
         return;
     vl_CDataElement value;
-    value.SetExternalObject(vl_SExternalObjectRef(kIconHandlerCode, vl_CIconPtrHandler::CopyIcon(icon)));
+    vl_CIconPtrHandler::SetIconValue(value, icon);
     WritePartValue(mImage, row, value);
 }
 

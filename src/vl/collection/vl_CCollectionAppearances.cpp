@@ -32,7 +32,6 @@ namespace {
 
 using namespace vl_UBuiltInAttributes;
 
-constexpr qel_FourCC kIconHandlerCode = qel_FourChar("IcnP");
 constexpr double kIconPositionX = 0;
 constexpr double kIconPositionY = 0;
 constexpr double kCaptionOffsetX = 0;
@@ -446,7 +445,7 @@ void vl_CCollectionAppearances::PlaceNewCases(int32_t first, int32_t count, cons
     const double edge = haveIcon ? icon.GetPixelSize() : 0;
     vl_CDataElement iconValue;
     if (haveIcon)
-        iconValue.SetExternalObject(vl_SExternalObjectRef(kIconHandlerCode, vl_CIconPtrHandler::CopyIcon(icon)));
+        vl_CIconPtrHandler::SetIconValue(iconValue, icon);
     vl_CDataElement captionValue;
     captionValue.SetString(caption);
     // As SetIcon, SetIconPosition, SetCaptionText and SetCaptionOffset case by case, with

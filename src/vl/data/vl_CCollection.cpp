@@ -666,6 +666,15 @@ std::unique_ptr<vl_CCollectionCases> vl_CCollection::TakeCases(int32_t first, in
     return taken;
 }
 
+void vl_CCollection::PutBackTakenCases(vl_CCollectionCases& taken, int32_t at, int32_t tag)
+{
+    at = std::clamp(at, 0, GetCaseCount());
+    const int32_t count = taken.GetCaseCount();
+    mCases->PutBackTakenCases(taken, at);
+    if (count > 0)
+        Announce(kNotifyCasesInserted, at, count, tag);
+}
+
 void vl_CCollection::RemoveCasesInSet(const qel_CIndexSet& set)
 {
     if (set.IsEmpty())

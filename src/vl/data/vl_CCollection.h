@@ -217,6 +217,10 @@ public:
     // where whole arrays go (vl_CCollectionCases::TakeCases), then 'Ccrm' (first, count)
     // as RemoveCases announces. The attributes stay. Adopting the store gives them back.
     std::unique_ptr<vl_CCollectionCases> TakeCases(int32_t first, int32_t count);
+    // Gives back cases that TakeCases took (vl_CCollectionCases::PutBackTakenCases), their
+    // arrays as they were and their order kept, then 'Ccin' (at, cases put back, tag).
+    // Units are not assigned: the cases bring back the values the attributes had.
+    void PutBackTakenCases(vl_CCollectionCases& taken, int32_t at, int32_t tag);
     // Removed from the store in one pass; then, in one change batch, 'Ccrm' for each run of
     // the set from the last to the first, as removing them run by run would announce.
     void RemoveCasesInSet(const qel_CIndexSet& set) override;

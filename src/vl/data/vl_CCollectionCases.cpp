@@ -751,7 +751,7 @@ std::unique_ptr<vl_CCollectionCases> vl_CCollectionCases::TakeCases(int32_t firs
             DetachArray(*parts[k].array);
             DeleteArray(parts[k].array);
         }
-        taken->AddArray(std::move(successors[k]), true, 0);
+        taken->AppendArray(std::move(successors[k]), true);
     }
     mOrder.RemoveEntries(first, count);
     // The new store's order went array after array; the taken order is the one kept.
@@ -760,6 +760,31 @@ std::unique_ptr<vl_CCollectionCases> vl_CCollectionCases::TakeCases(int32_t firs
             taken->mOrder.SetEntry(k, placed[static_cast<size_t>(k)]);
     }
     return taken;
+}
+
+void vl_CCollectionCases::PutBackTakenCases(vl_CCollectionCases& taken, int32_t at)
+{
+    at = std::clamp(at, 0, GetCaseCount());
+    SyncFromArray(*GetAttributeList(), *taken.GetConstAttributeList(), false);
+    const int32_t count = taken.GetCaseCount();
+    std::vector<vl_CCollectionOrder::SEntry> entries;
+    entries.reserve(static_cast<size_t>(count));
+    for (int32_t k = 0; k < count; ++k)
+        entries.push_back(taken.mOrder.GetEntry(k));
+    std::vector<std::unique_ptr<vl_CCaseDataHolder>> arrays;
+    arrays.swap(taken.mArrays);
+    taken.mOrder.Clear();
+    const int32_t before = GetCaseCount();
+    for (std::unique_ptr<vl_CCaseDataHolder>& array : arrays) {
+        taken.DetachArray(*array);
+        AppendArray(std::move(array), true);
+    }
+    // The arrays were appended array after array; the entries take the taken order.
+    for (int32_t k = 0; k < count; ++k) {
+        if (mOrder.GetEntry(before + k) != entries[static_cast<size_t>(k)])
+            mOrder.SetEntry(before + k, entries[static_cast<size_t>(k)]);
+    }
+    MoveAppendedEntries(at, count);
 }
 
 void vl_CCollectionCases::Clear()
@@ -807,8 +832,13 @@ void vl_CCollectionCases::AddArray(std::unique_ptr<vl_CCaseDataHolder> array, bo
             return;
         }
     }
+    AppendArray(std::move(array), false);
+}
+
+void vl_CCollectionCases::AppendArray(std::unique_ptr<vl_CCaseDataHolder> array, bool keepFormulas)
+{
     const int32_t n = array->GetCaseCount();
-    CopyFromHomoCaseArray(*array, n > 0);
+    SyncFromArray(*GetAttributeList(), *array->GetConstAttributeList(), n > 0, keepFormulas);
     if (n == 0)
         return;
     vl_CCaseDataHolder* kept = array.get();
@@ -887,7 +917,10 @@ void vl_CCollectionCases::SyncFromArray(vl_CAttributeList& target, const vl_CAtt
         vl_MCollectionAttribute* collected = vl_AsCollectionAttribute(mirror);
         if (addReferences && collected != nullptr && !collected->HasSource(model->GetOwner())) {
             const vl_CAttributeReference column(const_cast<vl_CAttributeList*>(&source), model);
-            if (keepFormulas && known != byName.end())
+            // Bound as it is, a column keeps the formula it has, one of its own that the
+            // store's attribute lacks included (a caption column computes its holder's
+            // captions); AddSource would make it a plain column.
+            if (keepFormulas)
                 collected->vl_MCollectionAttribute::AddSource(column);
             else
                 collected->AddSource(column);

@@ -140,9 +140,17 @@ public:
     // cases are taken, those are copied into an array of the new store before they leave
     // it. The new store's attributes are copies of this store's that have a column in a
     // taken array (in this store's order, with their properties), so that adopting it
-    // gives the cases back as they were. A range outside the cases throws
-    // std::out_of_range and changes nothing.
+    // gives the cases back as they were. The columns keep the formulas they have, those
+    // that compute their own cases (a caption column) included. A range outside the cases
+    // throws std::out_of_range and changes nothing.
     std::unique_ptr<vl_CCollectionCases> TakeCases(int32_t first, int32_t count);
+    // Gives back the cases TakeCases took, at position at (clamped to the cases): the
+    // taken store's attributes this store lacks join it (appended), its arrays join this
+    // store's as they are, after them and each kept apart (none merges into another, so
+    // that their columns keep their forms and formulas), and its cases go into the order at at, in the
+    // taken store's order. Adopting the store instead would merge arrays of the same
+    // attributes and give the order array after array. taken is emptied.
+    void PutBackTakenCases(vl_CCollectionCases& taken, int32_t at);
     // Every attribute, array and entry; quietly.
     void Clear() override;
 
@@ -187,12 +195,17 @@ private:
     // attributes, each copying its model's names, flags and properties.
     void CopyStructureToArray(vl_CCaseDataHolder& array, vl_CAttributeList& target, const vl_CAttributeList& source,
                               bool topLevelFilter) const;
-    // With keepFormulas, an attribute the target has already takes the source as it is,
-    // its formula (or none) kept: an array given back had the formulas it had before.
+    // With keepFormulas, each column is bound as it is, its formula (or none) kept: an
+    // array given back had the formulas it had before, and a caption column keeps the
+    // formula the store's attribute lacks. Without it, a column bound to an attribute
+    // without formula turns into a plain column with its values.
     void SyncFromArray(vl_CAttributeList& target, const vl_CAttributeList& source, bool addReferences,
                        bool keepFormulas = false);
     // RemoveCasesInSet, handing the arrays that go whole to taken when it is given.
     void RemoveCasesIn(const qel_CIndexSet& positions, std::vector<std::unique_ptr<vl_CCaseDataHolder>>* taken);
+    // The array joins the store's, apart from the others, its cases appended to the order;
+    // an array without cases gives its attributes only.
+    void AppendArray(std::unique_ptr<vl_CCaseDataHolder> array, bool keepFormulas);
     void MergeArrayInto(vl_CCaseDataHolder& target, std::unique_ptr<vl_CCaseDataHolder>& array);
     // Every collection attribute forgets its column in the array.
     void DetachArray(const vl_CCaseDataHolder& array);

@@ -1,5 +1,6 @@
 #include "vl_CIconPtrHandler.h"
 
+#include "vl_CDataElement.h"
 #include "vl_CIconRegistry.h"
 #include "vl_UNamedIcons.h"
 
@@ -13,6 +14,14 @@
 vl_CIconPtrHandler::vl_CIconPtrHandler() : vl_CExtPtrHandler(vl_UNamedIcons::kIconHandlerCode) {}
 
 qel_CIcon* vl_CIconPtrHandler::CopyIcon(const qel_CIcon& icon) { return new qel_CIcon(icon); }
+
+void vl_CIconPtrHandler::SetIconValue(vl_CDataElement& value, const qel_CIcon& icon)
+{
+    std::unique_ptr<qel_CIcon> copy(CopyIcon(icon));
+    value.SetExternalObject(vl_SExternalObjectRef(vl_UNamedIcons::kIconHandlerCode, copy.get()));
+    if (value.IsExternalObject())
+        static_cast<void>(copy.release());
+}
 
 void vl_CIconPtrHandler::Register()
 {

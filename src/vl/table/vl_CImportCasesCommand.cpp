@@ -34,12 +34,10 @@ private:
     vl_CCollection& mCollection;
 };
 
-std::unique_ptr<vl_CCollectionCases> CopyOf(const vl_CCollectionCases& cases, bool withCases)
+// A store with copies of the attributes of the cases (names, flags, properties) and no case.
+std::unique_ptr<vl_CCollectionCases> AttributesCopyOf(const vl_CCollectionCases& cases)
 {
-    qel_CIndexSet positions;
-    if (withCases && cases.GetCaseCount() > 0)
-        positions.AddRange(0, cases.GetCaseCount() - 1);
-    return std::make_unique<vl_CCollectionCases>(cases, positions);
+    return std::make_unique<vl_CCollectionCases>(cases, qel_CIndexSet());
 }
 
 std::vector<vl_CAttributeReference> AttributesOf(const vl_CCaseDataNode& node)
@@ -53,10 +51,10 @@ std::vector<vl_CAttributeReference> AttributesOf(const vl_CCaseDataNode& node)
 }
 
 // The attributes of the model that the collection lacks, by name, are added to it with
-// their properties; with removeOthers, the collection's attributes that the model lacks go
-// (those with a formula only when keepFormulas is false).
-void SyncAttributes(vl_CCollection& collection, const vl_CCollectionCases& model, bool removeOthers,
-                    bool keepFormulas)
+// their properties; with removeOthers, the collection's attributes that the model lacks go,
+// except those that compute their values (a formula) and the composites that hold how the
+// cases look in their box.
+void SyncAttributes(vl_CCollection& collection, const vl_CCollectionCases& model, bool removeOthers)
 {
     for (const vl_CAttributeReference& ref : AttributesOf(model)) {
         qel_CString name;
@@ -77,9 +75,56 @@ void SyncAttributes(vl_CCollection& collection, const vl_CCollectionCases& model
         vl_CAttributeReference found;
         if (model.FindAttribute(name, found, false))
             continue;
-        if (keepFormulas && collection.AttributeHasFormula(ref))
+        const vl_CAttribute* attribute = ref.GetAttribute();
+        if (collection.AttributeHasFormula(ref) || (attribute != nullptr && attribute->GetSubAttributes() != nullptr))
             continue;
         collection.RemoveAttribute(ref);
+    }
+}
+
+// Gives the collection the attributes of the copy made before the import (the copying
+// store constructor, without cases): those the import added go, those it removed come
+// back in their places, and every one of them takes the copy's names, flags and
+// properties again (what the import gave them, a unit taken from the imported values say,
+// goes). Formulas are not touched: the import removes no attribute that has one. A
+// composite the collection lacks cannot be made here and stays missing; the import
+// removes none.
+void RestoreAttributes(vl_CCollection& collection, const vl_CCollectionCases& copy)
+{
+    for (const vl_CAttributeReference& ref : AttributesOf(collection)) {
+        qel_CString name;
+        collection.GetAttributeName(ref, name);
+        vl_CAttributeReference found;
+        if (!copy.FindAttribute(name, found, false))
+            collection.RemoveAttribute(ref);
+    }
+    const std::vector<vl_CAttributeReference> models = AttributesOf(copy);
+    for (size_t k = 0; k < models.size(); ++k) {
+        const vl_CAttribute* model = models[k].GetAttribute();
+        if (model == nullptr)
+            continue;
+        vl_CAttributeReference ref;
+        if (!collection.FindAttribute(model->GetName(), ref, false)) {
+            if (model->GetSubAttributes() != nullptr)
+                continue;
+            // Before the first later attribute of the copy that the collection has.
+            vl_CAttributeReference before;
+            bool found = false;
+            for (size_t later = k + 1; later < models.size() && !found; ++later) {
+                const vl_CAttribute* next = models[later].GetAttribute();
+                found = next != nullptr && collection.FindAttribute(next->GetName(), before, false);
+            }
+            if (found)
+                collection.InsertAttribute(before, ref, model->GetName(), model->GetFlags());
+            else
+                collection.AddAttribute(ref, model->GetName(), model->GetFlags());
+        }
+        vl_CAttribute* attribute = ref.GetAttribute();
+        if (attribute != nullptr && attribute->GetSubAttributes() == nullptr && model->GetSubAttributes() == nullptr) {
+            attribute->CopyFrom(*model, vl_CAttribute::kCopyNoFormula);
+            // Adding no property announces the change ('Tarc') to the collection's receivers.
+            collection.AddAttributeProperties(ref, qel_CSimplePropertyList());
+        }
     }
 }
 
@@ -104,7 +149,11 @@ struct vl_CImportCasesCommand::SImpl {
     };
     vl_CCollection* collection;
     std::unique_ptr<vl_CImportResults> results;
-    std::unique_ptr<vl_CCollectionCases> savedCases;
+    // The collection's attributes before the import (a store without cases).
+    std::unique_ptr<vl_CCollectionCases> savedAttributes;
+    // The cases a replacing import took out of the collection, their arrays as they were,
+    // while it is done.
+    std::unique_ptr<vl_CCollectionCases> replaced;
     int32_t oldCaseCount = 0;
     int32_t importedCount = 0;
     // The names of the imported attributes, in the order of the results.
@@ -118,7 +167,8 @@ struct vl_CImportCasesCommand::SImpl {
     std::unique_ptr<vl_CCategorizationList> oldCategorizations;
     std::vector<std::pair<qel_CString, std::unique_ptr<qel_CProperty>>> oldAssignments;
     // The caption: whether the collection had a caption formula before the first run, and
-    // whether this import gave it the first attribute's.
+    // whether this import gave the collection one (the first attribute, or for cases that
+    // replace cases with a caption formula, that formula).
     vl_CCollectionAppearances* appearances = nullptr;
     bool captionKnown = false;
     bool hadCaption = false;
@@ -153,7 +203,7 @@ vl_CImportCasesCommand::vl_CImportCasesCommand(qel_MCommandOwner* target, vl_CCo
     if (r.IsReplaceExisting() || r.HasQuestions() || r.HasCategorizations())
         somethingToDo = true;
     if (undoable) {
-        mImpl->savedCases = CopyOf(collection.GetCases(), r.IsReplaceExisting());
+        mImpl->savedAttributes = AttributesCopyOf(collection.GetCases());
         mImpl->oldCaseCount = collection.GetCaseCount();
         if (r.HasNotes())
             collection.GetThing()->GetComment(mImpl->oldComment);
@@ -206,24 +256,38 @@ void vl_CImportCasesCommand::DoIt()
         collection.SetName(r.GetCollectionName());
     if (r.HasNotes())
         collection.GetThing()->SetComment(r.GetNotes());
-    if (r.IsReplaceExisting()) {
-        collection.RemoveCases(0, collection.GetCaseCount());
-        if (model != nullptr)
-            SyncAttributes(collection, *model, true, true);
-    }
+    // The caption is looked at before replaced cases leave: it lives in their columns. Each
+    // run finds the collection as the first did (undo gives it back as it was).
     const bool addsCases = cases != nullptr;
     vl_CCollectionAppearances* appearances = Appearances();
+    std::unique_ptr<vl_CFormula> oldCaption = appearances != nullptr ? appearances->GetCaptionFormula() : nullptr;
     if (appearances != nullptr && !mImpl->captionKnown) {
-        mImpl->hadCaption = appearances->GetCaptionFormula() != nullptr;
+        mImpl->hadCaption = oldCaption != nullptr;
         mImpl->captionKnown = true;
+    }
+    if (r.IsReplaceExisting()) {
+        // The replaced cases leave whole (their arrays move, with every column in the form
+        // it has), so that undo can give them back as they were.
+        mImpl->replaced = collection.TakeCases(0, collection.GetCaseCount());
+        if (!mImpl->savedAttributes)
+            mImpl->replaced.reset(); // nothing undoes the import
+        if (model != nullptr)
+            SyncAttributes(collection, *model, true);
     }
     if (cases) {
         std::unique_ptr<vl_CCaseDataNode> node = std::move(cases);
         collection.AdoptCases(node, 0);
     }
-    mImpl->setCaption = addsCases && appearances != nullptr && !mImpl->hadCaption;
-    if (mImpl->setCaption)
-        appearances->UseFirstAttributeAsCaption();
+    // New cases that replace cases with a caption keep the collection's caption; a
+    // collection without one takes the first attribute.
+    const bool keepsCaption = r.IsReplaceExisting() && oldCaption != nullptr;
+    mImpl->setCaption = addsCases && appearances != nullptr && (!mImpl->hadCaption || keepsCaption);
+    if (mImpl->setCaption) {
+        if (keepsCaption)
+            appearances->SetCaptionFormula(std::move(oldCaption));
+        else
+            appearances->UseFirstAttributeAsCaption();
+    }
     // Categorizations join the collection's (replacing those of the same name); the map
     // assigns them to attributes by name, and what an assignment replaces is kept for undo.
     mImpl->oldAssignments.clear();
@@ -306,14 +370,16 @@ void vl_CImportCasesCommand::UndoIt()
             mImpl->results->SetCases(std::move(taken));
         }
     }
-    if (mImpl->savedCases) {
-        SyncAttributes(collection, *mImpl->savedCases, true, false);
-        if (r.IsReplaceExisting() && mImpl->savedCases->GetCaseCount() > 0)
-            collection.InsertCasesFrom(*mImpl->savedCases, 0, 0, mImpl->savedCases->GetCaseCount(), 0);
-    }
+    if (mImpl->savedAttributes)
+        RestoreAttributes(collection, *mImpl->savedAttributes);
     vl_CCollectionAppearances* appearances = Appearances();
-    if (mImpl->setCaption && appearances != nullptr)
+    if (mImpl->replaced) {
+        // The replaced cases come back as they left, their caption columns with them.
+        collection.PutBackTakenCases(*mImpl->replaced, 0, 0);
+        mImpl->replaced.reset();
+    } else if (mImpl->setCaption && appearances != nullptr) {
         appearances->SetCaptionFormula(std::make_unique<vl_CFormula>());
+    }
 }
 
 void vl_CImportCasesCommand::RedoIt()

@@ -17,7 +17,10 @@ class vl_CImportResults;
 // that still has a default name ("Collection " and two more characters) the imported name.
 // Undo takes all of it back: the added cases and attributes go, replaced cases and removed
 // attributes return, categorizations, assignments, questions, name and comment are
-// restored. Categorizations or questions alone are something to do: they are undone with
+// restored. Undo gives the collection back as it was stored: replaced cases return in
+// their own arrays and order, every column in its form (appearance columns kept compact
+// stay so, caption columns keep their formula), and the attributes in their order with
+// their properties. Categorizations or questions alone are something to do: they are undone with
 // the import and mark the target changed. An import with nothing to do records
 // no undo step and does not mark the target changed.
 //
@@ -38,7 +41,8 @@ public:
     // The appearances of the collection's content (not owned; they must outlive the
     // command), given before Do: an import that adds cases to a collection without a
     // case-caption formula makes the first case attribute's name its caption, and undo
-    // takes that caption away again. Without them the command uses the appearances that
+    // takes that caption away again; cases that replace cases with a caption formula take
+    // that formula. Without them the command uses the appearances that
     // exist for the collection at each Do and Undo (vl_CCollectionAppearances::Of); a
     // collection that has none keeps its captions as they are.
     void SetAppearances(vl_CCollectionAppearances* appearances);

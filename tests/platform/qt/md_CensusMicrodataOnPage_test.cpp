@@ -281,7 +281,8 @@ protected:
 } // namespace
 
 // The whole road, twice: the second extract replaces the first one's cases in one undo
-// step; undo brings the first extract's document bytes back, redo the second's.
+// step; undo brings the first extract's document bytes back, redo the second's, again and
+// again, and the other document's bytes never change.
 TEST_F(MdCensusMicrodataOnPage, ImportsAnExtractThroughThePanelAsOneUndoStep)
 {
     const SOpened opened = Open();
@@ -291,6 +292,10 @@ TEST_F(MdCensusMicrodataOnPage, ImportsAnExtractThroughThePanelAsOneUndoStep)
     EXPECT_EQ(Shown(opened), "0 cases in collection | Get Data");
     EXPECT_TRUE(mServer.GetRequests().empty());
     CPageCommandDriver driver(*mApp, *opened.document, 1);
+    ASSERT_EQ(mApp->GetDocuments().size(), 2u);
+    ASSERT_NE(mApp->GetDocuments()[0], opened.document);
+    CPageCommandDriver otherDriver(*mApp, *mApp->GetDocuments()[0], 1);
+    const std::vector<uint8_t> other = otherDriver.Bytes();
     qel_CUndoHistory& history = opened.document->GetDocument().GetUndoHistory();
     const std::vector<uint8_t> empty = driver.Bytes();
 
@@ -340,16 +345,23 @@ TEST_F(MdCensusMicrodataOnPage, ImportsAnExtractThroughThePanelAsOneUndoStep)
     qel_CString redoText;
     history.GetUndoRedoTexts(undoText, redoText);
     EXPECT_EQ(std::string(undoText), "&Undo Import");
-    history.Undo();
-    EXPECT_EQ(Column(collection, "Age"), (std::vector<std::string>{"42", "35"}));
-    EXPECT_EQ(Column(collection, "Sex"), (std::vector<std::string>{"Male", "Female"}));
-    EXPECT_EQ(Categories(collection, "Sex"), (std::vector<std::string>{"Male", "Female"}));
-    EXPECT_EQ(std::string(opened.origin->GetRequestFileName()), "ext42");
-    EXPECT_EQ(opened.origin->GetRequestState(), vl_CConfigurationOrigin::kReceived);
-    history.Redo();
-    EXPECT_EQ(Column(collection, "Age"), (std::vector<std::string>{"30", "61", "77"}));
-    EXPECT_EQ(Categories(collection, "Sex"), (std::vector<std::string>{"Male"}));
-    EXPECT_EQ(std::string(opened.origin->GetRequestFileName()), "ext43");
+    const std::vector<uint8_t> second = driver.Bytes();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        history.Undo();
+        EXPECT_EQ(Column(collection, "Age"), (std::vector<std::string>{"42", "35"}));
+        EXPECT_EQ(Column(collection, "Sex"), (std::vector<std::string>{"Male", "Female"}));
+        EXPECT_EQ(Categories(collection, "Sex"), (std::vector<std::string>{"Male", "Female"}));
+        EXPECT_EQ(std::string(opened.origin->GetRequestFileName()), "ext42");
+        EXPECT_EQ(opened.origin->GetRequestState(), vl_CConfigurationOrigin::kReceived);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(first, driver.Bytes()), "") << "undo";
+        history.Redo();
+        EXPECT_EQ(Column(collection, "Age"), (std::vector<std::string>{"30", "61", "77"}));
+        EXPECT_EQ(Categories(collection, "Sex"), (std::vector<std::string>{"Male"}));
+        EXPECT_EQ(std::string(opened.origin->GetRequestFileName()), "ext43");
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(second, driver.Bytes()), "") << "redo";
+    }
+    EXPECT_EQ(CPageCommandDriver::DescribeDifference(other, otherDriver.Bytes()), "") << "the other document";
     EXPECT_FALSE(mApp->GetDocuments()[0]->GetDocument().GetUndoHistory().CanUndo()) << "the other document took no step";
     EXPECT_TRUE(mAlerts.texts.empty());
 }

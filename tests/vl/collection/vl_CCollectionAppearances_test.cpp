@@ -23,7 +23,9 @@
 #include "qel_HistoryOwner.h"
 #include "vl_CHomoCaseArray.h"
 #include "vl_CIconPtrHandler.h"
+#include "vl_CExtPtrHandlerRegistry.h"
 #include "vl_CIconRegistry.h"
+#include "vl_UNamedIcons.h"
 #include "vl_CollectionFormulaTestSupport.h"
 #include "vl_StringListsTestSupport.h"
 #include "vl_UCollectionRegistration.h"
@@ -117,6 +119,40 @@ TEST_F(VlCollectionAppearances, NewCasesFillTheGridRowByRow)
         EXPECT_EQ(appearances.GetCaptionText(i), qel_CString("a case"));
         EXPECT_EQ(appearances.GetIcon(i).GetResourceID(), defaultId);
         EXPECT_EQ(Pt(appearances.GetIconPosition(i)), XY(0, 0));
+    }
+}
+
+// While icon values have no handler (a program part that registers none), a value cannot
+// hold an icon: placing cases and setting an icon store none, and the copies made for the
+// values are freed (they were lost, as leak checking showed). Each test runs in a process
+// of its own under CTest, where nothing registered the handler before.
+class VlCollectionAppearancesWithoutIconValues : public VlCollectionAppearances {
+protected:
+    void SetUp() override
+    {
+        vl_RegisterEngineClasses();
+        vl_RegisterCollectionLayer();
+        vl_CollectionTest::RegisterFunctions();
+        texts.emplace(std::initializer_list<int16_t>{519, 577});
+        collection.AddAttribute(name, "name", 0);
+    }
+};
+
+TEST_F(VlCollectionAppearancesWithoutIconValues, PlacingAndSettingIconsStoreNoIcon)
+{
+    if (vl_CExtPtrHandlerRegistry::Get().IsRegistered(vl_UNamedIcons::kIconHandlerCode))
+        GTEST_SKIP() << "an earlier test of this process registered the icon handler";
+    AddCases(3);
+    appearances.SetIcon(1, qel_CIcon::FromPlatformIcon(std::make_shared<CSolidIcon>(0xFF2040FF), 65537, 0));
+    EXPECT_EQ(Origins(), (std::vector<XY>{{32, 24}, {88, 24}, {144, 24}}));
+    vl_CAttributeReference image;
+    ASSERT_TRUE(appearances.FindImage(image));
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(appearances.GetCaptionText(i), qel_CString("a case"));
+        vl_CDataElement value;
+        collection.GetValue(i, image, value, kUnitModeAsStored);
+        EXPECT_FALSE(value.IsExternalObject());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "vl_CNamespace.h"
 
 #include "vl_CAttrFormulaRegistry.h"
+#include "vl_CCaseDataNamespace.h"
 #include "vl_CCaseIterator.h"
 #include "vl_CCasesMovedNotification.h"
 #include "vl_CCategorization.h"
@@ -21,6 +22,7 @@
 #include "vl_ChainTestSupport.h"
 #include "vl_CollectionFormulaTestSupport.h"
 #include "qel_ExpectThrow.h"
+#include "qel_ObjectTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -517,6 +519,60 @@ TEST_F(VlCollection, TakeCasesMovesWholeArraysAndKeepsTheOrder)
         std::unique_ptr<vl_CCaseDataNode> back = std::move(taken);
         c.AdoptCases(back, 0);
         EXPECT_EQ(c.GetCaseCount(), 5);
+    }
+}
+
+// Cases taken out come back as they were: each array as it left (not merged into an array
+// of the same attributes), the order as it was (not array after array), a column that
+// computes its own cases with a formula no attribute of the collection has (as caption
+// columns do) still computing them, announced as one insertion at the place. Putting
+// back everything gives the collection's very bytes. Rows: the place and count of the
+// cases taken out.
+TEST_F(VlCollection, PutBackTakenCasesGivesTheCasesBackAsTheyWere)
+{
+    struct SRow {
+        int32_t first;
+        int32_t count;
+    };
+    // The cases x = 1, 10, 2, 3, 20: 1, 2, 3 in one array, 10, 20 (with y) in another, the
+    // second array's y computed by its own formula.
+    for (const SRow& row : std::vector<SRow>{{0, 5}, {0, 0}}) {
+        SCOPED_TRACE(row.count);
+        vl_CCollection c;
+        std::unique_ptr<vl_CCaseDataNode> h1 = MakeArray({"x"}, {{1}, {2}, {3}});
+        std::unique_ptr<vl_CCaseDataNode> h2 = MakeArray({"x", "y"}, {{10, 100}, {20, 200}});
+        vl_CAttributeReference ownY;
+        ASSERT_TRUE(h2->FindAttribute("y", ownY, false));
+        c.AdoptCases(h1, 1);
+        c.AdoptCases(h2, 1);
+        auto formula = std::make_unique<vl_CFormula>(std::unique_ptr<vl_CNamespace>(c.MakeNamespace()));
+        formula->TypeTextClassic("x*2");
+        ownY.GetAttribute()->SetFormula(std::move(formula));
+        vl_CCollectionOrder& order = c.GetOrder();
+        vl_CCaseDataNode* a = order.GetEntry(0).node;
+        vl_CCaseDataNode* b = order.GetEntry(3).node;
+        for (int32_t i = 0; i < 5; ++i)
+            order.SetEntry(i, std::vector<vl_CCollectionOrder::SEntry>{{a, 0}, {b, 0}, {a, 1}, {a, 2}, {b, 1}}[i]);
+        vl_CAttributeReference y;
+        ASSERT_TRUE(c.FindAttribute("y", y, false));
+        ASSERT_EQ(c.GetNumber(1, y), 20);
+        const qel_Bytes before = qel_WrittenBytes(c);
+        std::unique_ptr<vl_CCollectionCases> taken = c.TakeCases(row.first, row.count);
+        vl_CChainRecorder log(&c);
+        c.PutBackTakenCases(*taken, row.first, 4);
+        EXPECT_EQ(log.log, row.count > 0 ? vl_Log{"Ccin(" + std::to_string(row.first) + "," +
+                                                  std::to_string(row.count) + ";tag 4)"}
+                                         : vl_Log{});
+        EXPECT_EQ(taken->GetCaseCount(), 0);
+        EXPECT_EQ(taken->GetArrayCount(), 0);
+        EXPECT_EQ(c.GetCases().GetArrayCount(), 2) << "no array merged into another";
+        EXPECT_TRUE(qel_WrittenBytes(c) == before) << "the same bytes";
+        EXPECT_EQ(c.GetStorageCase(4).node->GetCaseCount(), 2);
+        // The column still computes its cases: a new x gives a new y.
+        vl_CAttributeReference x;
+        ASSERT_TRUE(c.FindAttribute("x", x, false));
+        c.SetNumber(4, x, 21);
+        EXPECT_EQ(c.GetNumber(4, y), 42);
     }
 }
 

@@ -6,6 +6,8 @@
 #include "qel_CPropertyList.h"
 #include "qel_HistoryOwner.h"
 #include "qel_ObjectTestSupport.h"
+#include "vl_CCaseDataNamespace.h"
+#include "vl_CCaseDataNotification.h"
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
 #include "vl_CCollection.h"
@@ -16,17 +18,33 @@
 #include "vl_CNamespace.h"
 #include "vl_CHomoCaseArray.h"
 #include "vl_CImportResults.h"
+#include "vl_CaseDataTestSupport.h"
 #include "vl_StringListsTestSupport.h"
 #include "vl_UCollectionRegistration.h"
 #include "vl_UEngineRegistration.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The first offset at which the bytes differ from those expected, with the byte counts;
+// empty when they are equal.
+std::string Describe(const qel_Bytes& actual, const qel_Bytes& expected)
+{
+    if (actual == expected)
+        return "";
+    const auto [a, e] = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    std::ostringstream out;
+    out << "bytes differ at offset " << (a - actual.begin()) << " of " << actual.size() << " (expected "
+        << expected.size() << ")";
+    return out.str();
+}
 
 class VlImportCasesCommand : public ::testing::Test {
 protected:
@@ -310,9 +328,117 @@ TEST_F(VlImportCasesCommand, ReplacingPutsTheOldCasesBackOnUndo)
     EXPECT_EQ(Numbers("kept"), (std::vector<double>{1, 2}));
 
     owner.history.Undo();
-    EXPECT_EQ(Attributes(), (std::vector<std::string>{"kept", "old"}));
+    EXPECT_EQ(Attributes(), (std::vector<std::string>{"old", "kept"})) << "the order the collection had";
     EXPECT_EQ(Numbers("old"), (std::vector<double>{100, 101, 102}));
     EXPECT_EQ(Numbers("kept"), (std::vector<double>{100, 101, 102}));
+}
+
+// Places the cases that come in without a place, as the collection's box does.
+class CPlacingBox : public qel_MReceiver {
+public:
+    CPlacingBox(vl_CCollection& collection, vl_CCollectionAppearances& appearances)
+        : mCollection(collection), mAppearances(appearances)
+    {
+        ListenTo(&collection, kNotifyCasesInserted);
+        ListenTo(&collection, kNotifySourcesChanged);
+    }
+    void ReceiveNotification(qel_CNotification& notification) override
+    {
+        const auto* cases = dynamic_cast<const vl_CCaseDataNotification*>(&notification);
+        if (notification.GetCode() == kNotifyCasesInserted && cases != nullptr)
+            mAppearances.PlaceUnplacedCases(cases->GetFirst(), cases->GetCount());
+        else
+            mAppearances.PlaceUnplacedCases(0, mCollection.GetCaseCount());
+    }
+
+private:
+    vl_CCollection& mCollection;
+    vl_CCollectionAppearances& mAppearances;
+};
+
+// A replacing import (a second extract into the same collection, a file imported again)
+// undoes to the very bytes the collection had, and redoes to those it had after the
+// import, twice over: the cases in their order, the display attributes in the forms they
+// were stored in (cases on the grid kept compact, a case the user moved with values of its
+// own), the case-caption formula, a categorical attribute with its categories and the
+// order of the attributes. The collection starts with a caption formula on "name", cases on
+// the grid and the categorical "eye"; the imports bring more cases, fewer, other
+// attributes, or meet a collection whose cases the user moved and sorted.
+TEST_F(VlImportCasesCaption, ReplacingUndoesAndRedoesToTheSameBytes)
+{
+    struct SRow {
+        const char* what;
+        std::vector<std::string> names;
+        int32_t cases;
+        bool moved;
+    };
+    const std::vector<SRow> rows = {
+        {"more cases", {"name", "height", "eye"}, 6, false},
+        {"fewer cases", {"name", "height", "eye"}, 2, false},
+        {"other attributes", {"age", "eye", "weight"}, 3, false},
+        {"a case moved by the user", {"height", "name"}, 5, true},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        vl_CCollection target;
+        target.SetName("Heights");
+        {
+            std::unique_ptr<vl_CCaseDataNode> node = Store({"name", "height", "eye"}, 4, 150);
+            target.AdoptCases(node, 0);
+        }
+        vl_CAttributeReference name;
+        vl_CAttributeReference height;
+        vl_CAttributeReference eye;
+        ASSERT_TRUE(target.FindAttribute("name", name, false));
+        ASSERT_TRUE(target.FindAttribute("height", height, false));
+        ASSERT_TRUE(target.FindAttribute("eye", eye, false));
+        const char* const names[] = {"Ann", "Bo", "Cy", "Di"};
+        const char* const eyes[] = {"blue", "brown", "blue", "green"};
+        for (int32_t i = 0; i < 4; ++i) {
+            target.SetValue(i, name, vl_StringCell(names[i]));
+            target.SetValue(i, eye, vl_StringCell(eyes[i]));
+        }
+        vl_CCategorization* colours = target.GetCategorizations().NewCategorization("Eyes");
+        for (const char* category : {"blue", "brown", "green"})
+            colours->AddCategory(category, false);
+        target.AssignCategorization(
+            eye, vl_CCategoryReference(&target.GetCategorizations(), target.GetCategorizations().FindIDByName("Eyes")));
+        vl_CCollectionAppearances appearances(target);
+        CPlacingBox box(target, appearances);
+        appearances.PlaceUnplacedCases(0, target.GetCaseCount());
+        auto caption = std::make_unique<vl_CFormula>(std::unique_ptr<vl_CNamespace>(target.MakeNamespace()));
+        caption->TypeTextClassic("name");
+        appearances.SetCaptionFormula(std::move(caption));
+        if (row.moved) {
+            appearances.SetOrigin(2, qel_CPoint(210, 140));
+            target.SortCases(height, false);
+        }
+        ASSERT_EQ(appearances.GetCaptionText(0), qel_CString(row.moved ? "Di" : "Ann"));
+        const qel_Bytes before = qel_WrittenBytes(target);
+        // The commands go before the collection and its appearances, as a document's do.
+        CHistoryOwner history;
+
+        std::unique_ptr<vl_CImportResults> results = Results(row.names, row.cases, 1);
+        results->SetReplaceExisting(true);
+        auto list = std::make_unique<vl_CCategorizationList>();
+        vl_CCategorization* imported = list->NewCategorization("Eyes");
+        imported->AddCategory("grey", false);
+        results->SetCategorizations(std::move(list));
+        results->SetCategorizationMap({{"eye", "Eyes"}});
+        auto* command = new vl_CImportCasesCommand(&history, target, std::move(results), true);
+        command->SetAppearances(&appearances);
+        ASSERT_TRUE(command->Do(true));
+        ASSERT_EQ(target.GetCaseCount(), row.cases);
+        const qel_Bytes after = qel_WrittenBytes(target);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            history.history.Undo();
+            EXPECT_EQ(Describe(qel_WrittenBytes(target), before), "") << "undo";
+            EXPECT_EQ(appearances.GetCaptionText(0), qel_CString(row.moved ? "Di" : "Ann"));
+            history.history.Redo();
+            EXPECT_EQ(Describe(qel_WrittenBytes(target), after), "") << "redo";
+        }
+    }
 }
 
 TEST_F(VlImportCasesCommand, SetsTheCommentFromTheNotes)
