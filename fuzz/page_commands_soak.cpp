@@ -100,13 +100,22 @@ int main(int argc, char** argv)
     const char* const samples[] = {"Plant Heights.qro", "Town Weather.qro", "Reaction Times.qro"};
     // QUARLO_SOAK_EVERY_STEP=1 makes every step the driver has (those whose undo is not
     // exact yet among them), for what long use of them all keeps on the heap.
-    const std::vector<CPageCommandDriver::EStep> steps = qEnvironmentVariableIntValue("QUARLO_SOAK_EVERY_STEP") == 1
-                                                             ? CPageCommandDriver::AllSteps()
-                                                             : CPageCommandDriver::ExactSteps();
+    // Otherwise the runs take the exact steps and the case steps in turn.
+    const bool everyStep = qEnvironmentVariableIntValue("QUARLO_SOAK_EVERY_STEP") == 1;
+    const std::vector<std::vector<CPageCommandDriver::EStep>> stepSets =
+        everyStep ? std::vector<std::vector<CPageCommandDriver::EStep>>{CPageCommandDriver::AllSteps()}
+                  : std::vector<std::vector<CPageCommandDriver::EStep>>{CPageCommandDriver::ExactSteps(),
+                                                                        CPageCommandDriver::CaseSteps()};
     // Differences fail the run only when asked (QUARLO_SOAK_STRICT=1): longer runs than
     // the unit test's still meet commands whose undo is not exact yet, and they are
     // reported; a sanitizer's abort, an alert or the heap past its ceiling always fail.
     const bool strict = qEnvironmentVariableIntValue("QUARLO_SOAK_STRICT") == 1;
+    // The runs take seeds 7000, 7001, ... (QUARLO_SOAK_FIRST_SEED sets the first, for a
+    // run that goes on where another stopped); a seed always meets the same sample and
+    // set of steps.
+    const int firstSeed = qEnvironmentVariableIsSet("QUARLO_SOAK_FIRST_SEED")
+                              ? std::max(7000, qEnvironmentVariableIntValue("QUARLO_SOAK_FIRST_SEED"))
+                              : 7000;
     int failures = 0;
     int differences = 0;
     int runs = 0;
@@ -122,7 +131,8 @@ int main(int argc, char** argv)
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         };
         while (elapsed() < seconds && failures == 0 && (!strict || differences == 0)) {
-            const std::string sample = samples[runs % 3];
+            const int k = firstSeed - 7000 + runs;
+            const std::string sample = samples[k % 3];
             const std::filesystem::path file =
                 std::filesystem::path(QUARLO_RESOURCE_DIR) / "Sample Documents" / sample;
             CVelmoraDoc* document = app.OpenDocument(QString::fromStdString(file.string()));
@@ -131,9 +141,10 @@ int main(int argc, char** argv)
                 std::cerr << "page_commands_soak: " << sample << " did not open\n";
                 return 1;
             }
-            const auto seed = static_cast<uint32_t>(7000 + runs);
+            const auto seed = static_cast<uint32_t>(7000 + k);
             CPageCommandDriver driver(app, *document, seed);
             const int alertsBefore = alerts.count;
+            const std::vector<CPageCommandDriver::EStep>& steps = stepSets[static_cast<size_t>(k / 3) % stepSets.size()];
             const std::string difference = driver.MakeUndoAndRedo(30, steps);
             // An alert fails the run: the steps that led to it are shown.
             if (alerts.count > alertsBefore) {
@@ -142,7 +153,9 @@ int main(int argc, char** argv)
                     std::cerr << "  " << line << '\n';
             }
             if (!difference.empty()) {
-                std::cerr << "page_commands_soak: " << sample << " seed " << seed << ": " << difference << '\n';
+                std::cerr << "page_commands_soak: " << sample << " seed " << seed << " ("
+                          << (steps.size() == CPageCommandDriver::CaseSteps().size() && !everyStep ? "case" : "exact")
+                          << " steps): " << difference << '\n';
                 ++differences;
             }
             document->GetDocument().SetChanged(false);

@@ -207,7 +207,8 @@ void vl_CDeleteCasesCommand::DoIt()
 {
     if (mCollection == nullptr)
         return;
-    mCollection->RemoveCasesInSet(mIndices);
+    mTaken.clear();
+    mCollection->RemoveCasesInSet(mIndices, mTaken);
     mCollection->ClearSelection();
 }
 
@@ -217,10 +218,11 @@ void vl_CDeleteCasesCommand::UndoIt()
         return;
     mCollection->ClearSelection();
     // Back into their arrays and places, so that the collection is stored as it was.
-    if (mCollection->PutBackCases(*mDeleted, mPlaces, vl_UCaseCommandKinds::kRedone)) {
+    if (mCollection->PutBackCases(*mDeleted, mPlaces, vl_UCaseCommandKinds::kRedone, mTaken)) {
         mCollection->SetSelection(mIndices);
         return;
     }
+    mTaken.clear();
     // The collection changed since in a way the places do not fit (not by the undo
     // history's order): indices that still fit go back where they were, the others follow
     // one after another at the end, each with its own values (the copy holds them grouped
@@ -257,7 +259,8 @@ void vl_CDeleteCasesCommand::RedoIt()
         return;
     qel_CIndexSet existing = mIndices;
     existing.RemoveRange(mCollection->GetCaseCount(), qel_CIndexSet::kLargestIndex);
-    mCollection->RemoveCasesInSet(existing);
+    mTaken.clear();
+    mCollection->RemoveCasesInSet(existing, mTaken);
     mCollection->ClearSelection();
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class vl_CCaseDataHolder;
 class vl_CCaseDataNode;
 class vl_CCollection;
 class vl_CCollectionCases;
@@ -105,11 +106,12 @@ private:
 // that undo and redo stay right whatever a client reorders later. Neither node nor
 // collection is owned. A node without a collection upstream deletes nothing.
 //
-// Do deletes the cases and clears the selection. Undo puts the copies back where they were,
-// each into the array and place of the store it left, so that the collection is stored as
-// before (indices past the current end, when the store changed otherwise meanwhile, go one
-// after another at the end), and selects them. Redo
-// deletes the stored indices that still exist. Main thread only.
+// Do deletes the cases and clears the selection; an array of the store that goes with its
+// last case is kept by the command. Undo puts the kept arrays back and the copies of the
+// other cases where they were, each into the array and place of the store it left, so that
+// the collection is stored as before, and selects them (indices past the current end, when
+// the store changed otherwise meanwhile, go one after another at the end, from the
+// copies). Redo deletes the stored indices that still exist. Main thread only.
 class vl_CDeleteCasesCommand : public qel_CCommand {
 public:
     // kind: kClear, kCut, kDragOut, or any other for a plain delete; it chooses the texts.
@@ -130,6 +132,8 @@ private:
     std::unique_ptr<vl_CCollectionCases> mDeleted;
     // Where the deleted cases stood in the collection's store.
     std::vector<vl_CCollectionCases::SPlace> mPlaces;
+    // The arrays of the store that went whole with the deletion, kept as they were for undo.
+    std::vector<std::unique_ptr<vl_CCaseDataHolder>> mTaken;
 };
 
 // Adds count empty cases to a node's collection before the case at a node index (turned

@@ -684,6 +684,19 @@ void vl_CCollection::RemoveCasesInSet(const qel_CIndexSet& set)
     if (set.IsEmpty())
         return;
     mCases->RemoveCasesInSet(set);
+    AnnounceRemovedSet(set);
+}
+
+void vl_CCollection::RemoveCasesInSet(const qel_CIndexSet& set, std::vector<std::unique_ptr<vl_CCaseDataHolder>>& taken)
+{
+    if (set.IsEmpty())
+        return;
+    mCases->RemoveCasesInSet(set, taken);
+    AnnounceRemovedSet(set);
+}
+
+void vl_CCollection::AnnounceRemovedSet(const qel_CIndexSet& set)
+{
     qel_CChangeBatchScope batch(IsSuspended() ? nullptr : this);
     vl_UIndexSetWalk::ForEachRun(set, true, [&](int32_t first, int32_t count) {
         Announce(kNotifyCasesRemoved, first, count);
@@ -691,9 +704,10 @@ void vl_CCollection::RemoveCasesInSet(const qel_CIndexSet& set)
 }
 
 bool vl_CCollection::PutBackCases(const vl_CCollectionCases& copy,
-                                  const std::vector<vl_CCollectionCases::SPlace>& places, int32_t tag)
+                                  const std::vector<vl_CCollectionCases::SPlace>& places, int32_t tag,
+                                  std::vector<std::unique_ptr<vl_CCaseDataHolder>>& taken)
 {
-    if (!mCases->PutBackCases(copy, places, tag))
+    if (!mCases->PutBackCases(copy, places, tag, taken))
         return false;
     qel_CChangeBatchScope batch(IsSuspended() ? nullptr : this);
     size_t k = 0;

@@ -224,10 +224,14 @@ public:
     // Removed from the store in one pass; then, in one change batch, 'Ccrm' for each run of
     // the set from the last to the first, as removing them run by run would announce.
     void RemoveCasesInSet(const qel_CIndexSet& set) override;
-    // Undoes RemoveCasesInSet exactly (vl_CCollectionCases::PutBackCases), then announces
-    // the cases inserted, run by run; false, with nothing changed or announced, as it.
+    // The same, handing the arrays that go whole over to taken
+    // (vl_CCollectionCases::RemoveCasesInSet).
+    void RemoveCasesInSet(const qel_CIndexSet& set, std::vector<std::unique_ptr<vl_CCaseDataHolder>>& taken);
+    // Undoes RemoveCasesInSet with taken exactly (vl_CCollectionCases::PutBackCases), then
+    // announces the cases inserted, run by run; false, with nothing changed or announced,
+    // as it.
     bool PutBackCases(const vl_CCollectionCases& copy, const std::vector<vl_CCollectionCases::SPlace>& places,
-                      int32_t tag);
+                      int32_t tag, std::vector<std::unique_ptr<vl_CCaseDataHolder>>& taken);
     void Clear() override;
     // 'Csch' (0, 1) in a change batch (always).
     void NotifyStructureChanged();
@@ -258,6 +262,8 @@ private:
     void ComputeStaleFormulaValues() const;
     // A range notification unless suspended; while suspended the selection alone is told.
     void Announce(uint32_t code, int32_t first, int32_t count, int32_t extra2 = 0);
+    // 'Ccrm' for each run of the set, from the last to the first, in one change batch.
+    void AnnounceRemovedSet(const qel_CIndexSet& set);
     void AnnounceAttribute(uint32_t code, const vl_CAttributeReference& ref);
     // The values of the attribute changed: the name dependency registry hears of it, and
     // its walk marks the formulas that use them.

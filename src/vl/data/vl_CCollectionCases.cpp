@@ -442,6 +442,18 @@ void vl_CCollectionCases::RemoveCases(int32_t first, int32_t count)
 
 void vl_CCollectionCases::RemoveCasesInSet(const qel_CIndexSet& positions)
 {
+    RemoveCasesIn(positions, nullptr);
+}
+
+void vl_CCollectionCases::RemoveCasesInSet(const qel_CIndexSet& positions,
+                                           std::vector<std::unique_ptr<vl_CCaseDataHolder>>& taken)
+{
+    RemoveCasesIn(positions, &taken);
+}
+
+void vl_CCollectionCases::RemoveCasesIn(const qel_CIndexSet& positions,
+                                        std::vector<std::unique_ptr<vl_CCaseDataHolder>>* taken)
+{
     if (positions.IsEmpty())
         return;
     const int32_t n = GetCaseCount();
@@ -450,8 +462,11 @@ void vl_CCollectionCases::RemoveCasesInSet(const qel_CIndexSet& positions)
                                 std::to_string(positions.GetLast()) + " outside the " + std::to_string(n) +
                                 " cases");
     if (positions.GetCount() == n) {
-        for (const std::unique_ptr<vl_CCaseDataHolder>& array : mArrays)
+        for (std::unique_ptr<vl_CCaseDataHolder>& array : mArrays) {
             DetachArray(*array);
+            if (taken != nullptr)
+                taken->push_back(std::move(array));
+        }
         mArrays.clear();
         mOrder.Clear();
         return;
@@ -463,11 +478,12 @@ void vl_CCollectionCases::RemoveCasesInSet(const qel_CIndexSet& positions)
         const vl_CCollectionOrder::SEntry& entry = entries[static_cast<size_t>(i)];
         removed[entry.node].push_back(entry.index);
     });
+    // The arrays that go whole, in their order among the arrays.
+    std::vector<vl_CCaseDataHolder*> whole;
     for (auto& [node, indices] : removed) {
         auto* array = const_cast<vl_CCaseDataHolder*>(static_cast<const vl_CCaseDataHolder*>(node));
         if (static_cast<int32_t>(indices.size()) >= array->GetCaseCount()) {
-            DetachArray(*array);
-            DeleteArray(array);
+            whole.push_back(array);
             continue;
         }
         std::sort(indices.begin(), indices.end());
@@ -477,20 +493,39 @@ void vl_CCollectionCases::RemoveCasesInSet(const qel_CIndexSet& positions)
         else
             array->RemoveCasesInSet(local);
     }
+    std::sort(whole.begin(), whole.end(),
+              [this](const vl_CCaseDataHolder* a, const vl_CCaseDataHolder* b) { return IndexOfArray(a) < IndexOfArray(b); });
+    for (vl_CCaseDataHolder* array : whole) {
+        DetachArray(*array);
+        if (taken != nullptr) {
+            const auto k = static_cast<size_t>(IndexOfArray(array));
+            taken->push_back(std::move(mArrays[k]));
+            mArrays.erase(mArrays.begin() + static_cast<std::ptrdiff_t>(k));
+        } else {
+            DeleteArray(array);
+        }
+    }
     mOrder.RemoveEntriesInSet(positions);
 }
 
 namespace {
-// Whether an attribute of the list or of its sub-lists computes its values.
-bool HasFormulaAttribute(const vl_CAttributeList& list)
+// The columns of the list and of its sub-lists that compute their values, in order.
+void CollectComputedColumns(const vl_CAttributeList& list, std::vector<vl_CCaseAttribute*>& columns)
 {
-    for (auto it = list.Begin(); it != list.End(); ++it) {
-        const vl_CAttribute* attribute = *it;
-        if (attribute->HasFormula() ||
-            (attribute->GetSubAttributes() != nullptr && HasFormulaAttribute(*attribute->GetSubAttributes())))
-            return true;
+    for (auto position = list.Begin(); position != list.End(); ++position) {
+        vl_CAttribute* attribute = *position;
+        if (vl_CCaseAttribute* column = attribute->AsCaseAttribute(); column != nullptr && column->HasFormula())
+            columns.push_back(column);
+        if (const vl_CAttributeList* sub = attribute->GetSubAttributes())
+            CollectComputedColumns(*sub, columns);
     }
-    return false;
+}
+
+std::vector<vl_CCaseAttribute*> ComputedColumnsOf(const vl_CCaseDataHolder& array)
+{
+    std::vector<vl_CCaseAttribute*> columns;
+    CollectComputedColumns(*array.GetConstAttributeList(), columns);
+    return columns;
 }
 } // namespace
 
@@ -498,17 +533,32 @@ std::vector<vl_CCollectionCases::SPlace> vl_CCollectionCases::GetPlaces(const qe
 {
     std::vector<SPlace> places;
     const int32_t n = GetCaseCount();
+    std::unordered_map<int32_t, int32_t> taken;
     vl_UIndexSetWalk::ForEachAscending(positions, [&](int32_t i) {
         if (i < 0 || i >= n)
             return;
         const vl_CCollectionOrder::SEntry entry = mOrder.GetEntry(i);
-        places.push_back(SPlace{i, IndexOfArray(entry.node), entry.index});
+        places.push_back(SPlace{i, IndexOfArray(entry.node), entry.index, false, {}});
+        ++taken[places.back().array];
     });
+    for (SPlace& place : places) {
+        const vl_CCaseDataHolder& array = *GetArray(place.array);
+        place.wholeArray = taken[place.array] == array.GetCaseCount();
+        // An array that goes whole keeps its values itself.
+        if (place.wholeArray)
+            continue;
+        for (const vl_CCaseAttribute* column : ComputedColumnsOf(array)) {
+            SPlace::SComputed computed;
+            column->GetValue(place.index, computed.value);
+            computed.stale = column->IsStale(place.index);
+            place.computed.push_back(std::move(computed));
+        }
+    }
     return places;
 }
 
 bool vl_CCollectionCases::PutBackCases(const vl_CCollectionCases& copy, const std::vector<SPlace>& places,
-                                       int32_t tag)
+                                       int32_t tag, std::vector<std::unique_ptr<vl_CCaseDataHolder>>& taken)
 {
     if (places.empty())
         return true;
@@ -521,33 +571,78 @@ bool vl_CCollectionCases::PutBackCases(const vl_CCollectionCases& copy, const st
         return places[a].array != places[b].array ? places[a].array < places[b].array
                                                   : places[a].index < places[b].index;
     });
-    if (copy.GetCaseCount() != static_cast<int32_t>(places.size()) || HasFormulaAttribute(*GetConstAttributeList()))
+    if (copy.GetCaseCount() != static_cast<int32_t>(places.size()))
         return false;
-    // Each array gets back as many cases as it lost, so that an index fits when the
-    // array's cases before it are back: its count then, at least.
-    std::vector<int32_t> counts(mArrays.size());
-    for (size_t a = 0; a < mArrays.size(); ++a)
-        counts[a] = mArrays[a]->GetCaseCount();
+    // The arrays as they stood: those handed over take their old positions again
+    // (ascending, so that each lands where it was).
+    std::vector<vl_CCaseDataHolder*> layout;
+    for (const std::unique_ptr<vl_CCaseDataHolder>& array : mArrays)
+        layout.push_back(array.get());
+    std::vector<int32_t> returning;
     for (size_t rank = 0; rank < byArray.size(); ++rank) {
         const SPlace& place = places[byArray[rank]];
-        if (place.array < 0 || place.array >= GetArrayCount() || place.index < 0 ||
+        if (!place.wholeArray || (!returning.empty() && returning.back() == place.array))
+            continue;
+        if (returning.size() >= taken.size() || place.array < 0 ||
+            place.array > static_cast<int32_t>(layout.size()))
+            return false;
+        layout.insert(layout.begin() + place.array, taken[returning.size()].get());
+        returning.push_back(place.array);
+    }
+    if (returning.size() != taken.size())
+        return false;
+    // Each array gets back as many cases as it lost, so that an index fits when the
+    // array's cases before it are back: its count then, at least. An array handed over
+    // has its cases: its places name each of them once.
+    std::vector<int32_t> counts(layout.size());
+    for (size_t a = 0; a < layout.size(); ++a)
+        counts[a] = std::find(returning.begin(), returning.end(), static_cast<int32_t>(a)) != returning.end()
+                        ? 0
+                        : layout[a]->GetCaseCount();
+    for (size_t rank = 0; rank < byArray.size(); ++rank) {
+        const SPlace& place = places[byArray[rank]];
+        if (place.array < 0 || place.array >= static_cast<int32_t>(layout.size()) || place.index < 0 ||
             place.index > counts[static_cast<size_t>(place.array)])
             return false;
         ++counts[static_cast<size_t>(place.array)];
+        if (place.wholeArray)
+            continue;
         const vl_SCaseReference source = copy.GetStorageCase(static_cast<int32_t>(rank));
         int32_t pairs = 0;
         if (source.node == nullptr ||
-            !vl_CHomoCaseArray::MatchNodeAttributes(*mArrays[static_cast<size_t>(place.array)], *source.node, pairs))
+            !vl_CHomoCaseArray::MatchNodeAttributes(*layout[static_cast<size_t>(place.array)], *source.node, pairs))
             return false;
     }
-    // The arrays first, ascending: an index names the case's place once those before it
-    // in its array are back, and the entries of the later cases of the array move up.
+    for (const int32_t a : returning)
+        if (counts[static_cast<size_t>(a)] != layout[static_cast<size_t>(a)]->GetCaseCount())
+            return false;
+    // The arrays handed over come back first, as they went: each collection attribute
+    // reads its column there again, and the columns keep their formulas.
+    for (size_t k = 0; k < returning.size(); ++k) {
+        SyncFromArray(*GetAttributeList(), *taken[k]->GetConstAttributeList(), true, true);
+        mArrays.insert(mArrays.begin() + returning[k], std::move(taken[k]));
+    }
+    taken.clear();
+    // Then the cases of the other arrays, ascending: an index names the case's place once
+    // those before it in its array are back, and the entries of the later cases of the
+    // array move up.
     for (size_t rank = 0; rank < byArray.size(); ++rank) {
         const SPlace& place = places[byArray[rank]];
+        if (place.wholeArray)
+            continue;
         vl_CCaseDataHolder& array = *mArrays[static_cast<size_t>(place.array)];
         const vl_SCaseReference source = copy.GetStorageCase(static_cast<int32_t>(rank));
         mOrder.ShiftIndices(&array, place.index, 1);
         array.InsertCasesFrom(*source.node, source.index, place.index, 1, tag);
+        // The copy holds no computed values: the case takes back those it had.
+        const std::vector<vl_CCaseAttribute*> computed = ComputedColumnsOf(array);
+        if (computed.size() != place.computed.size())
+            continue;
+        for (size_t k = 0; k < computed.size(); ++k) {
+            computed[k]->SetValue(place.index, place.computed[k].value);
+            if (place.computed[k].stale)
+                computed[k]->InvalidateValues(place.index, 1);
+        }
     }
     // Then the order, ascending by position.
     for (const SPlace& place : places)
@@ -740,10 +835,10 @@ void vl_CCollectionCases::AddArray(std::unique_ptr<vl_CCaseDataHolder> array, bo
     AppendArray(std::move(array), false);
 }
 
-void vl_CCollectionCases::AppendArray(std::unique_ptr<vl_CCaseDataHolder> array, bool keepOwnFormulas)
+void vl_CCollectionCases::AppendArray(std::unique_ptr<vl_CCaseDataHolder> array, bool keepFormulas)
 {
     const int32_t n = array->GetCaseCount();
-    SyncFromArray(*GetAttributeList(), *array->GetConstAttributeList(), n > 0, keepOwnFormulas);
+    SyncFromArray(*GetAttributeList(), *array->GetConstAttributeList(), n > 0, keepFormulas);
     if (n == 0)
         return;
     vl_CCaseDataHolder* kept = array.get();
@@ -787,7 +882,7 @@ void vl_CCollectionCases::CopyFromHomoCaseArray(vl_CCaseDataHolder& array, bool 
 }
 
 void vl_CCollectionCases::SyncFromArray(vl_CAttributeList& target, const vl_CAttributeList& source,
-                                        bool addReferences, bool keepOwnFormulas)
+                                        bool addReferences, bool keepFormulas)
 {
     // The target's attributes by name, the first of a name as FindByDisplayName finds it:
     // a wide import looks each name up once, not once per attribute before it.
@@ -822,16 +917,16 @@ void vl_CCollectionCases::SyncFromArray(vl_CAttributeList& target, const vl_CAtt
         vl_MCollectionAttribute* collected = vl_AsCollectionAttribute(mirror);
         if (addReferences && collected != nullptr && !collected->HasSource(model->GetOwner())) {
             const vl_CAttributeReference column(const_cast<vl_CAttributeList*>(&source), model);
-            // Bound as it is, a column keeps a formula of its own that the store's attribute
-            // lacks (a caption column computes its holder's captions); AddSource would make
-            // it a plain column.
-            if (keepOwnFormulas && !mirror->HasFormula())
+            // Bound as it is, a column keeps the formula it has, one of its own that the
+            // store's attribute lacks included (a caption column computes its holder's
+            // captions); AddSource would make it a plain column.
+            if (keepFormulas)
                 collected->vl_MCollectionAttribute::AddSource(column);
             else
                 collected->AddSource(column);
         }
         if (model->GetSubAttributes() != nullptr && mirror->GetSubAttributes() != nullptr)
-            SyncFromArray(*mirror->GetSubAttributes(), *model->GetSubAttributes(), addReferences, keepOwnFormulas);
+            SyncFromArray(*mirror->GetSubAttributes(), *model->GetSubAttributes(), addReferences, keepFormulas);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "vl_CCaseDataSource.h"
 #include "vl_CCollectionOrder.h"
+#include "vl_CDataElement.h"
 #include "vl_MCaseCollector.h"
 
 #include <memory>
@@ -94,26 +95,44 @@ public:
     void RemoveCases(int32_t first, int32_t count) override;
     // The same for the positions of the set, in one pass.
     void RemoveCasesInSet(const qel_CIndexSet& positions) override;
+    // RemoveCasesInSet that hands each array going with its last case over to taken (in
+    // their order among the arrays), detached from the store's attributes but whole, with
+    // its cases, columns and formulas, rather than deleting it.
+    void RemoveCasesInSet(const qel_CIndexSet& positions, std::vector<std::unique_ptr<vl_CCaseDataHolder>>& taken);
     // Where a case stands: its position in the order, the position of its array among the
     // store's arrays and its index in that array.
     struct SPlace {
         int32_t position = 0;
         int32_t array = 0;
         int32_t index = 0;
+        // Every case of the array is among the positions: removing them takes the array.
+        bool wholeArray = false;
+        // What each column of the array that computes its values (a formula, a caption)
+        // held for the case, in the order of the array's columns: the cached value and
+        // whether it waited to be computed.
+        struct SComputed {
+            vl_CDataElement value;
+            bool stale = false;
+        };
+        std::vector<SComputed> computed;
     };
-    // The places of the cases at the positions, ascending; positions outside the cases
-    // are left out.
+    // The places of the cases at the positions, ascending, with their computed values;
+    // positions outside the cases are left out.
     std::vector<SPlace> GetPlaces(const qel_CIndexSet& positions) const;
-    // Gives back the cases that RemoveCasesInSet took from the places, with their values
-    // from copy, the store the copying constructor made of them before (its cases grouped
-    // by array, ascending within each): each goes back into its own array at its old index
-    // and into the order at its old position, so that the store stands as it did, the runs
-    // of its order and its columns' forms included. False, with nothing changed, when the
-    // places no longer fit the store: an array went with its last case, the arrays are not
-    // as many, or an index lies past its array's end; and for a store with an attribute
-    // that computes its values (a formula, a caption), whose cases put back this way came
-    // back with a missing computed value. Throws as InsertCasesFrom does.
-    bool PutBackCases(const vl_CCollectionCases& copy, const std::vector<SPlace>& places, int32_t tag);
+    // Gives back the cases that RemoveCasesInSet (the form that hands over arrays) took
+    // from the places, so that the store stands as it did, the runs of its order and its
+    // columns' forms included: each array it handed over (taken, which this empties) goes
+    // back to its old position among the arrays, as it was; every other case goes back into
+    // its own array at its old index with its values from copy, the store the copying
+    // constructor made of the cases before (grouped by array, ascending within each), and
+    // with the computed values the places kept (current or stale, as they were); then each
+    // case takes its old position in the order.
+    // False, with nothing changed, when the places no longer fit the store: the arrays
+    // are not as many, an index lies past its array's end, an array has other attributes
+    // than the case's, or the arrays taken are not those the places name. Throws as
+    // InsertCasesFrom does.
+    bool PutBackCases(const vl_CCollectionCases& copy, const std::vector<SPlace>& places, int32_t tag,
+                      std::vector<std::unique_ptr<vl_CCaseDataHolder>>& taken);
     // Removes the cases at positions first .. first + count - 1 as RemoveCases does and
     // answers a store that holds them, in their order: the columns of an array all of
     // whose cases are taken move to a new array of that store (nothing is copied; the old
@@ -176,13 +195,17 @@ private:
     // attributes, each copying its model's names, flags and properties.
     void CopyStructureToArray(vl_CCaseDataHolder& array, vl_CAttributeList& target, const vl_CAttributeList& source,
                               bool topLevelFilter) const;
-    // With keepOwnFormulas, a column bound to a store attribute without formula keeps the
-    // formula it has (else it turns into a plain column with its values).
+    // With keepFormulas, each column is bound as it is, its formula (or none) kept: an
+    // array given back had the formulas it had before, and a caption column keeps the
+    // formula the store's attribute lacks. Without it, a column bound to an attribute
+    // without formula turns into a plain column with its values.
     void SyncFromArray(vl_CAttributeList& target, const vl_CAttributeList& source, bool addReferences,
-                       bool keepOwnFormulas = false);
+                       bool keepFormulas = false);
+    // RemoveCasesInSet, handing the arrays that go whole to taken when it is given.
+    void RemoveCasesIn(const qel_CIndexSet& positions, std::vector<std::unique_ptr<vl_CCaseDataHolder>>* taken);
     // The array joins the store's, apart from the others, its cases appended to the order;
     // an array without cases gives its attributes only.
-    void AppendArray(std::unique_ptr<vl_CCaseDataHolder> array, bool keepOwnFormulas);
+    void AppendArray(std::unique_ptr<vl_CCaseDataHolder> array, bool keepFormulas);
     void MergeArrayInto(vl_CCaseDataHolder& target, std::unique_ptr<vl_CCaseDataHolder>& array);
     // Every collection attribute forgets its column in the array.
     void DetachArray(const vl_CCaseDataHolder& array);

@@ -8,6 +8,7 @@
 #include "qel_CUndoHistory.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CGraphFrame.h"
+#include "vl_CTableFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -37,12 +38,13 @@ std::vector<CPageCommandDriver::EStep> Steps()
 
 const std::vector<CPageCommandDriver::EStep> kSteps = Steps();
 
-// The sets of steps each seeded run makes: the exact steps, then the typing steps alone.
+// The sets of steps each seeded run makes: the exact steps, the typing steps alone, then
+// new and deleted cases among the others.
 std::vector<std::vector<CPageCommandDriver::EStep>> StepSets()
 {
     if (std::getenv("QUARLO_UNDO_STEPS") != nullptr)
         return {kSteps};
-    return {kSteps, CPageCommandDriver::TypingSteps()};
+    return {kSteps, CPageCommandDriver::TypingSteps(), CPageCommandDriver::CaseSteps()};
 }
 
 // QUARLO_UNDO_SEEDS sets how many seeds each sample runs (a longer run by hand).
@@ -417,5 +419,57 @@ TEST_F(CPageCommandUndoTest, FramesClearedTogetherUndoToTheirBytes)
         Close(*document);
     }
     EXPECT_EQ(CPageCommandDriver::DescribeDifference(otherBytes, otherDriver.Bytes()), "");
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Cases deleted from the case table's context menu, as the user deletes them (one case, a
+// few apart with the first and the last shown, every case by Select All Cases): undone,
+// the bytes right before the command; redone, those right after it; twice over. Plant
+// Heights' collection computes its captions by a formula, which nothing reads while the box
+// is collapsed: the cases come back with the captions they had. Another document stays
+// open all along and never changes.
+TEST_F(CPageCommandUndoTest, DeletedCasesUndoToTheirBytes)
+{
+    struct Pair {
+        const char* sample;
+        const char* other;
+    };
+    // Town Weather's table lies beyond the window as opened.
+    const Pair pairs[] = {{"Plant Heights.qro", "Town Weather.qro"}, {"Reaction Times.qro", "Plant Heights.qro"}};
+    const std::vector<std::vector<int32_t>> deletions = {{0}, {3}, {0, 2, 5}, {1, 2, 3}, {}};
+    for (const Pair& pair : pairs) {
+        CVelmoraDoc* other = OpenSample(pair.other);
+        ASSERT_NE(other, nullptr);
+        CPageCommandDriver otherDriver(*mApp, *other, 1);
+        const std::vector<uint8_t> otherBytes = otherDriver.Bytes();
+        for (const std::vector<int32_t>& rows : deletions) {
+            SCOPED_TRACE(std::string(pair.sample) + ", " + std::to_string(rows.size()) + " rows from " +
+                         (rows.empty() ? std::string("none") : std::to_string(rows.front())));
+            CVelmoraDoc* document = OpenSample(pair.sample);
+            ASSERT_NE(document, nullptr);
+            CPageCommandDriver driver(*mApp, *document, 1);
+            uint32_t table = 0;
+            bdl_COverlapFrameContainer& page =
+                dynamic_cast<vl_CContainerContent&>(document->GetDocument().GetContent()).GetPage();
+            for (bdl_CComponentFrame* f = page.GetFirstFrame(); f != nullptr; f = page.GetFrameAfter(f))
+                if (dynamic_cast<vl_CTableFrame*>(f) != nullptr && table == 0)
+                    table = f->GetComponentReference().GetComponentID();
+            ASSERT_NE(table, 0u);
+            ASSERT_TRUE(driver.DeleteCasesOf(table, rows)) << Log(driver);
+            const std::vector<uint8_t> before = driver.GetBytesBeforeCommand();
+            const std::vector<uint8_t> after = driver.Bytes();
+            ASSERT_NE(before, after);
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(round);
+                EXPECT_EQ(driver.UndoAll(1), 1);
+                EXPECT_EQ(CPageCommandDriver::DescribeDifference(before, driver.Bytes()), "");
+                EXPECT_EQ(driver.RedoAll(1), 1);
+                EXPECT_EQ(CPageCommandDriver::DescribeDifference(after, driver.Bytes()), "");
+            }
+            Close(*document);
+        }
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(otherBytes, otherDriver.Bytes()), "");
+        Close(*other);
+    }
     EXPECT_TRUE(mAlerts.texts.empty());
 }

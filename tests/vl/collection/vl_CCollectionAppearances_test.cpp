@@ -1,6 +1,6 @@
 // The appearances of a collection's cases by case index: placing new cases on the grid with
 // the default icon and caption, the default case icon, caption formulas, the finders and
-// indices outside the collection.
+// indices outside the collection, and deleted cases given back with their captions.
 #include "vl_CCollectionAppearances.h"
 
 #include "vl_CFormula.h"
@@ -17,6 +17,10 @@
 #include "vl_CCollection.h"
 #include "vl_CCollectionCases.h"
 #include "vl_CAttributeList.h"
+#include "vl_CCaseCommands.h"
+#include "vl_CCategorization.h"
+#include "vl_CCategorizationList.h"
+#include "qel_HistoryOwner.h"
 #include "vl_CHomoCaseArray.h"
 #include "vl_CIconPtrHandler.h"
 #include "vl_CExtPtrHandlerRegistry.h"
@@ -388,5 +392,119 @@ TEST_F(VlCollectionAppearances, UnplacedCasesTakeTheNextCellsInOrder)
     for (const int32_t i : {1, 2, 4}) {
         EXPECT_EQ(appearances.GetCaptionText(i), qel_CString("a case")) << i;
         EXPECT_EQ(Pt(appearances.GetIconPosition(i)), XY(0, 0)) << i;
+    }
+}
+
+// Deleting cases and undoing gives the collection back byte for byte, with every caption
+// and computed value it showed; redoing gives the bytes right after the deletion; twice
+// over. Rows: the collection's kind (plain, a caption formula, formulas of one case and of
+// all cases, a categorical attribute, cases in two holders) by the cases deleted (first,
+// last and between, a run, the first alone, the last alone, every case).
+TEST_F(VlCollectionAppearances, DeletedCasesUndoToTheirBytesAndCaptions)
+{
+    struct SKind {
+        const char* name;
+        bool caption;
+        const char* formula;
+        bool categorized;
+        bool twoHolders;
+    };
+    const SKind kinds[] = {
+        {"plain", false, nullptr, false, false},
+        {"a caption formula", true, nullptr, false, false},
+        {"a formula of the case", true, "2*x", false, false},
+        {"a formula of all cases", false, "x-mean(x)+caseIndex", false, false},
+        {"a categorical attribute", true, nullptr, true, false},
+        {"two holders", true, nullptr, false, true},
+        {"two holders and a formula", true, "x*x", true, true},
+    };
+    const std::vector<std::vector<int32_t>> deletions = {
+        {0, 3, 4, 9}, {5, 6, 7}, {0}, {9}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}};
+    for (const SKind& kind : kinds) {
+        for (const std::vector<int32_t>& deleted : deletions) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + std::to_string(deleted.size()) + " cases from " +
+                         std::to_string(deleted.front()));
+            vl_CCollection cases;
+            vl_CCollectionAppearances shown(cases);
+            vl_CAttributeReference label;
+            vl_CAttributeReference x;
+            vl_CAttributeReference size;
+            cases.AddAttribute(label, "label", 0);
+            cases.AddAttribute(x, "x", 0);
+            cases.AddAttribute(size, "size", 0);
+            const char* const sizes[] = {"S", "M", "L"};
+            const int32_t first = kind.twoHolders ? 6 : 10;
+            cases.InsertCases(0, first, 0);
+            for (int32_t i = 0; i < first; ++i) {
+                cases.SetValue(i, label, Text("case" + std::to_string(i)));
+                cases.SetNumber(i, x, 3 * i - 4);
+                cases.SetValue(i, size, Text(sizes[i % 3]));
+            }
+            if (kind.twoHolders) {
+                auto block = std::make_unique<vl_CHomoCaseArray>();
+                vl_CAttributeReference blockLabel;
+                vl_CAttributeReference blockX;
+                block->AddAttribute(blockLabel, "label", 0);
+                block->AddAttribute(blockX, "x", 0);
+                block->InsertCases(0, 4, 0);
+                for (int32_t k = 0; k < 4; ++k) {
+                    block->SetValue(k, blockLabel, Text("more" + std::to_string(k)));
+                    block->SetNumber(k, blockX, 0.5 * k);
+                }
+                std::unique_ptr<vl_CCaseDataNode> node = std::move(block);
+                cases.AddSourceNode(node, false, 0);
+                ASSERT_EQ(cases.GetCases().GetArrayCount(), 2);
+            }
+            shown.PlaceNewCases(0, cases.GetCaseCount(), qel_CPoint(kNaN, kNaN));
+            if (kind.caption)
+                shown.UseFirstAttributeAsCaption();
+            if (kind.formula != nullptr)
+                vl_CollectionTest::SetAttributeFormula(cases, "computed", kind.formula);
+            if (kind.categorized) {
+                cases.GetCategorizations().NewCategorization("Sizes")->SetCategoriesFromText("S, M, L", ',');
+                cases.AssignCategorization(size, vl_CCategoryReference(&cases.GetCategorizations(), 0));
+            }
+            // A few cases moved round, so that the order is not the holders' own.
+            cases.GetCases().GetOrder().Rotate(0, 2, cases.GetCaseCount());
+            const auto shownValues = [&] {
+                std::vector<std::string> texts;
+                const vl_CAttributeReference computed = vl_CollectionTest::FindAttribute(cases, "computed");
+                for (int32_t i = 0; i < cases.GetCaseCount(); ++i) {
+                    std::string row = std::string(shown.GetCaptionText(i));
+                    for (const vl_CAttributeReference* ref : std::vector<const vl_CAttributeReference*>{&label, &x, &size, &computed}) {
+                        if (!ref->IsBound())
+                            continue;
+                        vl_CDataElement value;
+                        cases.GetValue(i, *ref, value, 0);
+                        qel_CString text;
+                        value.GetString(text);
+                        row += "|" + (value.IsNumeric() ? std::to_string(value.GetReal()) : std::string(text));
+                    }
+                    texts.push_back(row);
+                }
+                return texts;
+            };
+            const std::vector<std::string> values = shownValues();
+            const qel_Bytes stored = qel_WrittenBytes(cases);
+            qel_CIndexSet set;
+            set.SetEndValue(-1);
+            for (const int32_t i : deleted)
+                set.Add(i);
+            CHistoryOwner owner;
+            ASSERT_TRUE((new vl_CDeleteCasesCommand(&owner, cases, set, 0))->Do(true));
+            ASSERT_EQ(cases.GetCaseCount(), 10 - static_cast<int32_t>(deleted.size()));
+            const qel_Bytes after = qel_WrittenBytes(cases);
+            const std::vector<std::string> left = shownValues();
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(round);
+                // The bytes first: nothing has read the captions of the cases put back.
+                owner.history.Undo();
+                EXPECT_EQ(qel_WrittenBytes(cases), stored);
+                EXPECT_EQ(shownValues(), values);
+                owner.history.Redo();
+                EXPECT_EQ(qel_WrittenBytes(cases), after);
+                EXPECT_EQ(shownValues(), left);
+            }
+        }
     }
 }

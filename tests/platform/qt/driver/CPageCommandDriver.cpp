@@ -88,10 +88,11 @@ private:
     qel_MMouseSource* mPrevious = nullptr;
 };
 
-void SendMouse(QWidget& widget, QEvent::Type type, QPointF local, Qt::MouseButton button)
+void SendMouse(QWidget& widget, QEvent::Type type, QPointF local, Qt::MouseButton button,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-    QMouseEvent event(type, local, widget.mapToGlobal(local), button, buttons, Qt::NoModifier);
+    QMouseEvent event(type, local, widget.mapToGlobal(local), button, buttons, modifiers);
     QApplication::sendEvent(&widget, &event);
 }
 
@@ -122,10 +123,10 @@ void Type(QWidget& widget, const std::string& text)
     }
 }
 
-// A click that does not move: the button is up for any tracker the press starts. A click
-// where the one before was, sooner than the double-click interval, would make a double
-// click: it waits the interval out first.
-void Click(QWidget& widget, QPointF at)
+// A click that does not move (with the keys of the modifiers held): the button is up for
+// any tracker the press starts. A click where the one before was, sooner than the
+// double-click interval, would make a double click: it waits the interval out first.
+void Click(QWidget& widget, QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     static QPointF last;
     static QElapsedTimer since;
@@ -136,9 +137,9 @@ void Click(QWidget& widget, QPointF at)
     last = at;
     since.start();
     CPathMouse still({});
-    SendMouse(widget, QEvent::MouseMove, at, Qt::NoButton);
-    SendMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    SendMouse(widget, QEvent::MouseButtonRelease, at, Qt::LeftButton);
+    SendMouse(widget, QEvent::MouseMove, at, Qt::NoButton, modifiers);
+    SendMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton, modifiers);
+    SendMouse(widget, QEvent::MouseButtonRelease, at, Qt::LeftButton, modifiers);
     QApplication::processEvents();
 }
 
@@ -307,6 +308,12 @@ std::vector<CPageCommandDriver::EStep> CPageCommandDriver::ExactSteps()
 {
     return {EStep::kNewComponent, EStep::kClear,        EStep::kMove,      EStep::kNewAttribute,
             EStep::kAssignAxis,   EStep::kValueEdit,    EStep::kFormula};
+}
+
+std::vector<CPageCommandDriver::EStep> CPageCommandDriver::CaseSteps()
+{
+    return {EStep::kMove,    EStep::kNewAttribute, EStep::kValueEdit,
+            EStep::kFormula, EStep::kNewCases,     EStep::kDeleteCases};
 }
 
 std::vector<CPageCommandDriver::EStep> CPageCommandDriver::TypingSteps()
@@ -759,9 +766,13 @@ bool CPageCommandDriver::NewCases()
     QPointF at = CellCenter(body, qel_STableCell(0, cases));
     if (at.y() > shown.bottom - 2)
         at = CellCenter(body, qel_STableCell(0, 0));
-    // The right-click targets the table (and brings it to the front) first.
+    // The right-click targets the table (and brings it to the front) first. The press of
+    // a right-click chooses what it is on as a click would (the cases rather than the
+    // table's attributes): a first right-click, whose menu closes, chooses it before the
+    // bytes before the command are taken.
     Click(window, at);
     SendKey(window, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    ChooseInContextMenu(window, at.toPoint(), QString());
     Commanding();
     if (!ChooseInContextMenu(window, at.toPoint(), QStringLiteral("New Cases...")))
         return false;
@@ -779,15 +790,73 @@ bool CPageCommandDriver::DeleteCases()
     const int32_t cases = table->GetTableComponent()->GetTableContent().GetModel().GetSharedLayout().GetCaseCount();
     if (cases == 0)
         return false;
-    const qel_CTableView& rows = *table->GetTableView()->GetRowHeaderView();
-    const qel_STableCell cell(0, Draw(0, std::min(cases, 6) - 1));
-    QWidget& window = mDocument.GetFrame()->GetView().GetPage();
-    const QPointF at = CellCenter(rows, cell);
-    Click(window, at);
-    Commanding();
-    if (!ChooseInContextMenu(window, at.toPoint(), QStringLiteral("Delete Case")))
+    // One case, a few cases apart (the first and the last shown among them), or every case.
+    const int32_t shown = std::min(cases, 6);
+    std::vector<int32_t> rows;
+    switch (Draw(0, 3)) {
+    case 0:
+    case 1:
+        rows.push_back(Draw(0, shown - 1));
+        break;
+    case 2:
+        for (int32_t row = 0; row < shown; ++row)
+            if (row == 0 || row == shown - 1 || Draw(0, 2) == 0)
+                rows.push_back(row);
+        break;
+    default:
+        break;
+    }
+    return DeleteCasesOf(table->GetComponentReference().GetComponentID(), rows);
+}
+
+bool CPageCommandDriver::DeleteCasesOf(uint32_t tableID, const std::vector<int32_t>& rows)
+{
+    vl_CTableFrame* table = nullptr;
+    for (vl_CTableFrame* frame : TablesWithSource(mDocument))
+        if (frame->GetComponentReference().GetComponentID() == tableID)
+            table = frame;
+    if (table == nullptr)
         return false;
-    Note("delete case " + std::to_string(cell.row) + " of " + FrameName(*table));
+    const qel_CTableView& header = *table->GetTableView()->GetRowHeaderView();
+    const qel_CRect visible = header.GetFrameInCanvas();
+    const vl_CCaseTableSharedLayout& layout = table->GetTableComponent()->GetTableContent().GetModel().GetSharedLayout();
+    QWidget& window = mDocument.GetFrame()->GetView().GetPage();
+    for (const int32_t row : rows) {
+        if (row < 0 || row >= layout.GetCaseCount())
+            return false;
+        const QPointF at = CellCenter(header, qel_STableCell(0, row));
+        if (at.y() < visible.top + 2 || at.y() > visible.bottom - 2 || !window.rect().contains(at.toPoint()))
+            return false;
+    }
+    // A frame in front may cover the rows: the table is brought to the front by its bar.
+    const qel_CRect bar = table->GetFrameInCanvas();
+    Click(window, QPointF(bar.left + 8, bar.top - 7));
+    std::string named;
+    QPointF menuAt;
+    if (rows.empty()) {
+        // Every case: Select All Cases from the menu of the first row, which the click on
+        // it chose.
+        menuAt = CellCenter(header, qel_STableCell(0, 0));
+        Click(window, menuAt);
+        if (!ChooseInContextMenu(window, menuAt.toPoint(), QStringLiteral("Select All Cases")))
+            return false;
+        named = "every case";
+    } else {
+        // The first row by a click, the others added with Ctrl held.
+        for (size_t k = 0; k < rows.size(); ++k) {
+            menuAt = CellCenter(header, qel_STableCell(0, rows[k]));
+            Click(window, menuAt, k == 0 ? Qt::NoModifier : Qt::ControlModifier);
+            named += (k == 0 ? "" : ",") + std::to_string(rows[k]);
+        }
+        named = (rows.size() == 1 ? "case " : "cases ") + named;
+    }
+    Commanding();
+    // The item is named by the number of cases selected.
+    const QString item = rows.size() == 1 ? QStringLiteral("Delete Case") : QStringLiteral("Delete Cases");
+    if (!ChooseInContextMenu(window, menuAt.toPoint(), item))
+        return false;
+    QApplication::processEvents();
+    Note("delete " + named + " of " + FrameName(*table));
     return true;
 }
 

@@ -52,13 +52,20 @@ public:
     // added, then undone, still loses the case table's attribute selection (seen once in
     // five seeds of each sample, step by step).
     // The others still leave the page changed after their undo or redo among other steps (a new
-    // component of any tool, and a box sized by its size box, are exact on their own): deleted
-    // cases of a collection with a computed attribute (the samples' caption) come back in
-    // another stored order; runs with a new slider, test or estimate are redone to other
-    // bytes. A slider moved by its bar changes size, a collapsed
+    // component of any tool, and a box sized by its size box, are exact on their own): runs
+    // with a new slider, test or estimate are redone to other bytes. A slider moved by its bar changes size, a collapsed
     // box moved by its face takes a place that later undone steps change back, and an attribute
     // without values dropped on an axis is redone to other bytes.
     static std::vector<EStep> ExactSteps();
+    // New and deleted cases (one case, several, every case) among the exact steps that
+    // work on the sample's own components: moves, new attributes, typed values and
+    // formulas. Not with axes assigned: a graph whose axes an attribute was assigned to may
+    // show less than its data (an attribute replaced on an axis keeps the range), and cases
+    // put back by an undo then grow the axes to them, as any new cases do; an attribute
+    // without values on an axis is stored in another form once new empty cases came and
+    // went. Nor with new components and clears, whose seeds here meet two graphs cleared
+    // together and undone to other bytes.
+    static std::vector<EStep> CaseSteps();
     // Typed values and formulas.
     static std::vector<EStep> TypingSteps();
     static std::string StepName(EStep step);
@@ -80,6 +87,12 @@ public:
     // point; false when the shelf has no such tool.
     bool NewComponentWith(qel_FourCC tool, double x, double y);
     bool MoveFrameOf(uint32_t componentID, double dx, double dy);
+    // Deletes cases from the context menu of the rows of the case table of the component of
+    // the id, as the user does: the first of the rows clicked, the others added with Ctrl
+    // held; with no rows, every case, chosen by Select All Cases. False when the table is
+    // not on the page, a row is not shown whole in the window, or the menu offers no such
+    // item.
+    bool DeleteCasesOf(uint32_t tableID, const std::vector<int32_t>& rows);
 
     // Makes steps of the given kinds (all when empty) until count were made (a kind the
     // page cannot serve now is passed over), at most count * 20 tries.
