@@ -12,9 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -79,48 +82,78 @@ protected:
     }
 };
 
+// The seeded runs, one test for each set of steps and sample, so that they run side by side.
+class CPageCommandSeededTest : public CPageCommandUndoTest,
+                               public ::testing::WithParamInterface<std::tuple<size_t, size_t>> {
+protected:
+    // The set of steps this test makes; none when a run by hand names fewer sets.
+    std::vector<std::vector<CPageCommandDriver::EStep>> Sets() const
+    {
+        std::vector<std::vector<CPageCommandDriver::EStep>> sets = StepSets();
+        const size_t set = std::get<0>(GetParam());
+        if (set >= sets.size())
+            return {};
+        return {sets[set]};
+    }
+    const char* Sample() const { return kSamples[std::get<1>(GetParam())]; }
+};
+
+const char* const kStepSetNames[] = {"ExactSteps", "TypingSteps", "CaseSteps"};
+
+std::string SeededTestName(const ::testing::TestParamInfo<std::tuple<size_t, size_t>>& info)
+{
+    std::string sample = kSamples[std::get<1>(info.param)];
+    sample = sample.substr(0, sample.find('.'));
+    sample.erase(std::remove(sample.begin(), sample.end(), ' '), sample.end());
+    return std::string(kStepSetNames[std::get<0>(info.param)]) + "_" + sample;
+}
+
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(StepSets, CPageCommandSeededTest,
+                         ::testing::Combine(::testing::Range<size_t>(0, std::size(kStepSetNames)),
+                                            ::testing::Range<size_t>(0, std::size(kSamples))),
+                         SeededTestName);
 
 // Each step alone: one undo gives back the bytes right before its command, one redo those
 // after it.
-TEST_F(CPageCommandUndoTest, EachStepUndoesAndRedoesToItsBytes)
+TEST_P(CPageCommandSeededTest, EachStepUndoesAndRedoesToItsBytes)
 {
     const int seeds = Seeds(3);
-    for (const std::vector<CPageCommandDriver::EStep>& steps : StepSets()) {
-        for (const char* sample : kSamples) {
-            for (int seed = 1; seed <= seeds; ++seed) {
-                SCOPED_TRACE(std::string(sample) + " seed " + std::to_string(seed) + ", " +
-                             std::to_string(steps.size()) + " kinds of step");
-                CVelmoraDoc* document = OpenSample(sample);
-                ASSERT_NE(document, nullptr);
-                CPageCommandDriver driver(*mApp, *document, static_cast<uint32_t>(seed));
-                qel_CUndoHistory& history = document->GetDocument().GetUndoHistory();
-                for (int made = 0; made < 25; ++made) {
-                    const int32_t done = history.GetRedoPosition();
-                    if (driver.MakeRandom(1, steps) == 0)
-                        break;
-                    // Nothing is being typed between steps: a mark left behind would keep every
-                    // later step in the history (the limit never passes a mark).
-                    EXPECT_EQ(history.GetMarkCount(), 0) << Log(driver);
-                    // A step that made no command (a value typed over the same value) has
-                    // nothing of its own to undo.
-                    if (history.GetRedoPosition() <= done || !history.CanUndo())
-                        continue;
-                    const std::vector<uint8_t> after = driver.Bytes();
-                    driver.UndoAll(1);
-                    std::string difference = CPageCommandDriver::DescribeDifference(driver.GetBytesBeforeCommand(),
-                                                                                    driver.Bytes());
-                    EXPECT_TRUE(difference.empty()) << "undo of the last step:\n" << Log(driver) << difference;
-                    if (!difference.empty())
-                        break;
-                    driver.RedoAll(1);
-                    difference = CPageCommandDriver::DescribeDifference(after, driver.Bytes());
-                    EXPECT_TRUE(difference.empty()) << "redo of the last step:\n" << Log(driver) << difference;
-                    if (!difference.empty())
-                        break;
-                }
-                Close(*document);
+    for (const std::vector<CPageCommandDriver::EStep>& steps : Sets()) {
+        const char* sample = Sample();
+        for (int seed = 1; seed <= seeds; ++seed) {
+            SCOPED_TRACE(std::string(sample) + " seed " + std::to_string(seed) + ", " +
+                         std::to_string(steps.size()) + " kinds of step");
+            CVelmoraDoc* document = OpenSample(sample);
+            ASSERT_NE(document, nullptr);
+            CPageCommandDriver driver(*mApp, *document, static_cast<uint32_t>(seed));
+            qel_CUndoHistory& history = document->GetDocument().GetUndoHistory();
+            for (int made = 0; made < 25; ++made) {
+                const int32_t done = history.GetRedoPosition();
+                if (driver.MakeRandom(1, steps) == 0)
+                    break;
+                // Nothing is being typed between steps: a mark left behind would keep every
+                // later step in the history (the limit never passes a mark).
+                EXPECT_EQ(history.GetMarkCount(), 0) << Log(driver);
+                // A step that made no command (a value typed over the same value) has
+                // nothing of its own to undo.
+                if (history.GetRedoPosition() <= done || !history.CanUndo())
+                    continue;
+                const std::vector<uint8_t> after = driver.Bytes();
+                driver.UndoAll(1);
+                std::string difference = CPageCommandDriver::DescribeDifference(driver.GetBytesBeforeCommand(),
+                                                                                driver.Bytes());
+                EXPECT_TRUE(difference.empty()) << "undo of the last step:\n" << Log(driver) << difference;
+                if (!difference.empty())
+                    break;
+                driver.RedoAll(1);
+                difference = CPageCommandDriver::DescribeDifference(after, driver.Bytes());
+                EXPECT_TRUE(difference.empty()) << "redo of the last step:\n" << Log(driver) << difference;
+                if (!difference.empty())
+                    break;
             }
+            Close(*document);
         }
     }
 }
@@ -128,22 +161,23 @@ TEST_F(CPageCommandUndoTest, EachStepUndoesAndRedoesToItsBytes)
 // A whole run undone gives back the opened bytes and redone the bytes it ended with. The
 // clicks that chose targets brought frames to the front, which is no command: the frames
 // are put back in their stacking, as clicks would, before each comparison.
-TEST_F(CPageCommandUndoTest, ARunUndoesToTheOpenedBytesAndRedoesToTheLast)
+TEST_P(CPageCommandSeededTest, ARunUndoesToTheOpenedBytesAndRedoesToTheLast)
 {
     struct Run {
         const char* sample;
         uint32_t seed;
     };
     std::vector<Run> runs;
-    for (const char* sample : kSamples)
-        for (int seed = 1; seed <= Seeds(3); ++seed)
-            runs.push_back({sample, static_cast<uint32_t>(1000 + seed)});
+    for (int seed = 1; seed <= Seeds(3); ++seed)
+        runs.push_back({Sample(), static_cast<uint32_t>(1000 + seed)});
     // Seeds of the long run that once came back changed: in 7030 the page ended scrolled,
     // and the frames were stored where the scrolled window showed them; in 7039 a formula
     // redone in a column the table no longer showed was stored without its values.
-    runs.push_back({"Plant Heights.qro", 7030});
-    runs.push_back({"Plant Heights.qro", 7039});
-    for (const std::vector<CPageCommandDriver::EStep>& steps : StepSets()) {
+    if (std::string(Sample()) == "Plant Heights.qro") {
+        runs.push_back({Sample(), 7030});
+        runs.push_back({Sample(), 7039});
+    }
+    for (const std::vector<CPageCommandDriver::EStep>& steps : Sets()) {
         for (const Run& run : runs) {
             SCOPED_TRACE(std::string(run.sample) + " seed " + std::to_string(run.seed) + ", " +
                          std::to_string(steps.size()) + " kinds of step");
