@@ -751,7 +751,7 @@ bool CPageCommandDriver::NewCases()
     vl_CTableFrame* table = tables[static_cast<size_t>(Draw(0, static_cast<int>(tables.size()) - 1))];
     const qel_CTableView& body = *table->GetTableView()->GetBodyView();
     const int count = Draw(1, 3);
-    WhenModal([count](QWidget& modal) {
+    const QPointer<QTimer> answer = WhenModal([count](QWidget& modal) {
         if (auto* entry = qobject_cast<QInputDialog*>(&modal)) {
             entry->setTextValue(QString::number(count));
             entry->accept();
@@ -774,9 +774,12 @@ bool CPageCommandDriver::NewCases()
     SendKey(window, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
     ChooseInContextMenu(window, at.toPoint(), QString());
     Commanding();
-    if (!ChooseInContextMenu(window, at.toPoint(), QStringLiteral("New Cases...")))
-        return false;
+    const bool chosen = ChooseInContextMenu(window, at.toPoint(), QStringLiteral("New Cases..."));
     QApplication::processEvents();
+    // A dialog that never came leaves its answer waiting, which must not answer a later one.
+    delete answer.data();
+    if (!chosen)
+        return false;
     Note("new cases (" + std::to_string(count) + ") in " + FrameName(*table));
     return true;
 }
