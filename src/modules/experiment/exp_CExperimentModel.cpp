@@ -112,7 +112,7 @@ void exp_CExperimentModel::AttachToCollection(vl_CCaseDataNode* collection)
         ListenTo(collection, kNotifyCasesInserted);
 }
 
-void exp_CExperimentModel::SourceRenamed(const vl_COperand& operand)
+void exp_CExperimentModel::SourceRenamed(const vl_COperand& operand, const std::string& oldName)
 {
     vl_CCollection* cases = GetCases();
     if (cases == nullptr)
@@ -133,11 +133,39 @@ void exp_CExperimentModel::SourceRenamed(const vl_COperand& operand)
         cases->RenameAttribute(attribute, name);
         renamed = true;
     }
-    // Menus of sources follow the names.
     const std::vector<SSource> sources = ListSources();
-    if (renamed || std::any_of(sources.begin(), sources.end(), [&](const SSource& source) {
-            return source.value != nullptr && source.value->GetOperand() == &operand;
-        }))
+    const auto isRenamed = [&](const SSource& source) {
+        return source.value != nullptr && source.value->GetOperand() == &operand;
+    };
+    // The collection's name follows its sources' names, unless the user has named it
+    // otherwise: a name of the user's own is never overwritten.
+    // (A model read from a file finds its box among the sources' document's components.)
+    if (mComponent.IsEmpty() && !mSources.empty())
+        if (bdl_CContainerInterface* container = bdl_CContainerInterface::Get()) {
+            const uint32_t owner = mSources.front().GetOwnerID();
+            for (bdl_CComponent* c = container->GetFirstComponent(owner); c != nullptr;
+                 c = container->GetNextComponent(owner, c))
+                if (auto* box = dynamic_cast<vl_CCollectionComponent*>(c);
+                    box != nullptr && box->GetCollectionContent() != nullptr &&
+                    &box->GetCollectionContent()->GetCollection() == cases)
+                    mComponent = bdl_CComponentReference(c);
+        }
+    if (!oldName.empty() && !mComponent.IsEmpty() && std::any_of(sources.begin(), sources.end(), isRenamed)) {
+        std::vector<std::string> before;
+        for (const SSource& source : sources)
+            if (!source.name.empty())
+                before.emplace_back(isRenamed(source) ? oldName : std::string(source.name.c_str()));
+        qel_CString current;
+        cases->GetName(current);
+        // It keeps its suffix while that stays unique.
+        if (std::string suffix; IsNameMadeFrom(current.c_str(), before, suffix)) {
+            const qel_CString made = MakeCollectionName(mComponent, suffix);
+            if (made != current)
+                cases->SetName(made);
+        }
+    }
+    // Menus of sources follow the names.
+    if (renamed || std::any_of(sources.begin(), sources.end(), isRenamed))
         Notify(kNotifyExpSourcesChanged);
 }
 
@@ -352,7 +380,27 @@ qel_CString exp_CExperimentModel::NameWithSuffix(const std::string& suffix) cons
     return qel_CString(("Experiment" + suffix + (names.empty() ? "" : " with " + names)).c_str());
 }
 
-qel_CString exp_CExperimentModel::MakeCollectionName(const bdl_CComponentReference& collection) const
+bool exp_CExperimentModel::IsNameMadeFrom(const std::string& name, const std::vector<std::string>& sourceNames,
+                                          std::string& suffix)
+{
+    // "Experiment", then nothing or a suffix " 2", " 3" ..., then " with " and the names.
+    std::string names;
+    for (const std::string& source : sourceNames)
+        names += (names.empty() ? "" : ", ") + source;
+    const std::string head = "Experiment";
+    const std::string tail = names.empty() ? "" : " with " + names;
+    if (name.size() < head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    suffix = name.substr(head.size(), name.size() - head.size() - tail.size());
+    if (suffix.empty())
+        return true;
+    return suffix.size() >= 2 && suffix[0] == ' ' && suffix[1] != '0' &&
+           std::all_of(suffix.begin() + 1, suffix.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+qel_CString exp_CExperimentModel::MakeCollectionName(const bdl_CComponentReference& collection,
+                                                     const std::string& suffix) const
 {
     // A name is taken when another component bears it, or another collection (whose name
     // may differ from its component's), in the user's collation, ignoring case.
@@ -378,11 +426,15 @@ qel_CString exp_CExperimentModel::MakeCollectionName(const bdl_CComponentReferen
         }
         return false;
     };
+    if (!suffix.empty()) {
+        if (qel_CString kept = NameWithSuffix(suffix); !taken(kept))
+            return kept;
+    }
     qel_CString name = NameWithSuffix("");
-    std::string suffix = " 1";
+    std::string next = " 1";
     while (taken(name)) {
-        qel_UTextUtilities::IncrementNameSuffix(suffix, " ");
-        name = NameWithSuffix(suffix);
+        qel_UTextUtilities::IncrementNameSuffix(next, " ");
+        name = NameWithSuffix(next);
     }
     return name;
 }
@@ -1394,7 +1446,7 @@ void exp_CExperimentModel::ReceiveNotification(qel_CNotification& notification)
     } else if (code == kNotifyGlobalValueRenamed) {
         const auto* renamed = dynamic_cast<const vl_CGlobalValueScope::CNotification*>(&notification);
         if (renamed != nullptr && renamed->GetValue() != nullptr)
-            SourceRenamed(*renamed->GetValue());
+            SourceRenamed(*renamed->GetValue(), renamed->GetOldName());
     } else if (code == kNotifyCasesInserted) {
         if (const auto* inserted = dynamic_cast<const vl_CCaseDataNotification*>(&notification))
             CasesInserted(*inserted);

@@ -118,7 +118,8 @@ public:
     // The default name made unique among the names of the other components of the
     // collection's document: "Experiment", else "Experiment 2", "Experiment 3" ... (with the
     // sources' names after).
-    qel_CString MakeCollectionName(const bdl_CComponentReference& collection) const;
+    // A suffix given ("" or " 2", " 3" ...) is tried first.
+    qel_CString MakeCollectionName(const bdl_CComponentReference& collection, const std::string& suffix = {}) const;
     // The collection's action (its title bar button and Rerandomize's place): "Turn
     // Experiment On" or "Turn Experiment Off", which MakeCases carries out when the user
     // asks (resetCancel), showing a stop alert with the reason when a run cannot start.
@@ -287,6 +288,10 @@ private:
     };
     std::vector<SSource> ListSources() const;
     qel_CString NameWithSuffix(const std::string& suffix) const;
+    // Whether the name is one MakeCollectionName makes from sources of these names, with
+    // whichever suffix it took to be unique (given back in suffix).
+    static bool IsNameMadeFrom(const std::string& name, const std::vector<std::string>& sourceNames,
+                               std::string& suffix);
     vl_CCollection* GetCases() const;
     void SetRunState(int32_t state);
     bool StartRun(int32_t& message);
@@ -310,7 +315,9 @@ private:
     void GuaranteeAttributes(int32_t kind, bool removeStale);
     void EndWith(const char* reason);
     void CasesInserted(const vl_CCaseDataNotification& inserted);
-    void SourceRenamed(const vl_COperand& operand);
+    // A source's value took another name: the attributes named after it follow, and so does
+    // the collection while it bears the name made from the sources' old names.
+    void SourceRenamed(const vl_COperand& operand, const std::string& oldName);
     // The Time attribute shows the decimals that its interval needs (GetTimeDecimals).
     void SetTimeFormat();
     std::vector<vl_CMeterInterface*> RunInterfaces() const;

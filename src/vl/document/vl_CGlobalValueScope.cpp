@@ -141,11 +141,13 @@ void vl_CGlobalValueScope::ReceiveNotification(qel_CNotification& notification)
     case kNotifyNameChanged: {
         // The operand has moved its name dependencies to the new name itself
         // (vl_COperand::StoreName); here only the key follows.
+        std::string oldName;
         if (held->first != value->GetName()) {
+            oldName = held->first;
             mValues.erase(held);
             Hold(*value);
         }
-        CNotification renamed(kNotifyGlobalValueRenamed, value);
+        CNotification renamed(kNotifyGlobalValueRenamed, value, std::move(oldName));
         Broadcast(renamed);
         break;
     }

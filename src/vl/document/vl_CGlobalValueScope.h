@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class vl_COperand;
 
@@ -34,11 +35,17 @@ class vl_CGlobalValueScope : public vl_MGlobalValueScope, public qel_MReceiver {
 public:
     class CNotification : public qel_CNotification {
     public:
-        CNotification(uint32_t code, vl_COperand* value) : qel_CNotification(code), mValue(value) {}
+        CNotification(uint32_t code, vl_COperand* value, std::string oldName = {})
+            : qel_CNotification(code), mValue(value), mOldName(std::move(oldName))
+        {
+        }
         vl_COperand* GetValue() const { return mValue; }
+        // For 'GVnc', the name the value bore before (empty when the name is unchanged).
+        const std::string& GetOldName() const { return mOldName; }
 
     private:
         vl_COperand* mValue;
+        std::string mOldName;
     };
 
     vl_CGlobalValueScope() = default;

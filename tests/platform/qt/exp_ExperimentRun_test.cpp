@@ -383,12 +383,35 @@ TEST_F(ExpExperimentRun, RenamesTheAttributeOfARenamedMeter)
     ASSERT_TRUE(RunUntil([&] { return !experiment->IsOn(); }));
     ASSERT_EQ(experiment->GetSourceAttributes().size(), 1u);
     const vl_CAttributeReference attribute = experiment->GetSourceAttributes()[0];
+    const auto nameOf = [](const vl_CCollection& cases) {
+        qel_CString name;
+        cases.GetName(name);
+        return name;
+    };
+    EXPECT_EQ(nameOf(collection), "Experiment with Temperature");
     vl_CFormulaValue& value = meter.GetMeterModel()->GetFormulaValue();
     value.SetName("Heat");
     vl_CAttributeReference found;
     ASSERT_TRUE(collection.FindAttribute("Heat", found, false));
     EXPECT_TRUE(found == attribute);
     EXPECT_EQ(experiment->GetSourceNames(), (std::vector<qel_CString>{"Heat"}));
+    EXPECT_EQ(nameOf(collection), "Experiment with Heat") << "the made name follows the source";
+
+    // A second experiment of the meter takes a suffix, which its name keeps while it
+    // follows the meter (the first box does not count against itself).
+    vl_CCollectionFrame& second = NewBox();
+    ASSERT_TRUE(DropMeter(second, meter));
+    ASSERT_NE(second.GetCollection(), nullptr);
+    EXPECT_EQ(nameOf(*second.GetCollection()), "Experiment 2 with Heat");
+    value.SetName("Warmth");
+    EXPECT_EQ(nameOf(collection), "Experiment with Warmth");
+    EXPECT_EQ(nameOf(*second.GetCollection()), "Experiment 2 with Warmth");
+
+    // A name the user gave stays.
+    collection.SetName("Cooling");
+    value.SetName("Heat");
+    EXPECT_EQ(nameOf(collection), "Cooling");
+    EXPECT_EQ(nameOf(*second.GetCollection()), "Experiment 2 with Heat");
 
     vl_CAttributeReference other;
     collection.AddAttribute(other, "Warmth", 0);
@@ -422,6 +445,20 @@ TEST_F(ExpExperimentRun, OpensASavedRunIdle)
     int32_t message = 0;
     EXPECT_FALSE(experiment->ToggleRun(message));
     EXPECT_EQ(collection.GetCaseCount(), 61);
+
+    // Read from the file, the collection still follows its meter's name.
+    qel_CString name;
+    collection.GetName(name);
+    ASSERT_EQ(name, "Experiment with Temperature");
+    vl_CMeterComponent* meter = nullptr;
+    bdl_MDocument& components = ContentOf(*mApp->GetDocuments().back()).GetComponents();
+    for (bdl_CComponent* c = components.GetFirstComponent(); c != nullptr; c = components.GetNextComponent(c))
+        if (auto* found = dynamic_cast<vl_CMeterComponent*>(c))
+            meter = found;
+    ASSERT_TRUE(meter != nullptr && meter->GetMeterModel() != nullptr);
+    meter->GetMeterModel()->GetFormulaValue().SetName("Heat");
+    collection.GetName(name);
+    EXPECT_EQ(name, "Experiment with Heat");
 }
 
 // A LabPro plugged in before the program starts: its sensor gets a meter, as one plugged

@@ -13,10 +13,12 @@
 
 namespace {
 
-// What a scope broadcast: code and the value's name at the time.
+// What a scope broadcast: code, the value's name at the time and, for a rename, the name
+// it bore before.
 struct SHeard {
     uint32_t code;
     std::string name;
+    std::string oldName;
     bool operator==(const SHeard&) const = default;
 };
 
@@ -31,7 +33,7 @@ public:
     void ReceiveNotification(qel_CNotification& notification) override
     {
         auto& scoped = dynamic_cast<vl_CGlobalValueScope::CNotification&>(notification);
-        heard.push_back({notification.GetCode(), std::string(scoped.GetValue()->GetName())});
+        heard.push_back({notification.GetCode(), std::string(scoped.GetValue()->GetName()), scoped.GetOldName()});
     }
     std::vector<SHeard> heard;
 };
@@ -162,9 +164,11 @@ TEST_F(VlGlobalValueScope, FollowsRenamesAndBroadcastsEachChange)
     speed->SetName("gone");
 
     const std::vector<SHeard> expected = {
-        {kNotifyGlobalValueAdded, "speed"},       {kNotifyGlobalValueRenamed, "velocity"},
-        {kNotifyGlobalValueRenamed, "velocity"},  {kNotifyGlobalValueRenamed, "Velocity"},
-        {kNotifyGlobalValueRemoved, "Velocity"},
+        {kNotifyGlobalValueAdded, "speed", ""},
+        {kNotifyGlobalValueRenamed, "velocity", "speed"},
+        {kNotifyGlobalValueRenamed, "velocity", ""},
+        {kNotifyGlobalValueRenamed, "Velocity", "velocity"},
+        {kNotifyGlobalValueRemoved, "Velocity", ""},
     };
     EXPECT_EQ(listener.heard, expected);
     EXPECT_EQ(mScope.CountValues(), 0);
