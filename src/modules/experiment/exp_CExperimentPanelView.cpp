@@ -2,6 +2,10 @@
 
 #include "exp_CExperimentModel.h"
 #include "qel_CCanvas.h"
+#include "qel_CDrawingStateSaver.h"
+#include "qel_CFontMetrics.h"
+#include "qel_CGraphicsContext.h"
+#include "qel_CGraphicsPort.h"
 #include "qel_CEditFieldView.h"
 #include "qel_CGroupBoxView.h"
 #include "qel_CPushButtonView.h"
@@ -56,6 +60,26 @@ constexpr double kGap = 5;
 qel_CString Item(int32_t item) { return qel_CStringListItem(kTexts, item).GetString(); }
 qel_CString StatusItem(int32_t item) { return qel_CStringListItem(kStatusTexts, item).GetString(); }
 double TextHeight() { return GetDefaultTextFont().GetSize(); }
+
+// A label's frame that centres its one line of text on a row of controls: a static text
+// is drawn from the top of its frame, raised by the font's descent.
+qel_CRect RowLabelFrame(double left, double rowTop, double right, double rowHeight)
+{
+    qel_CGraphicsContext context(qel_CTemporaryCanvas::GetShared(), qel_CPoint(0, 0));
+    const qel_CDrawingStateSaver saver(context, GetDefaultTextFont());
+    const qel_CFontMetrics metrics = context.GetPort()->GetFontMetrics();
+    const double line = std::ceil(metrics.GetLineHeight());
+    const double top = rowTop + std::floor((rowHeight - line) / 2) + std::floor(metrics.GetDescent());
+    return qel_CRect(left, top, std::max(left, right), top + line);
+}
+
+// A pop-up's size with room between its longest item and its arrow.
+qel_CPoint PopupSize(const qel_CPopupMenuView& popup)
+{
+    qel_CPoint size = popup.GetPreferredSize();
+    size.x += 4;
+    return size;
+}
 
 // The index of the first of count items of list 1600 from first that equals the text; 0
 // for none.
@@ -667,13 +691,13 @@ void exp_CExperimentPanelView::Layout()
         return std::max(3 * h, lines * size.y + 8);
     };
     if (model->GetCollectMode() == exp_CExperimentModel::kEvent) {
-        const qel_CPoint gate = d.photogate->GetPreferredSize();
-        place(d.photogate, left, top, qel_CPoint(gate.x + kGap, gate.y));
-        d.triggersLabel->SetFrame(qel_CRect(left + gate.x + 2 * kGap, top, right, top + gate.y));
+        const qel_CPoint gate = PopupSize(*d.photogate);
+        place(d.photogate, left, top, gate);
+        d.triggersLabel->SetFrame(RowLabelFrame(left + gate.x + kGap, top, right, gate.y));
         top += gate.y + kGap;
         const qel_CPoint labelSize = d.stateLabel->GetTextSize();
-        const qel_CPoint event = d.event->GetPreferredSize();
-        d.stateLabel->SetFrame(qel_CRect(left, top, left + labelSize.x + kGap, top + event.y));
+        const qel_CPoint event = PopupSize(*d.event);
+        d.stateLabel->SetFrame(RowLabelFrame(left, top, left + labelSize.x + kGap, event.y));
         place(d.event, left + labelSize.x + 2 * kGap, top, event);
         top += event.y + kGap;
         const double height = statusHeight(right - left - 2 * kGap);
@@ -693,38 +717,38 @@ void exp_CExperimentPanelView::Layout()
             const double inner = groupLeft + kGap;
             const double innerRight = right - kGap;
             const qel_CPoint field = qel_CEditFieldView::GetCharsSize(6);
-            const qel_CPoint popup = d.durationUnit->GetPreferredSize();
+            const qel_CPoint popup = PopupSize(*d.durationUnit);
             const double rowHeight = std::max(field.y, popup.y);
             place(d.rate, inner, row, field);
-            place(d.rateUnit, inner + field.x + kGap, row, d.rateUnit->GetPreferredSize());
+            place(d.rateUnit, inner + field.x + kGap, row, PopupSize(*d.rateUnit));
             row += rowHeight + kGap;
             const double forWidth = qel_CGraphicsContext::MeasureStringOffscreen(
                                         std::string_view(Item(kForItem).c_str()), GetDefaultTextFont())
                                         .x;
             const double duraLeft = inner + forWidth + kGap;
-            d.forLabel->SetFrame(qel_CRect(inner, row, duraLeft - 2, row + field.y));
+            d.forLabel->SetFrame(RowLabelFrame(inner, row, duraLeft - 2, rowHeight));
             place(d.duration, duraLeft, row, field);
             place(d.durationUnit, duraLeft + field.x + kGap, row, popup);
             const double equivalentLeft = duraLeft + field.x + popup.x + 2 * kGap;
-            d.equivalent->SetFrame(qel_CRect(equivalentLeft, row + 2, std::max(equivalentLeft, innerRight), row + 2 + popup.y));
+            d.equivalent->SetFrame(RowLabelFrame(equivalentLeft, row, innerRight, rowHeight));
             row += rowHeight + kGap;
             place(d.trigger, inner, row, d.trigger->GetPreferredSize());
             row += d.trigger->GetPreferredSize().y + kGap;
             if (d.triggerSource->IsShown()) {
                 const double indent = inner + 20;
-                const qel_CPoint source = d.triggerSource->GetPreferredSize();
-                const qel_CPoint crossing = d.crossing->GetPreferredSize();
+                const qel_CPoint source = PopupSize(*d.triggerSource);
+                const qel_CPoint crossing = PopupSize(*d.crossing);
                 place(d.triggerSource, indent, row, source);
                 place(d.crossing, indent + source.x + kGap, row, crossing);
                 const double valueLeft = indent + source.x + crossing.x + 2 * kGap;
                 place(d.triggerValue, valueLeft, row, field);
-                d.triggerUnit->SetFrame(qel_CRect(valueLeft + field.x + 2, row, innerRight, row + rowHeight));
+                d.triggerUnit->SetFrame(RowLabelFrame(valueLeft + field.x + 2, row, innerRight, rowHeight));
                 row += rowHeight + kGap;
                 place(d.preTrigger, indent, row, d.preTrigger->GetPreferredSize());
                 row += d.preTrigger->GetPreferredSize().y + kGap;
                 if (d.preTriggerAmount->IsShown()) {
                     place(d.preTriggerAmount, inner + 40, row, field);
-                    place(d.preTriggerUnit, inner + 40 + field.x + kGap, row, d.preTriggerUnit->GetPreferredSize());
+                    place(d.preTriggerUnit, inner + 40 + field.x + kGap, row, PopupSize(*d.preTriggerUnit));
                     row += rowHeight + kGap;
                 }
             }

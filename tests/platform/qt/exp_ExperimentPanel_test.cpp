@@ -108,6 +108,17 @@ protected:
                 count += (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
         return count;
     }
+    // The first row of the rectangle with a dark pixel (-1 for none).
+    static int TopOfInk(const QImage& image, const QRect& rect)
+    {
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    return y;
+        return -1;
+    }
+    // Inside a pop-up's frame, left of its arrow: where its text is drawn.
+    static QRect PopupText(const qel_CRect& popup) { return ToRect(qel_CRect(popup.left + 3, popup.top + 2, popup.right - 21, popup.bottom - 2)); }
     static QRect ToRect(const qel_CRect& r)
     {
         return QRect(static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.GetWidth()),
@@ -307,7 +318,10 @@ TEST_F(ExpExperimentPanel, ShowsATimedRunCountingWithItsProgress)
 
 // The labels stand on the colour around them, the panel's or the group box's, in both
 // layouts: "Triggers" beside the photogate menu and "State goes" before the event menu,
-// and "for" before the duration in the box of a timed run.
+// and "for" before the duration in the box of a timed run. Each stands level with the
+// pop-up of its row: its letters' tops on the row of the pop-up text's (letters with
+// ascenders on both sides), "Triggers" as high beside its empty menu as "State goes" beside
+// its own.
 TEST_F(ExpExperimentPanel, DrawsItsLabelsOnTheirGround)
 {
     CVelmoraDoc& first = *mApp->GetDocuments()[0];
@@ -322,6 +336,11 @@ TEST_F(ExpExperimentPanel, DrawsItsLabelsOnTheirGround)
     const QImage timed = Shot(*window);
     EXPECT_GT(DarkPixels(timed, forLabel), 5) << "for";
     EXPECT_EQ(WhitePixels(timed, forLabel), 0) << "for";
+    const qel_CRect durationUnit = panel->GetControl(exp_CExperimentPanelView::kDurationUnitID)->GetFrameInCanvas();
+    const int forTop = TopOfInk(timed, ToRect(qel_CRect(duration.left - 20, duration.top - 4, duration.left - 6, duration.bottom)));
+    const int secondsTop = TopOfInk(timed, PopupText(durationUnit));
+    ASSERT_GT(secondsTop, 0);
+    EXPECT_NEAR(forTop, secondsTop, 1) << "for";
 
     model->SetCollectMode(exp_CExperimentModel::kEvent);
     panel = PanelOf(box);
@@ -337,6 +356,12 @@ TEST_F(ExpExperimentPanel, DrawsItsLabelsOnTheirGround)
         EXPECT_GT(DarkPixels(byEvent, rect), 5) << name;
         EXPECT_EQ(WhitePixels(byEvent, rect), 0) << name;
     }
+    const int stateTop = TopOfInk(byEvent, ToRect(qel_CRect(panelFrame.left + 6, event.top - 4, event.left - 6, event.bottom)));
+    const int eventTop = TopOfInk(byEvent, PopupText(event));
+    ASSERT_GT(eventTop, 0);
+    EXPECT_NEAR(stateTop, eventTop, 1) << "State goes";
+    const int triggersTop = TopOfInk(byEvent, ToRect(qel_CRect(gate.right + 6, gate.top - 4, gate.right + 60, gate.bottom)));
+    EXPECT_NEAR(triggersTop - gate.top, stateTop - event.top, 1) << "Triggers";
 }
 
 // The collapsed box of an experiment animates its icon while the experiment is on: a frame
