@@ -4,8 +4,10 @@
 // plots the collection's Temperature against Time. A thread of the benchmark feeds the
 // device 100 measurements every 10 ms, as the device would take them, while the main
 // thread turns the event loop. Each iteration is a run of one second (10001 samples).
-// Counters: the cases collected and those dropped, and the longest turn of the event loop
-// (the longest the window would have left a click unanswered). A first run, before the
+// Counters: the cases collected and those dropped, the longest turn of the event loop
+// (the longest the window would have left a click unanswered) and the most processor time
+// the main thread spent in one turn (the program's own work, without the time a loaded
+// machine kept the thread waiting). A first run, before the
 // graph takes the attributes it made, is not counted. Target: no sample dropped,
 // no turn longer than 50 ms.
 #include "BenchApplication.h"
@@ -55,6 +57,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -72,6 +75,14 @@ void Turn()
 {
     QApplication::processEvents();
     RunDeferredCallbacks();
+}
+
+// The processor time the calling thread has used, in ms.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 bool TurnUntil(const std::function<bool()>& condition, int seconds)
@@ -121,8 +132,14 @@ public:
         pw_UGoIOLibrary::Release();
     }
 
-    // One run of a second; answers the cases collected and the longest turn in ms.
-    std::pair<int32_t, double> Run()
+    struct SRun {
+        int32_t cases = 0;
+        double longestTurnMs = 0;
+        double mostTurnCpuMs = 0;
+    };
+    // One run of a second: the cases collected, the longest turn and the most processor time
+    // of one turn, in ms.
+    SRun Run()
     {
         int32_t message = 0;
         if (!mExperiment->ToggleRun(message))
@@ -143,10 +160,13 @@ public:
             }
         });
         double longest = 0;
+        double mostCpu = 0;
         const Clock::time_point deadline = Clock::now() + std::chrono::seconds(20);
         while (mExperiment->IsOn() && Clock::now() < deadline) {
             const Clock::time_point start = Clock::now();
+            const double startCpu = ThreadCpuMs();
             Turn();
+            mostCpu = std::max(mostCpu, ThreadCpuMs() - startCpu);
             longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -155,7 +175,7 @@ public:
         if (mExperiment->IsOn())
             throw std::runtime_error("the run did not end: " + std::to_string(mCollection->GetCaseCount()) + " cases, state " +
                                      std::to_string(mExperiment->GetRunState()) + ", rate " + std::to_string(mExperiment->GetRate()) + " measuring " + std::to_string(mControls.measuring(0)));
-        return {mCollection->GetCaseCount(), longest};
+        return {mCollection->GetCaseCount(), longest, mostCpu};
     }
 
 private:
@@ -262,14 +282,17 @@ void BM_ExperimentRunAtTenThousandASecond(benchmark::State& state)
     CExperimentBench bench;
     int32_t fewest = 10001;
     double longest = 0;
+    double mostCpu = 0;
     for (auto _ : state) {
-        const auto [cases, turn] = bench.Run();
-        fewest = std::min(fewest, cases);
-        longest = std::max(longest, turn);
+        const CExperimentBench::SRun run = bench.Run();
+        fewest = std::min(fewest, run.cases);
+        longest = std::max(longest, run.longestTurnMs);
+        mostCpu = std::max(mostCpu, run.mostTurnCpuMs);
     }
     state.counters["cases"] = fewest;
     state.counters["dropped"] = 10001 - fewest;
     state.counters["longest_turn_ms"] = longest;
+    state.counters["most_turn_cpu_ms"] = mostCpu;
 }
 
 } // namespace
