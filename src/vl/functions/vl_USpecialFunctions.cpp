@@ -7,8 +7,11 @@
 #include <boost/math/special_functions/beta.hpp>
 #include <boost/math/special_functions/erf.hpp>
 #include <boost/math/special_functions/gamma.hpp>
+#include <boost/math/tools/rational.hpp>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace bm = boost::math;
@@ -67,6 +70,190 @@ double IBetaCInv(double a, double b, double y)
 double IBetaDerivative(double a, double b, double x)
 {
     return Dispatch(a + b, [&](auto p) { return bm::ibeta_derivative(a, b, x, p); });
+}
+
+
+// exp(-z²) for 0.5 <= z < 28, without the rounding of z² magnifying into the result: the
+// square is split into the double z·z and the remainder e that its rounding left (from z's
+// leading 26 bits, masked out of its representation: the value frexp, floor and ldexp
+// give). |e| < 2^-43, where exp(-e) differs from 1 - e by under 2^-87, so 1 - e, rounded
+// once, is the double that exp(-e) rounds to unless the two straddle a rounding boundary
+// (a chance of about 2^-35 for each value); the sweep of the tests finds no such value.
+inline double ExpMinusSquare(double z)
+{
+    const double hi = std::bit_cast<double>(std::bit_cast<uint64_t>(z) & ~((uint64_t{1} << 27) - 1));
+    const double lo = z - hi;
+    const double sq = z * z;
+    const double errSqr = ((hi * hi - sq) + 2 * hi * lo) + lo * lo;
+    return std::exp(-sq) * (1 - errSqr);
+}
+
+// erf(z) for z >= 0, or erfc(z) when invert, by Boost.Math's rational approximations for
+// doubles (coefficients from its erf.hpp, Boost Software License 1.0), evaluated by its own
+// polynomial routine so that the results are the library's bits; what this leaves out is
+// the library's error-policy layer, its calls into frexp and ldexp and one of its two
+// exponentials (ExpMinusSquare), which together took half the time of a normal cumulative
+// probability.
+double ErfNonNegative(double z, bool invert)
+{
+   double result;
+
+   if(z < 0.5)
+   {
+      if(z < 1e-10)
+      {
+         if(z == 0)
+         {
+            result = 0.0;
+         }
+         else
+         {
+            static constexpr double c = static_cast<double>(0.003379167095512573896158903121545171688L);
+            result = static_cast<double>(z * 1.125f + z * c);
+         }
+      }
+      else
+      {
+
+         static constexpr double Y = 1.044948577880859375f;
+         static constexpr double P[] = {
+            static_cast<double>(0.0834305892146531832907L),
+            static_cast<double>(-0.338165134459360935041L),
+            static_cast<double>(-0.0509990735146777432841L),
+            static_cast<double>(-0.00772758345802133288487L),
+            static_cast<double>(-0.000322780120964605683831L),
+         };
+         static constexpr double Q[] = {
+            static_cast<double>(1.0L),
+            static_cast<double>(0.455004033050794024546L),
+            static_cast<double>(0.0875222600142252549554L),
+            static_cast<double>(0.00858571925074406212772L),
+            static_cast<double>(0.000370900071787748000569L),
+         };
+         double zz = z * z;
+         result = z * (Y + boost::math::tools::evaluate_polynomial(P, zz) / boost::math::tools::evaluate_polynomial(Q, zz));
+      }
+   }
+   else if(invert ? (z < 28) : (z < 5.8f))
+   {
+      invert = !invert;
+      if(z < 1.5f)
+      {
+         static constexpr double Y = 0.405935764312744140625f;
+         static constexpr double P[] = {
+            static_cast<double>(-0.098090592216281240205L),
+            static_cast<double>(0.178114665841120341155L),
+            static_cast<double>(0.191003695796775433986L),
+            static_cast<double>(0.0888900368967884466578L),
+            static_cast<double>(0.0195049001251218801359L),
+            static_cast<double>(0.00180424538297014223957L),
+         };
+         static constexpr double Q[] = {
+            static_cast<double>(1.0L),
+            static_cast<double>(1.84759070983002217845L),
+            static_cast<double>(1.42628004845511324508L),
+            static_cast<double>(0.578052804889902404909L),
+            static_cast<double>(0.12385097467900864233L),
+            static_cast<double>(0.0113385233577001411017L),
+            static_cast<double>(0.337511472483094676155e-5L),
+         };
+         result = Y + boost::math::tools::evaluate_polynomial(P, double(z - 0.5)) / boost::math::tools::evaluate_polynomial(Q, double(z - 0.5));
+         result *= exp(-z * z) / z;
+      }
+      else if(z < 2.5f)
+      {
+         static constexpr double Y = 0.50672817230224609375f;
+         static constexpr double P[] = {
+            static_cast<double>(-0.0243500476207698441272L),
+            static_cast<double>(0.0386540375035707201728L),
+            static_cast<double>(0.04394818964209516296L),
+            static_cast<double>(0.0175679436311802092299L),
+            static_cast<double>(0.00323962406290842133584L),
+            static_cast<double>(0.000235839115596880717416L),
+         };
+         static constexpr double Q[] = {
+            static_cast<double>(1.0L),
+            static_cast<double>(1.53991494948552447182L),
+            static_cast<double>(0.982403709157920235114L),
+            static_cast<double>(0.325732924782444448493L),
+            static_cast<double>(0.0563921837420478160373L),
+            static_cast<double>(0.00410369723978904575884L),
+         };
+         result = Y + boost::math::tools::evaluate_polynomial(P, double(z - 1.5)) / boost::math::tools::evaluate_polynomial(Q, double(z - 1.5));
+         result *= ExpMinusSquare(z) / z;
+      }
+      else if(z < 4.5f)
+      {
+         static constexpr double Y = 0.5405750274658203125f;
+         static constexpr double P[] = {
+            static_cast<double>(0.00295276716530971662634L),
+            static_cast<double>(0.0137384425896355332126L),
+            static_cast<double>(0.00840807615555585383007L),
+            static_cast<double>(0.00212825620914618649141L),
+            static_cast<double>(0.000250269961544794627958L),
+            static_cast<double>(0.113212406648847561139e-4L),
+         };
+         static constexpr double Q[] = {
+            static_cast<double>(1.0L),
+            static_cast<double>(1.04217814166938418171L),
+            static_cast<double>(0.442597659481563127003L),
+            static_cast<double>(0.0958492726301061423444L),
+            static_cast<double>(0.0105982906484876531489L),
+            static_cast<double>(0.000479411269521714493907L),
+         };
+         result = Y + boost::math::tools::evaluate_polynomial(P, double(z - 3.5)) / boost::math::tools::evaluate_polynomial(Q, double(z - 3.5));
+         result *= ExpMinusSquare(z) / z;
+      }
+      else
+      {
+         static constexpr double Y = 0.5579090118408203125f;
+         static constexpr double P[] = {
+            static_cast<double>(0.00628057170626964891937L),
+            static_cast<double>(0.0175389834052493308818L),
+            static_cast<double>(-0.212652252872804219852L),
+            static_cast<double>(-0.687717681153649930619L),
+            static_cast<double>(-2.5518551727311523996L),
+            static_cast<double>(-3.22729451764143718517L),
+            static_cast<double>(-2.8175401114513378771L),
+         };
+         static constexpr double Q[] = {
+            static_cast<double>(1.0L),
+            static_cast<double>(2.79257750980575282228L),
+            static_cast<double>(11.0567237927800161565L),
+            static_cast<double>(15.930646027911794143L),
+            static_cast<double>(22.9367376522880577224L),
+            static_cast<double>(13.5064170191802889145L),
+            static_cast<double>(5.48409182238641741584L),
+         };
+         result = Y + boost::math::tools::evaluate_polynomial(P, double(1 / z)) / boost::math::tools::evaluate_polynomial(Q, double(1 / z));
+         result *= ExpMinusSquare(z) / z;
+      }
+   }
+   else
+   {
+      result = 0;
+      invert = !invert;
+   }
+
+   if(invert)
+   {
+      result = 1 - result;
+   }
+
+   return result;
+}
+
+// erfc(z) for any z, as boost::math::erfc gives it for a double.
+double FastErfc(double z)
+{
+    if (std::isnan(z))
+        return z;
+    if (z < 0) {
+        if (z < -0.5)
+            return 2 - ErfNonNegative(-z, true);
+        return 1 + ErfNonNegative(-z, false);
+    }
+    return ErfNonNegative(z, true);
 }
 
 } // namespace
@@ -203,14 +390,14 @@ double ndtr(double x)
         return x;
     // erfc on the side of the tail keeps full relative accuracy down to 1e-308; the other
     // side is 1 minus a value below one half, with no cancellation to fear.
-    return 0.5 * bm::erfc(-x / kSqrt2, vl_MathPolicy());
+    return 0.5 * FastErfc(-x / kSqrt2);
 }
 
 double erfc(double x)
 {
     if (std::isnan(x))
         return x;
-    return bm::erfc(x, vl_MathPolicy());
+    return FastErfc(x);
 }
 
 double ndtri(double y)

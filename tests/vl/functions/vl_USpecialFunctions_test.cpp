@@ -1,10 +1,15 @@
 #include "vl_USpecialFunctions.h"
 
 #include "vl_DistributionTestSupport.h"
+#include "vl_MathPolicy.h"
+
+#include <boost/math/special_functions/erf.hpp>
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -156,3 +161,35 @@ TEST(VlSpecialFunctions, FractionalDegreesOfFreedomAreNotTruncated)
 }
 
 } // namespace
+
+// The complementary error function and the normal cumulative probability take Boost.Math's
+// double algorithms without its policy layer: the same bits as the library's erfc under the
+// engine's policy, at every boundary of its ranges (0.5, 1.5, 2.5, 4.5, 5.8, 28, 1e-10 and
+// either side of each), at zeros of both signs, subnormals, infinities and NaN, and over a
+// dense sweep of [-30, 30].
+TEST(VlSpecialFunctions, ErfcGivesTheLibrarysBits)
+{
+    std::vector<double> points = {0.0, -0.0, 1e-300, 4.9e-324, -4.9e-324, 1e-10, 0.5, 1.5, 2.5, 3.5, 4.5, 5.8, 26.5, 27.2, 28, 40, kInf};
+    for (const double edge : std::vector<double>(points)) {
+        points.push_back(std::nextafter(edge, kInf));
+        points.push_back(std::nextafter(edge, -kInf));
+    }
+    for (const double p : std::vector<double>(points))
+        points.push_back(-p);
+    for (int i = 0; i <= 600000; ++i)
+        points.push_back(-30 + 60.0 * i / 600000 + 1e-7 * std::sin(i));
+    const auto bits = [](double x) { return std::bit_cast<uint64_t>(x); };
+    int differing = 0;
+    for (const double z : points) {
+        const double expected = boost::math::erfc(z, vl_MathPolicy());
+        if (bits(sf::erfc(z)) != bits(expected) && ++differing <= 5)
+            ADD_FAILURE() << "erfc(" << z << ") = " << sf::erfc(z) << ", the library's " << expected;
+        const double x = -z * 1.4142135623730951;
+        const double normal = 0.5 * boost::math::erfc(-x / 1.4142135623730951, vl_MathPolicy());
+        if (bits(sf::ndtr(x)) != bits(normal) && ++differing <= 5)
+            ADD_FAILURE() << "ndtr(" << x << ") = " << sf::ndtr(x) << ", the library's " << normal;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(std::isnan(sf::erfc(kNaN)));
+    EXPECT_TRUE(std::isnan(sf::ndtr(kNaN)));
+}
