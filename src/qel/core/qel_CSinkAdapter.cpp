@@ -90,6 +90,27 @@ bool qel_CLimitingReadSink::ReadSome(void* dst, int32_t& n)
     return innerMore && mRemainder > 0 && mUnder > 0;
 }
 
+void qel_CLimitingReadSink::Read(void* dst, int32_t n)
+{
+    if (n <= 0 || mOver != nullptr || n > mRemainder || n > mUnder) {
+        qel_CSink::Read(dst, n);
+        return;
+    }
+    int32_t k = n;
+    const bool more = mRoot.ReadSome(dst, k);
+    if (k <= 0 || k == n) {
+        Take(std::max(k, int32_t{0}));
+        if (k <= 0)
+            throw qel_XUnderflowError();
+        return;
+    }
+    Take(k);
+    // The rest is asked for as the sink's Read asks, which reports a shortfall.
+    if (!more || mRemainder <= 0 || mUnder <= 0)
+        throw qel_XUnderflowError();
+    qel_CSink::Read(static_cast<unsigned char*>(dst) + k, n - k);
+}
+
 void qel_CLimitingReadSink::DoWrite(const void* /*src*/, int32_t n)
 {
     if (n > 0)

@@ -52,6 +52,8 @@ public:
     int32_t GetPosition() const override { return mRoot.GetPosition(); }
     void SetPosition(int32_t /*position*/) override {}
     bool ReadSome(void* dst, int32_t& n) override;
+    // As the sink's Read, with a read that the limits allow whole taken in one call.
+    void Read(void* dst, int32_t n) override;
 
     int32_t GetRemainder() const
     {

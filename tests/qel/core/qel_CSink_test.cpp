@@ -341,6 +341,40 @@ TEST(QelLimitingReadSink, AnInnerLimitStopsAtTheEndOfTheOnesUnderIt)
     EXPECT_EQ(root.GetPosition(), 6);
 }
 
+// A read that the limits allow but the sink under them cannot fill copies what there was,
+// counts it, and reports the shortfall, whether the sink ends or gives its bytes in pieces.
+TEST(QelLimitingReadSink, AReadPastTheSinksEndTakesWhatThereWas)
+{
+    auto bytes = Iota(10);
+    qel_CMemorySink root(bytes.data(), 10, 10);
+    root.SetPosition(7);
+    qel_CLimitingReadSink outer(root, 8);
+    qel_CLimitingReadSink inner(outer, 6);
+    unsigned char out[5] = {};
+    QEL_EXPECT_THROW_MSG(inner.Read(out, 5), qel_XUnderflowError, "");
+    EXPECT_EQ(out[2], 10);
+    EXPECT_EQ(inner.GetRemainder(), 3);
+    EXPECT_EQ(outer.GetRemainder(), 5);
+
+    // A sink that gives two bytes a call: the read goes on until it is whole.
+    class CPieces : public qel_CMemorySink {
+    public:
+        using qel_CMemorySink::qel_CMemorySink;
+        bool ReadSome(void* dst, int32_t& n) override
+        {
+            n = std::min(n, int32_t{2});
+            return qel_CMemorySink::ReadSome(dst, n);
+        }
+    };
+    CPieces pieces(bytes.data(), 10, 10);
+    qel_CLimitingReadSink over(pieces, 9);
+    qel_CLimitingReadSink within(over, 7);
+    unsigned char whole[7] = {};
+    within.Read(whole, 7);
+    EXPECT_EQ(whole[6], 7);
+    EXPECT_EQ(over.GetRemainder(), 2);
+}
+
 TEST(QelLimitingReadSink, NestedLimitsOverASinkThatCannotCountAreNotExact)
 {
     RecordingSink root(Iota(10), false);
