@@ -3,6 +3,7 @@
 #include "qel_Exceptions.h"
 
 #include <algorithm>
+#include <cstring>
 
 int32_t qel_CBufferedReadSinkABC::ReadableCount() const
 {
@@ -71,6 +72,18 @@ void qel_CBufferedReadSinkABC::DoWrite(const void* /*src*/, int32_t n)
 qel_CBufferedReadSink::qel_CBufferedReadSink(qel_CSink& inner, int32_t bufferSize)
     : qel_CBufferedReadSinkABC(inner), mBuffer(std::max(bufferSize, int32_t{1}))
 {
+}
+
+bool qel_CBufferedReadSink::ReadSome(void* dst, int32_t& n)
+{
+    // A read that the buffer holds whole, as most reads of one value are, is one copy.
+    const int32_t position = mBuffer.GetPosition();
+    if (n > 0 && n <= mBuffer.GetLength() - position) {
+        std::memcpy(dst, mBuffer.GetBuffer() + position, static_cast<size_t>(n));
+        mBuffer.SetPosition(position + n);
+        return true;
+    }
+    return qel_CBufferedReadSinkABC::ReadSome(dst, n);
 }
 
 void qel_CBufferedReadSink::Flush()

@@ -47,6 +47,7 @@ public:
 
     // Discards the read-ahead.
     void Flush() override;
+    bool ReadSome(void* dst, int32_t& n) override;
     int32_t BufferCapacity() const override { return mBuffer.GetCapacity(); }
     int32_t BufferedCount() const override { return mBuffer.ReadableCount(); }
     void TransferBuffer(void* bytes, int32_t n) override { mBuffer.Read(bytes, n); }

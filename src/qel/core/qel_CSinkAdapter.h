@@ -29,28 +29,60 @@ private:
 };
 
 // Lets at most limit bytes be read from the inner sink; its length is what is still
-// allowed. Its readable count is exact only when the inner sink's is. Writing throws qel_XOverflowError. Destroying it skips the rest of its
-// allowance in the inner sink, swallowing any error on the way (a reader that wants such
-// errors skips explicitly first).
+// allowed. Its readable count is exact only when the inner sink's is. Writing throws
+// qel_XOverflowError. Destroying it skips the rest of its allowance in the inner sink,
+// swallowing any error on the way (a reader that wants such errors skips explicitly
+// first).
+//
+// A limit laid over another limit (one object layer inside another) reads from the first
+// sink under the limits itself, clamped to what every limit under it still allows, so
+// that a read costs the same however deep the layers nest. The bytes it reads are counted
+// off the limits under it when it is destroyed, or when one of them is next asked or read;
+// the limits under it must outlive it, as any inner sink.
 class qel_CLimitingReadSink : public qel_CSinkAdapter {
 public:
     qel_CLimitingReadSink(qel_CSink& inner, int32_t limit);
     ~qel_CLimitingReadSink() override;
 
     int32_t ReadableCount() const override;
+    bool HasExactReadableCount() const override { return mRoot.HasExactReadableCount(); }
     int32_t WritableCount() const override { return 0; }
-    int32_t GetLength() const override { return mRemainder; }
+    int32_t GetLength() const override { return GetRemainder(); }
     void SetLength(int32_t /*length*/) override {}
+    int32_t GetPosition() const override { return mRoot.GetPosition(); }
     void SetPosition(int32_t /*position*/) override {}
     bool ReadSome(void* dst, int32_t& n) override;
+    // As the sink's Read, with a read that the limits allow whole taken in one call.
+    void Read(void* dst, int32_t n) override;
 
-    int32_t GetRemainder() const { return mRemainder; }
+    int32_t GetRemainder() const
+    {
+        Settle();
+        return mRemainder;
+    }
 
 protected:
     void DoWrite(const void* src, int32_t n) override;
 
 private:
-    int32_t mRemainder;
+    // Counts what the limits laid over this one have read off this one (and passes it on
+    // to the limits under it when they ask).
+    void Settle() const;
+    void Take(int32_t n) const;
+
+    // The limit this one lies in, or null when the inner sink is no limit; the limit that
+    // lies in this one while it lives.
+    qel_CLimitingReadSink* mOuter;
+    mutable qel_CLimitingReadSink* mOver = nullptr;
+    qel_CLimitingReadSink* mFormerOver = nullptr;
+    // The first sink under the limits.
+    qel_CSink& mRoot;
+    mutable int32_t mRemainder;
+    // What the limits under this one still allowed, less what this one has read since
+    // (kUnknownCount when there are none), and what this one has read that they have not
+    // yet counted.
+    mutable int32_t mUnder = kUnknownCount;
+    mutable int32_t mUncounted = 0;
 };
 
 // Lets at most limit bytes be written to the inner sink. A write beyond the limit stores

@@ -26,6 +26,7 @@
 #include "vl_UBuiltInAttributes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -833,6 +834,32 @@ void vl_COriginGeometry::RefreshRows(int32_t caseIndex, int32_t row, int32_t cou
 {
     for (const vl_CAttributeReference* part : {&mX, &mY})
         RefreshColumn(CaseAttribute(*part), caseIndex, row, count);
+}
+
+bool vl_COriginGeometry::CollectUnplacedRows(int32_t row, int32_t count, qel_CIndexSet& rows) const
+{
+    std::array<const vl_CDefaultAppearanceData*, 2> lazy{};
+    bool absent = false;
+    for (size_t k = 0; k < 2; ++k) {
+        const vl_CCaseAttribute* attribute = CaseAttribute(k == 0 ? mX : mY);
+        if (attribute == nullptr) {
+            absent = true;
+            continue;
+        }
+        const auto* column = dynamic_cast<const vl_CHomoCaseAttribute*>(attribute);
+        lazy[k] = column != nullptr ? dynamic_cast<const vl_CDefaultAppearanceData*>(&column->GetCaseData()) : nullptr;
+        if (lazy[k] == nullptr || lazy[k]->HoldsEachCase() || row < 0 || count < 0 ||
+            row > lazy[k]->GetCaseCount() - count)
+            return false;
+    }
+    if (absent) {
+        if (count > 0)
+            rows.AddRange(row, row + count - 1);
+        return true;
+    }
+    for (const vl_CDefaultAppearanceData* column : lazy)
+        column->CollectNotFinite(row, count, rows);
+    return true;
 }
 
 void vl_COriginGeometry::ReadLayer(qel_CReadStream& /*stream*/)

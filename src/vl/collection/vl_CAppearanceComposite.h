@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+class qel_CIndexSet;
 class qel_CShape;
 class qel_CShapeVector;
 
@@ -342,6 +343,10 @@ public:
     void SetOrigin(int32_t row, const qel_CPoint& origin, bool force);
     void RefreshCase(int32_t caseIndex, int32_t row);
     void RefreshRows(int32_t caseIndex, int32_t row, int32_t count);
+    // Adds to rows those of [row, row + count) whose origin is not a finite point, as
+    // GetOrigin answers, when both coordinates tell without a look at each row (they keep
+    // no value per case, or are absent); false, nothing added, when a row must be read.
+    bool CollectUnplacedRows(int32_t row, int32_t count, qel_CIndexSet& rows) const;
 
     int32_t GetLayerSize() const { return 0; }
     void WriteLayer(qel_CWriteStream& /*stream*/) const {}

@@ -1,6 +1,7 @@
 #include "vl_CCollectionAppearances.h"
 
 #include "qel_CShapeListShape.h"
+#include "qel_CIndexSet.h"
 #include "qel_Exceptions.h"
 #include "vl_CAppearanceComposite.h"
 #include "vl_CAttributeList.h"
@@ -491,17 +492,27 @@ void vl_CCollectionAppearances::PlaceUnplacedCases(int32_t first, int32_t count)
     // The runs of unplaced cases, found first: placing one run reads every case's origin.
     std::vector<std::pair<int32_t, int32_t>> unplaced;
     ForEachRun(first, count, [&](int32_t i, const SEntry& entry, int32_t n) {
+        const auto add = [&](int32_t at, int32_t length) {
+            if (!unplaced.empty() && unplaced.back().first + unplaced.back().second == at)
+                unplaced.back().second += length;
+            else
+                unplaced.emplace_back(at, length);
+        };
         if (entry.parts.origin != nullptr)
             entry.parts.origin->RefreshRows(i, entry.row, n);
+        // Coordinates that keep no value per case name their unplaced rows at once.
+        qel_CIndexSet rows;
+        if (entry.parts.origin != nullptr && entry.parts.origin->CollectUnplacedRows(entry.row, n, rows)) {
+            qel_CIndexSet::CRunIterator runs(rows);
+            for (qel_CIndexSet::SRun run = runs.First(); runs.IsValid(); run = runs.Next())
+                add(i + (run.start - entry.row), run.count);
+            return;
+        }
         for (int32_t k = 0; k < n; ++k) {
             const qel_CPoint origin =
                 entry.parts.origin != nullptr ? entry.parts.origin->GetOrigin(entry.row + k) : qel_CPoint(0, 0);
-            if (std::isfinite(origin.x) && std::isfinite(origin.y))
-                continue;
-            if (!unplaced.empty() && unplaced.back().first + unplaced.back().second == i + k)
-                ++unplaced.back().second;
-            else
-                unplaced.emplace_back(i + k, 1);
+            if (!std::isfinite(origin.x) || !std::isfinite(origin.y))
+                add(i + k, 1);
         }
     });
     const qel_CPoint afterLast(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN());

@@ -9,6 +9,8 @@
 #include "vl_CNumericCaseData.h"
 #include "vl_UCaseGrid.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -191,6 +193,36 @@ bool vl_CDefaultAppearanceData::ShowDefault(int32_t first, int32_t count)
     if (count > 0)
         mMissing.RemoveRange(first, first + count - 1);
     Forget();
+    return true;
+}
+
+bool vl_CDefaultAppearanceData::CollectNotFinite(int32_t first, int32_t count, qel_CIndexSet& rows) const
+{
+    CheckRange(first, count);
+    if (mInner != nullptr)
+        return false;
+    if (count == 0)
+        return true;
+    const int32_t last = first + count - 1;
+    // The cases that show the default: a grid cell is a finite place from cell 0 on.
+    if (IsGrid()) {
+        const int64_t firstCell = std::max(int64_t{first}, -int64_t{mBase});
+        if (firstCell > first)
+            rows.AddRange(first, static_cast<int32_t>(std::min(int64_t{last}, firstCell - 1)));
+    } else if (!std::isfinite(mDefault->GetReal(0))) {
+        rows.AddRange(first, last);
+        return true;
+    }
+    if (std::isfinite(mBlank->GetReal(0)))
+        return true;
+    qel_CIndexSet missing = mMissing;
+    if (last + 1 < mCount)
+        missing.RemoveRange(last + 1, mCount - 1);
+    if (first > 0)
+        missing.RemoveRange(0, first - 1);
+    qel_CIndexSet::CRunIterator runs(missing);
+    for (qel_CIndexSet::SRun run = runs.First(); runs.IsValid(); run = runs.Next())
+        rows.AddRange(run.start, run.start + run.count - 1);
     return true;
 }
 

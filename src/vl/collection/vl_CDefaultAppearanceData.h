@@ -76,6 +76,12 @@ public:
     // The cases of [first, first + count) show the default; false (nothing changed) once
     // the column holds each case. The range must lie inside the cases.
     bool ShowDefault(int32_t first, int32_t count);
+    // Adds to rows the cases of [first, first + count) whose GetReal is not finite (the
+    // missing cases, the grid cells before the first, or all when the default is no finite
+    // number), found from the missing cases and the default, without a look at each case.
+    // False (nothing added) once the column holds each case. The range must lie inside the
+    // cases.
+    bool CollectNotFinite(int32_t first, int32_t count, qel_CIndexSet& rows) const;
     EDefault GetDefaultKind() const { return mShown; }
     int32_t GetGridBase() const { return mBase; }
 

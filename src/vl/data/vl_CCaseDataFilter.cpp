@@ -134,6 +134,13 @@ void vl_CCaseDataFilter::Rebuild() const
 {
     mPassing.clear();
     const int32_t count = UpstreamCount();
+    // Without a formula every case with a root index passes: when the upstream node
+    // vouches for all of them, the list is the upstream indices in order.
+    if (mPassAll && count > 0 && GetUpstream()->HasRootIndices(0, count)) {
+        mPassing.resize(static_cast<size_t>(count));
+        std::iota(mPassing.begin(), mPassing.end(), 0);
+        return;
+    }
     for (int32_t u = 0; u < count; ++u) {
         if (Passes(u))
             mPassing.push_back(u);

@@ -263,6 +263,132 @@ TEST(QelLimitingReadSink, LimitsAndSkipsTheRestWhenDestroyed)
     EXPECT_EQ(inner.GetPosition(), 10);
 }
 
+// Limits laid in limits, as nested object layers lay them: what an inner limit reads is
+// counted off every limit under it, by the time each is asked or read, and each read is
+// clamped by the smallest allowance.
+TEST(QelLimitingReadSink, NestedLimitsCountWhatTheInnerOnesRead)
+{
+    auto bytes = Iota(20);
+    qel_CMemorySink root(bytes.data(), 20, 20);
+    qel_CLimitingReadSink outer(root, 12);
+    {
+        qel_CLimitingReadSink middle(outer, 8);
+        {
+            qel_CLimitingReadSink inner(middle, 3);
+            unsigned char out[2];
+            inner.Read(out, 2);
+            EXPECT_EQ(out[1], 2);
+            // Asked while the inner limit lives, each limit under it has counted the bytes.
+            EXPECT_EQ(middle.GetRemainder(), 6);
+            EXPECT_EQ(outer.GetRemainder(), 10);
+            EXPECT_EQ(outer.ReadableCount(), 10);
+            EXPECT_EQ(inner.ReadableCount(), 1);
+            EXPECT_EQ(inner.GetPosition(), 2);
+        }
+        // The inner limit skipped its last byte on the way out.
+        EXPECT_EQ(middle.GetRemainder(), 5);
+        EXPECT_EQ(outer.GetRemainder(), 9);
+        unsigned char next = 0;
+        middle.Read(&next, 1);
+        EXPECT_EQ(next, 4);
+        {
+            // A second limit in the same one after the first has gone.
+            qel_CLimitingReadSink again(middle, 2);
+            again.Read(&next, 1);
+            EXPECT_EQ(next, 5);
+        }
+        EXPECT_EQ(middle.GetRemainder(), 2);
+    }
+    EXPECT_EQ(outer.GetRemainder(), 4);
+    EXPECT_EQ(root.GetPosition(), 8);
+    unsigned char rest[4];
+    outer.Read(rest, 4);
+    EXPECT_EQ(rest[0], 9);
+    EXPECT_FALSE(outer.CanRead());
+    EXPECT_EQ(root.GetPosition(), 12);
+}
+
+TEST(QelLimitingReadSink, AnInnerLimitStopsAtTheEndOfTheOnesUnderIt)
+{
+    auto bytes = Iota(20);
+    qel_CMemorySink root(bytes.data(), 20, 20);
+    qel_CLimitingReadSink outer(root, 6);
+    unsigned char first = 0;
+    outer.Read(&first, 1);
+    {
+        qel_CLimitingReadSink middle(outer, 4);
+        // Claims more than both limits under it still allow.
+        qel_CLimitingReadSink inner(middle, 100);
+        EXPECT_EQ(inner.GetLength(), 100);
+        EXPECT_EQ(inner.ReadableCount(), 4);
+        unsigned char out[8] = {};
+        int32_t n = 8;
+        EXPECT_FALSE(inner.ReadSome(out, n));
+        EXPECT_EQ(n, 4);
+        EXPECT_EQ(out[3], 5);
+        EXPECT_EQ(inner.GetLength(), 96);
+        n = 8;
+        EXPECT_FALSE(inner.ReadSome(out, n));
+        EXPECT_EQ(n, 0);
+        EXPECT_FALSE(inner.CanRead());
+        QEL_EXPECT_THROW_MSG(inner.Read(out, 1), qel_XUnderflowError, "");
+    }
+    EXPECT_EQ(outer.GetRemainder(), 1);
+    unsigned char last = 0;
+    int32_t n = 1;
+    EXPECT_FALSE(outer.ReadSome(&last, n));
+    EXPECT_EQ(last, 6);
+    EXPECT_EQ(root.GetPosition(), 6);
+}
+
+// A read that the limits allow but the sink under them cannot fill copies what there was,
+// counts it, and reports the shortfall, whether the sink ends or gives its bytes in pieces.
+TEST(QelLimitingReadSink, AReadPastTheSinksEndTakesWhatThereWas)
+{
+    auto bytes = Iota(10);
+    qel_CMemorySink root(bytes.data(), 10, 10);
+    root.SetPosition(7);
+    qel_CLimitingReadSink outer(root, 8);
+    qel_CLimitingReadSink inner(outer, 6);
+    unsigned char out[5] = {};
+    QEL_EXPECT_THROW_MSG(inner.Read(out, 5), qel_XUnderflowError, "");
+    EXPECT_EQ(out[2], 10);
+    EXPECT_EQ(inner.GetRemainder(), 3);
+    EXPECT_EQ(outer.GetRemainder(), 5);
+
+    // A sink that gives two bytes a call: the read goes on until it is whole.
+    class CPieces : public qel_CMemorySink {
+    public:
+        using qel_CMemorySink::qel_CMemorySink;
+        bool ReadSome(void* dst, int32_t& n) override
+        {
+            n = std::min(n, int32_t{2});
+            return qel_CMemorySink::ReadSome(dst, n);
+        }
+    };
+    CPieces pieces(bytes.data(), 10, 10);
+    qel_CLimitingReadSink over(pieces, 9);
+    qel_CLimitingReadSink within(over, 7);
+    unsigned char whole[7] = {};
+    within.Read(whole, 7);
+    EXPECT_EQ(whole[6], 7);
+    EXPECT_EQ(over.GetRemainder(), 2);
+}
+
+TEST(QelLimitingReadSink, NestedLimitsOverASinkThatCannotCountAreNotExact)
+{
+    RecordingSink root(Iota(10), false);
+    qel_CLimitingReadSink outer(root, 8);
+    qel_CLimitingReadSink inner(outer, 5);
+    EXPECT_FALSE(inner.HasExactReadableCount());
+    EXPECT_EQ(inner.ReadableCount(), 5);
+    unsigned char out[5];
+    inner.Read(out, 5);
+    EXPECT_EQ(out[4], 5);
+    EXPECT_FALSE(inner.CanRead());
+    EXPECT_EQ(outer.ReadableCount(), 3);
+}
+
 TEST(QelLimitingWriteSink, PadsWithZerosAndRefusesPastItsLimit)
 {
     qel_CDequeSink inner;

@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -348,6 +349,82 @@ TEST_F(VlDefaultAppearanceData, StandsForTheColumnOfItsKind)
 
 // A default is taken only while no case shows the one before it: the cases that do would
 // change with it. The same value, or the same base, is always taken.
+// The cases whose number is no finite value, named without a look at each case, against a
+// walk over what the cases read, for every range of 12 cases. Rows: grid cells from a base before
+// the first cell, with missing cases between; a finite default with missing cases; the
+// missing value, infinity and a text as the default; every case missing; and a column
+// that holds each case, which names none.
+TEST_F(VlDefaultAppearanceData, NamesTheCasesThatAreNoFiniteNumber)
+{
+    struct SRow {
+        const char* name;
+        std::function<std::unique_ptr<vl_CHomoCaseData>()> make;
+        EDefault shown;
+        std::function<void(SPair&)> calls;
+    };
+    const SRow rows[] = {
+        {"grid from before the first cell, two cases missing", Doubles, EDefault::kGridY,
+         [](SPair& p) {
+             p.Insert(0, 12);
+             p.ShowGrid(0, 12, -4);
+             p.Both([](vl_CHomoCaseData& c) { c.SetMissing(7); });
+             p.Both([](vl_CHomoCaseData& c) { c.SetMissing(9); });
+         }},
+        {"grid from a later cell", Doubles, EDefault::kGridX,
+         [](SPair& p) {
+             p.Insert(0, 12);
+             p.ShowGrid(2, 10, 6);
+         }},
+        {"a finite default, cases missing at both ends", Doubles, EDefault::kCell,
+         [](SPair& p) {
+             p.Insert(0, 12);
+             p.Show(3, 7, Real(2.5));
+         }},
+        {"the missing value", Doubles, EDefault::kCell, [](SPair& p) { p.Insert(0, 12); }},
+        {"infinity", Doubles, EDefault::kCell,
+         [](SPair& p) {
+             p.Insert(0, 12);
+             p.Show(0, 12, Real(std::numeric_limits<double>::infinity()));
+         }},
+        {"a text", Strings, EDefault::kCell,
+         [](SPair& p) {
+             p.Insert(0, 12);
+             p.Show(1, 4, Text("a case"));
+         }},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        SPair pair(row.make, row.shown);
+        row.calls(pair);
+        ASSERT_FALSE(pair.lazy.HoldsEachCase());
+        for (int32_t first = 0; first <= 12; ++first) {
+            for (int32_t count = 0; first + count <= 12; ++count) {
+                SCOPED_TRACE(std::to_string(first) + " + " + std::to_string(count));
+                qel_CIndexSet expected;
+                for (int32_t i = first; i < first + count; ++i)
+                    if (!std::isfinite(pair.lazy.GetReal(i)))
+                        expected.Add(i);
+                qel_CIndexSet named;
+                // What the set held before stays.
+                named.Add(40);
+                expected.Add(40);
+                ASSERT_TRUE(pair.lazy.CollectNotFinite(first, count, named));
+                EXPECT_EQ(named.GetCount(), expected.GetCount());
+                for (int32_t i = 0; i <= 40; ++i)
+                    EXPECT_EQ(named.Contains(i), expected.Contains(i)) << i;
+            }
+        }
+    }
+    SPair moved(Doubles, EDefault::kGridX);
+    moved.Insert(0, 5);
+    moved.ShowGrid(0, 5, 0);
+    moved.Both([](vl_CHomoCaseData& c) { c.SetReal(2, 999.5); });
+    ASSERT_TRUE(moved.lazy.HoldsEachCase());
+    qel_CIndexSet none;
+    EXPECT_FALSE(moved.lazy.CollectNotFinite(0, 5, none));
+    EXPECT_TRUE(none.IsEmpty());
+}
+
 TEST_F(VlDefaultAppearanceData, AdoptsADefaultOnlyWhileNoCaseShowsIt)
 {
     vl_CDefaultAppearanceData width(Doubles(), EDefault::kCell);
@@ -539,6 +616,32 @@ TEST_F(VlDefaultAppearanceBox, PlacedCasesKeepNothingPerCase)
     copy.InsertCases(3000, 1, 0);
     read.PlaceNewCases(3000, 1, qel_CPoint(kNaN, kNaN));
     EXPECT_EQ(read.GetOrigin(3000).x, Grid(EDefault::kGridX, 3000));
+}
+
+// Cases that came without a place (inserted after the placed ones, and between them) go
+// on the grid after the last occupied cell, and the columns still keep nothing per case
+// while they can.
+TEST_F(VlDefaultAppearanceBox, UnplacedCasesGoOnAfterTheLastCell)
+{
+    AddCases(30);
+    collection.InsertCases(30, 5, 0);
+    appearances.PlaceUnplacedCases(0, 35);
+    EXPECT_EQ(CountHoldingEachCase(), 0);
+    for (const int32_t i : {0, 29, 30, 34}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(appearances.GetOrigin(i).x, Grid(EDefault::kGridX, i));
+        EXPECT_EQ(appearances.GetOrigin(i).y, Grid(EDefault::kGridY, i));
+        EXPECT_EQ(appearances.GetCaptionText(i), qel_CString("a case"));
+    }
+    // Unplaced cases among placed ones take the cells after the last.
+    collection.InsertCases(10, 2, 0);
+    appearances.PlaceUnplacedCases(0, 37);
+    EXPECT_EQ(appearances.GetOrigin(10).x, Grid(EDefault::kGridX, 35));
+    EXPECT_EQ(appearances.GetOrigin(11).y, Grid(EDefault::kGridY, 36));
+    EXPECT_EQ(appearances.GetOrigin(12).x, Grid(EDefault::kGridX, 10));
+    EXPECT_EQ(appearances.GetOrigin(36).y, Grid(EDefault::kGridY, 34));
+    for (int32_t i = 0; i < 37; ++i)
+        EXPECT_TRUE(std::isfinite(appearances.GetOrigin(i).x) && std::isfinite(appearances.GetOrigin(i).y)) << i;
 }
 
 // The box of a collection without attributes (the tool shelf's): the cases' holder and
