@@ -5,6 +5,15 @@
 #include "vl_CFormula.h"
 #include "vl_CNamespace.h"
 
+#include <atomic>
+
+uint64_t vl_CAttribute::NextSerial()
+{
+    // Attributes are made on import threads too.
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 vl_CAttribute::vl_CAttribute(vl_MAttributeOwnerImp* owner, uint32_t flags)
     : mOwner(owner), mFlags(flags), mProperties(std::make_unique<qel_CSimplePropertyList>())
 {

@@ -103,6 +103,10 @@ public:
     virtual void FormulaRegistryGone(const vl_CAttrFormulaRegistry& /*registry*/) {}
 
     vl_MAttributeOwnerImp* GetOwner() const { return mOwner; }
+    // A number no other attribute of this run of the program has had (copies get their
+    // own), by which a reference tells its attribute from one made later at the same
+    // address. Not stored.
+    uint64_t GetSerial() const { return mSerial; }
     void GetName(qel_CString& name) const { name = mName; }
     const qel_CString& GetName() const { return mName; }
     const qel_CString& GetInternalName() const { return mInternalName; }
@@ -130,7 +134,10 @@ public:
     void ReadLayer(qel_CReadStream& stream);
 
 private:
+    static uint64_t NextSerial();
+
     vl_MAttributeOwnerImp* mOwner = nullptr;
+    uint64_t mSerial = NextSerial();
     qel_CString mName;
     qel_CString mInternalName;
     uint32_t mFlags = 0;

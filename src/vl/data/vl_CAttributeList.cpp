@@ -189,13 +189,15 @@ bool vl_CAttributeList::ContainsReference(const vl_CAttributeReference& ref) con
 {
     if (!ref.IsBound())
         return false;
+    // The reference's pointers are compared before anything is followed: a reference kept
+    // across a change of its owner (a node that read its attributes anew, a damaged file
+    // that left out the one it named) may point at an attribute, or a list, that is gone.
+    // An attribute found at its address is live, and its serial tells whether it is the one
+    // bound or a later one that took the freed address.
     if (ref.IsOwnedBy(this))
-        return Contains(ref.GetAttribute());
-    // Only the reference's pointers are compared, never followed: a reference kept across a
-    // change of its owner (a node that read its attributes anew, a damaged file that
-    // left out the one it named) may point at an attribute, or a list, that is gone. Only
-    // composites have sub-lists, so the walk visits those alone: nodes ask this for each
-    // value they read of an upstream attribute.
+        return Contains(ref.GetAttribute()) && ref.GetAttribute()->GetSerial() == ref.GetSerial();
+    // Only composites have sub-lists, so the walk visits those alone: nodes ask this for
+    // each value they read of an upstream attribute.
     for (const vl_CAttributeList* sub : mSubLists) {
         if (sub->ContainsReference(ref))
             return true;

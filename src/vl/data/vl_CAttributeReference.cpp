@@ -5,8 +5,10 @@
 vl_CAttributeReference::vl_CAttributeReference(vl_CAttributeList* list, vl_CAttribute* attribute)
     : mList(list), mAttribute(attribute)
 {
-    if (attribute != nullptr)
+    if (attribute != nullptr) {
         mName = attribute->GetName();
+        mSerial = attribute->GetSerial();
+    }
 }
 
 void vl_CAttributeReference::RefreshName()
@@ -19,6 +21,7 @@ void vl_CAttributeReference::Bind(vl_CAttributeList* list, vl_CAttribute* attrib
 {
     mList = list;
     mAttribute = attribute;
+    mSerial = attribute != nullptr ? attribute->GetSerial() : 0;
     RefreshName();
 }
 
@@ -26,6 +29,7 @@ void vl_CAttributeReference::Unbind()
 {
     mList = nullptr;
     mAttribute = nullptr;
+    mSerial = 0;
 }
 
 void vl_CAttributeReference::Clear()
@@ -37,7 +41,7 @@ void vl_CAttributeReference::Clear()
 bool vl_CAttributeReference::operator==(const vl_CAttributeReference& other) const
 {
     if (IsBound() && other.IsBound())
-        return mList == other.mList && mAttribute == other.mAttribute;
+        return mList == other.mList && mAttribute == other.mAttribute && mSerial == other.mSerial;
     return mName == other.mName;
 }
 

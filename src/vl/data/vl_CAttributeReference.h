@@ -33,6 +33,9 @@ public:
     vl_CAttributeReference& operator=(const vl_CAttributeReference&) = default;
 
     vl_CAttribute* GetAttribute() const { return mAttribute; }
+    // The serial of the attribute it was bound to (0 when unbound): an owner's list that
+    // holds an attribute at the same address with another serial holds another attribute.
+    uint64_t GetSerial() const { return mSerial; }
     vl_CAttributeList* GetOwnerList() const { return mList; }
     bool IsBound() const { return mList != nullptr && mAttribute != nullptr; }
     bool IsNull() const { return mList == nullptr && mAttribute == nullptr && mName.empty(); }
@@ -48,8 +51,8 @@ public:
     void Unbind();
     // Empties the name and clears list and attribute.
     void Clear();
-    // Both bound: the same list and attribute (names are not looked at). Otherwise the
-    // cached names compared byte for byte.
+    // Both bound: the same list and attribute, by address and serial (names are not looked
+    // at). Otherwise the cached names compared byte for byte.
     bool operator==(const vl_CAttributeReference& other) const;
     // The standard-attribute test: bound, and the attribute's flags have 0x10 clear and 0x01
     // or 0x02 set.
@@ -67,4 +70,5 @@ private:
     mutable qel_CString mName;
     vl_CAttributeList* mList = nullptr;
     vl_CAttribute* mAttribute = nullptr;
+    uint64_t mSerial = 0;
 };

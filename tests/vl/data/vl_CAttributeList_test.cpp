@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 
 namespace {
@@ -195,6 +196,46 @@ TEST_F(VlAttributeList, AReferenceToAnAttributeThatIsGoneIsInNoList)
         EXPECT_FALSE(other.ValidateReference(validated));
         list.DeleteAll();
     }
+}
+
+// An attribute made in one slot of storage, which the next one made takes again, as the
+// allocator of an optimised build gives a freed attribute's address to the next one (the
+// sanitizers' allocator never does, so this stands in for it).
+class CSlotAttribute final : public vl_CAttributeImp {
+public:
+    explicit CSlotAttribute(const std::string& name) : vl_CAttributeImp(nullptr, 0) { SetName(name); }
+    const CClassNode& GetClassNode() const override { return vl_CTestAttribute::ClassNode(); }
+    qel_FourCC GetArchiveID() const override { return vl_CTestAttribute::kClassID; }
+    std::unique_ptr<vl_CAttribute> Clone() const override { return std::make_unique<vl_CTestAttribute>(GetName()); }
+    static void* operator new(size_t size)
+    {
+        EXPECT_LE(size, sizeof(slot));
+        return slot;
+    }
+    static void operator delete(void* /*freed*/) {}
+
+private:
+    alignas(std::max_align_t) static inline unsigned char slot[1024];
+};
+
+// A reference kept while its attribute was deleted does not bind to the attribute made
+// later at the same address: the list holds no such reference, the owner does not
+// validate it to the newcomer (it binds by name, to none here), and it equals no reference
+// to the newcomer.
+TEST_F(VlAttributeList, AReferenceIsNotTakenByAnAttributeAtTheAddressOfItsOwn)
+{
+    list.Append(std::make_unique<CSlotAttribute>("xErrorBarLength"));
+    const vl_CAttributeReference stale = owner.Ref("xErrorBarLength");
+    list.RemoveAndDelete(stale);
+    list.Append(std::make_unique<CSlotAttribute>("y"));
+    const vl_CAttributeReference newcomer = owner.Ref("y");
+    ASSERT_EQ(newcomer.GetAttribute(), stale.GetAttribute()) << "the slot was not taken again";
+    EXPECT_FALSE(list.ContainsReference(stale));
+    EXPECT_TRUE(list.ContainsReference(newcomer));
+    EXPECT_FALSE(stale == newcomer);
+    vl_CAttributeReference validated = stale;
+    EXPECT_FALSE(owner.ValidateReference(validated));
+    list.DeleteAll();
 }
 
 TEST_F(VlAttributeList, RecursiveSearchForStandardAttributes)
