@@ -106,14 +106,25 @@ bool bdl_CFrameContainer::DispatchMouse(uint16_t kind, const qel_SEventRecord& r
     for (auto it = mFrames.rbegin(); it != mFrames.rend(); ++it)
         if ((*it)->IsVisibleInHierarchy() && (*it)->GetFrameInCanvas().Contains(point))
             return DispatchToFrame(kind, record, *it);
+    if (kind == kEventMouseDown)
+        EndClickSeriesBesides(nullptr);
     return false;
 }
 
 bool bdl_CFrameContainer::DispatchToFrame(uint16_t kind, const qel_SEventRecord& record, bdl_CComponentFrame* frame)
 {
+    if (kind == kEventMouseDown)
+        EndClickSeriesBesides(frame);
     if (frame == nullptr || frame->GetEventDispatcher() == nullptr)
         return false;
     return frame->GetEventDispatcher()->Dispatch(kind, record, mWindow, frame);
+}
+
+void bdl_CFrameContainer::EndClickSeriesBesides(const bdl_CComponentFrame* except)
+{
+    for (bdl_CComponentFrame* frame : mFrames)
+        if (frame != except && frame->GetEventDispatcher() != nullptr)
+            frame->GetEventDispatcher()->EndClickSeries();
 }
 
 void bdl_CFrameContainer::DispatchToAllFrames(uint16_t kind, const qel_SEventRecord& record)

@@ -99,7 +99,10 @@ public:
     virtual qel_CRect GetFramesBounds(bool visibleOnly) const = 0;
     virtual bool HandleArrowKey(const qel_SEventRecord&) { return false; }
     virtual bool DispatchToTarget(uint16_t kind, const qel_SEventRecord& record);
-    // point: canvas coordinates.
+    // point: canvas coordinates. Each frame counts its own click series, so a mouse-down
+    // ends the series of every frame it does not go to (EndClickSeriesBesides): a press
+    // on another frame, on a frame's outline or on the empty page between two presses at
+    // one spot of a frame keeps them from making a double click there.
     virtual bool DispatchMouse(uint16_t kind, const qel_SEventRecord& record, const qel_CPoint& point);
     virtual bool DispatchToFrame(uint16_t kind, const qel_SEventRecord& record, bdl_CComponentFrame* frame);
     virtual void DispatchToAllFrames(uint16_t kind, const qel_SEventRecord& record);
@@ -185,6 +188,8 @@ protected:
     // Takes the frame out of the list (not deleted); false when it is not there.
     std::unique_ptr<bdl_CComponentFrame> TakeFrame(bdl_CComponentFrame* frame);
     void AppendFrame(std::unique_ptr<bdl_CComponentFrame> frame);
+    // Ends the click series of every frame but except (all frames when it is null).
+    void EndClickSeriesBesides(const bdl_CComponentFrame* except);
 
 private:
     qel_CHostWindow* mWindow;

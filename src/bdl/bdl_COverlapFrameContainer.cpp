@@ -458,18 +458,24 @@ bool bdl_COverlapFrameContainer::DispatchMouse(uint16_t kind, const qel_SEventRe
         if (!ContainsFrame(frame) || !frame->IsVisibleInHierarchy())
             continue;
         const int32_t part = HitTestPart(point, frame);
-        if (kind == kEventMouseDown && part != 0)
+        if (kind == kEventMouseDown && part != 0) {
+            // The frame's outline is the page's: no frame hears the press.
+            EndClickSeriesBesides(nullptr);
             return TrackFrame(event, frame, part);
+        }
         if (!frame->GetFrameInCanvas().Contains(point))
             continue;
-        if (kind == kEventMouseDown && CommandOptionHeld())
+        if (kind == kEventMouseDown && CommandOptionHeld()) {
+            EndClickSeriesBesides(nullptr);
             return MoveGesture(event, frame);
+        }
         const bool handled = DispatchToFrame(kind, record, frame);
         if (kind == kEventMouseDown && !handled && ContainsFrame(frame) && frame->IsCollapsed())
             return MoveGesture(event, frame);
         return handled;
     }
     if (kind == kEventMouseDown) {
+        EndClickSeriesBesides(nullptr);
         ClearTarget();
         return TrackMarquee(event);
     }

@@ -15,7 +15,9 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -513,6 +515,64 @@ TEST_F(BdlOverlapFrameContainer, EmptyPageAnswersNothingAndDrawsItsBackground)
     low.Page().ShowPageBreaks(true);
     low.window.UpdateNow();
     EXPECT_EQ(Picture(low.window.Port(), 100, 0, 101, 700).find('#'), std::string::npos);
+}
+
+// A frame that notes the click count of each press it handles.
+class CClickFrame : public CTestFrame {
+public:
+    using CTestFrame::CTestFrame;
+    bool HandleMouseDown(const qel_CMouseEvent& event) override
+    {
+        counts.push_back(event.GetClickCount());
+        return true;
+    }
+    std::vector<uint16_t> counts;
+};
+
+// Two presses at one spot of a frame, soon enough, make a double click there (which opens
+// an inspector or picks an inspector's panel) only when no press elsewhere came between:
+// a click on another frame, on another frame's drag bar or on the empty page ends the
+// series, as it does for the window.
+TEST_F(BdlOverlapFrameContainer, APressElsewhereEndsAFramesClickSeries)
+{
+    std::vector<CClickFrame*> frames;
+    for (const qel_CRect& rect : {qel_CRect(10, 20, 60, 60), qel_CRect(100, 20, 160, 60)}) {
+        auto frame = std::make_unique<CClickFrame>(doc.AddComponent(0), &doc.window, rect);
+        frame->FinishCreate();
+        frames.push_back(frame.get());
+        Page().AddFrame(std::move(frame));
+    }
+    CClickFrame& a = *frames[0];
+    const struct {
+        const char* name;
+        // Where the press between the two on A goes; none: no press between.
+        std::optional<qel_CPoint> between;
+        std::vector<uint16_t> counts;
+    } rows[] = {
+        {"nothing between", std::nullopt, {1, 2}},
+        {"the other frame", qel_CPoint(120, 30), {1, 1}},
+        {"the other frame's drag bar", qel_CPoint(120, 12), {1, 1}},
+        {"the empty page", qel_CPoint(300, 250), {1, 1}},
+    };
+    uint32_t when = 1000;
+    const auto click = [this, &when](const qel_CPoint& at) {
+        const auto h = static_cast<int16_t>(at.x);
+        const auto v = static_cast<int16_t>(at.y);
+        doc.window.DispatchEvent(kEventMouseDown, MouseRecord(h, v, when));
+        doc.window.DispatchEvent(kEventMouseUp, MouseRecord(h, v, when));
+        ++when;
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        a.counts.clear();
+        click(qel_CPoint(30, 30));
+        if (row.between)
+            click(*row.between);
+        click(qel_CPoint(30, 30));
+        EXPECT_EQ(a.counts, row.counts);
+        // The next row's first press starts a series of its own.
+        when += 10 * services.doubleClickTicks;
+    }
 }
 
 }  // namespace

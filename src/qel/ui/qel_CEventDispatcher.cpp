@@ -160,11 +160,13 @@ bool qel_CEventDispatcher::RouteMouseDown(uint16_t kind, const qel_SEventRecord&
     const uint32_t dt = record.when - mLastUpTime;
     const int32_t dh = static_cast<int32_t>(record.whereH) - mLastUpH;
     const int32_t dv = static_cast<int32_t>(record.whereV) - mLastUpV;
-    if (dt < qel_MEventServices::Get().GetDoubleClickTicks() && std::abs(dh) <= 4 && std::abs(dv) <= 4) {
+    if (!mSeriesEnded && dt < qel_MEventServices::Get().GetDoubleClickTicks() && std::abs(dh) <= 4 &&
+        std::abs(dv) <= 4) {
         ++mClickCount;
     } else {
         mClickCount = 1;
     }
+    mSeriesEnded = false;
     const qel_CMouseEvent event(kind, record, window, static_cast<uint16_t>(mClickCount));
     const qel_CPoint point = event.GetFrameWhere(frame->GetOrigin());
     qel_MEventHandler* handler = frame->FindHandlerAt(point);

@@ -70,6 +70,9 @@ public:
     qel_CMenuBar* GetMenuBar() const { return mMenuBar; }
     void SetMenuBar(qel_CMenuBar* menuBar) { mMenuBar = menuBar; }
     uint32_t GetClickCount() const { return mClickCount; }
+    // The next mouse-down starts a series of its own, however soon and near it comes: a
+    // press that went elsewhere (another frame of the page) came between.
+    void EndClickSeries() { mSeriesEnded = true; }
 
 private:
     template <typename Route>
@@ -80,6 +83,7 @@ private:
     int16_t mLastUpV = 0;
     int16_t mLastUpH = 0;
     uint32_t mClickCount = 0;
+    bool mSeriesEnded = false;
 };
 
 // Walks from handler along the next handlers with deliver until one answers true. The

@@ -177,6 +177,21 @@ TEST_P(CPageCommandSeededTest, ARunUndoesToTheOpenedBytesAndRedoesToTheLast)
         runs.push_back({Sample(), 7030});
         runs.push_back({Sample(), 7039});
     }
+    // Seeds of the long run's case steps that once came back changed, run with those steps
+    // as the long run ran them: in each, a formula typed into a column the table scrolled
+    // out of view clicked the frame behind it (the collection box in 7113 and 7141, the
+    // graph in 7105) at the spot of a click on it a moment before, with clicks on the
+    // table between; that frame took the two for a double click, which opened the
+    // collection's inspector (storing its window's place) or chose the graph's inspector
+    // panel.
+    const struct {
+        const char* sample;
+        uint32_t seed;
+    } caseRuns[] = {{"Plant Heights.qro", 7105}, {"Reaction Times.qro", 7113}, {"Plant Heights.qro", 7141}};
+    if (std::string(kStepSetNames[std::get<0>(GetParam())]) == "CaseSteps")
+        for (const auto& run : caseRuns)
+            if (std::string(Sample()) == run.sample)
+                runs.push_back({Sample(), run.seed});
     for (const std::vector<CPageCommandDriver::EStep>& steps : Sets()) {
         for (const Run& run : runs) {
             SCOPED_TRACE(std::string(run.sample) + " seed " + std::to_string(run.seed) + ", " +
