@@ -782,6 +782,13 @@ void vl_CImportTokenizer::Recount(size_t chunk) const
         lines.push_back(CountStoredLine(j));
 }
 
+void vl_CImportTokenizer::RecallCounters() const
+{
+    for (size_t chunk = 0; chunk < mChunks.size(); ++chunk)
+        if (mChunks[chunk].empty())
+            Recount(chunk);
+}
+
 void vl_CImportTokenizer::ForgetPassedLines()
 {
     const auto current = static_cast<size_t>(mRange.currentLine);

@@ -53,6 +53,8 @@ public:
 
     // The decoded text (UTF-8).
     std::string_view GetText() const { return mText; }
+    // Whether CR LF is one line end.
+    bool FoldsCRLF() const { return mFoldCRLF; }
     // The offset of the first CR or LF in text; its size when there is none.
     static size_t FindLineBreak(std::string_view text);
 
@@ -120,6 +122,10 @@ public:
     // The text of usable line i without copying it (valid while the tokenizer's text is);
     // empty outside the lines.
     std::string_view GetLineText(int32_t i) const;
+    // The counters of every line at hand again (a read that went on forgets those it
+    // passed), so that until the next read the counters and texts of the lines are read
+    // without any change to the tokenizer, from several threads at once.
+    void RecallCounters() const;
     uint32_t GetLongestLine() const { return mLongestLine; }
     uint32_t GetLongestLineLength() const { return mLongestLine; }
 
