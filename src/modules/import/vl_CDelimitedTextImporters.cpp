@@ -203,10 +203,10 @@ bool vl_CTabDelimTextImporter::IsContentLine(int32_t line)
     std::string_view text(LineBuffer());
     if (!text.empty())
         text.remove_suffix(1);
-    return IsContentText(line, text);
+    return IsTabContentText(line, text);
 }
 
-bool vl_CTabDelimTextImporter::IsContentText(int32_t line, std::string_view text)
+bool vl_CTabDelimTextImporter::IsTabContentText(int32_t line, std::string_view text) const
 {
     // The line read may go on over the next physical lines (a quoted line break): its
     // tabs may all lie after its first one.

@@ -15,7 +15,6 @@ public:
     double Score(vl_CImportTokenizer& tokenizer) override;
     int32_t GetColumnCount() override;
     bool IsContentLine(int32_t line) override;
-    bool IsContentText(int32_t line, std::string_view text) override;
     bool IsHeaderLine(int32_t line) override;
     bool IsDelimiter(char ch) const override { return ch == '\t' || IsLineEnd(ch); }
     char GetPlainDelimiter() const override { return '\t'; }
@@ -24,6 +23,8 @@ public:
 protected:
     explicit vl_CTabDelimTextImporter(EQuotes quotes) : vl_CLineBasedTextImporter(quotes) {}
     double TabScore(vl_CImportTokenizer& tokenizer);
+    // IsContentLine of the line when text (without its line break) is its text.
+    bool IsTabContentText(int32_t line, std::string_view text) const;
 
 private:
     int32_t mModeTabs = 0;
@@ -35,6 +36,8 @@ class vl_CPlainTabTextImporter : public vl_CTabDelimTextImporter {
 public:
     double Score(vl_CImportTokenizer& tokenizer) override { return TabScore(tokenizer); }
     bool ReadsCaseLinesAlike() const override { return true; }
+    bool IsContentText(int32_t line, std::string_view text) override { return IsTabContentText(line, text); }
+    bool TestsContentTextOnThreads() const override { return true; }
 };
 
 // Comma-separated text; every comma separates.
@@ -47,6 +50,7 @@ public:
     bool IsContentLine(int32_t line) override;
     // The counters alone decide.
     bool IsContentText(int32_t line, std::string_view /*text*/) override { return IsContentLine(line); }
+    bool TestsContentTextOnThreads() const override { return true; }
     bool IsHeaderLine(int32_t line) override;
     bool IsDelimiter(char ch) const override { return ch == ',' || IsLineEnd(ch); }
     char GetPlainDelimiter() const override { return ','; }

@@ -579,13 +579,29 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
     };
     std::vector<std::vector<SFoundLine>> found;
     if (FindRestLines(found)) {
+        // The lines of one physical line are tested on the threads where the test allows,
+        // and those that hold no content dropped there.
+        const bool tested = TestsContentTextOnThreads();
+        if (tested) {
+            mTokenizer->RecallCounters();
+            OnThreads(found.size(), [&](size_t k) {
+                std::vector<SFoundLine>& chunk = found[k];
+                chunk.erase(std::remove_if(chunk.begin(), chunk.end(),
+                                           [&](const SFoundLine& line) {
+                                               return line.breaks == 0 &&
+                                                      !IsContentText(line.line,
+                                                                     text.substr(line.start, line.end - line.start));
+                                           }),
+                            chunk.end());
+            });
+        }
         for (const std::vector<SFoundLine>& chunk : found) {
             for (const SFoundLine& line : chunk) {
                 const std::string_view body = text.substr(line.start, line.end - line.start);
                 SetLineIndex(line.line);
                 mPhysicalLine = line.line + static_cast<int32_t>(line.breaks) + 1;
                 if (line.breaks == 0) {
-                    if (IsContentText(line.line, body))
+                    if (tested || IsContentText(line.line, body))
                         lines.push_back({line.start, line.end - line.start});
                     continue;
                 }

@@ -60,6 +60,9 @@ public:
     // IsContentLine of the line when text (without its line break) is its text, for a read
     // that has not put the line into the line buffer; this one puts it there first.
     virtual bool IsContentText(int32_t line, std::string_view text);
+    // Whether IsContentText reads nothing but the tokenizer's counters, the text given and
+    // what the score set, so that the chunked read may ask it on several threads at once.
+    virtual bool TestsContentTextOnThreads() const { return false; }
     virtual void KeepPreambleLine(int32_t line);
     virtual bool KeepsPreambleAsComment(int32_t line);
     virtual bool IsHeaderLine(int32_t line);

@@ -576,6 +576,8 @@ TEST_F(VlDelimitedTextImporters, CaseLinesReadInChunksGiveTheWholeRead)
         {"blanks around fields", "a , b\n 1 , \" x \" \n2,  y\n  3,z  \n"},
         {"a quoted field over three lines, with commas and CR LF",
          "id,t,x\n0,p,1\n1,\"a,\nb\r\nc,\n\",2\n2,\"\"\"q\nr\"\"\",3\n3,plain,4\n4,\"\n\",5\n"},
+        {"lines without content among the cases", "a,b\n1,2\n\n3,4\nno commas here\n   \n5,6\n"},
+        {"tab lines without content among the cases", "a\tb\n1\t2\n\n3\t4\nno tabs here\n \n5\t6\n"},
         {"commas after a quoted line break", "a,b,c\n1,2,3\n4,\"x\ny,z\",5\n6,7,8\n"},
         {"a quote left open, closed lines later", "a,b\n1,\"x\n2,y\n3,\"z\n4,w\n5,v\n"},
         {"a last quote left open", "a,b\n1,2\n3,\"x\n4,y\n5,z\n"},
