@@ -413,26 +413,50 @@ bool vl_CCommaDelimTextImporter::IsHeaderLine(int32_t line)
 
 double vl_CSpaceDelimTextImporter::Score(vl_CImportTokenizer& tokenizer)
 {
-    mMaxSpaces = 0;
-    mAverageSpaces = 0;
-    double total = 0;
-    double printable = 0;
-    double spaceSum = 0;
-    double whiteSum = 0;
-    int64_t counted = 0;
-    const int32_t lines = tokenizer.GetUsableLineCount();
-    for (int32_t i = 0; i < lines; ++i) {
-        total += tokenizer.GetLineCount(i, kAll);
-        const uint32_t p = tokenizer.GetLineCount(i, kPrintable);
-        printable += p;
-        const uint32_t s = tokenizer.GetLineCount(i, kSpaces);
-        mMaxSpaces = std::max<int32_t>(mMaxSpaces, static_cast<int32_t>(std::min<uint32_t>(s, INT32_MAX)));
-        if (s < p) {
-            ++counted;
-            spaceSum += s;
-            whiteSum += tokenizer.GetLineCount(i, kWhite);
+    // Sums of whole numbers and a largest count, over stretches on several threads.
+    struct SSums {
+        double total = 0;
+        double printable = 0;
+        double spaceSum = 0;
+        double whiteSum = 0;
+        int64_t counted = 0;
+        int32_t maxSpaces = 0;
+    };
+    const std::vector<int32_t> borders = LineStretches(tokenizer.GetUsableLineCount());
+    std::vector<SSums> parts(borders.size() - 1);
+    if (parts.size() > 1)
+        tokenizer.RecallCounters();
+    OnThreads(parts.size(), [&](size_t k) {
+        SSums& part = parts[k];
+        for (int32_t i = borders[k]; i < borders[k + 1]; ++i) {
+            part.total += tokenizer.GetLineCount(i, kAll);
+            const uint32_t p = tokenizer.GetLineCount(i, kPrintable);
+            part.printable += p;
+            const uint32_t s = tokenizer.GetLineCount(i, kSpaces);
+            part.maxSpaces = std::max<int32_t>(part.maxSpaces, static_cast<int32_t>(std::min<uint32_t>(s, INT32_MAX)));
+            if (s < p) {
+                ++part.counted;
+                part.spaceSum += s;
+                part.whiteSum += tokenizer.GetLineCount(i, kWhite);
+            }
         }
+    });
+    SSums all;
+    for (const SSums& part : parts) {
+        all.total += part.total;
+        all.printable += part.printable;
+        all.spaceSum += part.spaceSum;
+        all.whiteSum += part.whiteSum;
+        all.counted += part.counted;
+        all.maxSpaces = std::max(all.maxSpaces, part.maxSpaces);
     }
+    const double total = all.total;
+    const double printable = all.printable;
+    const double spaceSum = all.spaceSum;
+    const double whiteSum = all.whiteSum;
+    const int64_t counted = all.counted;
+    mMaxSpaces = all.maxSpaces;
+    mAverageSpaces = 0;
     const double purity = total == 0 ? 0 : printable / total;
     const double share = whiteSum == 0 ? 0 : (spaceSum / whiteSum + 1) * 0.5;
     if (counted > 0)
