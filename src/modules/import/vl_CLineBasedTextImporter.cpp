@@ -595,8 +595,15 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
                             chunk.end());
             });
         }
-        for (const std::vector<SFoundLine>& chunk : found) {
-            for (const SFoundLine& line : chunk) {
+        size_t total = 0;
+        for (const std::vector<SFoundLine>& chunk : found)
+            total += chunk.size();
+        lines.reserve(total);
+        // Each stretch's lines go once taken, so that the found lines and the case lines
+        // are not both held whole.
+        for (std::vector<SFoundLine>& chunk : found) {
+            const std::vector<SFoundLine> taken = std::move(chunk);
+            for (const SFoundLine& line : taken) {
                 const std::string_view body = text.substr(line.start, line.end - line.start);
                 SetLineIndex(line.line);
                 mPhysicalLine = line.line + static_cast<int32_t>(line.breaks) + 1;
