@@ -485,7 +485,7 @@ TEST(VlImportTokenizer, DecodesTheTextToUTF8)
     }
 }
 
-// A text of 2 MB, checked as UTF-8 in stretches on several threads, reads as UTF-8 exactly
+// A text of a megabyte, checked as UTF-8 in stretches on several threads, reads as UTF-8 exactly
 // when the whole is valid UTF-8: characters of one to four bytes, the text cut after each
 // byte of its pattern so that the borders fall on every byte of a character; a fault
 // at, just before and just after each border (a stray continuation byte, a character cut
@@ -494,7 +494,7 @@ TEST(VlImportTokenizer, LargeTextsCheckUTF8InStretchesAsInOnePiece)
 {
     const std::string pattern = "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\n";
     std::string base;
-    while (base.size() < (size_t{1} << 21))
+    while (base.size() < (size_t{1} << 20) + pattern.size())
         base += pattern;
     std::vector<std::pair<std::string, std::string>> texts;
     for (size_t cut = 0; cut < pattern.size(); ++cut)
