@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -102,9 +103,50 @@ struct STabStretch {
     }
 };
 
+// The last tab score worked out for importers that share it: the pre-scan and the window's
+// lines it read, the score and the counts it set.
+struct SSharedTabScore {
+    uint64_t serial = 0;
+    int32_t firstLine = 0;
+    int32_t lines = 0;
+    double score = 0;
+    int32_t modeTabs = 0;
+    int32_t maxTabs = 0;
+};
+
+std::mutex sSharedTabScoreMutex;
+SSharedTabScore sSharedTabScore;
+
 } // namespace
 
 double vl_CTabDelimTextImporter::TabScore(vl_CImportTokenizer& tokenizer)
+{
+    // The tab, DASL and tagged-text importers all score a text by its tabs, each in turn
+    // over the same pre-scan: the second and third take the first's score.
+    vl_STextRange range;
+    tokenizer.GetRange(range);
+    const SSharedTabScore key{tokenizer.GetScanSerial(), range.firstLine, tokenizer.GetUsableLineCount()};
+    if (SharesTabScore() && key.serial != 0) {
+        const std::lock_guard<std::mutex> lock(sSharedTabScoreMutex);
+        const SSharedTabScore& last = sSharedTabScore;
+        if (last.serial == key.serial && last.firstLine == key.firstLine && last.lines == key.lines) {
+            mModeTabs = last.modeTabs;
+            mMaxTabs = last.maxTabs;
+            return last.score;
+        }
+    }
+    const double score = WorkOutTabScore(tokenizer);
+    if (SharesTabScore() && key.serial != 0) {
+        const std::lock_guard<std::mutex> lock(sSharedTabScoreMutex);
+        sSharedTabScore = key;
+        sSharedTabScore.score = score;
+        sSharedTabScore.modeTabs = mModeTabs;
+        sSharedTabScore.maxTabs = mMaxTabs;
+    }
+    return score;
+}
+
+double vl_CTabDelimTextImporter::WorkOutTabScore(vl_CImportTokenizer& tokenizer)
 {
     // The lines go in stretches on several threads, each read as if it began outside
     // quotes; a stretch that in fact begins inside them is read again here, from that

@@ -25,8 +25,14 @@ protected:
     double TabScore(vl_CImportTokenizer& tokenizer);
     // IsContentLine of the line when text (without its line break) is its text.
     bool IsTabContentText(int32_t line, std::string_view text) const;
+    // Whether the importer splits fields as this class does (IsDelimiter), so that its tab
+    // score of a text is the one every such importer gives: the score of a text is then
+    // worked out once for all of them.
+    virtual bool SharesTabScore() const { return false; }
 
 private:
+    double WorkOutTabScore(vl_CImportTokenizer& tokenizer);
+
     int32_t mModeTabs = 0;
     int32_t mMaxTabs = 0;
 };
@@ -38,6 +44,9 @@ public:
     bool ReadsCaseLinesAlike() const override { return true; }
     bool IsContentText(int32_t line, std::string_view text) override { return IsTabContentText(line, text); }
     bool TestsContentTextOnThreads() const override { return true; }
+
+protected:
+    bool SharesTabScore() const override { return true; }
 };
 
 // Comma-separated text; every comma separates.

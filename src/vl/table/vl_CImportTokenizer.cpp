@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <thread>
@@ -595,6 +596,8 @@ void vl_CImportTokenizer::CountKeywords(int32_t from, int32_t to)
 
 void vl_CImportTokenizer::Prescan()
 {
+    static std::atomic<uint64_t> serials{0};
+    mScanSerial = ++serials;
     mRecording = true;
     mRecord.Reset();
     mChunks.clear();

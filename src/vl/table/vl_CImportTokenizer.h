@@ -102,6 +102,9 @@ public:
     // One pass over the window: every line's statistics and the keyword counts. Leaves the
     // reading position at the end; callers rewind.
     void Prescan();
+    // A number that no other pre-scan, of this or any tokenizer, shares (0 before the
+    // first): with the window's lines, what a score of the lines reads.
+    uint64_t GetScanSerial() const { return mScanSerial; }
     // Stored lines of the window (less the range's first line and lines cut at the end).
     int32_t GetUsableLineCount() const
     {
@@ -218,5 +221,6 @@ private:
     size_t mLineCount = 0;
     size_t mFirstKeptChunk = 0;
     std::vector<int32_t> mLineStarts;
+    uint64_t mScanSerial = 0;
     std::vector<std::pair<int32_t, SCounts>> mLongLines;
 };

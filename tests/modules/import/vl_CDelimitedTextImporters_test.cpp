@@ -148,6 +148,45 @@ TEST_F(VlDelimitedTextImporters, TextWithoutCasesGivesNoData)
     }
 }
 
+// The tab score that the tab importers share is the one each works out alone, for every
+// pre-scan and window: scored in turn, a text after another of as many lines, the first
+// again, and a window of fewer lines after its whole text, give the score and column
+// count of an importer that works out its own.
+TEST_F(VlDelimitedTextImporters, SharedTabScoresAreThoseOfTheirText)
+{
+    const std::string first = "a\tb\tc\n1\t2\t3\n4\t5\n6\t7\n8\t9\n";
+    const std::string second = "a\tb\n1\t2\n3\t4\t5\t6\n7\t8\t9\t0\n1\t2\t3\t4\n";
+    // Where line 2 of the first text starts.
+    const int32_t lineTwo = static_cast<int32_t>(first.find("4\t5"));
+    vl_CPlainTabTextImporter shared;
+    const auto check = [&](vl_CImportTokenizer& tokenizer, const std::string& text, const vl_STextRange* window) {
+        vl_CImportTokenizer own(text, true);
+        own.Prescan();
+        if (window != nullptr)
+            own.SetRange(*window);
+        own.Rewind();
+        vl_CTabDelimTextImporter alone;
+        const double expected = alone.Score(own);
+        tokenizer.Rewind();
+        EXPECT_EQ(shared.Score(tokenizer), expected);
+        EXPECT_EQ(shared.GetColumnCount(), alone.GetColumnCount());
+        return expected;
+    };
+    vl_CImportTokenizer a(first, true);
+    a.Prescan();
+    const double whole = check(a, first, nullptr);
+    vl_CImportTokenizer b(second, true);
+    b.Prescan();
+    EXPECT_NE(check(b, second, nullptr), whole) << "the texts differ in their tabs";
+    EXPECT_EQ(check(a, first, nullptr), whole);
+    vl_STextRange window;
+    a.GetRange(window);
+    window.start = lineTwo;
+    window.firstLine = 2;
+    a.SetRange(window);
+    EXPECT_NE(check(a, first, &window), whole) << "the window's lines differ in their tabs";
+}
+
 TEST_F(VlDelimitedTextImporters, ConfidenceGrowsWithTheCells)
 {
     vl_CImportResults results;
