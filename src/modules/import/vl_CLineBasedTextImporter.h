@@ -32,9 +32,11 @@ class vl_CTextToken;
 // and a doubled quote inside a wholly quoted field reads as one quote.
 //
 // Past the first case line of a large text, an importer that reads its case lines alike
-// (ReadsCaseLinesAlike) finds and tests the rest of its lines in order, then splits them
-// and converts their cells on several threads, a chunk of lines each, into stores that
-// join in order: the cases are those the read line by line gives.
+// (ReadsCaseLinesAlike) finds the rest of its lines in stretches of the text on several
+// threads (FindRestLines; in order on this thread where the quotes do not allow it),
+// tests them, then splits them and converts their cells on several threads, a chunk of
+// lines each, into stores that join in order: the cases are those the read line by line
+// gives.
 //
 // One instance serves one parse at a time; main thread (the threads of the chunked read
 // are its own, and end before Parse returns).
