@@ -4,9 +4,6 @@
 
 #include "vl_CLineBasedTextImporter.h"
 
-#include <functional>
-#include <vector>
-
 // Tab-separated text. Its score records the most frequent and the largest tab count of the
 // window, which its column count and content test use: the chooser always scores an
 // importer before it parses with it. A field that begins with a double quote runs to its
@@ -26,8 +23,16 @@ public:
 protected:
     explicit vl_CTabDelimTextImporter(EQuotes quotes) : vl_CLineBasedTextImporter(quotes) {}
     double TabScore(vl_CImportTokenizer& tokenizer);
+    // IsContentLine of the line when text (without its line break) is its text.
+    bool IsTabContentText(int32_t line, std::string_view text) const;
+    // Whether the importer splits fields as this class does (IsDelimiter), so that its tab
+    // score of a text is the one every such importer gives: the score of a text is then
+    // worked out once for all of them.
+    virtual bool SharesTabScore() const { return false; }
 
 private:
+    double WorkOutTabScore(vl_CImportTokenizer& tokenizer);
+
     int32_t mModeTabs = 0;
     int32_t mMaxTabs = 0;
 };
@@ -37,6 +42,11 @@ class vl_CPlainTabTextImporter : public vl_CTabDelimTextImporter {
 public:
     double Score(vl_CImportTokenizer& tokenizer) override { return TabScore(tokenizer); }
     bool ReadsCaseLinesAlike() const override { return true; }
+    bool IsContentText(int32_t line, std::string_view text) override { return IsTabContentText(line, text); }
+    bool TestsContentTextOnThreads() const override { return true; }
+
+protected:
+    bool SharesTabScore() const override { return true; }
 };
 
 // Comma-separated text; every comma separates.
@@ -47,6 +57,9 @@ public:
     double Score(vl_CImportTokenizer& tokenizer) override;
     int32_t GetColumnCount() override;
     bool IsContentLine(int32_t line) override;
+    // The counters alone decide.
+    bool IsContentText(int32_t line, std::string_view /*text*/) override { return IsContentLine(line); }
+    bool TestsContentTextOnThreads() const override { return true; }
     bool IsHeaderLine(int32_t line) override;
     bool IsDelimiter(char ch) const override { return ch == ',' || IsLineEnd(ch); }
     char GetPlainDelimiter() const override { return ','; }
@@ -57,16 +70,9 @@ protected:
     explicit vl_CCommaDelimTextImporter(EQuotes quotes) : vl_CLineBasedTextImporter(quotes) {}
     // The counter that counts this importer's commas (8 all, 9 outside quotes).
     virtual int32_t CommaCounter() const { return 8; }
-    // The statistics the comma score reads, one record per line, handed to the score as
-    // they are counted (a record per line of a large text would outweigh the text).
-    struct SLineCounts {
-        double all;
-        double printable;
-        double spaces;
-        uint32_t commas;
-    };
-    using CLineSink = std::function<void(const SLineCounts&)>;
-    virtual void CountLines(vl_CImportTokenizer& tokenizer, const CLineSink& take);
+    // Whether the score takes the lines a quoted field's line break joins as one line,
+    // with the commas outside quotes.
+    virtual bool JoinsQuotedLines() const { return false; }
     double CommaScore(vl_CImportTokenizer& tokenizer);
 };
 
@@ -83,7 +89,7 @@ protected:
     int32_t CommaCounter() const override { return 9; }
     // Lines joined where a quoted field holds a line break, so that such a record scores as
     // the one line it is; commas counted outside quotes.
-    void CountLines(vl_CImportTokenizer& tokenizer, const CLineSink& take) override;
+    bool JoinsQuotedLines() const override { return true; }
 };
 
 // Space-separated text: a base of the column-aligned importer, never registered alone.

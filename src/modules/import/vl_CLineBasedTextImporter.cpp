@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -150,6 +151,14 @@ bool vl_CLineBasedTextImporter::IsPreambleLine(int32_t line)
 bool vl_CLineBasedTextImporter::IsContentLine(int32_t line)
 {
     return Stat(line, 1) > 0;
+}
+
+bool vl_CLineBasedTextImporter::IsContentText(int32_t line, std::string_view text)
+{
+    mLine.assign(text);
+    mLine.push_back('\n');
+    mRead = 0;
+    return IsContentLine(line);
 }
 
 void vl_CLineBasedTextImporter::KeepPreambleLine(int32_t line)
@@ -353,9 +362,171 @@ struct SCaseLine {
 
 } // namespace
 
+namespace {
+
+// The end of the physical line at from (its first CR or LF, or end) and where the next one
+// starts, as the tokenizer reads line ends: CR LF is one when folded.
+size_t LineBreakAfter(std::string_view text, size_t from, bool hasCR, bool fold, size_t& next)
+{
+    const std::string_view rest = text.substr(from);
+    size_t at = 0;
+    if (hasCR) {
+        at = vl_CImportTokenizer::FindLineBreak(rest);
+    } else {
+        const void* lf = std::memchr(rest.data(), '\n', rest.size());
+        at = lf == nullptr ? rest.size() : static_cast<size_t>(static_cast<const char*>(lf) - rest.data());
+    }
+    at += from;
+    next = at;
+    if (at < text.size()) {
+        ++next;
+        if (text[at] == '\r' && fold && next < text.size() && text[next] == '\n')
+            ++next;
+    }
+    return at;
+}
+
+} // namespace
+
+bool vl_CLineBasedTextImporter::FindRestLines(std::vector<std::vector<SFoundLine>>& found) const
+{
+    // The physical lines are split at their breaks in stretches, one a thread, and joined
+    // as ReadNextLine joins them: with every quote toggling, a line whose quotes leave a
+    // field open continues over the next while a quote follows somewhere after its break.
+    // Counted from the first line left (a line's start), a break is then inside a line
+    // exactly when the quotes before it are odd in number and a quote follows, so that a
+    // first pass counting each stretch's quotes and breaks tells every stretch where its
+    // first line starts and its line number; a line that runs past its stretch's end is
+    // read on by that stretch and skipped by the next. A leading quote (kLeading) opens a
+    // field only at a field's start, which the quote count does not tell: such a text read
+    // with its quotes goes line by line.
+    const std::string_view whole = mTokenizer->GetText();
+    vl_STextRange at;
+    vl_STextRange range;
+    mTokenizer->GetPosition(at);
+    mTokenizer->GetRange(range);
+    const size_t from = static_cast<size_t>(std::max(at.start, 0));
+    const size_t end = whole.size() - static_cast<size_t>(std::max(range.endCut, 0));
+    if (from >= end)
+        return false;
+    const std::string_view text = whole.substr(0, end);
+    const bool quoted = mQuotes != EQuotes::kNone && text.find('"', from) != std::string_view::npos;
+    if (quoted && mQuotes != EQuotes::kAll)
+        return false;
+    // ReadNextLine looks for a closing quote in the whole text, past the window too.
+    const size_t lastQuote = quoted ? whole.rfind('"') : 0;
+    const bool fold = mTokenizer->FoldsCRLF();
+    const bool hasCR = std::memchr(text.data() + from, '\r', end - from) != nullptr;
+    // A stretch a thread, of a quarter megabyte at least; the setting for tests puts a
+    // border after every line feed.
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const size_t count = sCaseLinesPerChunk > 0 ? end - from
+                                                : std::clamp<size_t>((end - from) >> 18, 1, threads);
+    // Stretches end after a line feed (so that CR LF stays in one), or at the end.
+    std::vector<size_t> borders(count + 1, end);
+    borders[0] = from;
+    for (size_t k = 1; k < count; ++k) {
+        const size_t nominal = std::max(borders[k - 1], from + (end - from) / count * k);
+        const void* lf = std::memchr(text.data() + nominal, '\n', end - nominal);
+        borders[k] = lf == nullptr ? end : static_cast<size_t>(static_cast<const char*>(lf) - text.data()) + 1;
+    }
+    // Each stretch's quotes and line breaks.
+    std::vector<size_t> quotes(count, 0);
+    std::vector<size_t> breaks(count, 0);
+    OnThreads(count, [&](size_t k) {
+        const std::string_view stretch = text.substr(borders[k], borders[k + 1] - borders[k]);
+        if (quoted)
+            quotes[k] = static_cast<size_t>(std::count(stretch.begin(), stretch.end(), '"'));
+        if (!hasCR) {
+            breaks[k] = static_cast<size_t>(std::count(stretch.begin(), stretch.end(), '\n'));
+            return;
+        }
+        for (size_t pos = borders[k]; pos < borders[k + 1];) {
+            size_t next = 0;
+            if (LineBreakAfter(text, pos, true, fold, next) < end)
+                ++breaks[k];
+            pos = next;
+        }
+    });
+    std::vector<bool> oddBefore(count, false);
+    std::vector<int32_t> lineBefore(count, mPhysicalLine);
+    for (size_t k = 1; k < count; ++k) {
+        oddBefore[k] = oddBefore[k - 1] != (quotes[k - 1] % 2 != 0);
+        const size_t line = static_cast<size_t>(lineBefore[k - 1]) + breaks[k - 1];
+        if (line > static_cast<size_t>(INT32_MAX))
+            return false;
+        lineBefore[k] = static_cast<int32_t>(line);
+    }
+    found.assign(count, {});
+    OnThreads(count, [&](size_t k) {
+        size_t pos = borders[k];
+        bool odd = oddBefore[k];
+        int32_t line = lineBefore[k];
+        // Whether the break before pos lies inside a line.
+        const auto continues = [&] { return quoted && odd && pos < end && pos <= lastQuote; };
+        // One physical line read; answers where its text ends.
+        const auto readOne = [&] {
+            size_t next = 0;
+            const size_t lineEnd = LineBreakAfter(text, pos, hasCR, fold, next);
+            if (quoted) {
+                const std::string_view piece = text.substr(pos, lineEnd - pos);
+                odd = odd != (std::count(piece.begin(), piece.end(), '"') % 2 != 0);
+            }
+            pos = next;
+            ++line;
+            return lineEnd;
+        };
+        // The lines of an earlier stretch's last line.
+        while (pos < borders[k + 1] && continues())
+            readOne();
+        std::vector<SFoundLine>& lines = found[k];
+        while (pos < borders[k + 1]) {
+            SFoundLine record{static_cast<uint32_t>(pos), 0, line, 0};
+            record.end = static_cast<uint32_t>(readOne());
+            while (continues()) {
+                record.end = static_cast<uint32_t>(readOne());
+                ++record.breaks;
+            }
+            lines.push_back(record);
+        }
+    });
+    return true;
+}
+
 void vl_CLineBasedTextImporter::SetCaseLinesPerChunk(size_t lines)
 {
     sCaseLinesPerChunk = lines;
+}
+
+std::vector<int32_t> vl_CLineBasedTextImporter::LineStretches(int32_t lines)
+{
+    const auto n = static_cast<size_t>(std::max(lines, 0));
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const size_t count = sCaseLinesPerChunk > 0 ? std::max<size_t>((n + sCaseLinesPerChunk - 1) / sCaseLinesPerChunk, 1)
+                                                : std::clamp<size_t>(n >> 16, 1, threads);
+    std::vector<int32_t> borders(count + 1);
+    for (size_t k = 0; k <= count; ++k)
+        borders[k] = static_cast<int32_t>(n / count * k + std::min(k, n % count));
+    return borders;
+}
+
+void vl_CLineBasedTextImporter::OnThreads(size_t count, const std::function<void(size_t)>& work)
+{
+    const size_t used = std::min(count, std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8));
+    if (used <= 1) {
+        for (size_t k = 0; k < count; ++k)
+            work(k);
+        return;
+    }
+    std::vector<std::thread> workers;
+    workers.reserve(used);
+    for (size_t t = 0; t < used; ++t)
+        workers.emplace_back([&work, t, used, count] {
+            for (size_t k = t; k < count; k += used)
+                work(k);
+        });
+    for (std::thread& worker : workers)
+        worker.join();
 }
 
 bool vl_CLineBasedTextImporter::ReadsRestInChunks(bool stripTags) const
@@ -383,19 +554,18 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
     std::vector<SCaseLine> lines;
     std::vector<std::string> splitFields;
     std::vector<uint32_t> splitEnds;
-    while (!mTokenizer->AtEndOfInput()) {
-        vl_STextRange at;
-        mTokenizer->GetPosition(at);
-        ReadNextLine();
+    // The line read into the line buffer, when a content line: where it lies in the text, or
+    // its fields split here.
+    const auto takeLine = [&](int32_t start) {
         if (!IsContentLine(mLineIndex))
-            continue;
+            return;
         // A line of one physical line (its line break, folded or not, after its text) lies
         // in the text as it stands; joined lines hold carriage returns.
         const bool inText = mLine.find('\r') == std::string::npos;
         const bool splits = mQuotes == EQuotes::kNone || mQuotes == EQuotes::kAll || mLine.find('"') == std::string::npos;
         if (inText && splits) {
-            lines.push_back({static_cast<uint32_t>(at.start), static_cast<uint32_t>(mLine.size() - 1)});
-            continue;
+            lines.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(mLine.size() - 1)});
+            return;
         }
         lines.push_back({SCaseLine::kSplit, static_cast<uint32_t>(splitEnds.size())});
         char ended = 0;
@@ -406,6 +576,68 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
             splitFields.push_back(field);
         }
         splitEnds.push_back(static_cast<uint32_t>(splitFields.size()));
+    };
+    std::vector<std::vector<SFoundLine>> found;
+    if (FindRestLines(found)) {
+        // The lines of one physical line are tested on the threads where the test allows,
+        // and those that hold no content dropped there.
+        const bool tested = TestsContentTextOnThreads();
+        if (tested) {
+            mTokenizer->RecallCounters();
+            OnThreads(found.size(), [&](size_t k) {
+                std::vector<SFoundLine>& chunk = found[k];
+                chunk.erase(std::remove_if(chunk.begin(), chunk.end(),
+                                           [&](const SFoundLine& line) {
+                                               return line.breaks == 0 &&
+                                                      !IsContentText(line.line,
+                                                                     text.substr(line.start, line.end - line.start));
+                                           }),
+                            chunk.end());
+            });
+        }
+        size_t total = 0;
+        for (const std::vector<SFoundLine>& chunk : found)
+            total += chunk.size();
+        lines.reserve(total);
+        // Each stretch's lines go once taken, so that the found lines and the case lines
+        // are not both held whole.
+        for (std::vector<SFoundLine>& chunk : found) {
+            const std::vector<SFoundLine> taken = std::move(chunk);
+            for (const SFoundLine& line : taken) {
+                const std::string_view body = text.substr(line.start, line.end - line.start);
+                SetLineIndex(line.line);
+                mPhysicalLine = line.line + static_cast<int32_t>(line.breaks) + 1;
+                if (line.breaks == 0) {
+                    if (tested || IsContentText(line.line, body))
+                        lines.push_back({line.start, line.end - line.start});
+                    continue;
+                }
+                // A line joined over line breaks inside quotes, as ReadNextLine joins it.
+                mLine.clear();
+                for (size_t i = 0; i < body.size(); ++i) {
+                    const char c = body[i];
+                    if (c == '\n' || c == '\r') {
+                        if (c == '\r' && mTokenizer->FoldsCRLF() && i + 1 < body.size() && body[i + 1] == '\n')
+                            ++i;
+                        mLine.push_back('\r');
+                    } else {
+                        mLine.push_back(c);
+                    }
+                }
+                mLine.push_back('\n');
+                mRead = 0;
+                mInQuotes = false;
+                takeLine(static_cast<int32_t>(line.start));
+            }
+        }
+        found.clear();
+    } else {
+        while (!mTokenizer->AtEndOfInput()) {
+            vl_STextRange at;
+            mTokenizer->GetPosition(at);
+            ReadNextLine();
+            takeLine(at.start);
+        }
     }
     if (lines.empty())
         return;

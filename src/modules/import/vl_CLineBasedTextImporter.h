@@ -7,6 +7,7 @@
 #include "vl_CAttributeReference.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,9 +32,11 @@ class vl_CTextToken;
 // and a doubled quote inside a wholly quoted field reads as one quote.
 //
 // Past the first case line of a large text, an importer that reads its case lines alike
-// (ReadsCaseLinesAlike) finds and tests the rest of its lines in order, then splits them
-// and converts their cells on several threads, a chunk of lines each, into stores that
-// join in order: the cases are those the read line by line gives.
+// (ReadsCaseLinesAlike) finds the rest of its lines in stretches of the text on several
+// threads (FindRestLines; in order on this thread where the quotes do not allow it),
+// tests them, then splits them and converts their cells on several threads, a chunk of
+// lines each, into stores that join in order: the cases are those the read line by line
+// gives.
 //
 // One instance serves one parse at a time; main thread (the threads of the chunked read
 // are its own, and end before Parse returns).
@@ -56,6 +59,12 @@ public:
     virtual void HandleDataLine(int32_t line);
     virtual bool IsPreambleLine(int32_t line);
     virtual bool IsContentLine(int32_t line);
+    // IsContentLine of the line when text (without its line break) is its text, for a read
+    // that has not put the line into the line buffer; this one puts it there first.
+    virtual bool IsContentText(int32_t line, std::string_view text);
+    // Whether IsContentText reads nothing but the tokenizer's counters, the text given and
+    // what the score set, so that the chunked read may ask it on several threads at once.
+    virtual bool TestsContentTextOnThreads() const { return false; }
     virtual void KeepPreambleLine(int32_t line);
     virtual bool KeepsPreambleAsComment(int32_t line);
     virtual bool IsHeaderLine(int32_t line);
@@ -85,8 +94,16 @@ public:
     // go through ReadCaseLine as this class reads them.
     virtual bool ReadsCaseLinesAlike() const { return false; }
     // Case lines per chunk of that read; 0 (the default) gives one chunk per thread, and
-    // none below a megabyte of text. A setting for tests, which put a border everywhere.
+    // none below a megabyte of text. A setting for tests, which put a border everywhere:
+    // it is also the lines per stretch of a score read in stretches (LineStretches), and
+    // any setting puts a stretch border after every line feed where the lines are found
+    // in stretches.
     static void SetCaseLinesPerChunk(size_t lines);
+    // Borders of the stretches of lines [0, lines) that a score reads on several threads,
+    // first 0 and last lines: one stretch below 2^16 lines, else one a thread.
+    static std::vector<int32_t> LineStretches(int32_t lines);
+    // work(k) for every k in [0, count), on up to eight threads (all ended on return).
+    static void OnThreads(size_t count, const std::function<void(size_t)>& work);
 
     // Items of text between runs of the separator, and how many are valid names as they
     // stand.
@@ -134,6 +151,19 @@ private:
     // plain delimiter, and text enough), and that read, to the end of the text.
     bool ReadsRestInChunks(bool stripTags) const;
     void ReadRestInChunks();
+    // A line of the text after the first case line: where its text starts and ends (its
+    // last line break left out), its line number and the line breaks inside it.
+    struct SFoundLine {
+        uint32_t start;
+        uint32_t end;
+        int32_t line;
+        uint32_t breaks;
+    };
+    // The lines after the first case line to the end of the text, as ReadNextLine reads
+    // them, found on several threads, a list per stretch of the text in order; false
+    // (nothing found) for a text whose lines only ReadNextLine finds: quotes that open a
+    // field only at its start.
+    bool FindRestLines(std::vector<std::vector<SFoundLine>>& found) const;
     // Field k of the current case line, counted, with an attribute added for a field past
     // the last.
     void StoreCaseField(size_t k, std::string_view text);

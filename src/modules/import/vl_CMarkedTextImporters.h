@@ -35,6 +35,9 @@ public:
     // Case lines split at spaces too: never at the tab alone.
     char GetPlainDelimiter() const override { return 0; }
 
+protected:
+    bool SharesTabScore() const override { return true; }
+
 private:
     bool mSingleSpaceNames = false;
 };
@@ -57,6 +60,9 @@ public:
     bool IsHeaderLine(int32_t /*line*/) override { return true; }
     void ReadCaseLine() override;
     const char* GetName() const override { return "QuarloTextImporter"; }
+
+protected:
+    bool SharesTabScore() const override { return true; }
 
 private:
     bool mDataReached = false;

@@ -6,9 +6,83 @@
 #include "vl_CTextImporter.h"
 #include "vl_UCaseTextImport.h"
 
+#include "qel_CFile.h"
+#include "qel_CFileSink.h"
+#include "qel_CFileSpec.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
+
+// The bytes of a text file. A large one is read in stretches on several threads, each
+// through a descriptor of its own, into memory not first filled with zeros: the page
+// faults and the copying out of the system's cache, nearly all of a large file's read,
+// go on the threads. Any other file, and one that does not read in full (its length
+// changed under the read), is read as every dropped file is, which also refuses a file
+// too long to import.
+class CFileBytes {
+public:
+    explicit CFileBytes(const qel_CString& path)
+    {
+        constexpr int32_t kThreadedBytes = 1 << 22;
+        const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+        const qel_CFileSpec location{std::filesystem::path(std::string(path))};
+        int32_t length = 0;
+        {
+            qel_CFile file(location, qel_CFile::kReadPermission, qel_CFile::kDenyNone);
+            length = qel_CFileSink(file).GetLength();
+        }
+        if (length < kThreadedBytes || length > vl_UCollectionImports::kMaxDroppedFileBytes || threads == 1 ||
+            !ReadInStretches(location, length, threads)) {
+            mBuffer.reset();
+            mRead = vl_UCollectionImports::ReadFileBytes(path);
+            mBytes = mRead;
+        }
+    }
+    std::string_view Bytes() const { return mBytes; }
+
+private:
+    bool ReadInStretches(const qel_CFileSpec& location, int32_t length, size_t threads)
+    {
+        const auto size = static_cast<size_t>(length);
+        mBuffer.reset(new char[size]);
+        std::vector<std::exception_ptr> errors(threads);
+        std::vector<char> whole(threads, 0);
+        std::vector<std::thread> workers;
+        workers.reserve(threads);
+        for (size_t k = 0; k < threads; ++k)
+            workers.emplace_back([&, k] {
+                const size_t from = size / threads * k;
+                const size_t to = k + 1 == threads ? size : size / threads * (k + 1);
+                try {
+                    qel_CFile file(location, qel_CFile::kReadPermission, qel_CFile::kDenyNone);
+                    file.SetPosition(static_cast<int32_t>(from));
+                    auto n = static_cast<int32_t>(to - from);
+                    whole[k] = file.Read(mBuffer.get() + from, n) ? 1 : 0;
+                } catch (...) {
+                    errors[k] = std::current_exception();
+                }
+            });
+        for (std::thread& worker : workers)
+            worker.join();
+        for (const std::exception_ptr& error : errors)
+            if (error)
+                std::rethrow_exception(error);
+        if (std::count(whole.begin(), whole.end(), 1) != static_cast<std::ptrdiff_t>(threads))
+            return false;
+        mBytes = std::string_view(mBuffer.get(), size);
+        return true;
+    }
+
+    std::unique_ptr<char[]> mBuffer;
+    std::string mRead;
+    std::string_view mBytes;
+};
 std::unique_ptr<vl_CImportResults> Parse(std::string_view text)
 {
     auto results = std::make_unique<vl_CImportResults>();
@@ -44,7 +118,7 @@ bool vl_CCollectionTextImports::ImportTextFile(vl_CCollection& collection, qel_M
                                                const qel_CString& path)
 {
     // The file's bytes go once parsed (the end of the statement), before the import.
-    std::unique_ptr<vl_CImportResults> results = Parse(vl_UCollectionImports::ReadFileBytes(path));
+    std::unique_ptr<vl_CImportResults> results = Parse(CFileBytes(path).Bytes());
     vl_UCaseTextImport::NameAfterFile(*results, path);
     return Import(collection, owner, std::move(results), false);
 }

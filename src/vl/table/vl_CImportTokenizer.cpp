@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <thread>
@@ -142,6 +142,14 @@ void CountRun(const unsigned char* text, size_t n, std::array<uint32_t, vl_CText
     }
 }
 
+// The marks of a word whose only set bits are the bytes' top bits: the byte sum of the
+// marks moved to the bytes' low bits, which a multiplication gathers in the top byte (a
+// population count without the processor's instruction is a library call per word).
+uint32_t CountMarks(uint64_t marks)
+{
+    return static_cast<uint32_t>(((marks >> 7) * 0x0101010101010101ULL) >> 56);
+}
+
 // Counters 10 and 11 of a line: its blanks under blanks and its digits under digits of the
 // line above, over the columns both have. Eight columns at a time: a byte's top bit marks
 // a blank (the byte exactly ' ') or a digit ('0' to '9') in each word, and the marks that
@@ -167,8 +175,8 @@ void CountUnder(const unsigned char* line, const unsigned char* above, size_t n,
         uint64_t b = 0;
         std::memcpy(&a, line + i, 8);
         std::memcpy(&b, above + i, 8);
-        blanks += static_cast<uint32_t>(std::popcount(blankMarks(a) & blankMarks(b)));
-        digits += static_cast<uint32_t>(std::popcount(digitMarks(a) & digitMarks(b)));
+        blanks += CountMarks(blankMarks(a) & blankMarks(b));
+        digits += CountMarks(digitMarks(a) & digitMarks(b));
     }
     for (; i < n; ++i) {
         blanks += line[i] == ' ' && above[i] == ' ';
@@ -190,6 +198,34 @@ bool IsAscii(std::string_view bytes)
     for (; i < bytes.size(); ++i)
         any |= static_cast<unsigned char>(bytes[i]);
     return (any & 0x8080808080808080ULL) == 0;
+}
+
+// Whether the bytes are UTF-8 as they stand. A large text is checked in stretches on
+// several threads, each beginning at a byte that is not a continuation byte: a
+// character's bytes alone decide whether it is valid, and in valid text such a byte
+// begins a character, so that the stretches are all valid exactly when the whole is.
+bool IsUTF8(std::string_view bytes, size_t threadedBytes)
+{
+    const auto check = [](std::string_view part) { return IsAscii(part) || qel_UTextEncoding::IsValidUTF8(part); };
+    const size_t count = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    if (bytes.size() < threadedBytes || count == 1)
+        return check(bytes);
+    std::vector<size_t> borders(count + 1, bytes.size());
+    borders[0] = 0;
+    for (size_t k = 1; k < count; ++k) {
+        size_t at = std::max(borders[k - 1], bytes.size() / count * k);
+        while (at < bytes.size() && (static_cast<unsigned char>(bytes[at]) & 0xC0) == 0x80)
+            ++at;
+        borders[k] = at;
+    }
+    std::vector<char> valid(count, 0);
+    std::vector<std::thread> workers;
+    workers.reserve(count);
+    for (size_t k = 0; k < count; ++k)
+        workers.emplace_back([&, k] { valid[k] = check(bytes.substr(borders[k], borders[k + 1] - borders[k])) ? 1 : 0; });
+    for (std::thread& worker : workers)
+        worker.join();
+    return std::all_of(valid.begin(), valid.end(), [](char v) { return v != 0; });
 }
 
 // The character set a web page declares in a meta tag among its first 1024 bytes
@@ -291,7 +327,7 @@ void vl_CImportTokenizer::Decode(std::string_view bytes)
         decoded = true;
     }
     if (!decoded) {
-        if (IsAscii(bytes) || qel_UTextEncoding::IsValidUTF8(bytes)) {
+        if (IsUTF8(bytes, kThreadedScanBytes)) {
             // Read in place: the bytes are the text.
             mText = bytes;
             mHasCR = !mText.empty() && std::memchr(mText.data(), '\r', mText.size()) != nullptr;
@@ -560,6 +596,8 @@ void vl_CImportTokenizer::CountKeywords(int32_t from, int32_t to)
 
 void vl_CImportTokenizer::Prescan()
 {
+    static std::atomic<uint64_t> serials{0};
+    mScanSerial = ++serials;
     mRecording = true;
     mRecord.Reset();
     mChunks.clear();
@@ -780,6 +818,13 @@ void vl_CImportTokenizer::Recount(size_t chunk) const
     lines.reserve(last - first);
     for (size_t j = first; j < last; ++j)
         lines.push_back(CountStoredLine(j));
+}
+
+void vl_CImportTokenizer::RecallCounters() const
+{
+    for (size_t chunk = 0; chunk < mChunks.size(); ++chunk)
+        if (mChunks[chunk].empty())
+            Recount(chunk);
 }
 
 void vl_CImportTokenizer::ForgetPassedLines()

@@ -53,6 +53,8 @@ public:
 
     // The decoded text (UTF-8).
     std::string_view GetText() const { return mText; }
+    // Whether CR LF is one line end.
+    bool FoldsCRLF() const { return mFoldCRLF; }
     // The offset of the first CR or LF in text; its size when there is none.
     static size_t FindLineBreak(std::string_view text);
 
@@ -100,6 +102,9 @@ public:
     // One pass over the window: every line's statistics and the keyword counts. Leaves the
     // reading position at the end; callers rewind.
     void Prescan();
+    // A number that no other pre-scan, of this or any tokenizer, shares (0 before the
+    // first): with the window's lines, what a score of the lines reads.
+    uint64_t GetScanSerial() const { return mScanSerial; }
     // Stored lines of the window (less the range's first line and lines cut at the end).
     int32_t GetUsableLineCount() const
     {
@@ -120,6 +125,10 @@ public:
     // The text of usable line i without copying it (valid while the tokenizer's text is);
     // empty outside the lines.
     std::string_view GetLineText(int32_t i) const;
+    // The counters of every line at hand again (a read that went on forgets those it
+    // passed), so that until the next read the counters and texts of the lines are read
+    // without any change to the tokenizer, from several threads at once.
+    void RecallCounters() const;
     uint32_t GetLongestLine() const { return mLongestLine; }
     uint32_t GetLongestLineLength() const { return mLongestLine; }
 
@@ -212,5 +221,6 @@ private:
     size_t mLineCount = 0;
     size_t mFirstKeptChunk = 0;
     std::vector<int32_t> mLineStarts;
+    uint64_t mScanSerial = 0;
     std::vector<std::pair<int32_t, SCounts>> mLongLines;
 };

@@ -116,6 +116,26 @@ TEST_F(VlCollectionTextImports, ReadsFilesWithinTheirLimit)
     EXPECT_EQ(collection.GetCaseCount(), 2);
 }
 
+// A file of several megabytes, which is read in stretches, imports as its text: every
+// line's numbers in order, the last line too.
+TEST_F(VlCollectionTextImports, ReadsALargeFileWhole)
+{
+    const int32_t rows = 600000;
+    std::string text = "i,x\n";
+    std::vector<double> is;
+    std::vector<double> xs;
+    for (int32_t i = 0; i < rows; ++i) {
+        text += std::to_string(i) + "," + std::to_string(i % 997) + "\n";
+        is.push_back(i);
+        xs.push_back(i % 997);
+    }
+    ASSERT_GT(text.size(), size_t{6} << 20);
+    ASSERT_TRUE(imports.ImportTextFile(collection, &owner, WriteFile("large.csv", text)));
+    EXPECT_EQ(collection.GetCaseCount(), rows);
+    EXPECT_TRUE(Column("i") == is);
+    EXPECT_TRUE(Column("x") == xs);
+}
+
 // A file dropped on a box that still has its default name names the collection after the
 // file, and undo gives the old name back; a name the user gave stays.
 TEST_F(VlCollectionTextImports, NamesADefaultNamedCollectionAfterTheFile)

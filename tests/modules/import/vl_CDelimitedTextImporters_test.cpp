@@ -12,6 +12,7 @@
 #include "vl_CDataElement.h"
 #include "vl_CImportResults.h"
 #include "vl_CImportTokenizer.h"
+#include "vl_CTextImporter.h"
 #include "vl_UCaseTextImport.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_UTextImporterRegistration.h"
@@ -145,6 +146,45 @@ TEST_F(VlDelimitedTextImporters, TextWithoutCasesGivesNoData)
         vl_UCaseTextImport::ParseTextIntoResults(vl_GetTextParserList(), text, results);
         EXPECT_FALSE(results.HasData());
     }
+}
+
+// The tab score that the tab importers share is the one each works out alone, for every
+// pre-scan and window: scored in turn, a text after another of as many lines, the first
+// again, and a window of fewer lines after its whole text, give the score and column
+// count of an importer that works out its own.
+TEST_F(VlDelimitedTextImporters, SharedTabScoresAreThoseOfTheirText)
+{
+    const std::string first = "a\tb\tc\n1\t2\t3\n4\t5\n6\t7\n8\t9\n";
+    const std::string second = "a\tb\n1\t2\n3\t4\t5\t6\n7\t8\t9\t0\n1\t2\t3\t4\n";
+    // Where line 2 of the first text starts.
+    const int32_t lineTwo = static_cast<int32_t>(first.find("4\t5"));
+    vl_CPlainTabTextImporter shared;
+    const auto check = [&](vl_CImportTokenizer& tokenizer, const std::string& text, const vl_STextRange* window) {
+        vl_CImportTokenizer own(text, true);
+        own.Prescan();
+        if (window != nullptr)
+            own.SetRange(*window);
+        own.Rewind();
+        vl_CTabDelimTextImporter alone;
+        const double expected = alone.Score(own);
+        tokenizer.Rewind();
+        EXPECT_EQ(shared.Score(tokenizer), expected);
+        EXPECT_EQ(shared.GetColumnCount(), alone.GetColumnCount());
+        return expected;
+    };
+    vl_CImportTokenizer a(first, true);
+    a.Prescan();
+    const double whole = check(a, first, nullptr);
+    vl_CImportTokenizer b(second, true);
+    b.Prescan();
+    EXPECT_NE(check(b, second, nullptr), whole) << "the texts differ in their tabs";
+    EXPECT_EQ(check(a, first, nullptr), whole);
+    vl_STextRange window;
+    a.GetRange(window);
+    window.start = lineTwo;
+    window.firstLine = 2;
+    a.SetRange(window);
+    EXPECT_NE(check(a, first, &window), whole) << "the window's lines differ in their tabs";
 }
 
 TEST_F(VlDelimitedTextImporters, ConfidenceGrowsWithTheCells)
@@ -510,15 +550,37 @@ std::vector<std::string> EverythingOf(const std::string& text)
     return out;
 }
 
+// Every registered importer's score of the text, with all its bits.
+std::vector<std::string> ScoresOf(const std::string& text)
+{
+    vl_CImportTokenizer tokenizer(text, true);
+    vl_UCaseTextImport::PrepareImporters(vl_GetTextImporterList(), tokenizer);
+    tokenizer.Rewind();
+    tokenizer.Prescan();
+    std::vector<std::string> scores;
+    for (vl_CTextImporter* importer : vl_GetTextImporterList()) {
+        tokenizer.Rewind();
+        const double score = importer->Score(tokenizer);
+        uint64_t bits = 0;
+        std::memcpy(&bits, &score, sizeof bits);
+        scores.push_back(std::to_string(score) + " " + std::to_string(bits));
+    }
+    return scores;
+}
+
 // The import of a text read in one piece and read in chunks of every small size, so that
-// a chunk border falls before every case line.
+// a chunk border falls before every case line (and the lines are found in stretches with
+// a border after every line feed), and the scores of the importers read in stretches of
+// those sizes, so that a border falls before every line.
 void CheckChunkedReadsAlike(const std::string& text)
 {
     const std::vector<std::string> whole = EverythingOf(text);
+    const std::vector<std::string> scores = ScoresOf(text);
     for (const size_t lines : {1, 2, 3, 5}) {
         SCOPED_TRACE("lines per chunk " + std::to_string(lines));
         StCaseLinesPerChunk chunks(lines);
         EXPECT_EQ(EverythingOf(text), whole);
+        EXPECT_EQ(ScoresOf(text), scores);
     }
 }
 
@@ -551,6 +613,16 @@ TEST_F(VlDelimitedTextImporters, CaseLinesReadInChunksGiveTheWholeRead)
         {"notes before the names", "Some notes here\n\na,b\n1,2\n3,4\n5,6\n"},
         {"no last line break", "a,b,c\n1,2,3,\n4,\"5\",6,"},
         {"blanks around fields", "a , b\n 1 , \" x \" \n2,  y\n  3,z  \n"},
+        {"a quoted field over three lines, with commas and CR LF",
+         "id,t,x\n0,p,1\n1,\"a,\nb\r\nc,\n\",2\n2,\"\"\"q\nr\"\"\",3\n3,plain,4\n4,\"\n\",5\n"},
+        {"lines without content among the cases", "a,b\n1,2\n\n3,4\nno commas here\n   \n5,6\n"},
+        {"tab lines without content among the cases", "a\tb\n1\t2\n\n3\t4\nno tabs here\n \n5\t6\n"},
+        {"commas after a quoted line break", "a,b,c\n1,2,3\n4,\"x\ny,z\",5\n6,7,8\n"},
+        {"a quote left open, closed lines later", "a,b\n1,\"x\n2,y\n3,\"z\n4,w\n5,v\n"},
+        {"a last quote left open", "a,b\n1,2\n3,\"x\n4,y\n5,z\n"},
+        {"quoted line breaks in the last line", "a,b\n1,2\n3,\"x\ny\""},
+        {"characters of several bytes", "name,x\n\"Zo\xC3\xAB\",1\n\xE4\xB8\xAD\xE6\x96\x87,2\n\"na\xC3\xAFve\n\xC3\xA7" "af\xC3\xA9\",3\n"
+                                        "\xF0\x9F\x98\x80,4\n"},
     };
     for (const auto& [name, text] : texts) {
         SCOPED_TRACE(name);

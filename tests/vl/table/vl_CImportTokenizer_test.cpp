@@ -5,6 +5,7 @@
 #include "qel_CMemorySink.h"
 #include "qel_Exceptions.h"
 #include "qel_ExpectThrow.h"
+#include "qel_UTextEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -480,6 +482,40 @@ TEST(VlImportTokenizer, DecodesTheTextToUTF8)
         SCOPED_TRACE(row.name);
         vl_CImportTokenizer tokenizer(row.bytes, true);
         EXPECT_EQ(tokenizer.GetText(), row.text);
+    }
+}
+
+// A text of a megabyte, checked as UTF-8 in stretches on several threads, reads as UTF-8 exactly
+// when the whole is valid UTF-8: characters of one to four bytes, the text cut after each
+// byte of its pattern so that the borders fall on every byte of a character; a fault
+// at, just before and just after each border (a stray continuation byte, a character cut
+// short by the next one), and a character cut short by the end.
+TEST(VlImportTokenizer, LargeTextsCheckUTF8InStretchesAsInOnePiece)
+{
+    const std::string pattern = "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\n";
+    std::string base;
+    while (base.size() < (size_t{1} << 20) + pattern.size())
+        base += pattern;
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (size_t cut = 0; cut < pattern.size(); ++cut)
+        texts.emplace_back("cut " + std::to_string(cut), base.substr(0, base.size() - cut));
+    const size_t stretches = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    for (size_t k = 1; k < stretches; ++k) {
+        const size_t border = base.size() / stretches * k;
+        for (const size_t at : {border - 1, border, border + 1}) {
+            std::string stray = base;
+            stray[at] = '\x80';
+            texts.emplace_back("a continuation byte at " + std::to_string(at), stray);
+            std::string cut = base;
+            cut[at] = '\xE4';
+            texts.emplace_back("a character cut short at " + std::to_string(at), cut);
+        }
+    }
+    texts.emplace_back("cut short by the end", base + "\xF0\x9F");
+    for (const auto& [name, bytes] : texts) {
+        SCOPED_TRACE(name);
+        vl_CImportTokenizer tokenizer(bytes, true);
+        EXPECT_EQ(tokenizer.GetText() == bytes, qel_UTextEncoding::IsValidUTF8(bytes));
     }
 }
 
