@@ -66,6 +66,9 @@ public:
     // went. Nor with new components and clears, whose seeds here meet two graphs cleared
     // together and undone to other bytes.
     static std::vector<EStep> CaseSteps();
+    // The exact steps with new and deleted cases among them: cases put back by an undo
+    // meet graphs whose axes were assigned, new components and clears.
+    static std::vector<EStep> MixedSteps();
     // Typed values and formulas.
     static std::vector<EStep> TypingSteps();
     static std::string StepName(EStep step);
