@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <tuple>
@@ -81,6 +82,22 @@ protected:
         document.GetFrame()->close();
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // One undo gives back the bytes before, one redo those after, twice over; the check,
+    // when there is one, runs after each undo.
+    static void ExpectUndoneAndRedoneTwice(CPageCommandDriver& driver, const std::vector<uint8_t>& before,
+                                           const std::vector<uint8_t>& after,
+                                           const std::function<void()>& undone = {})
+    {
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            EXPECT_EQ(driver.UndoAll(1), 1);
+            if (undone)
+                undone();
+            EXPECT_EQ(CPageCommandDriver::DescribeDifference(before, driver.Bytes()), "");
+            EXPECT_EQ(driver.RedoAll(1), 1);
+            EXPECT_EQ(CPageCommandDriver::DescribeDifference(after, driver.Bytes()), "");
+        }
     }
     static std::string Log(const CPageCommandDriver& driver)
     {
@@ -509,13 +526,7 @@ TEST_F(CPageCommandUndoTest, DeletedCasesUndoToTheirBytes)
             const std::vector<uint8_t> before = driver.GetBytesBeforeCommand();
             const std::vector<uint8_t> after = driver.Bytes();
             ASSERT_NE(before, after);
-            for (int round = 0; round < 2; ++round) {
-                SCOPED_TRACE(round);
-                EXPECT_EQ(driver.UndoAll(1), 1);
-                EXPECT_EQ(CPageCommandDriver::DescribeDifference(before, driver.Bytes()), "");
-                EXPECT_EQ(driver.RedoAll(1), 1);
-                EXPECT_EQ(CPageCommandDriver::DescribeDifference(after, driver.Bytes()), "");
-            }
+            ExpectUndoneAndRedoneTwice(driver, before, after);
             Close(*document);
         }
         EXPECT_EQ(CPageCommandDriver::DescribeDifference(otherBytes, otherDriver.Bytes()), "");
@@ -565,13 +576,7 @@ TEST_F(CPageCommandUndoTest, CasesPutBackByUndoLeaveNarrowedAxesAsTheyWere)
         ASSERT_TRUE(driver.DeleteCasesOf(table, rows)) << Log(driver);
         const std::vector<uint8_t> before = driver.GetBytesBeforeCommand();
         const std::vector<uint8_t> after = driver.Bytes();
-        for (int round = 0; round < 2; ++round) {
-            SCOPED_TRACE(round);
-            EXPECT_EQ(driver.UndoAll(1), 1);
-            EXPECT_EQ(CPageCommandDriver::DescribeDifference(before, driver.Bytes()), "");
-            EXPECT_EQ(driver.RedoAll(1), 1);
-            EXPECT_EQ(CPageCommandDriver::DescribeDifference(after, driver.Bytes()), "");
-        }
+        ExpectUndoneAndRedoneTwice(driver, before, after);
         Close(*document);
     }
     EXPECT_TRUE(mAlerts.texts.empty());
@@ -624,14 +629,7 @@ TEST_F(CPageCommandUndoTest, AReplacingImportUndoneGivesTheGraphItsAxesBack)
         ASSERT_TRUE(imports.ReplaceCasesWithText(*box->GetCollection(), &document->GetDocument(), text));
         QApplication::processEvents();
         const std::vector<uint8_t> after = driver.Bytes();
-        for (int round = 0; round < 2; ++round) {
-            SCOPED_TRACE(round);
-            EXPECT_EQ(driver.UndoAll(1), 1);
-            EXPECT_EQ(placed(), opened);
-            EXPECT_EQ(CPageCommandDriver::DescribeDifference(before, driver.Bytes()), "");
-            EXPECT_EQ(driver.RedoAll(1), 1);
-            EXPECT_EQ(CPageCommandDriver::DescribeDifference(after, driver.Bytes()), "");
-        }
+        ExpectUndoneAndRedoneTwice(driver, before, after, [&] { EXPECT_EQ(placed(), opened); });
         Close(*document);
     }
     EXPECT_TRUE(mAlerts.texts.empty());
