@@ -65,6 +65,7 @@ struct qel_CUndoHistory::SImpl {
     int32_t markCount = 0;
     bool clearWhenClosed = false;
     bool busy = false;
+    bool undoing = false;
     int32_t limit = gDefaultLimit;
 
     size_t End() const { return records.size(); }
@@ -415,6 +416,7 @@ void qel_CUndoHistory::RollBackGroup()
     // Groups whose end record has been taken and whose begin record has not: this one and
     // the nested groups being rolled back.
     int32_t open = 1;
+    qel_CFlagScope undoingScope(d.undoing);
     try {
         while (!d.records.empty() && open > 0) {
             SImpl::SRecord& last = *d.records.back();
@@ -565,6 +567,7 @@ void qel_CUndoHistory::Undo()
     }
     // One step: a single record, or a group from its end record back to its begin record.
     const size_t start = d.redoPosition;
+    qel_CFlagScope undoingScope(d.undoing);
     int32_t open = 0;
     try {
         do {
@@ -646,6 +649,7 @@ void qel_CUndoHistory::TrimToLimit() noexcept
 }
 
 bool qel_CUndoHistory::IsBusy() const { return mImpl->busy || mImpl->groupDepth > 0; }
+bool qel_CUndoHistory::IsUndoing() const { return mImpl->undoing; }
 void qel_CUndoHistory::SetBusy(bool busy) { mImpl->busy = busy; }
 int32_t qel_CUndoHistory::GetChangeCount() const { return static_cast<int32_t>(mImpl->changeCount); }
 bool qel_CUndoHistory::HasPendingSideEffects() const { return !mImpl->pending.empty(); }

@@ -134,6 +134,11 @@ public:
 
     // True while busy is set or a group is open.
     bool IsBusy() const;
+    // True while Undo or RollBackGroup takes records back (their side effects included):
+    // what the owners then change returns the document to what it was before those
+    // records, and reactions to it (a view that grows to data coming back) must add
+    // nothing of their own.
+    bool IsUndoing() const;
     void SetBusy(bool busy);
     // Goes up with every ordinary record added and every Undo and Redo made outside a
     // group, also one that finds nothing to do (wrapping around).

@@ -128,6 +128,7 @@ void CTestCommand::Fail(EStep step, const char* what) const
 void CTestCommand::Apply(const char* step)
 {
     mTarget.busyInside.push_back(mTarget.GetUndoHistory().IsBusy());
+    mTarget.undoingInside.push_back(mTarget.GetUndoHistory().IsUndoing());
     mTarget.log.push_back(std::string(step) + " " + mName);
 }
 

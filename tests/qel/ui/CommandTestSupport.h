@@ -50,6 +50,8 @@ public:
     int touches = 0;
     // Busy states the history showed inside DoIt, UndoIt and RedoIt.
     std::vector<bool> busyInside;
+    // Undoing states the history showed there.
+    std::vector<bool> undoingInside;
 
 private:
     std::optional<qel_CUndoHistory> mHistory{std::in_place};

@@ -349,6 +349,19 @@ TEST_F(QelUndoHistory, BusyWhileCommandsRunAndWhileGroupsAreOpen)
     EXPECT_TRUE(History().IsBusy());
 }
 
+// Undoing only while Undo and a rollback take records back: not while a command is done or
+// redone, and not once the undo has ended.
+TEST_F(QelUndoHistory, UndoingOnlyWhileRecordsAreTakenBack)
+{
+    RunScript(*target, "A B u u r");
+    EXPECT_EQ(target->undoingInside, (std::vector<bool>{false, false, true, true, false}));
+    EXPECT_FALSE(History().IsUndoing());
+    target->undoingInside.clear();
+    RunScript(*target, "[ C x");
+    EXPECT_EQ(target->undoingInside, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(History().IsUndoing());
+}
+
 TEST_F(QelUndoHistory, EndGroupAndRollBackWithoutGroupDoNothing)
 {
     RunScript(*target, "A ]G x");

@@ -77,6 +77,7 @@ struct vl_CGraph::SImpl {
     vl_CCoordinateSpace space;
     vl_CGraph* residualGraph = nullptr;
     bool isResidual = false;
+    std::function<bool()> mayGrow;
     uint8_t showAxisLinks = 0;
     bool deferRebuild = false;
     bool deferRescale = false;
@@ -125,7 +126,12 @@ const void* vl_CGraph::GetContext() const { return mImpl->context; }
 bool vl_CGraph::IsResidual() const { return mImpl->isResidual; }
 bool vl_CGraph::HasResidualGraph() const { return mImpl->residualGraph != nullptr; }
 vl_CGraph* vl_CGraph::GetResidualGraph() const { return mImpl->residualGraph; }
-void vl_CGraph::SetResidualGraph(vl_CGraph* residual) { mImpl->residualGraph = residual; }
+void vl_CGraph::SetResidualGraph(vl_CGraph* residual)
+{
+    mImpl->residualGraph = residual;
+    if (residual != nullptr)
+        residual->SetAxisGrowthGate(mImpl->mayGrow);
+}
 vl_CAttributePlacement& vl_CGraph::GetPlacement() const { return mImpl->placement; }
 vl_CCoordinateSpace& vl_CGraph::GetCoordinateSpace() const { return mImpl->space; }
 bool vl_CGraph::IsReading() const { return mImpl->reading; }
@@ -652,8 +658,17 @@ void vl_CGraph::ReleaseValueRescale()
     GrowAxesToData(false);
 }
 
+void vl_CGraph::SetAxisGrowthGate(std::function<bool()> mayGrow)
+{
+    mImpl->mayGrow = std::move(mayGrow);
+    if (mImpl->residualGraph != nullptr)
+        mImpl->residualGraph->SetAxisGrowthGate(mImpl->mayGrow);
+}
+
 void vl_CGraph::GrowAxesToData(bool replace)
 {
+    if (mImpl->mayGrow && !mImpl->mayGrow())
+        return;
     // The growth belongs to the change of the data: what keeps the graph's state learns of
     // it while the axes are still as they were.
     const vl_CAxis::CBoundsWatch watch([this] { Notify(kNotifyGraphGrowsAxes); });
@@ -1098,6 +1113,7 @@ void vl_CGraph::MakeResidual(vl_CGraph* residualGraph, int32_t request, qel_Four
     mImpl->residualGraph = residualGraph;
     if (residualGraph == nullptr)
         return;
+    residualGraph->SetAxisGrowthGate(mImpl->mayGrow);
     CopyPlacementTo(*residualGraph);
     qel_CString name;
     if (vl_CPlot* plot = GetFirstPlot())
@@ -1143,6 +1159,7 @@ void vl_CGraph::LinkResidualGraph(vl_CGraph* residualGraph)
     mImpl->residualGraph = residualGraph;
     if (residualGraph == nullptr)
         return;
+    residualGraph->SetAxisGrowthGate(mImpl->mayGrow);
     residualGraph->SetPlotsCaseDataNode();
     if (vl_CPlot* plot = GetFirstPlot())
         plot->LinkResidualPlot(residualGraph->GetFirstPlot());

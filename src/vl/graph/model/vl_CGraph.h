@@ -169,6 +169,12 @@ public:
     // nest; a release without a hold does nothing more than rescale what is due.
     void HoldValueRescale();
     void ReleaseValueRescale();
+    // The owner's say on whether data that changed may grow the axes now (none: always).
+    // While it answers false, new cases and changed values leave the axes as they are: the
+    // owner is giving the document back as it was (an undo), axes included. The residual
+    // graphs linked later take the same gate. Whatever the gate reads must outlive the
+    // graph.
+    void SetAxisGrowthGate(std::function<bool()> mayGrow);
     // Holds the graph's value rescale for its lifetime; nothing for a null graph. The graph
     // must outlive the hold.
     class CValueRescaleHold {

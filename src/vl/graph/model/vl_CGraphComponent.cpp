@@ -45,6 +45,10 @@ void vl_CGraphComponent::Initialize()
         return;
     ListenTo(&mContent->GetGraph(), kNotifyGraphAdjustsItself);
     ListenTo(&mContent->GetGraph(), kNotifyGraphGrowsAxes);
+    // Cases and values that an undo brings back find the axes as they were when those
+    // cases and values were there: growing to them would leave the undone page with
+    // bounds it never had, recorded nowhere. The content dies with the component.
+    mContent->GetGraph().SetAxisGrowthGate([this] { return !GetUndoHistory().IsUndoing(); });
     mLocalAttributes = std::make_unique<vl_CGraphLocalAttrInterface>(*mContent);
 }
 

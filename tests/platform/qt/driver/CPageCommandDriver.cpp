@@ -36,6 +36,7 @@
 #include "vl_CTableFrame.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_UDocumentFile.h"
+#include "vl_UInspectorWindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -316,6 +317,14 @@ std::vector<CPageCommandDriver::EStep> CPageCommandDriver::CaseSteps()
             EStep::kFormula, EStep::kNewCases,     EStep::kDeleteCases};
 }
 
+std::vector<CPageCommandDriver::EStep> CPageCommandDriver::MixedSteps()
+{
+    std::vector<EStep> steps = ExactSteps();
+    steps.push_back(EStep::kNewCases);
+    steps.push_back(EStep::kDeleteCases);
+    return steps;
+}
+
 std::vector<CPageCommandDriver::EStep> CPageCommandDriver::TypingSteps()
 {
     return {EStep::kValueEdit, EStep::kFormula};
@@ -427,6 +436,10 @@ int CPageCommandDriver::RedoAll(int limit)
 std::vector<uint8_t> CPageCommandDriver::Bytes() const
 {
     const vl_CContainerContent& content = ContentOf(mDocument);
+    // An open inspector keeps what its panels show in its own models until it closes (a
+    // component it depends on deleted, say) or the document is saved: the save first has
+    // the panels write it into the components' inspector states, and so does this.
+    vl_UInspectorWindows::SaveDocumentInspectorStates(content.GetOwnerID());
     qel_CDequeSink sink;
     vl_UDocumentFile::WriteDocumentFile(sink, content, nullptr);
     std::vector<uint8_t> bytes(sink.GetBytes().begin(), sink.GetBytes().end());
@@ -774,12 +787,20 @@ bool CPageCommandDriver::NewCases()
     SendKey(window, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
     ChooseInContextMenu(window, at.toPoint(), QString());
     Commanding();
+    const int32_t changes = mDocument.GetDocument().GetUndoHistory().GetChangeCount();
     const bool chosen = ChooseInContextMenu(window, at.toPoint(), QStringLiteral("New Cases..."));
     QApplication::processEvents();
     // A dialog that never came leaves its answer waiting, which must not answer a later one.
     delete answer.data();
     if (!chosen)
         return false;
+    // A count asked through the alert presenter (the collection's New Cases handler asks
+    // so) gets no answer from the recording presenter a test installs: nothing is made,
+    // and the last step in the history is an earlier one.
+    if (mDocument.GetDocument().GetUndoHistory().GetChangeCount() == changes) {
+        Note("new cases in " + FrameName(*table) + " made nothing");
+        return false;
+    }
     Note("new cases (" + std::to_string(count) + ") in " + FrameName(*table));
     return true;
 }

@@ -59,13 +59,13 @@ public:
     static std::vector<EStep> ExactSteps();
     // New and deleted cases (one case, several, every case) among the exact steps that
     // work on the sample's own components: moves, new attributes, typed values and
-    // formulas. Not with axes assigned: a graph whose axes an attribute was assigned to may
-    // show less than its data (an attribute replaced on an axis keeps the range), and cases
-    // put back by an undo then grow the axes to them, as any new cases do; an attribute
-    // without values on an axis is stored in another form once new empty cases came and
-    // went. Nor with new components and clears, whose seeds here meet two graphs cleared
-    // together and undone to other bytes.
+    // formulas.
     static std::vector<EStep> CaseSteps();
+    // The exact steps with new and deleted cases among them: cases put back by an undo
+    // meet graphs whose axes were assigned, new components and clears. A graph cleared
+    // while an inspector shows it comes back from the undo with its inspector closed (the
+    // open flag of its stored state cleared), which Reaction Times' first seed meets.
+    static std::vector<EStep> MixedSteps();
     // Typed values and formulas.
     static std::vector<EStep> TypingSteps();
     static std::string StepName(EStep step);
