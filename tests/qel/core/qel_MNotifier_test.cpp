@@ -52,6 +52,16 @@ private:
 
 class QelNotifier : public ::testing::Test {
 public:
+    // A, B and C enabled and listening for 'Tarc' alone, in that order.
+    void ListenAgainInOrder()
+    {
+        for (CRecorder* r : {&a, &b, &c}) {
+            r->StopListening(&notifier);
+            r->SetEnabled(true);
+            r->ListenTo(&notifier, kTarc);
+        }
+    }
+
     Log log;
     CNotifier notifier;
     CRecorder a{"A", log};
@@ -170,11 +180,7 @@ TEST_F(QelNotifier, ChangesDuringBroadcast)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         log.clear();
-        for (CRecorder* r : {&a, &b, &c}) {
-            r->StopListening(&notifier);
-            r->SetEnabled(true);
-            r->ListenTo(&notifier, kTarc);
-        }
+        ListenAgainInOrder();
         a.onReceive = [&](qel_CNotification&) {
             a.onReceive = nullptr;
             row.action(*this);
@@ -468,12 +474,8 @@ TEST_F(QelNotifier, DeliverAheadReachesAReceiverStillDueOnce)
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         log.clear();
-        for (CRecorder* r : {&a, &b, &c}) {
-            r->StopListening(&notifier);
-            r->SetEnabled(true);
-            r->ListenTo(&notifier, kTarc);
-            r->mSenders.clear();
-        }
+        ListenAgainInOrder();
+        c.mSenders.clear();
         c.SetEnabled(!row.disabled);
         std::vector<bool> answers;
         a.onReceive = [&](qel_CNotification& n) {
