@@ -67,7 +67,7 @@ FIGURES = {
                          {"R": "stripchart(x ~ g, method = \"stack\") to a PNG device"}, ""),
     "table_sort_numeric": ("bench_vl_table:BM_SortByNumericAttribute", "case table sort 10^6 x 10 by a number",
                            {"numpy": "pandas sort_values(x1, stable)"}, ""),
-    "table_sort_text": ("bench_vl_table:BM_SortByTextAttribute", "case table sort 10^6 x 10 by a text",
+    "table_sort_text": ("bench_platform_qt:BM_SortByTextAttribute", "case table sort 10^6 x 10 by a text, collated",
                         {"numpy": "pandas sort_values(t, stable)"}, "<= pandas"),
     "summary_first_1e5": ("bench_vl_summary:BM_SummaryTableFirstComputation/100000",
                           "summary table 10 x 20, 5 measures, 10^5",

@@ -2,18 +2,13 @@
 // numeric, one text): binding a model to the collection, appending a thousand cases to a
 // bound table, and the sort command by a numeric and by a text attribute (construction and
 // Do, the collection's order rewritten and announced). Targets: binding under 1 s, appending
-// under 100 ms.
+// under 100 ms. The texts sort here in the built-in locale service's collation; the sort a
+// user waits for, in the platform's collation, is bench_platform_qt's.
 #include "qel_CTable.h"
-#include "qel_CUndoHistory.h"
 #include "vl_CCaseTableModel.h"
 #include "vl_CCollection.h"
-#include "vl_CDataElement.h"
-#include "vl_CHomoCaseArray.h"
-#include "vl_CSortAttributeCommand.h"
-#include "vl_UEngineRegistration.h"
-#include "vl_UTableClasses.h"
 
-#include "bench_MeasuringPort.h"
+#include "bench_UCaseTableSort.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,41 +20,9 @@
 
 namespace {
 
-class COwner : public qel_MCommandOwner {
-public:
-    qel_CUndoHistory& GetUndoHistory() override { return history; }
-    qel_CUndoHistory history;
-};
-
-constexpr int32_t kAttributes = 10;
-
-// n cases; attribute "t" holds one of 500 words, "x1" .. "x9" pseudo-random numbers.
-std::unique_ptr<vl_CCollection> MakeCollection(int32_t n)
-{
-    static bench_CMeasuringPortFactory ports;
-    qel_MPortFactory::Install(&ports);
-    vl_RegisterEngineClasses();
-    vl_RegisterTableClasses();
-    auto array = std::make_unique<vl_CHomoCaseArray>();
-    std::vector<vl_CAttributeReference> refs(kAttributes);
-    array->AddAttribute(refs[0], "t", 0);
-    for (int32_t k = 1; k < kAttributes; ++k)
-        array->AddAttribute(refs[static_cast<size_t>(k)], "x" + std::to_string(k), 0);
-    array->InsertCases(0, n, 0);
-    std::mt19937 random(42);
-    std::uniform_real_distribution<double> uniform(0, 1000);
-    vl_CDataElement word;
-    for (int32_t i = 0; i < n; ++i) {
-        word.SetString("w" + std::to_string(random() % 500));
-        array->SetValue(i, refs[0], word);
-        for (int32_t k = 1; k < kAttributes; ++k)
-            array->SetNumber(i, refs[static_cast<size_t>(k)], uniform(random));
-    }
-    auto collection = std::make_unique<vl_CCollection>();
-    std::unique_ptr<vl_CCaseDataNode> node = std::move(array);
-    collection->AdoptCases(node, 0);
-    return collection;
-}
+using bench_UCaseTableSort::kAttributes;
+using bench_UCaseTableSort::MakeCollection;
+using bench_UCaseTableSort::SortBy;
 
 void BM_BindTableModel(benchmark::State& state)
 {
@@ -96,35 +59,6 @@ void BM_AppendCasesToBoundTable(benchmark::State& state)
     }
     model.SetCaseDataNode(nullptr);
     state.SetItemsProcessed(state.iterations() * kAppended);
-}
-
-void SortBy(benchmark::State& state, const char* name)
-{
-    const int32_t n = static_cast<int32_t>(state.range(0));
-    const std::unique_ptr<vl_CCollection> owned = MakeCollection(n);
-    vl_CCollection& collection = *owned;
-    vl_CAttributeReference key;
-    if (!collection.FindAttribute(name, key, false))
-        throw std::logic_error("no sort attribute");
-    vl_CCaseTableModel model;
-    model.SetCaseDataNode(&collection);
-    COwner owner;
-    for (auto _ : state) {
-        (new vl_CSortAttributeCommand(&owner, collection, key, true))->Do(true);
-        state.PauseTiming();
-        vl_CDataElement previous, current;
-        collection.GetValue(0, key, previous, kUnitModeAsStored);
-        for (int32_t i = 1; i < n; i += 997) {
-            collection.GetValue(i, key, current, kUnitModeAsStored);
-            if (vl_CSortAttributeCommand::CompareValues(previous, current) > 0)
-                throw std::logic_error("not sorted");
-            previous = current;
-        }
-        owner.history.Undo();
-        state.ResumeTiming();
-    }
-    model.SetCaseDataNode(nullptr);
-    state.SetItemsProcessed(state.iterations() * n);
 }
 
 void BM_SortByNumericAttribute(benchmark::State& state)

@@ -14,6 +14,7 @@ namespace {
 // the stack of Broadcast; the notifier lists it so that receivers that go away during the
 // broadcast can be taken out, and so that a notifier destroyed during it can say so.
 struct SBroadcast {
+    qel_CNotification* notification = nullptr;
     std::vector<qel_MReceiver*> pending;
     size_t next = 0;
     bool notifierDestroyed = false;
@@ -145,6 +146,7 @@ void qel_MNotifier::Broadcast(qel_CNotification& notification)
 {
     notification.SetSender(this);
     SBroadcast broadcast;
+    broadcast.notification = &notification;
     if (auto it = mImpl->entries.find(notification.GetCode()); it != mImpl->entries.end())
         broadcast.pending = it->second;
     if (broadcast.pending.empty())
@@ -177,6 +179,31 @@ void qel_MNotifier::Broadcast(qel_CNotification& notification)
         if (broadcast.notifierDestroyed)
             return;
     }
+}
+
+bool qel_MNotifier::DeliverAhead(qel_CNotification& notification, qel_MReceiver& receiver)
+{
+    if (!receiver.mImpl->enabled)
+        return false;
+    // The innermost broadcast of the notification: a receiver may broadcast it again.
+    for (auto record = mImpl->broadcasts.rbegin(); record != mImpl->broadcasts.rend(); ++record) {
+        SBroadcast& broadcast = **record;
+        if (broadcast.notification != &notification)
+            continue;
+        const auto from = broadcast.pending.begin() + static_cast<std::ptrdiff_t>(broadcast.next);
+        const auto found = std::find(from, broadcast.pending.end(), &receiver);
+        if (found == broadcast.pending.end())
+            return false;
+        broadcast.pending.erase(found);
+        qel_MNotifier* const previous = notification.GetSender();
+        notification.SetSender(this);
+        if (gDeliveryWatch != nullptr)
+            gDeliveryWatch->Delivering(receiver, notification);
+        receiver.ReceiveNotification(notification);
+        notification.SetSender(previous);
+        return true;
+    }
+    return false;
 }
 
 void qel_MNotifier::Notify(uint32_t code)

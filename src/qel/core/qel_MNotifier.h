@@ -67,6 +67,14 @@ public:
 
     // Broadcasts a plain qel_CNotification with the code.
     void Notify(uint32_t code);
+    // While this notifier's broadcast of the notification is under way and still due to
+    // reach the receiver, delivers it to the receiver now, out of its turn, and takes the
+    // receiver off that broadcast: the receiver hears it once, earlier. For a receiver
+    // whose answers rest on another's state, which must have heard a change before the
+    // first one passes the change on. False, and nothing delivered, when no broadcast of
+    // the notification is due to reach the receiver (it heard it already, it is not
+    // registered for the code, or it is disabled). Exceptions from the receiver propagate.
+    bool DeliverAhead(qel_CNotification& notification, qel_MReceiver& receiver);
     // True when the receiver has an entry for the code.
     bool HasReceiver(const qel_MReceiver* receiver, uint32_t code) const;
     // True when some receiver has an entry for some code: a broadcast would reach someone.

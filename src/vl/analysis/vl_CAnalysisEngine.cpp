@@ -6,6 +6,7 @@
 #include "vl_CCaseDataNode.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CDataElement.h"
+#include "vl_CNominalAnalysisEngine.h"
 #include "vl_CUnitRegistry.h"
 
 #include <algorithm>
@@ -286,6 +287,17 @@ int32_t vl_CAnalysisEngine::GetCellOfCase(int32_t /*caseIndex*/)
     return 0;
 }
 
+void vl_CAnalysisEngine::LetCategoryEnginesHearFirst(qel_CNotification& /*notification*/) {}
+
+void vl_CAnalysisEngine::HearFirst(qel_CNotification& notification, vl_CNominalAnalysisEngine* engine)
+{
+    qel_MNotifier* sender = notification.GetSender();
+    if (engine == nullptr || static_cast<vl_CAnalysisEngine*>(engine) == this || sender == nullptr ||
+        sender != mNodeNotifier)
+        return;
+    sender->DeliverAhead(notification, *engine);
+}
+
 void vl_CAnalysisEngine::ReceiveNotification(qel_CNotification& notification)
 {
     const uint32_t code = notification.GetCode();
@@ -293,6 +305,9 @@ void vl_CAnalysisEngine::ReceiveNotification(qel_CNotification& notification)
         NotifierDying(notification.GetSender());
         return;
     }
+    // Before anything is passed on: a view told of a typed category asks for the case's
+    // new cell, which the categories engine knows only once it has heard the change.
+    LetCategoryEnginesHearFirst(notification);
     const bool sourceGone = code == kNotifyAllCleared || code == kNotifySourcesChanged ||
                             code == kNotifySourceDetached || code == kNotifyAttributeRemoved;
     if (sourceGone) {

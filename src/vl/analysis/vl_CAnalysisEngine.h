@@ -172,6 +172,17 @@ protected:
     // Called when a notifier the engine listens to is destroyed, before anything else; the
     // base lets go of its node. Cell engines let go of their nominal engines too.
     virtual void NotifierDying(qel_MNotifier* notifier);
+    // Has the nominal engines whose categories this engine's answers rest on (its cells,
+    // its legend's split) hear a notification of this engine's node now, when they are
+    // still due to hear it: a receiver of this engine that asks for cells when told of a
+    // change must get the cells after the change, whichever engine the node reached first.
+    // Each still hears it once. The base receiving calls it first, for every code but -102;
+    // nothing here. An override calls HearFirst for each engine it reads.
+    virtual void LetCategoryEnginesHearFirst(qel_CNotification& notification);
+    // The engine hears the notification of this engine's node now if it is still due to
+    // (qel_MNotifier::DeliverAhead); nothing for a null engine, this engine, or a
+    // notification from another notifier.
+    void HearFirst(qel_CNotification& notification, vl_CNominalAnalysisEngine* engine);
     // Whether GetCellOfCase answers the same cell for every case, and then that cell: the
     // block walks need not ask case by case. True with 0 here; an engine that overrides
     // GetCellOfCase overrides this too.

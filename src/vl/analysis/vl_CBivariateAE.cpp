@@ -386,6 +386,11 @@ void vl_CBivariateAE::SetCategoryEngine(int32_t role, vl_CNominalAnalysisEngine*
     }
 }
 
+void vl_CBivariateAE::LetCategoryEnginesHearFirst(qel_CNotification& notification)
+{
+    HearFirst(notification, mImpl->splitEngine);
+}
+
 void vl_CBivariateAE::NotifierDying(qel_MNotifier* notifier)
 {
     if (notifier == nullptr || notifier != mImpl->splitNotifier) {

@@ -137,6 +137,8 @@ public:
 
 protected:
     void NotifierDying(qel_MNotifier* notifier) override;
+    // The legend's split engine.
+    void LetCategoryEnginesHearFirst(qel_CNotification& notification) override;
     // Without a split engine, or with one that sorts no case, every case is in category 0.
     bool HasOneCell(int32_t& cell) override;
 

@@ -259,10 +259,19 @@ bool vl_CBreakdownAnalysisEngine::HasSecondarySplit()
     return alternate != nullptr && !alternate->HasNoCategories();
 }
 
+void vl_CBreakdownAnalysisEngine::LetCategoryEnginesHearFirst(qel_CNotification& notification)
+{
+    for (size_t selector = 0; selector < mImpl->engines.size(); ++selector)
+        HearFirst(notification, mImpl->engines[selector]);
+}
+
 void vl_CBreakdownAnalysisEngine::ReceiveNotification(qel_CNotification& notification)
 {
     SImpl& d = *mImpl;
     const uint32_t code = notification.GetCode();
+    // The changed cases are noted against the categories after the change.
+    if (code != kNotifyNotifierDying)
+        LetCategoryEnginesHearFirst(notification);
     const auto rebindAll = [this, &d] {
         qel_CChangeBatchScope batch(this);
         InvalidateAll();

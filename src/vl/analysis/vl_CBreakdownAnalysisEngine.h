@@ -270,6 +270,8 @@ public:
 protected:
     // The grid belonged to the former node.
     void NodeChanged() override;
+    // Each engine handed over, in selector order.
+    void LetCategoryEnginesHearFirst(qel_CNotification& notification) override;
 
 private:
     struct SImpl;

@@ -64,6 +64,13 @@ void vl_CCellAnalysisEngine::NotifierDying(qel_MNotifier* notifier)
     Notify(kNotifyEngineChanged);
 }
 
+void vl_CCellAnalysisEngine::LetCategoryEnginesHearFirst(qel_CNotification& notification)
+{
+    // Read again after the first: what it hears may let go of an engine.
+    HearFirst(notification, mPrimary);
+    HearFirst(notification, mSecondary);
+}
+
 bool vl_CCellAnalysisEngine::HasActiveNode()
 {
     if (!IsNodeActive())

@@ -72,6 +72,8 @@ public:
 
 protected:
     void NotifierDying(qel_MNotifier* notifier) override;
+    // The primary engine, then the secondary one.
+    void LetCategoryEnginesHearFirst(qel_CNotification& notification) override;
     // Without a primary engine every case is in cell 0.
     bool HasOneCell(int32_t& cell) final;
 

@@ -19,7 +19,9 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -445,20 +447,47 @@ std::vector<int32_t> SortKeys(const std::vector<SSortKey>& keys, const std::vect
             break;
         }
         case kSortText: {
-            // The texts' collation keys are made once for the sort, not once for each of
-            // the n log n comparisons: the user's collator decodes and weighs both texts
-            // of every comparison otherwise. The keys compare as CompareKeys compares the
-            // texts.
-            const std::vector<std::string_view> views(texts.begin(), texts.end());
+            // Each distinct text is weighed once: the user's collator makes a key for it
+            // and the keys are ranked, texts that collate equal sharing a rank, so that the
+            // texts sort by their ranks as integers. Cases repeat a few texts as a rule
+            // (categories), and a collation key per case, compared n log n times, cost
+            // more than everything else of the sort. Equal bytes collate equal, so a text
+            // met again takes the rank of the first; the ranks order as CompareKeys orders
+            // the texts, and the stable radix sort keeps the ties in their order.
+            const size_t count = last - first;
+            std::vector<uint32_t> distinctOf(count);
+            std::vector<std::string_view> distinct;
+            {
+                std::unordered_map<std::string_view, uint32_t> seen;
+                for (size_t i = 0; i < count; ++i) {
+                    const std::string_view text =
+                        texts[static_cast<size_t>(keys[static_cast<size_t>(sorted[first + i])].text)];
+                    const auto [it, added] = seen.try_emplace(text, static_cast<uint32_t>(distinct.size()));
+                    if (added)
+                        distinct.push_back(text);
+                    distinctOf[i] = it->second;
+                }
+            }
             const std::unique_ptr<qel_MLocaleService::MCollationKeys> collation =
-                qel_MLocaleService::Get().MakeCollationKeys(views, false);
-            std::stable_sort(sorted.begin() + static_cast<ptrdiff_t>(first),
-                             sorted.begin() + static_cast<ptrdiff_t>(last), [&](int32_t a, int32_t b) {
-                                 const int32_t order =
-                                     collation->Compare(static_cast<size_t>(keys[static_cast<size_t>(a)].text),
-                                                        static_cast<size_t>(keys[static_cast<size_t>(b)].text));
-                                 return ascending ? order < 0 : order > 0;
-                             });
+                qel_MLocaleService::Get().MakeCollationKeys(distinct, false);
+            std::vector<uint32_t> byCollation(distinct.size());
+            std::iota(byCollation.begin(), byCollation.end(), 0u);
+            std::sort(byCollation.begin(), byCollation.end(),
+                      [&](uint32_t a, uint32_t b) { return collation->Compare(a, b) < 0; });
+            // Equivalent texts stand together in a strict weak order: a rank grows where
+            // a text collates after the one before it.
+            std::vector<uint64_t> rank(distinct.size(), 0);
+            for (size_t k = 1; k < byCollation.size(); ++k)
+                rank[byCollation[k]] =
+                    rank[byCollation[k - 1]] + (collation->Compare(byCollation[k - 1], byCollation[k]) != 0 ? 1 : 0);
+            std::unique_ptr<SRadixItem[]> items(new SRadixItem[count]);
+            for (size_t i = 0; i < count; ++i) {
+                const uint64_t r = rank[distinctOf[i]];
+                items[i] = SRadixItem{ascending ? r : ~r, sorted[first + i]};
+            }
+            RadixSort(items.get(), count);
+            for (size_t i = 0; i < count; ++i)
+                sorted[first + i] = items[i].position;
             break;
         }
         case kSortEmpty:

@@ -2,10 +2,14 @@
 
 #include "qel_UNumberPunctuation.h"
 #include "qel_UServices.h"
+#include "vl_CCollectionOrder.h"
+#include "vl_CDataElement.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -141,6 +145,55 @@ TEST(QelQtLocaleService, CollationKeysCompareAsTheTexts)
                 for (size_t j = 0; j < texts.size(); ++j)
                     EXPECT_EQ(keys->Compare(i, j), service.Compare(texts[i], texts[j], ignoreCase))
                         << texts[i] << " / " << texts[j];
+        }
+    }
+}
+
+// A sort of case values by their texts in the platform's collation gives the order of
+// std::stable_sort under the collating comparison, in both directions: texts repeated many
+// times, texts of other bytes that collate equal (ill-formed bytes and the replacement
+// character, which collate alike), case and accent variants, numbers and empty values among
+// them, in locales whose collations differ.
+TEST(QelQtLocaleService, CollatedSortOfCaseValuesMatchesTheComparisonSort)
+{
+    const std::vector<std::string> texts = {
+        "w1", "w10", "w2", "W1", "\xC3\xA9t\xC3\xA9", "ete", "\xC3\x89t\xC3\xA9", "\xFF", "\xC3", "\xEF\xBF\xBD",
+        "a\xFF", "a\xC3", "Apfel", "\xC3\x84pfel", "\xC5\x93uf", "oeuf", "", " a", "z"};
+    std::mt19937 random(91);
+    std::vector<vl_CDataElement> values(4000);
+    for (vl_CDataElement& value : values) {
+        const uint32_t pick = random() % 24;
+        if (pick < texts.size())
+            value.SetString(texts[pick]);
+        else if (pick < 22)
+            value.SetReal(static_cast<double>(random() % 3));
+    }
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany),
+                                  QLocale(QLocale::Swedish, QLocale::Sweden)}) {
+        CInstalledService installed(locale);
+        for (const bool ascending : {true, false}) {
+            SCOPED_TRACE(locale.name().toStdString() + (ascending ? ", ascending" : ", descending"));
+            std::vector<int32_t> expected(values.size());
+            for (size_t i = 0; i < expected.size(); ++i)
+                expected[i] = static_cast<int32_t>(i);
+            std::stable_sort(expected.begin(), expected.end(), [&](int32_t a, int32_t b) {
+                const int32_t c = vl_CCollectionOrder::CompareCaseValues(values[static_cast<size_t>(a)],
+                                                                         values[static_cast<size_t>(b)]);
+                return ascending ? c < 0 : c > 0;
+            });
+            // The node the entries name: a stand-in the order never reads through.
+            static char node;
+            vl_CCollectionOrder order;
+            order.AppendRun(reinterpret_cast<vl_CCaseDataNode*>(&node), 0, static_cast<int32_t>(values.size()));
+            order.SortByValues(
+                [&](const vl_CCollectionOrder::SEntry& entry, vl_CDataElement& value) {
+                    value = values[static_cast<size_t>(entry.index)];
+                },
+                ascending);
+            std::vector<int32_t> indices;
+            for (const vl_CCollectionOrder::SEntry& entry : order.GetEntries())
+                indices.push_back(entry.index);
+            EXPECT_EQ(indices, expected);
         }
     }
 }

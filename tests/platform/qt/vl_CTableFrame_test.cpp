@@ -36,6 +36,12 @@
 #include "vl_CHomoCaseArray.h"
 #include "vl_CContainerContent.h"
 #include "vl_CDocument.h"
+#include "vl_CAxisView.h"
+#include "vl_CDotPlotView.h"
+#include "vl_CGraphFrame.h"
+#include "vl_CGraphLayoutView.h"
+#include "vl_CGraphView.h"
+#include "vl_CPlotWrapperView.h"
 #include "vl_CTableComponent.h"
 #include "vl_CTableContent.h"
 #include "vl_CTableFrame.h"
@@ -692,6 +698,71 @@ TEST_F(VlTableOnPage, ClearsAValueOfASampleToAnEmptyCell)
         ASSERT_TRUE(mean.IsReal()) << heights.GetBodyLayout().GetCellText(qel_STableCell(3, i)).c_str();
         EXPECT_NEAR(mean.GetReal(), rest / (n - 1), 1e-12);
     }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Plant Heights with a formula over the heights in its collection: a feed typed for one
+// plant in the case table moves that plant's dot to its new feed's cell of the dot plot at
+// once, as the table shows the new feed, not at some later change. The dot plot's grey
+// dot fill is counted in each cell's third of the plot.
+TEST_F(VlTableOnPage, ATypedCategoryMovesItsDotAtOnce)
+{
+    vl_CTableFrame* plants = OpenPlantsWithMean();
+    ASSERT_NE(plants, nullptr);
+    QWidget& page = Active()->GetView().GetPage();
+    vl_CCaseTableModel& model = plants->GetTableComponent()->GetTableContent().GetModel();
+    const qel_CTableView& body = *plants->GetTableView()->GetBodyView();
+    const vl_CCaseTableSharedLayout& shared = model.GetSharedLayout();
+    int32_t feedColumn = -1;
+    for (int32_t column = 0; column < shared.GetVisibleCount(); ++column)
+        if (std::string(model.GetColumnHeaderLayout().GetCellText(qel_STableCell(column, 0)).c_str()) == "feed")
+            feedColumn = column;
+    ASSERT_GE(feedColumn, 0);
+    vl_CGraphFrame* graph = nullptr;
+    bdl_COverlapFrameContainer& onPage = Content(*mApp->GetDocuments().back()).GetPage();
+    for (bdl_CComponentFrame* f = onPage.GetFirstFrame(); f != nullptr && graph == nullptr; f = onPage.GetFrameAfter(f))
+        graph = dynamic_cast<vl_CGraphFrame*>(f);
+    ASSERT_NE(graph, nullptr);
+    vl_CGraphView& graphView = *dynamic_cast<vl_CGraphLayoutView&>(*graph->GetLayoutView()).GetMainGraphView();
+    auto* dots = dynamic_cast<vl_CSimpleDotPlotView*>(graphView.GetPlotWrapper()->GetPlotView(0));
+    ASSERT_NE(dots, nullptr);
+    ASSERT_EQ(graphView.GetAxisView(0)->GetCellCount(), 3);
+    // The first plant fed none; its feed becomes strong, the second cell of none, strong,
+    // weak.
+    int32_t plant = -1;
+    for (int32_t row = 0; row < shared.GetCaseCount() && plant < 0; ++row)
+        if (std::string(model.GetBodyLayout().GetCellText(qel_STableCell(feedColumn, row)).c_str()) == "none")
+            plant = row;
+    ASSERT_GE(plant, 0);
+
+    const auto fillByCell = [&] {
+        const QImage shown = Shown(page);
+        const qel_CRect frame = dots->GetFrameInCanvas();
+        const int left = static_cast<int>(frame.left);
+        const int width = static_cast<int>(frame.GetWidth());
+        std::vector<int> fill(3, 0);
+        for (int cell = 0; cell < 3; ++cell)
+            for (int y = static_cast<int>(frame.top) + 2; y < static_cast<int>(frame.bottom) - 2; ++y)
+                for (int x = left + cell * width / 3; x < left + (cell + 1) * width / 3; ++x) {
+                    const QColor c(shown.pixel(x, y));
+                    fill[static_cast<size_t>(cell)] += c.red() == c.green() && c.red() > 120 && c.red() < 200 ? 1 : 0;
+                }
+        return fill;
+    };
+    const std::vector<int> before = fillByCell();
+    const int perDot = (before[0] + before[1] + before[2]) / shared.GetCaseCount();
+    ASSERT_GE(perDot, 5);
+    Click(page, At(body, qel_STableCell(feedColumn, plant)));
+    Enter(page, "strong");
+    Escape(page);
+    ASSERT_EQ(std::string(model.GetBodyLayout().GetCellText(qel_STableCell(feedColumn, plant)).c_str()), "strong");
+    const std::vector<int> after = fillByCell();
+    const std::string counts = "fill before " + std::to_string(before[0]) + ", " + std::to_string(before[1]) + ", " +
+                               std::to_string(before[2]) + "; after " + std::to_string(after[0]) + ", " +
+                               std::to_string(after[1]) + ", " + std::to_string(after[2]);
+    EXPECT_NEAR(before[0] - after[0], perDot, perDot / 3) << "the dot leaves the cell of none; " << counts;
+    EXPECT_NEAR(after[1] - before[1], perDot, perDot / 3) << "and joins the cell of strong; " << counts;
+    EXPECT_NEAR(after[2], before[2], perDot / 3) << "the cell of weak keeps its dots; " << counts;
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 

@@ -52,6 +52,16 @@ private:
 
 class QelNotifier : public ::testing::Test {
 public:
+    // A, B and C enabled and listening for 'Tarc' alone, in that order.
+    void ListenAgainInOrder()
+    {
+        for (CRecorder* r : {&a, &b, &c}) {
+            r->StopListening(&notifier);
+            r->SetEnabled(true);
+            r->ListenTo(&notifier, kTarc);
+        }
+    }
+
     Log log;
     CNotifier notifier;
     CRecorder a{"A", log};
@@ -170,11 +180,7 @@ TEST_F(QelNotifier, ChangesDuringBroadcast)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         log.clear();
-        for (CRecorder* r : {&a, &b, &c}) {
-            r->StopListening(&notifier);
-            r->SetEnabled(true);
-            r->ListenTo(&notifier, kTarc);
-        }
+        ListenAgainInOrder();
         a.onReceive = [&](qel_CNotification&) {
             a.onReceive = nullptr;
             row.action(*this);
@@ -444,4 +450,71 @@ TEST_F(QelNotifier, WatchHearsEachDeliveryBeforeItsReceiver)
     // The disabled receiver is not delivered to, so not heard of; nothing after removal.
     EXPECT_EQ(log, (Log{"watch A:Tarc", "A:Tarc", "watch other:Tarc", "B:Tarc", "watch A:" + CodeText(kOther),
                         "A:" + CodeText(kOther), "A:Tarc", "B:Tarc", "A:" + CodeText(kOther)}));
+}
+
+// A receiver has one still due to hear the broadcast hear it first: that one hears it once,
+// out of its turn and from the same sender, and the others keep their order. Rows: who is
+// asked for, and what the broadcast delivers.
+TEST_F(QelNotifier, DeliverAheadReachesAReceiverStillDueOnce)
+{
+    CRecorder unregistered{"U", log};
+    struct SRow {
+        const char* name;
+        CRecorder* ahead;
+        bool disabled;
+        bool delivered;
+        Log expected;
+    };
+    const SRow rows[] = {
+        {"C, still due: first, once", &c, false, true, {"A:Tarc", "C:Tarc", "B:Tarc"}},
+        {"A, hearing it now", &a, false, false, {"A:Tarc", "B:Tarc", "C:Tarc"}},
+        {"a receiver not registered", &unregistered, false, false, {"A:Tarc", "B:Tarc", "C:Tarc"}},
+        {"C disabled", &c, true, false, {"A:Tarc", "B:Tarc"}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        log.clear();
+        ListenAgainInOrder();
+        c.mSenders.clear();
+        c.SetEnabled(!row.disabled);
+        std::vector<bool> answers;
+        a.onReceive = [&](qel_CNotification& n) {
+            answers.push_back(notifier.DeliverAhead(n, *row.ahead));
+            // A second request finds it delivered.
+            answers.push_back(notifier.DeliverAhead(n, *row.ahead));
+            EXPECT_EQ(n.GetSender(), &notifier);
+        };
+        qel_CNotification message(kTarc);
+        notifier.Broadcast(message);
+        a.onReceive = nullptr;
+        EXPECT_EQ(log, row.expected);
+        EXPECT_EQ(answers, (std::vector<bool>{row.delivered, false}));
+        if (row.delivered) {
+            EXPECT_EQ(c.mSenders, std::vector<qel_MNotifier*>{&notifier});
+        }
+        // Outside its broadcast the notification reaches no one.
+        EXPECT_FALSE(notifier.DeliverAhead(message, c));
+    }
+}
+
+// Asked from inside a nested broadcast, the notification of the outer one is found, and a
+// notification the notifier is not broadcasting is not delivered.
+TEST_F(QelNotifier, DeliverAheadFindsTheBroadcastOfTheNotification)
+{
+    a.ListenTo(&notifier, kTarc);
+    b.ListenTo(&notifier, kOther);
+    c.ListenTo(&notifier, kTarc);
+    qel_CNotification outer(kTarc);
+    qel_CNotification stranger(kTarc);
+    bool strangerDelivered = true;
+    bool outerDelivered = false;
+    a.onReceive = [&](qel_CNotification&) { notifier.Notify(kOther); };
+    b.onReceive = [&](qel_CNotification&) {
+        strangerDelivered = notifier.DeliverAhead(stranger, c);
+        outerDelivered = notifier.DeliverAhead(outer, c);
+    };
+    notifier.Broadcast(outer);
+    EXPECT_FALSE(strangerDelivered);
+    EXPECT_TRUE(outerDelivered);
+    EXPECT_EQ(log, (Log{"A:Tarc", "B:Ccvl", "C:Tarc"}));
 }

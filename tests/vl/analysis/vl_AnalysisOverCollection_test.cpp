@@ -158,6 +158,47 @@ TEST_F(VlAnalysisOverCollection, SelectionThroughTheEngines)
     EXPECT_EQ(groups.GetSelectedCount(1), 1);
 }
 
+// A receiver of the engine that asks for the cells when it is told of a typed category
+// gets the cells after the change, whichever of the engine and its categories engine the
+// collection tells first (they hear it in the order they were attached in), and is told
+// once.
+TEST_F(VlAnalysisOverCollection, CellsAskedWhenToldOfAChangeAreThoseAfterIt)
+{
+    class CAsker : public qel_MReceiver {
+    public:
+        explicit CAsker(vl_CAnalysisEngine& engine) : mEngine(engine) { ListenTo(&engine, kNotifyCaseValuesChanged); }
+        void ReceiveNotification(qel_CNotification&) override
+        {
+            ++heard;
+            cells.clear();
+            for (int32_t i = 0; i < 5; ++i)
+                cells.push_back(mEngine.GetCellOfCase(i));
+        }
+        int heard = 0;
+        std::vector<int32_t> cells;
+
+    private:
+        vl_CAnalysisEngine& mEngine;
+    };
+    for (const bool engineFirst : {false, true}) {
+        SCOPED_TRACE(engineFirst ? "the engine attached first" : "the categories engine attached first");
+        engine.SetCaseDataNode(nullptr);
+        groups.SetCaseDataNode(nullptr);
+        (engineFirst ? static_cast<vl_CAnalysisEngine&>(engine) : groups).SetCaseDataNode(&collection);
+        (engineFirst ? static_cast<vl_CAnalysisEngine&>(groups) : engine).SetCaseDataNode(&collection);
+        vl_CDataElement value;
+        value.SetString("a");
+        collection.SetValue(1, g, value);
+        // Categories a, b, c: the cells of b, a, b, a, c, counted before the change.
+        ASSERT_EQ(engine.GetCellOfCase(1), 0);
+        CAsker asker(engine);
+        value.SetString("c");
+        collection.SetValue(1, g, value);
+        EXPECT_EQ(asker.heard, 1);
+        EXPECT_EQ(asker.cells, (std::vector<int32_t>{1, 2, 1, 0, 2}));
+    }
+}
+
 TEST_F(VlAnalysisOverCollection, EnginesLetGoOfACollectionThatIsDestroyed)
 {
     auto doomed = std::make_unique<vl_CCollection>();
