@@ -180,6 +180,12 @@ void EndReport(int fd)
     CLine(fd).Text("Call stack:").End();
     void* frames[kMaxFrames];
     const int count = ::backtrace(frames, kMaxFrames);
+    // A frame's address is where its call returns to, which for a call that never returns
+    // (a throw, std::terminate) is past the end of the calling function and would be named
+    // after the next one: one byte back lies in the call itself. The interrupted frame's
+    // address is the faulting instruction, which stays in its function.
+    for (int frame = 0; frame < count; ++frame)
+        frames[frame] = static_cast<char*>(frames[frame]) - 1;
     ::backtrace_symbols_fd(frames, count, fd);
     ::fsync(fd);
     ::close(fd);

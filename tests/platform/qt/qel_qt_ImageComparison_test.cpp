@@ -32,14 +32,19 @@ protected:
         mFolder = std::filesystem::temp_directory_path() / ("quarlo-pictures-" + std::to_string(::getpid()));
         std::filesystem::create_directories(mFolder);
         ASSERT_TRUE(Square(20, 10).save(QString::fromStdString((mFolder / "square.png").string()), "PNG"));
+        // A failed comparison leaves the picture taken in the working folder: each test
+        // process works in its own, so that tests run side by side do not meet there.
+        mWorkingFolder = std::filesystem::current_path();
+        std::filesystem::create_directories(mFolder / "taken");
+        std::filesystem::current_path(mFolder / "taken");
     }
     void TearDown() override
     {
+        std::filesystem::current_path(mWorkingFolder);
         std::filesystem::remove_all(mFolder);
-        std::filesystem::remove(std::filesystem::current_path() / "square.actual.png");
-        std::filesystem::remove(std::filesystem::current_path() / "missing.actual.png");
     }
     std::filesystem::path mFolder;
+    std::filesystem::path mWorkingFolder;
 };
 
 } // namespace

@@ -262,7 +262,6 @@ TEST_F(VlPercentilePlot, QuantileLinesAreExpressionsOfTheGraph)
 
     // The next refresh re-attaches the same expressions; an expression read from a
     // stream (no source) is attached to the plot.
-    vl_CExpression* first = expressions.GetAt(0);
     expressions.Clear();
     std::unique_ptr<vl_CExpression> stored = std::make_unique<vl_CQuantileLineExpression>(nullptr, 1);
     vl_CExpression* kept = stored.get();
@@ -273,8 +272,10 @@ TEST_F(VlPercentilePlot, QuantileLinesAreExpressionsOfTheGraph)
     ASSERT_EQ(expressions.GetCount(), 2);
     EXPECT_EQ(expressions.GetAt(0), kept);
     EXPECT_EQ(static_cast<vl_CQuantileLineExpression*>(kept)->GetSource(), static_cast<vl_MQuantileLineSource*>(&plot));
-    EXPECT_NE(expressions.GetAt(1), first) << "made anew for cell 0";
-    EXPECT_EQ(static_cast<vl_CQuantileLineExpression*>(expressions.GetAt(1))->GetLineIndex(), 0);
+    auto* made = dynamic_cast<vl_CQuantileLineExpression*>(expressions.GetAt(1));
+    ASSERT_NE(made, nullptr) << "made anew for cell 0";
+    EXPECT_EQ(made->GetLineIndex(), 0);
+    EXPECT_EQ(made->GetSource(), static_cast<vl_MQuantileLineSource*>(&plot));
 
     // A change of the plot's lines reaches the expressions.
     vl_CNotificationRecorder recorder(expressions.GetAt(1), {"PWch"});
