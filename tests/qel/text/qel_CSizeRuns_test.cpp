@@ -1,5 +1,7 @@
 #include "qel_CSizeRuns.h"
 
+#include "qel_TableTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,16 +39,6 @@ struct SPlain {
         if (count <= 0 || at < 0 || at >= static_cast<int32_t>(sizes.size()))
             return;
         sizes.erase(sizes.begin() + at, sizes.begin() + std::min<long>(long{at} + count, static_cast<long>(sizes.size())));
-    }
-    void Move(int32_t from, int32_t to, int32_t count)
-    {
-        const int64_t size = static_cast<int64_t>(sizes.size());
-        if (count <= 0 || from < 0 || to < 0 || from + int64_t{count} > size)
-            return;
-        if (to < from)
-            std::rotate(sizes.begin() + to, sizes.begin() + from, sizes.begin() + from + count);
-        else if (to >= from + count && to < size)
-            std::rotate(sizes.begin() + from, sizes.begin() + from + count, sizes.begin() + to + 1);
     }
     // Maximal stretches of equal bits.
     int32_t Runs() const
@@ -109,7 +101,7 @@ TEST(QelSizeRuns, EditsEqualThoseOfAPlainVector)
             case 3: {
                 const int32_t to = static_cast<int32_t>(random() % static_cast<unsigned>(size + 3)) - 1;
                 runs.Move(at, to, count);
-                plain.Move(at, to, count);
+                MoveSizeBlock(plain.sizes, at, to, count);
                 break;
             }
             case 4:

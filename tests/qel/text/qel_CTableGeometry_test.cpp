@@ -243,16 +243,6 @@ struct SPerRowRows {
             ends[r] = sum += Shown(r);
         return ends;
     }
-    void Move(int32_t from, int32_t to, int32_t count)
-    {
-        const int64_t size = static_cast<int64_t>(raw.size());
-        if (count <= 0 || from < 0 || to < 0 || from + int64_t{count} > size)
-            return;
-        if (to < from)
-            std::rotate(raw.begin() + to, raw.begin() + from, raw.begin() + from + count);
-        else if (to >= from + count && to < size)
-            std::rotate(raw.begin() + from, raw.begin() + from + count, raw.begin() + to + 1);
-    }
 };
 
 bool SameNumber(double a, double b)
@@ -352,7 +342,7 @@ TEST(QelTableGeometry, RowsAnswerAsPerRowArraysAfterRandomEdits)
                     const int32_t moved = std::min(n / 4 + 1, count - row);
                     const int32_t to = static_cast<int32_t>(random() % static_cast<unsigned>(count));
                     table->MoveRows(row, to, moved);
-                    rows.Move(row, to, moved);
+                    MoveSizeBlock(rows.raw, row, to, moved);
                 }
                 break;
             case 4:
