@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CRect.h"
+#include "qel_CSizeRuns.h"
 #include "qel_CTableHelper.h"
 
 #include <set>
@@ -17,9 +18,13 @@ class qel_CPoint;
 // unhittable.
 //
 // Positions come from running sums of the displayed sizes, kept per dimension and rebuilt
-// on the first query after a change, so that a hit test or an extent costs O(log n) and a
-// batch of size changes costs one O(n) rebuild. The sums add the sizes in order from the
-// first column, so every answer equals that of a walk over the sizes.
+// on the first query after a change. They are kept per run of equal displayed sizes, so a
+// million rows of one height cost one entry: a rebuild costs O(runs), a hit test or an
+// extent O(log runs). Inside a run a position is the run's start plus a multiple of its
+// size, which is exact since displayed sizes are whole numbers, while the total stays
+// within 2^52; a dimension with a negative or non-finite size, or a larger total, keeps one
+// running end per index instead. Either way every answer equals that of a walk adding the
+// sizes in order from the first.
 //
 // Sends 'TBcw' (first column, count) and 'TBrh' (first row, count) when sizes change.
 // Its 'TbGm' layer: the codes 'dbl ' and 'runl'; the column widths as runs (int32 run
@@ -53,6 +58,19 @@ public:
     virtual double GetRawRowHeight(int32_t row) const = 0;
     virtual void SetRawColumnWidth(int32_t column, double width, bool notify) = 0;
     virtual void SetRawRowHeight(int32_t row, double height, bool notify) = 0;
+    // How many columns (rows) from a valid index on, the index included, report the same
+    // raw size as it (at least one), and that size.
+    virtual int32_t GetRawColumnRun(int32_t column, double& width) const = 0;
+    virtual int32_t GetRawRowRun(int32_t row, double& height) const = 0;
+    // Stores one raw size in count columns (rows) from first, cut to the table, silently.
+    virtual void SetRawColumnWidths(int32_t first, int32_t count, double width) = 0;
+    virtual void SetRawRowHeights(int32_t first, int32_t count, double height) = 0;
+    // Gives each column (row) of first..first+count-1 that both tables have the raw size
+    // the source reports for it, as SetRawColumnWidth(index, size, true) one index at a
+    // time would (a notice for each index that changes, in order), while passing over
+    // stretches whose sizes already agree a run at a time.
+    virtual void CopyRawColumnWidths(const qel_CTableGeometry& source, int32_t first, int32_t count) = 0;
+    virtual void CopyRawRowHeights(const qel_CTableGeometry& source, int32_t first, int32_t count) = 0;
     // New defaults for columns and rows inserted later and indices outside the table;
     // nothing is sent.
     virtual void SetDefaultColumnWidth(double width) { mDefaultColumnWidth = width; }
@@ -103,15 +121,28 @@ protected:
     int32_t TableRowCount() const;
 
 private:
-    // Running ends: ends[i] is the sum of the displayed sizes 0..i.
+    // The running ends of one dimension: per run of equal displayed sizes (its first
+    // index, length, size and the positions where it starts and ends), or, when byRuns is
+    // false, ends[i] = the sum of the displayed sizes 0..i.
     struct SEnds {
+        struct SRun {
+            int32_t first;
+            int32_t count;
+            double size;
+            double start;
+            double end;
+        };
+        std::vector<SRun> runs;
         std::vector<double> ends;
+        int32_t count = 0;
+        bool byRuns = true;
         bool valid = false;
     };
-    const std::vector<double>& ColumnEnds() const;
-    const std::vector<double>& RowEnds() const;
-    static int32_t IndexAt(const std::vector<double>& ends, double position);
-    static void Extent(const std::vector<double>& ends, int32_t index, double& start, double& end);
+    const SEnds& ColumnEnds() const;
+    const SEnds& RowEnds() const;
+    static int32_t IndexAt(const SEnds& ends, double position);
+    static void Extent(const SEnds& ends, int32_t index, double& start, double& end);
+    static double Total(const SEnds& ends);
 
     double mColumnScale = 1.0;
     double mRowScale = 1.0;
@@ -123,8 +154,8 @@ private:
     mutable SEnds mRowEnds;
 };
 
-// One raw size per column and per row, the arrays exactly as long as the table's counts.
-// Its 'TGht' layer is empty.
+// One raw size per column and per row, kept as runs of equal sizes exactly as long as the
+// table's counts. Its 'TGht' layer is empty.
 class qel_CTableHeteroGeometry : public qel_CTableGeometry {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("TGht");
@@ -136,12 +167,20 @@ public:
 
     qel_CTableHeteroGeometry(double defaultColumnWidth, double defaultRowHeight);
 
-    double GetRawColumnWidth(int32_t column) const override { return mWidths.at(static_cast<size_t>(column)); }
-    double GetRawRowHeight(int32_t row) const override { return mHeights.at(static_cast<size_t>(row)); }
+    // Throw std::out_of_range for an index outside the table.
+    double GetRawColumnWidth(int32_t column) const override { return mWidths.At(column); }
+    double GetRawRowHeight(int32_t row) const override { return mHeights.At(row); }
+    int32_t GetRawColumnRun(int32_t column, double& width) const override { return mWidths.RunFrom(column, width); }
+    int32_t GetRawRowRun(int32_t row, double& height) const override { return mHeights.RunFrom(row, height); }
     // Nothing when the width equals the stored one (a NaN never does); else stores it
     // and, when notify is set, sends 'TBcw' (column, 1).
     void SetRawColumnWidth(int32_t column, double width, bool notify) override;
     void SetRawRowHeight(int32_t row, double height, bool notify) override;
+    void SetRawColumnWidths(int32_t first, int32_t count, double width) override;
+    void SetRawRowHeights(int32_t first, int32_t count, double height) override;
+    // Compares with the stored sizes, as the setters do, hidden or not.
+    void CopyRawColumnWidths(const qel_CTableGeometry& source, int32_t first, int32_t count) override;
+    void CopyRawRowHeights(const qel_CTableGeometry& source, int32_t first, int32_t count) override;
 
     // Insert copies of the raw default; remove (count cut back to what exists); move a
     // block: when to < from it starts at to; when to lies inside the block nothing
@@ -153,11 +192,9 @@ public:
     void MoveColumns(int32_t from, int32_t to, int32_t count) override;
     void MoveRows(int32_t from, int32_t to, int32_t count) override;
 
-    static void MoveBlock(std::vector<double>& sizes, int32_t from, int32_t to, int32_t count);
-
 private:
-    std::vector<double> mWidths;
-    std::vector<double> mHeights;
+    qel_CSizeRuns mWidths;
+    qel_CSizeRuns mHeights;
 };
 
 // Registered for streams only ('TGhm', empty layer); the program makes no instance.
@@ -186,6 +223,9 @@ public:
     bool IsRowHidden(int32_t row) const { return mHiddenRows.count(row) != 0; }
     double GetRawColumnWidth(int32_t column) const override;
     double GetRawRowHeight(int32_t row) const override;
+    // A hidden index is a run of one; a shown run ends before the next hidden index.
+    int32_t GetRawColumnRun(int32_t column, double& width) const override;
+    int32_t GetRawRowRun(int32_t row, double& height) const override;
 
     // Stored sizes of hidden rows are measured and written.
     int32_t GetStreamedSize() const override;

@@ -1106,6 +1106,10 @@ void vl_CCollectionOrder::ReadLayer(qel_CReadStream& stream)
             seen = &named[id];
             seen->resize(static_cast<size_t>(std::max<int64_t>(cases, 0)));
             lastId = id;
+            // Room for the whole count at once, as far as the first node's cases back it (a
+            // count alone backs nothing): an order of one node's cases grows no more.
+            if (mEntries.empty())
+                mEntries.reserve(static_cast<size_t>(std::min<int64_t>(count, std::max<int64_t>(cases, 0))));
         }
         const uint32_t first = next();
         const uint32_t length = next();

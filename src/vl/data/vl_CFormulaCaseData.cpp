@@ -47,6 +47,22 @@ vl_CFormulaCaseData::vl_CFormulaCaseData(int32_t count) : vl_CFormulaCaseData()
 
 vl_CFormulaCaseData::~vl_CFormulaCaseData() = default;
 
+const vl_CDataElement& vl_CFormulaCaseData::EmptyCell()
+{
+    static const vl_CDataElement empty;
+    return empty;
+}
+
+void vl_CFormulaCaseData::Hold()
+{
+    if (!mBare)
+        return;
+    mValues.resize(static_cast<size_t>(mCount));
+    mNumbers.assign(static_cast<size_t>(mCount), 0.0);
+    mState.assign(static_cast<size_t>(mCount), mBareState);
+    mBare = false;
+}
+
 std::unique_ptr<vl_CHomoCaseData> vl_CFormulaCaseData::Clone() const
 {
     auto copy = std::make_unique<vl_CFormulaCaseData>(GetCaseCount());
@@ -80,6 +96,7 @@ void vl_CFormulaCaseData::UpdateValue(int32_t evaluationCase, int32_t i)
 {
     if (!IsStale(i))
         return;
+    Hold();
     vl_CDataElement result;
     if (HasEvaluableFormula())
         mFormula->EvaluateTo(result, evaluationCase);
@@ -93,6 +110,7 @@ void vl_CFormulaCaseData::UpdateValuesAhead(int32_t evaluationCase, int32_t i, i
 {
     if (!IsStale(i))
         return;
+    Hold();
     // An aggregate evaluated for each case may cost a pass over the cases per case: values
     // nobody asked for are not computed ahead then.
     if (!CanUpdateRuns() || (HasEvaluableFormula() && mFormula->UsesPerCaseAggregates())) {
@@ -105,6 +123,9 @@ void vl_CFormulaCaseData::UpdateValuesAhead(int32_t evaluationCase, int32_t i, i
 void vl_CFormulaCaseData::UpdateValues(int32_t evaluationFirst, int32_t first, int32_t count)
 {
     CheckRange(first, count);
+    if (count == 0 || (mBare && (mBareState & kStaleBit) == 0))
+        return;
+    Hold();
     const bool runs = CanUpdateRuns();
     for (int32_t k = 0; k < count;) {
         // The evaluations may change the cells; the range is checked again for each step.
@@ -197,6 +218,7 @@ private:
 
 void vl_CFormulaCaseData::UpdateRun(int32_t evaluationCase, int32_t i, int32_t count, bool all)
 {
+    Hold();
     vl_CFormula::EBlockResult outcome = vl_CFormula::EBlockResult::kDone;
     if (HasEvaluableFormula()) {
         CRunResults results(*this, i);
@@ -219,6 +241,11 @@ void vl_CFormulaCaseData::UpdateRun(int32_t evaluationCase, int32_t i, int32_t c
 const double* vl_CFormulaCaseData::ViewPlainNumbers(int32_t first, int32_t count) const
 {
     CheckRange(first, count);
+    if (mBare) {
+        // No case holds a number; an empty range is all numbers, as below.
+        static const double none = 0;
+        return count == 0 ? &none : nullptr;
+    }
     const uint8_t* state = mState.data() + first;
     return AllStatesHave(state, count, kNumberBit) ? mNumbers.data() + first : nullptr;
 }
@@ -233,6 +260,12 @@ void vl_CFormulaCaseData::ReadValues(int32_t first, int32_t count, vl_CDataEleme
 bool vl_CFormulaCaseData::ReadPlainNumbers(int32_t first, int32_t count, double* numbers) const
 {
     CheckRange(first, count);
+    if (mBare) {
+        bool plain = true;
+        for (int32_t k = 0; k < count; ++k)
+            plain &= vl_UNumberBlocks::ReadPlainCells(&EmptyCell(), 1, numbers + k);
+        return plain;
+    }
     const uint8_t* state = mState.data() + first;
     if (AllStatesHave(state, count, kNumberBit)) {
         // The doubles come from runs of plain numbers only (TakeNumbers): none is a NaN.
@@ -255,6 +288,13 @@ bool vl_CFormulaCaseData::ReadPlainNumbers(int32_t first, int32_t count, double*
 void vl_CFormulaCaseData::InvalidateValues(int32_t first, int32_t count)
 {
     CheckRange(first, count);
+    if (count == 0 || (mBare && (mBareState & kStaleBit) != 0))
+        return;
+    if (mBare && count == mCount) {
+        mBareState |= kStaleBit;
+        return;
+    }
+    Hold();
     uint8_t* state = mState.data() + first;
     for (int32_t k = 0; k < count; ++k)
         state[k] |= kStaleBit;
@@ -262,6 +302,7 @@ void vl_CFormulaCaseData::InvalidateValues(int32_t first, int32_t count)
 
 void vl_CFormulaCaseData::InvalidateAllValues()
 {
+    mBareState |= kStaleBit;
     for (uint8_t& state : mState)
         state |= kStaleBit;
 }
@@ -283,6 +324,7 @@ void vl_CFormulaCaseData::SetString(int32_t i, const qel_CString& /*text*/) { Ch
 void vl_CFormulaCaseData::SetValue(int32_t i, const vl_CDataElement& value)
 {
     CheckCell(i);
+    Hold();
     StoreCell(i, vl_CDataElement(value));
 }
 
@@ -290,14 +332,23 @@ void vl_CFormulaCaseData::InsertCases(int32_t at, int32_t count)
 {
     CheckCount(count);
     at = std::clamp(at, 0, GetCaseCount());
-    mValues.insert(mValues.begin() + at, static_cast<size_t>(count), vl_CDataElement());
-    mNumbers.insert(mNumbers.begin() + at, static_cast<size_t>(count), 0.0);
-    mState.insert(mState.begin() + at, static_cast<size_t>(count), kStaleBit);
+    // New cases are stale: among current ones the cases no longer share one state.
+    if (count > 0 && mBareState != kStaleBit)
+        Hold();
+    if (!mBare) {
+        mValues.insert(mValues.begin() + at, static_cast<size_t>(count), vl_CDataElement());
+        mNumbers.insert(mNumbers.begin() + at, static_cast<size_t>(count), 0.0);
+        mState.insert(mState.begin() + at, static_cast<size_t>(count), kStaleBit);
+    }
+    mCount += count;
 }
 
 void vl_CFormulaCaseData::RemoveCases(int32_t first, int32_t count)
 {
     CheckRange(first, count);
+    mCount -= count;
+    if (mBare)
+        return;
     mValues.erase(mValues.begin() + first, mValues.begin() + first + count);
     mNumbers.erase(mNumbers.begin() + first, mNumbers.begin() + first + count);
     mState.erase(mState.begin() + first, mState.begin() + first + count);
@@ -306,6 +357,8 @@ void vl_CFormulaCaseData::RemoveCases(int32_t first, int32_t count)
 void vl_CFormulaCaseData::MoveCases(int32_t first, int32_t middle, int32_t last)
 {
     CheckRotation(first, middle, last);
+    if (mBare)
+        return;
     std::rotate(mValues.begin() + first, mValues.begin() + middle, mValues.begin() + last);
     std::rotate(mNumbers.begin() + first, mNumbers.begin() + middle, mNumbers.begin() + last);
     std::rotate(mState.begin() + first, mState.begin() + middle, mState.begin() + last);
@@ -315,6 +368,8 @@ void vl_CFormulaCaseData::SwapCases(int32_t i, int32_t j)
 {
     CheckCell(i);
     CheckCell(j);
+    if (mBare)
+        return;
     std::swap(mValues[static_cast<size_t>(i)], mValues[static_cast<size_t>(j)]);
     std::swap(mNumbers[static_cast<size_t>(i)], mNumbers[static_cast<size_t>(j)]);
     std::swap(mState[static_cast<size_t>(i)], mState[static_cast<size_t>(j)]);
@@ -353,6 +408,9 @@ void vl_CFormulaCaseData::ReadLayer(qel_CReadStream& stream)
     mValues.clear();
     mNumbers.clear();
     mState.clear();
+    mCount = 0;
+    mBare = true;
+    mBareState = kStaleBit;
     static_cast<void>(stream.ReadInt32()); // the format, always 0
     const int32_t count = stream.ReadInt32();
     if (count < 0)
@@ -370,11 +428,26 @@ void vl_CFormulaCaseData::ReadLayer(qel_CReadStream& stream)
     // Documents store formula columns without values: the cases are bounded for the
     // whole stream as well, since nothing else limits how many such columns it holds.
     AddCasesWithoutData(int64_t{count} - stored, "vl_CFormulaCaseData 'FrCA'");
-    mValues.resize(static_cast<size_t>(count));
-    mNumbers.assign(static_cast<size_t>(count), 0.0);
-    mState.assign(static_cast<size_t>(count), kStaleBit);
+    mCount = count;
+    if (stored == 0)
+        return;
+    // Stored values that are all the empty cell (as a column saved before anything asked
+    // for its values has) leave the cases holding nothing: all current, or, when fewer are
+    // stored than there are cases, the rest stale as below.
+    mBareState = 0;
     for (int32_t i = 0; i < stored; ++i) {
-        mValues[static_cast<size_t>(i)].Read(stream);
-        mState[static_cast<size_t>(i)] = 0;
+        vl_CDataElement cell;
+        cell.Read(stream);
+        if (mBare && cell.IsEmpty() && cell.GetUnitField() == 0)
+            continue;
+        if (mBare) {
+            Hold();
+            std::fill(mState.begin() + stored, mState.end(), kStaleBit);
+        }
+        StoreCell(i, std::move(cell));
+    }
+    if (mBare && stored < count) {
+        Hold();
+        std::fill(mState.begin() + stored, mState.end(), kStaleBit);
     }
 }

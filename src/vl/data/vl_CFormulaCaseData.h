@@ -18,7 +18,10 @@ class vl_CFormula;
 // Only SetValue stores a cell (a computed value or a copy of one) and makes it current.
 // A run whose results are all plain numbers keeps them as doubles; the value cell of such a
 // case is made when a reader asks for the cell (so the const readers write the cache), and
-// the stored bytes are those of that cell. Main thread.
+// the stored bytes are those of that cell. While every case has the empty cell and one
+// state (stale, as new cases are, or current, as cases read as empty are) the cases hold
+// nothing of their own: a column of a million cases that nobody has read costs its count
+// only. Main thread.
 //
 // Streamed after 'HmCD' with an 'FrCA' layer: the format (0), the case count n, the
 // formula (tag 0 and its text), the value count m (0 in storage mode 1, else n) and m
@@ -65,7 +68,7 @@ public:
     // Reads every cached value as a number.
     void CheckValues() override;
 
-    int32_t GetCaseCount() const override { return static_cast<int32_t>(mValues.size()); }
+    int32_t GetCaseCount() const override { return mCount; }
     // When value i is stale: evaluates the formula for evaluationCase (an empty formula
     // gives the empty cell; failures become error values), stores the result and makes it
     // current. Nothing for a current value.
@@ -83,7 +86,7 @@ public:
     bool IsStale(int32_t i) const override
     {
         CheckCell(i);
-        return (mState[static_cast<size_t>(i)] & kStaleBit) != 0;
+        return ((mBare ? mBareState : mState[static_cast<size_t>(i)]) & kStaleBit) != 0;
     }
 
     bool IsMissing(int32_t i) const override { return At(i).IsEmpty(); }
@@ -151,18 +154,23 @@ private:
 
     void CheckCell(int32_t i) const
     {
-        if (static_cast<size_t>(i) >= mValues.size()) [[unlikely]]
+        if (static_cast<uint32_t>(i) >= static_cast<uint32_t>(mCount)) [[unlikely]]
             ThrowIndex(i);
     }
     // The cached value cell of i, made from its double first where the double holds it.
     const vl_CDataElement& At(int32_t i) const
     {
         CheckCell(i);
+        if (mBare)
+            return EmptyCell();
         const auto k = static_cast<size_t>(i);
         if ((mState[k] & kNumberBit) != 0)
             mValues[k].SetRealNoUnit(mNumbers[k]);
         return mValues[k];
     }
+    static const vl_CDataElement& EmptyCell();
+    // Gives every case its own state (mBareState, empty) when the cases hold none yet.
+    void Hold();
     // Stores a cell as the value of i, current.
     void StoreCell(int32_t i, vl_CDataElement&& value)
     {
@@ -178,8 +186,12 @@ private:
 
     std::unique_ptr<vl_CFormula> mFormula;
     // The cached values, as cells or as doubles, and a state byte per case. Every
-    // structural change moves the three alike.
+    // structural change moves the three alike. While mBare is set they are empty and
+    // every case has the empty cell and the state mBareState.
     mutable std::vector<vl_CDataElement> mValues;
     std::vector<double> mNumbers;
     std::vector<uint8_t> mState;
+    int32_t mCount = 0;
+    bool mBare = true;
+    uint8_t mBareState = kStaleBit;
 };

@@ -422,14 +422,11 @@ void vl_CMTModel::RefreshAllCells()
 void vl_CMTModel::CopyHeaderSizes(bool rows, int32_t first, int32_t count)
 {
     const qel_CTable& header = rows ? GetRowHeaderTable() : GetColumnHeaderTable();
-    qel_CTable& body = GetCellTable();
-    const int32_t end = std::min(first + count, rows ? header.GetRowCount() : header.GetColumnCount());
-    for (int32_t i = std::max(first, 0); i < end; ++i) {
-        if (rows && body.IsValidRow(i))
-            body.GetGeometry()->SetRawRowHeight(i, header.GetGeometry()->GetRawRowHeight(i), true);
-        else if (!rows && body.IsValidColumn(i))
-            body.GetGeometry()->SetRawColumnWidth(i, header.GetGeometry()->GetRawColumnWidth(i), true);
-    }
+    qel_CTableGeometry& body = *GetCellTable().GetGeometry();
+    if (rows)
+        body.CopyRawRowHeights(*header.GetGeometry(), first, count);
+    else
+        body.CopyRawColumnWidths(*header.GetGeometry(), first, count);
 }
 
 void vl_CMTModel::ReceiveNotification(qel_CNotification& notification)

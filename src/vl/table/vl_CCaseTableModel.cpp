@@ -628,10 +628,8 @@ void vl_CCaseTableModel::ReadLayer(qel_CReadStream& stream)
     mShared->Read(stream);
     mColumnHeader->SetColumnCount(mBody->GetColumnCount());
     mRowHeader->SetRowCount(mBody->GetRowCount());
-    for (int32_t c = 0; c < mBody->GetColumnCount(); ++c)
-        GetColumnHeaderGeometry().SetRawColumnWidth(c, GetBodyGeometry().GetRawColumnWidth(c), true);
-    for (int32_t r = 0; r < mBody->GetRowCount(); ++r)
-        GetRowHeaderGeometry().SetRawRowHeight(r, GetBodyGeometry().GetRawRowHeight(r), true);
+    GetColumnHeaderGeometry().CopyRawColumnWidths(GetBodyGeometry(), 0, mBody->GetColumnCount());
+    GetRowHeaderGeometry().CopyRawRowHeights(GetBodyGeometry(), 0, mBody->GetRowCount());
     SetFormulaRowShown(stream.ReadBool());
     const int32_t n = stream.ReadInt32();
     const double h0 = stream.ReadDouble();

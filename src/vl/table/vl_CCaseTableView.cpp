@@ -102,12 +102,10 @@ void vl_CCaseTableView::ReceiveNotification(qel_CNotification& notification)
         const bool fromColumnHeader = notification.GetSender() == &mModel.GetColumnHeaderTable();
         qel_CTable& from = fromColumnHeader ? mModel.GetColumnHeaderTable() : mModel.GetRowHeaderTable();
         qel_CTable& to = fromColumnHeader ? mModel.GetCornerTable() : mModel.GetBodyTable();
-        const int32_t end = std::min(change.first + change.count, std::min(from.GetRowCount(), to.GetRowCount()));
         // Raw heights: when the text size changes, each table takes the new scale on hearing
         // of it, so for a moment the two tables scale differently and a displayed height
         // copied across would be scaled twice.
-        for (int32_t row = std::max(change.first, 0); row < end; ++row)
-            to.GetGeometry()->SetRawRowHeight(row, from.GetGeometry()->GetRawRowHeight(row), true);
+        to.GetGeometry()->CopyRawRowHeights(*from.GetGeometry(), change.first, change.count);
         // The header's image changed with the row: the corner follows the column header,
         // and the view's image follows both.
         Relayout();

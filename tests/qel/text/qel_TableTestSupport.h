@@ -6,6 +6,8 @@
 #include "qel_CTableGeometry.h"
 #include "qel_CTableSelection.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -64,4 +66,18 @@ inline qel_CTableHideShowGeometry& HideShow(qel_CTable& table)
 inline qel_CTableRangeSelection& RangeSelection(qel_CTable& table)
 {
     return static_cast<qel_CTableRangeSelection&>(*table.GetSelection());
+}
+
+// A block of per-index sizes moved as a table moves its rows: when to < from the block then
+// starts at to; when to lies inside the block or past the end nothing happens; otherwise
+// its last entry lands at to.
+inline void MoveSizeBlock(std::vector<double>& sizes, int32_t from, int32_t to, int32_t count)
+{
+    const int64_t size = static_cast<int64_t>(sizes.size());
+    if (count <= 0 || from < 0 || to < 0 || from + int64_t{count} > size)
+        return;
+    if (to < from)
+        std::rotate(sizes.begin() + to, sizes.begin() + from, sizes.begin() + from + count);
+    else if (to >= from + count && to < size)
+        std::rotate(sizes.begin() + from, sizes.begin() + from + count, sizes.begin() + to + 1);
 }

@@ -14,9 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -390,6 +393,161 @@ TEST_F(VlFormulaCaseData, CasesWithoutValuesCountAgainstTheStream)
                                    "(1 here), more than the 4194304 allowed");
     }
     EXPECT_EQ(past.GetCaseCount(), 0);
+}
+
+// The cases of a column as a plain list: each stale or current, with its cached value (a
+// number, or none for the empty cell).
+struct SPlainCases {
+    std::vector<bool> stale;
+    std::vector<std::optional<double>> values;
+
+    // The layer of these cases with an empty formula, storing the first stored values.
+    Bytes Layer(size_t stored) const
+    {
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        stream.WriteInt32(0);
+        stream.WriteInt32(static_cast<int32_t>(values.size()));
+        stream.WriteInt32(0); // formula tag
+        stream.WriteUInt8(0); // empty text
+        stream.WriteInt32(static_cast<int32_t>(stored));
+        for (size_t i = 0; i < stored; ++i) {
+            vl_CDataElement cell;
+            if (values[i])
+                cell.SetReal(*values[i]);
+            cell.Write(stream);
+        }
+        return Bytes(sink.GetBytes().begin(), sink.GetBytes().end());
+    }
+};
+
+void ExpectCases(const vl_CFormulaCaseData& column, const SPlainCases& plain)
+{
+    ASSERT_EQ(column.GetCaseCount(), static_cast<int32_t>(plain.values.size()));
+    for (int32_t i = 0; i < column.GetCaseCount(); ++i) {
+        const auto k = static_cast<size_t>(i);
+        ASSERT_EQ(column.IsStale(i), plain.stale[k]) << "case " << i;
+        ASSERT_EQ(column.IsMissing(i), !plain.values[k]) << "case " << i;
+        if (plain.values[k]) {
+            ASSERT_EQ(column.GetReal(i), *plain.values[k]) << "case " << i;
+        }
+    }
+}
+
+// A column read from stored values that are all the empty cell holds nothing per case; it
+// must answer, change and write as the cases it stands for would, whatever is done next.
+TEST_F(VlFormulaCaseData, CasesReadAsEmptyAnswerAsTheCasesTheyStandFor)
+{
+    // Rows: the stored values (0 for the empty cell, else a number) and the case count.
+    struct SRow {
+        const char* name;
+        std::vector<double> stored;
+        int32_t cases;
+    };
+    const std::vector<SRow> rows = {
+        {"all stored, all empty", {0, 0, 0, 0, 0, 0}, 6},
+        {"fewer stored than cases, all empty", {0, 0, 0}, 6},
+        {"no values stored", {}, 6},
+        {"a number after empty cells", {0, 0, 0, 7, 0, 0}, 6},
+        {"a number first, fewer stored", {5, 0}, 6},
+        {"no cases", {}, 0},
+    };
+    std::mt19937 random(5302);
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        SPlainCases plain;
+        for (int32_t i = 0; i < row.cases; ++i) {
+            const bool stored = static_cast<size_t>(i) < row.stored.size();
+            plain.stale.push_back(!stored);
+            plain.values.push_back(stored && row.stored[static_cast<size_t>(i)] != 0
+                                       ? std::optional<double>(row.stored[static_cast<size_t>(i)])
+                                       : std::nullopt);
+        }
+        const Bytes layer = plain.Layer(row.stored.size());
+        for (int sequence = 0; sequence < 12; ++sequence) {
+            SCOPED_TRACE(sequence);
+            vl_CFormulaCaseData column;
+            Read(column, layer);
+            SPlainCases cases = plain;
+            ExpectCases(column, cases);
+            if (row.stored.size() == static_cast<size_t>(row.cases)) {
+                EXPECT_EQ(Written(column, 0), layer);
+            }
+            for (int step = 0; step < 10; ++step) {
+                SCOPED_TRACE(step);
+                const int32_t n = column.GetCaseCount();
+                const int32_t i = n == 0 ? 0 : static_cast<int32_t>(random() % static_cast<unsigned>(n));
+                const int32_t j = n == 0 ? 0 : static_cast<int32_t>(random() % static_cast<unsigned>(n));
+                const auto k = static_cast<size_t>(i);
+                switch (random() % 8) {
+                case 0: {
+                    const int32_t added = 1 + static_cast<int32_t>(random() % 3);
+                    column.InsertCases(i, added);
+                    cases.stale.insert(cases.stale.begin() + i, static_cast<size_t>(added), true);
+                    cases.values.insert(cases.values.begin() + i, static_cast<size_t>(added), std::nullopt);
+                    break;
+                }
+                case 1:
+                    if (n > 0) {
+                        column.RemoveCases(i, 1);
+                        cases.stale.erase(cases.stale.begin() + i);
+                        cases.values.erase(cases.values.begin() + i);
+                    }
+                    break;
+                case 2:
+                    if (n > 0) {
+                        column.SwapCases(i, j);
+                        std::swap(cases.values[k], cases.values[static_cast<size_t>(j)]);
+                        const bool stale = cases.stale[k];
+                        cases.stale[k] = cases.stale[static_cast<size_t>(j)];
+                        cases.stale[static_cast<size_t>(j)] = stale;
+                    }
+                    break;
+                case 3:
+                    if (n > 0) {
+                        const int32_t count = 1 + static_cast<int32_t>(random() % static_cast<unsigned>(n - i));
+                        column.InvalidateValues(i, count);
+                        std::fill_n(cases.stale.begin() + i, count, true);
+                    }
+                    break;
+                case 4:
+                    column.InvalidateValues(0, n);
+                    std::fill(cases.stale.begin(), cases.stale.end(), true);
+                    break;
+                case 5:
+                    if (n > 0) {
+                        // The empty formula computes the empty cell.
+                        column.UpdateValue(i, i);
+                        if (cases.stale[k])
+                            cases.values[k] = std::nullopt;
+                        cases.stale[k] = false;
+                    }
+                    break;
+                case 6:
+                    if (n > 0) {
+                        vl_CDataElement cell;
+                        cell.SetReal(i + 0.5);
+                        column.SetValue(i, cell);
+                        cases.values[k] = i + 0.5;
+                        cases.stale[k] = false;
+                    }
+                    break;
+                default:
+                    column.UpdateValues(0, 0, n);
+                    for (size_t c = 0; c < cases.stale.size(); ++c) {
+                        if (cases.stale[c])
+                            cases.values[c] = std::nullopt;
+                        cases.stale[c] = false;
+                    }
+                    break;
+                }
+                ExpectCases(column, cases);
+                if (HasFatalFailure())
+                    return;
+                EXPECT_EQ(Written(column, 0), cases.Layer(cases.values.size()));
+            }
+        }
+    }
 }
 
 } // namespace
