@@ -1,5 +1,5 @@
 // vl_CNewComponentCommand: the engine's undoable creation of a component with a numbered
-// name ("Slider 1"), and the slider's. Deleting goes through bdl_CDeleteComponentsCommand.
+// name ("Slider 1"), and the slider's. Deleting goes through vl_CDeleteComponentsCommand.
 #pragma once
 
 #include "bdl_CNewComponentCommand.h"

@@ -147,11 +147,7 @@ TEST_P(CPageCommandSeededTest, EachStepUndoesAndRedoesToItsBytes)
 {
     // Reaction Times' first seed of the mixed steps clears two graphs while the inspector
     // that a new collection opened shows one of them: the deletion closes it, which clears
-    // the open flag in the graph's inspector state, and the undo brings the graph back
-    // with the flag clear and no inspector.
-    if (std::string(kStepSetNames[std::get<0>(GetParam())]) == "MixedSteps" &&
-        std::string(Sample()) == "Reaction Times.qro")
-        GTEST_SKIP() << "an inspector closed by a deletion is not opened again by its undo";
+    // the open flag in the graph's inspector state, and the undo opens it again.
     const int seeds = Seeds(3);
     for (const std::vector<CPageCommandDriver::EStep>& steps : Sets()) {
         const char* sample = Sample();
