@@ -279,6 +279,33 @@ std::string FrameName(const bdl_CComponentFrame& frame)
     return std::string(frame.GetDisplayName());
 }
 
+// True when a click at the centre of the cell of the table's view reaches that cell: the
+// centre lies in the part of the view the table shows (not scrolled out of it) and in the
+// window, and no other frame covers it there.
+bool CanClickCell(CVelmoraDoc& document, const vl_CTableFrame& table, const qel_CTableView& view,
+                  const qel_STableCell& cell)
+{
+    const QPointF at = CellCenter(view, cell);
+    const qel_CRect shown = view.GetFrameInCanvas();
+    QWidget& window = document.GetFrame()->GetView().GetPage();
+    return at.x() >= shown.left + 2 && at.x() <= shown.right - 2 && at.y() >= shown.top + 2 &&
+           at.y() <= shown.bottom - 2 && window.rect().contains(at.toPoint()) &&
+           ContentOf(document).GetPage().FindFrameAtWindowPoint(qel_CPoint(at.x(), at.y())) == &table;
+}
+
+// The column, or the one nearest it (the nearer on the left first), of the columns of the
+// view whose cell in the row a click reaches, as a user picks a column in sight of those
+// the table shows; -1 when none.
+int32_t ReachableColumn(CVelmoraDoc& document, const vl_CTableFrame& table, const qel_CTableView& view,
+                        int32_t column, int32_t row, int32_t columns)
+{
+    for (int32_t d = 0; d < columns; ++d)
+        for (const int32_t c : {column - d, column + d})
+            if (c >= 0 && c < columns && CanClickCell(document, table, view, qel_STableCell(c, row)))
+                return c;
+    return -1;
+}
+
 } // namespace
 
 // Runs the action once the next modal dialog is up (the dialog's own loop runs it).
@@ -743,9 +770,15 @@ bool CPageCommandDriver::ValueEdit()
     if (cases == 0)
         return false;
     const qel_CTableView& body = *table->GetTableView()->GetBodyView();
-    const qel_STableCell cell(Draw(0, columns - 1), Draw(0, std::min(cases, 6) - 1));
+    // The row is drawn before the column, as the driver's seeded runs always drew them.
+    const int32_t row = Draw(0, std::min(cases, 6) - 1);
+    const int32_t drawn = Draw(0, columns - 1);
     static const char* const kValues[] = {"12", "15", "abc"};
     const std::string value = kValues[Draw(0, static_cast<int>(std::size(kValues)) - 1)];
+    // The nearest column in sight where the drawn one is scrolled out of view or covered.
+    const qel_STableCell cell(ReachableColumn(mDocument, *table, body, drawn, row, columns), row);
+    if (cell.column < 0)
+        return false;
     QWidget& window = mDocument.GetFrame()->GetView().GetPage();
     Click(window, CellCenter(body, cell));
     Commanding();
@@ -893,7 +926,7 @@ bool CPageCommandDriver::Formula()
     const vl_CCaseTableModel& model = table->GetTableComponent()->GetTableContent().GetModel();
     const int32_t columns = model.GetSharedLayout().GetVisibleCount();
     const qel_CTableView& header = *table->GetTableView()->GetColumnHeaderView();
-    const int32_t column = Draw(0, columns - 1);
+    const int32_t drawn = Draw(0, columns - 1);
     static const char* const kFormulas[] = {"2*3", "caseindex", "random", "1+1", "7"};
     const std::string formula = kFormulas[Draw(0, static_cast<int>(std::size(kFormulas)) - 1)];
     QWidget& window = mDocument.GetFrame()->GetView().GetPage();
@@ -913,6 +946,11 @@ bool CPageCommandDriver::Formula()
         if (!model.IsFormulaRowShown())
             return false;
     }
+    // A column the table scrolled out of view, or whose formula cell another frame
+    // covers, is not where a click goes: the nearest one a click reaches takes the formula.
+    const int32_t column = ReachableColumn(mDocument, *table, header, drawn, 2, columns);
+    if (column < 0)
+        return false;
     // A click that the program takes for the second of a double click (the same cell as
     // the step before) opens the formula dialog instead: it is cancelled and the step not
     // made.
