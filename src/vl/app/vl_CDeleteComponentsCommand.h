@@ -1,26 +1,45 @@
-// vl_CDeleteComponentsCommand: the page's deletion of components (Edit > Clear, Delete of
-// a component), which gives back on undo the inspector windows the deletion closed.
+// vl_CDeleteComponentsCommand: the page's deletion of components (Edit > Delete, Delete of
+// a component), which gives back on undo the inspector windows the deletion closed; and
+// vl_CClosedInspectors, the note of those windows that it and the new-component command
+// keep.
 #pragma once
 
 #include "bdl_CNewComponentCommand.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class bdl_CComponentContainer;
 class bdl_CComponentFrame;
 class bdl_CFrameContainer;
 
-// bdl_CDeleteComponentsCommand that keeps the document's inspectors in step: a component
-// leaving the document closes its inspector and those of the components derived from it
-// (vl_MInspectorWindows), which clears the open flag of their inspector states. The
-// command notes, each time it deletes, the ids of the components whose inspector the
-// deletion closed; its undo, once every component and frame is back, opens those
-// inspectors again from their states (the panel and window place they kept), so the open
-// flags and windows are as they were before the deletion. Redo closes them again. A
-// component that is not there after the undo (its frame could not be read back) gets no
-// inspector. The container and the frame owner are not owned and outlive the command.
-// Main thread.
+// The inspectors a change of a document's components closed, noted by the ids of their
+// components, to be opened again when the change is taken back. A component leaving the
+// document closes its inspector and those of the components derived from it
+// (vl_MInspectorWindows), which clears the open flag of their inspector states; opening
+// them again from those states gives back the panel and window place they kept and sets
+// the flag again. Main thread.
+class vl_CClosedInspectors {
+public:
+    // Runs the change and notes, in place of what was noted before, the components of the
+    // container whose inspector was open before it and is not after it. The container
+    // must not be null.
+    void NoteWhile(const bdl_CComponentContainer& container, const std::function<void()>& change);
+    // Opens the inspector of each noted component the container holds that has none open
+    // now; a component that is not there is passed over. The note stays.
+    void Reopen(const bdl_CComponentContainer& container) const;
+
+private:
+    std::vector<uint32_t> mIDs;
+};
+
+// bdl_CDeleteComponentsCommand that keeps the document's inspectors in step: each time it
+// deletes, it notes the inspectors the deletion closed; its undo, once every component and
+// frame is back, opens them again, so the open flags and windows are as they were before
+// the deletion (also when a frame could not be read back: the others' inspectors open
+// before the error passes on). Redo closes them again. The container and the frame owner
+// are not owned and outlive the command. Main thread.
 class vl_CDeleteComponentsCommand : public bdl_CDeleteComponentsCommand {
 public:
     vl_CDeleteComponentsCommand(qel_MCommandOwner* target, bdl_CComponentContainer* container,
@@ -30,10 +49,6 @@ public:
     void UndoIt() override;
 
 private:
-    // The components of the container with an open inspector, by id.
-    std::vector<uint32_t> ComponentsWithInspector() const;
-    void ReopenInspectors();
-
     bdl_CComponentContainer* mContainer;
-    std::vector<uint32_t> mClosedInspectors;
+    vl_CClosedInspectors mClosed;
 };

@@ -2,6 +2,7 @@
 
 #include "CQuarloAppFixture.h"
 #include "bdl_COverlapFrameContainer.h"
+#include "bdl_MDocument.h"
 #include "qel_CIdleTaskList.h"
 #include "qel_CFileSpec.h"
 #include "qel_CTabView.h"
@@ -440,6 +441,43 @@ TEST_F(VlQtInspectorOnPage, UndoOfADeletionOpensTheInspectorItClosedInItsOwnDocu
         }
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A box made from the tool shelf and then inspected: undoing the new box closes its
+// inspector, redoing it opens the inspector again where it stood and on its panel, with
+// the open flag of its state set again.
+TEST_F(VlQtInspectorOnPage, RedoOfANewBoxOpensTheInspectorItsUndoClosed)
+{
+    vl_CCollectionFrame& box = NewBox();
+    const uint32_t id = box.GetComponent()->GetID();
+    ASSERT_NE(InspectOnTabAt(box, 3, QRect(130, 150, 350, 290)), nullptr);
+    const auto key = [this](bool undo) {
+        Key(Page(), Qt::Key_Z, undo ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier,
+            QStringLiteral("\x1a"));
+        RunDeferredCallbacks();
+        QApplication::processEvents();
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // Undone back to the new box's own step (the box may have steps after it).
+        int undone = 0;
+        while (Content().GetComponents().FindComponent(id) != nullptr && undone < 5) {
+            key(true);
+            ++undone;
+        }
+        ASSERT_EQ(Content().GetComponents().FindComponent(id), nullptr);
+        EXPECT_EQ(vl_UInspectorWindows::CountInspectorWindows(), 0);
+        for (int k = 0; k < undone; ++k)
+            key(false);
+        const bdl_CComponent* back = Content().GetComponents().FindComponent(id);
+        ASSERT_NE(back, nullptr);
+        vl_qt_CInspectorWindow* window = OpenWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(vl_UInspectorWindows::HasInspectorWindow(back));
+        EXPECT_EQ(window->geometry(), QRect(130, 150, 350, 290));
+        EXPECT_EQ(TabsOf(back).GetCurrentTab(), 3);
+        EXPECT_TRUE(StateOf(back).IsInspectorOpen());
     }
 }
 
