@@ -995,8 +995,10 @@ bool CPageCommandDriver::NewAttribute()
     const vl_CCaseTableModel& model = table->GetTableComponent()->GetTableContent().GetModel();
     const int32_t columns = model.GetSharedLayout().GetVisibleCount();
     const qel_CTableView& header = *table->GetTableView()->GetColumnHeaderView();
+    // The header cell after the last column, where a click names a new attribute: not
+    // when the table scrolled it out of view or another frame covers it.
     const QPointF at = CellCenter(header, qel_STableCell(columns, 0));
-    if (at.x() > header.GetFrameInCanvas().right - 2)
+    if (!CanClickCell(mDocument, *table, header, qel_STableCell(columns, 0)))
         return false;
     // Unique among the driver's steps (the step's number ends it): a name the collection
     // has already is refused with an alert.
