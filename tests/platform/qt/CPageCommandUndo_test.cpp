@@ -230,6 +230,22 @@ TEST_P(CPageCommandSeededTest, ARunUndoesToTheOpenedBytesAndRedoesToTheLast)
         for (const auto& run : caseRuns)
             if (std::string(Sample()) == run.sample)
                 runs.push_back({Sample(), run.seed});
+    // Seeds of the long run's mixed steps that once came back changed, both after clicks
+    // of the driver that a frame in front took: in 7087 a new-attribute click on a graph
+    // covering the table made a double click there, which opened the graph's inspector,
+    // and the redo of the new graph did not open it again; in 7065 a move's click on a
+    // bar that the case table covered began an edit in a cell whose mark in the history
+    // stayed, and the undo back past that mark discarded every step the redo would have
+    // made. The clicks now reach what they aim at (the inspector's redo has a test of its
+    // own).
+    const struct {
+        const char* sample;
+        uint32_t seed;
+    } mixedRuns[] = {{"Plant Heights.qro", 7087}, {"Reaction Times.qro", 7065}};
+    if (std::string(kStepSetNames[std::get<0>(GetParam())]) == "MixedSteps")
+        for (const auto& run : mixedRuns)
+            if (std::string(Sample()) == run.sample)
+                runs.push_back({Sample(), run.seed});
     for (const std::vector<CPageCommandDriver::EStep>& steps : Sets()) {
         for (const Run& run : runs) {
             SCOPED_TRACE(std::string(run.sample) + " seed " + std::to_string(run.seed) + ", " +

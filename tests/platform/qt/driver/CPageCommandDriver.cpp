@@ -293,6 +293,13 @@ bool CanClickCell(CVelmoraDoc& document, const vl_CTableFrame& table, const qel_
            ContentOf(document).GetPage().FindFrameAtWindowPoint(qel_CPoint(at.x(), at.y())) == &table;
 }
 
+// True when a click at the point of the frame's bar (canvas coordinates) reaches the bar:
+// no frame in front covers it there.
+bool CanClickBarOf(CVelmoraDoc& document, const bdl_CComponentFrame& frame, const QPointF& at)
+{
+    return ContentOf(document).GetPage().FindFrameOutlineAt(qel_CPoint(at.x(), at.y())) == &frame;
+}
+
 // The column, or the one nearest it (the nearer on the left first), of the columns of the
 // view whose cell in the row a click reaches, as a user picks a column in sight of those
 // the table shows; -1 when none.
@@ -719,8 +726,12 @@ bool CPageCommandDriver::MoveFrameOf(uint32_t componentID, double dx, double dy)
     const qel_CRect r = frame->GetFrameInCanvas();
     if ((dx == 0 && dy == 0) || r.left + dx < 5 || r.top + dy < 15)
         return false;
-    page.ClearTarget();
+    // A bar that a frame in front covers is not where the click goes (it could begin
+    // an edit in a case table there).
     const QPointF bar(r.left + 8, r.top - 7);
+    if (!CanClickBarOf(mDocument, *frame, bar))
+        return false;
+    page.ClearTarget();
     Click(window, bar);
     if (page.GetSelection().size() != 1 || page.GetSelection().front() != frame)
         return false;
@@ -743,6 +754,8 @@ bool CPageCommandDriver::Collapse()
     vl_CCollectionFrame* box = boxes[static_cast<size_t>(Draw(0, static_cast<int>(boxes.size()) - 1))];
     QWidget& window = mDocument.GetFrame()->GetView().GetPage();
     const qel_CRect r = box->GetFrameInCanvas();
+    if (!CanClickBarOf(mDocument, *box, QPointF(r.left + 8, r.top - 7)))
+        return false;
     page.ClearTarget();
     Click(window, QPointF(r.left + 8, r.top - 7));
     if (page.GetSelection().size() != 1 || page.GetSelection().front() != box)
@@ -885,8 +898,11 @@ bool CPageCommandDriver::DeleteCasesOf(uint32_t tableID, const std::vector<int32
         if (at.y() < visible.top + 2 || at.y() > visible.bottom - 2 || !window.rect().contains(at.toPoint()))
             return false;
     }
-    // A frame in front may cover the rows: the table is brought to the front by its bar.
+    // A frame in front may cover the rows: the table is brought to the front by its bar,
+    // where no frame covers that.
     const qel_CRect bar = table->GetFrameInCanvas();
+    if (!CanClickBarOf(mDocument, *table, QPointF(bar.left + 8, bar.top - 7)))
+        return false;
     Click(window, QPointF(bar.left + 8, bar.top - 7));
     std::string named;
     QPointF menuAt;
@@ -936,6 +952,8 @@ bool CPageCommandDriver::Formula()
         // The table is chosen by its bar: a click on the cell and another there once the
         // row shows would make a double click, which opens the formula dialog.
         const qel_CRect r = table->GetFrameInCanvas();
+        if (!CanClickBarOf(mDocument, *table, QPointF(r.left + 8, r.top - 7)))
+            return false;
         Click(window, QPointF(r.left + 8, r.top - 7));
         QAction* show = FindMenuItem(mApp, QStringLiteral("Table"), QStringLiteral("Show Formulas"));
         if (show == nullptr)
