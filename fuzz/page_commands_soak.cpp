@@ -4,12 +4,12 @@
 // until the time is up, opens the sample documents in turn, makes a run of random page
 // commands on each (a new seed per run; the exact, case and mixed sets of steps in turn),
 // undoes them all and compares the bytes with the opened ones, redoes them all and
-// compares with the last, and closes the document. The
-// live heap is measured after each run; its growth from the end of the first run to the
-// largest seen after it must stay under the ceiling (default 16 MB). A difference is shown
-// with the steps that led there (and fails the run with QUARLO_SOAK_STRICT=1); an alert
-// or a heap over the ceiling fails it (exit 1), a sanitizer's report (memory leaked at
-// exit among them) ends it with the sanitizer's exit code (23 as scripts/fuzz runs it).
+// compares with the last, and closes the document. The live heap is measured after each
+// run; its growth from the end of the first run to the largest seen after it must stay
+// under the ceiling (default 16 MB). A difference is shown with the steps that led there
+// (and fails the run with QUARLO_SOAK_STRICT=1); an alert or a heap over the ceiling
+// fails it (exit 1), a sanitizer's report (memory leaked at exit among them) ends it with
+// the sanitizer's exit code (23 as scripts/fuzz runs it).
 #include "CPageCommandDriver.h"
 
 #include "CChildFrame.h"

@@ -683,7 +683,8 @@ TEST_F(CPageCommandUndoTest, TheTypingStepsTypeIntoAColumnInSight)
     auto& content = dynamic_cast<vl_CContainerContent&>(document->GetDocument().GetContent());
     vl_CTableFrame* table = nullptr;
     vl_CCollectionFrame* box = nullptr;
-    for (bdl_CComponentFrame* f = content.GetPage().GetFirstFrame(); f != nullptr; f = content.GetPage().GetFrameAfter(f)) {
+    bdl_COverlapFrameContainer& page = content.GetPage();
+    for (bdl_CComponentFrame* f = page.GetFirstFrame(); f != nullptr; f = page.GetFrameAfter(f)) {
         if (auto* found = dynamic_cast<vl_CTableFrame*>(f))
             table = found;
         if (auto* found = dynamic_cast<vl_CCollectionFrame*>(f))
@@ -691,7 +692,7 @@ TEST_F(CPageCommandUndoTest, TheTypingStepsTypeIntoAColumnInSight)
     }
     ASSERT_NE(table, nullptr);
     ASSERT_NE(box, nullptr);
-    content.GetPage().BringFrameToFront(table);
+    page.BringFrameToFront(table);
     table->SetSize(qel_CPoint(130, table->GetFrameInCanvas().GetHeight()));
     QApplication::processEvents();
     const vl_CCaseTableModel& model = table->GetTableComponent()->GetTableContent().GetModel();
