@@ -2,13 +2,14 @@
 //   page_commands_soak <seconds> [<heap ceiling in MB>]
 // Starts the program headless with the source tree's data and fresh preferences, then,
 // until the time is up, opens the sample documents in turn, makes a run of random page
-// commands on each (a new seed per run), undoes them all and compares the bytes with the
-// opened ones, redoes them all and compares with the last, and closes the document. The
-// live heap is measured after each run; its growth from the end of the first run to the
-// largest seen after it must stay under the ceiling (default 16 MB). A difference is shown
-// with the steps that led there (and fails the run with QUARLO_SOAK_STRICT=1); an alert
-// or a heap over the ceiling fails it (exit 1), a sanitizer's report (memory leaked at
-// exit among them) ends it with the sanitizer's exit code (23 as scripts/fuzz runs it).
+// commands on each (a new seed per run; the exact, case and mixed sets of steps in turn),
+// undoes them all and compares the bytes with the opened ones, redoes them all and
+// compares with the last, and closes the document. The live heap is measured after each
+// run; its growth from the end of the first run to the largest seen after it must stay
+// under the ceiling (default 16 MB). A difference is shown with the steps that led there
+// (and fails the run with QUARLO_SOAK_STRICT=1); an alert or a heap over the ceiling
+// fails it (exit 1), a sanitizer's report (memory leaked at exit among them) ends it with
+// the sanitizer's exit code (23 as scripts/fuzz runs it).
 #include "CPageCommandDriver.h"
 
 #include "CChildFrame.h"
@@ -101,19 +102,36 @@ int main(int argc, char** argv)
     const char* const samples[] = {"Plant Heights.qro", "Town Weather.qro", "Reaction Times.qro"};
     // QUARLO_SOAK_EVERY_STEP=1 makes every step the driver has (those whose undo is not
     // exact yet among them), for what long use of them all keeps on the heap.
-    // Otherwise the runs take the exact steps and the case steps in turn.
-    const bool everyStep = qEnvironmentVariableIntValue("QUARLO_SOAK_EVERY_STEP") == 1;
-    const std::vector<std::vector<CPageCommandDriver::EStep>> stepSets =
-        everyStep ? std::vector<std::vector<CPageCommandDriver::EStep>>{CPageCommandDriver::AllSteps()}
-                  : std::vector<std::vector<CPageCommandDriver::EStep>>{CPageCommandDriver::ExactSteps(),
-                                                                        CPageCommandDriver::CaseSteps()};
+    // Otherwise the runs take the exact steps, the case steps and the mixed steps (the
+    // exact steps with new and deleted cases) in turn, three runs (one of each sample)
+    // at a time; QUARLO_SOAK_STEPS=exact, case or mixed makes every run take that set.
+    struct SStepSet {
+        const char* name;
+        std::vector<CPageCommandDriver::EStep> steps;
+    };
+    std::vector<SStepSet> stepSets;
+    if (qEnvironmentVariableIntValue("QUARLO_SOAK_EVERY_STEP") == 1)
+        stepSets = {{"every", CPageCommandDriver::AllSteps()}};
+    else
+        stepSets = {{"exact", CPageCommandDriver::ExactSteps()},
+                    {"case", CPageCommandDriver::CaseSteps()},
+                    {"mixed", CPageCommandDriver::MixedSteps()}};
+    if (const QByteArray only = qgetenv("QUARLO_SOAK_STEPS"); !only.isEmpty()) {
+        const auto named = std::find_if(stepSets.begin(), stepSets.end(),
+                                        [&only](const SStepSet& set) { return only == set.name; });
+        if (named == stepSets.end()) {
+            std::cerr << "page_commands_soak: no set of steps named " << only.toStdString() << '\n';
+            return 2;
+        }
+        stepSets = {*named};
+    }
     // Differences fail the run only when asked (QUARLO_SOAK_STRICT=1): longer runs than
     // the unit test's still meet commands whose undo is not exact yet, and they are
     // reported; a sanitizer's abort, an alert or the heap past its ceiling always fail.
     const bool strict = qEnvironmentVariableIntValue("QUARLO_SOAK_STRICT") == 1;
     // The runs take seeds 7000, 7001, ... (QUARLO_SOAK_FIRST_SEED sets the first, for a
-    // run that goes on where another stopped); a seed always meets the same sample and
-    // set of steps.
+    // run that goes on where another stopped); a seed always meets the same sample and,
+    // under the same choice of sets, the same set of steps.
     const int firstSeed = qEnvironmentVariableIsSet("QUARLO_SOAK_FIRST_SEED")
                               ? std::max(7000, qEnvironmentVariableIntValue("QUARLO_SOAK_FIRST_SEED"))
                               : 7000;
@@ -145,8 +163,8 @@ int main(int argc, char** argv)
             const auto seed = static_cast<uint32_t>(7000 + k);
             CPageCommandDriver driver(app, *document, seed);
             const int alertsBefore = alerts.count;
-            const std::vector<CPageCommandDriver::EStep>& steps = stepSets[static_cast<size_t>(k / 3) % stepSets.size()];
-            const std::string difference = driver.MakeUndoAndRedo(30, steps);
+            const SStepSet& steps = stepSets[static_cast<size_t>(k / 3) % stepSets.size()];
+            const std::string difference = driver.MakeUndoAndRedo(30, steps.steps);
             // An alert fails the run: the steps that led to it are shown.
             if (alerts.count > alertsBefore) {
                 std::cerr << "page_commands_soak: " << sample << " seed " << seed << ": an alert among the steps\n";
@@ -154,8 +172,7 @@ int main(int argc, char** argv)
                     std::cerr << "  " << line << '\n';
             }
             if (!difference.empty()) {
-                std::cerr << "page_commands_soak: " << sample << " seed " << seed << " ("
-                          << (steps.size() == CPageCommandDriver::CaseSteps().size() && !everyStep ? "case" : "exact")
+                std::cerr << "page_commands_soak: " << sample << " seed " << seed << " (" << steps.name
                           << " steps): " << difference << '\n';
                 ++differences;
             }

@@ -9,7 +9,6 @@
 #include "bdl_CComponentFrame.h"
 #include "bdl_CContainerInterface.h"
 #include "bdl_CFrameContainerView.h"
-#include "bdl_CNewComponentCommand.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "bdl_MDocument.h"
 #include "bdl_CTextComponent.h"
@@ -25,6 +24,7 @@
 #include "vl_CContainerContent.h"
 #include "vl_CPasteTextOnPageHandler.h"
 #include "vl_CAppPreferenceValues.h"
+#include "vl_CDeleteComponentsCommand.h"
 #include "vl_CDocumentMenuHandler.h"
 #include "vl_CInspectorHelperAttach.h"
 #include "vl_CMeterInsertMenuHandler.h"
@@ -118,7 +118,7 @@ public:
         if (event.GetCommand() != kCommandClear || page.GetSelection().empty() || IsEditing(page))
             return false;
         const std::vector<bdl_CComponentFrame*> frames = page.GetSelection();
-        (new bdl_CDeleteComponentsCommand(&content->GetComponents(), &content->GetComponents(), &page, frames))->Do(true);
+        (new vl_CDeleteComponentsCommand(&content->GetComponents(), &content->GetComponents(), &page, frames))->Do(true);
         return true;
     }
 

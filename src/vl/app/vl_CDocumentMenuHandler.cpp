@@ -5,7 +5,6 @@
 #include "bdl_CComponentFrame.h"
 #include "bdl_CComponentWindow.h"
 #include "bdl_CFrameContainer.h"
-#include "bdl_CNewComponentCommand.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "bdl_CPictureComponent.h"
 #include "qel_CInterchangeClient.h"
@@ -28,6 +27,7 @@
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCollection.h"
 #include "vl_CComponentMenuHandlers.h"
+#include "vl_CDeleteComponentsCommand.h"
 #include "vl_CEngineContent.h"
 #include "vl_CNewComponentCommand.h"
 #include "vl_CNewComponentCreator.h"
@@ -178,7 +178,7 @@ bool vl_CDeleteComponentHandler::DoCommand(const qel_CMenuEvent& /*event*/)
     if (frame == nullptr || !mPage.ContainsFrame(frame))
         return true;
     qel_CCompoundCommandScope scope(mDocument.GetUndoHistory(), &mDocument);
-    auto* command = new bdl_CDeleteComponentsCommand(&mDocument, &mComponents, &mPage, {frame});
+    auto* command = new vl_CDeleteComponentsCommand(&mDocument, &mComponents, &mPage, {frame});
     command->Do(true);
     scope.CommitUnnamed();
     return true;

@@ -50,6 +50,22 @@ vl_CNewComponentCommand::vl_CNewComponentCommand(qel_MCommandOwner* target, bdl_
 
 void vl_CNewComponentCommand::ComponentCreated(bdl_CComponent* component) { NameNewComponent(component, mBaseName); }
 
+void vl_CNewComponentCommand::UndoIt()
+{
+    if (mContainer == nullptr) {
+        bdl_CNewComponentCommand::UndoIt();
+        return;
+    }
+    mClosed.NoteWhile(*mContainer, [this] { bdl_CNewComponentCommand::UndoIt(); });
+}
+
+void vl_CNewComponentCommand::RedoIt()
+{
+    bdl_CNewComponentCommand::RedoIt();
+    if (mContainer != nullptr)
+        mClosed.Reopen(*mContainer);
+}
+
 void vl_CNewComponentCommand::NameNewComponent(bdl_CComponent* component, const qel_CString& baseName)
 {
     auto* named = dynamic_cast<vl_CComponent*>(component);

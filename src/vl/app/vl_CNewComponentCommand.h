@@ -1,8 +1,9 @@
 // vl_CNewComponentCommand: the engine's undoable creation of a component with a numbered
-// name ("Slider 1"), and the slider's. Deleting goes through bdl_CDeleteComponentsCommand.
+// name ("Slider 1"), and the slider's. Deleting goes through vl_CDeleteComponentsCommand.
 #pragma once
 
 #include "bdl_CNewComponentCommand.h"
+#include "vl_CDeleteComponentsCommand.h"
 
 #include "qel_CString.h"
 
@@ -18,7 +19,9 @@ class bdl_CFrameContainer;
 // component (vl_CComponent), is named "<base> <n>" with the smallest n from 1 that no
 // engine component of the document bears (compared ignoring case, so "slider 1" takes
 // the 1). An empty base name names nothing. Redo brings back the same component with its
-// name. The container and the frame owner are not owned.
+// name, and opens again the inspectors the undo closed (the new component's, shown after
+// it was made, and those of components derived from it). The container and the frame
+// owner are not owned.
 class vl_CNewComponentCommand : public bdl_CNewComponentCommand {
 public:
     vl_CNewComponentCommand(qel_MCommandOwner* target, bdl_CComponentContainer* container,
@@ -30,6 +33,9 @@ public:
     // command the maker of 'slid'. Called by vl_RegisterAppClasses; a layer that registers
     // later replaces either.
     static void RegisterMakers();
+
+    void UndoIt() override;
+    void RedoIt() override;
 
     const qel_CString& GetBaseName() const { return mBaseName; }
     bdl_CComponentContainer* GetContainer() const { return mContainer; }
@@ -44,6 +50,7 @@ private:
     bdl_CComponentContainer* mContainer;
     bdl_CFrameContainer* mFrameOwner;
     qel_CString mBaseName;
+    vl_CClosedInspectors mClosed;
 };
 
 // A new slider ('slid'), named from item 4 of string list 515 ("Slider").

@@ -5,8 +5,14 @@
 #include "CQuarloAppFixture.h"
 
 #include "bdl_COverlapFrameContainer.h"
+#include "qel_CTableLayoutHelper.h"
+#include "qel_CTableView.h"
 #include "qel_CUndoHistory.h"
 #include "vl_CAttributePlacement.h"
+#include "vl_CAttributeReference.h"
+#include "vl_CCaseTableModel.h"
+#include "vl_CCaseTableSharedLayout.h"
+#include "vl_CCaseTableView.h"
 #include "vl_CCellLinearAxis.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionFrame.h"
@@ -15,11 +21,14 @@
 #include "vl_CGraph.h"
 #include "vl_CGraphContent.h"
 #include "vl_CGraphFrame.h"
+#include "vl_CTableComponent.h"
+#include "vl_CTableContent.h"
 #include "vl_CTableFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -147,11 +156,7 @@ TEST_P(CPageCommandSeededTest, EachStepUndoesAndRedoesToItsBytes)
 {
     // Reaction Times' first seed of the mixed steps clears two graphs while the inspector
     // that a new collection opened shows one of them: the deletion closes it, which clears
-    // the open flag in the graph's inspector state, and the undo brings the graph back
-    // with the flag clear and no inspector.
-    if (std::string(kStepSetNames[std::get<0>(GetParam())]) == "MixedSteps" &&
-        std::string(Sample()) == "Reaction Times.qro")
-        GTEST_SKIP() << "an inspector closed by a deletion is not opened again by its undo";
+    // the open flag in the graph's inspector state, and the undo opens it again.
     const int seeds = Seeds(3);
     for (const std::vector<CPageCommandDriver::EStep>& steps : Sets()) {
         const char* sample = Sample();
@@ -223,6 +228,22 @@ TEST_P(CPageCommandSeededTest, ARunUndoesToTheOpenedBytesAndRedoesToTheLast)
     } caseRuns[] = {{"Plant Heights.qro", 7105}, {"Reaction Times.qro", 7113}, {"Plant Heights.qro", 7141}};
     if (std::string(kStepSetNames[std::get<0>(GetParam())]) == "CaseSteps")
         for (const auto& run : caseRuns)
+            if (std::string(Sample()) == run.sample)
+                runs.push_back({Sample(), run.seed});
+    // Seeds of the long run's mixed steps that once came back changed, both after clicks
+    // of the driver that a frame in front took: in 7087 a new-attribute click on a graph
+    // covering the table made a double click there, which opened the graph's inspector,
+    // and the redo of the new graph did not open it again; in 7065 a move's click on a
+    // bar that the case table covered began an edit in a cell whose mark in the history
+    // stayed, and the undo back past that mark discarded every step the redo would have
+    // made. The clicks now reach what they aim at (the inspector's redo has a test of its
+    // own).
+    const struct {
+        const char* sample;
+        uint32_t seed;
+    } mixedRuns[] = {{"Plant Heights.qro", 7087}, {"Reaction Times.qro", 7065}};
+    if (std::string(kStepSetNames[std::get<0>(GetParam())]) == "MixedSteps")
+        for (const auto& run : mixedRuns)
             if (std::string(Sample()) == run.sample)
                 runs.push_back({Sample(), run.seed});
     for (const std::vector<CPageCommandDriver::EStep>& steps : Sets()) {
@@ -648,4 +669,67 @@ TEST_F(CPageCommandUndoTest, AReplacingImportUndoneGivesTheGraphItsAxesBack)
         Close(*document);
     }
     EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The typing steps reach the column they name: with Plant Heights' table narrowed to its
+// first column, a step that drew a column out of view types into the nearest one in sight
+// (a click beside the table would reach the page or a frame behind it, and the typing
+// nothing). Each step made records a command, names a cell in sight, and that cell takes
+// what was typed: the value, or the column a formula.
+TEST_F(CPageCommandUndoTest, TheTypingStepsTypeIntoAColumnInSight)
+{
+    CVelmoraDoc* document = OpenSample("Plant Heights.qro");
+    ASSERT_NE(document, nullptr);
+    auto& content = dynamic_cast<vl_CContainerContent&>(document->GetDocument().GetContent());
+    vl_CTableFrame* table = nullptr;
+    vl_CCollectionFrame* box = nullptr;
+    bdl_COverlapFrameContainer& page = content.GetPage();
+    for (bdl_CComponentFrame* f = page.GetFirstFrame(); f != nullptr; f = page.GetFrameAfter(f)) {
+        if (auto* found = dynamic_cast<vl_CTableFrame*>(f))
+            table = found;
+        if (auto* found = dynamic_cast<vl_CCollectionFrame*>(f))
+            box = found;
+    }
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(box, nullptr);
+    page.BringFrameToFront(table);
+    table->SetSize(qel_CPoint(130, table->GetFrameInCanvas().GetHeight()));
+    QApplication::processEvents();
+    const vl_CCaseTableModel& model = table->GetTableComponent()->GetTableContent().GetModel();
+    ASSERT_GE(model.GetSharedLayout().GetVisibleCount(), 3);
+    qel_CUndoHistory& history = document->GetDocument().GetUndoHistory();
+    const struct {
+        CPageCommandDriver::EStep step;
+        const char* pattern;
+    } kSteps[] = {{CPageCommandDriver::EStep::kValueEdit, "type %63s into Case Table cell %d,%d"},
+                  {CPageCommandDriver::EStep::kFormula, "formula %63s for column %d of Case Table"}};
+    for (const auto& row : kSteps) {
+        for (uint32_t seed = 1; seed <= 8; ++seed) {
+            SCOPED_TRACE(CPageCommandDriver::StepName(row.step) + ", seed " + std::to_string(seed));
+            CPageCommandDriver driver(*mApp, *document, seed);
+            const int32_t changes = history.GetChangeCount();
+            ASSERT_TRUE(driver.Make(row.step)) << Log(driver);
+            EXPECT_GT(history.GetChangeCount(), changes);
+            char typed[64] = {};
+            qel_STableCell cell(0, 2);
+            ASSERT_GE(std::sscanf(driver.GetLog().back().c_str(), row.pattern, typed, &cell.column, &cell.row), 2)
+                << Log(driver);
+            const bool value = row.step == CPageCommandDriver::EStep::kValueEdit;
+            const qel_CTableView& view =
+                value ? *table->GetTableView()->GetBodyView() : *table->GetTableView()->GetColumnHeaderView();
+            const qel_CRect shown = view.GetFrameInCanvas();
+            const qel_CRect r = view.LocalToCanvas(view.GetCellRect(cell));
+            EXPECT_GT(r.GetCenter().x, shown.left);
+            EXPECT_LT(r.GetCenter().x, shown.right);
+            if (value) {
+                EXPECT_EQ(std::string(view.GetLayout()->GetCellText(cell)), typed);
+            } else {
+                vl_CAttributeReference attribute;
+                model.GetSharedLayout().GetAttributeReference(cell.column, attribute);
+                EXPECT_TRUE(box->GetCollection()->AttributeHasFormula(attribute));
+            }
+            driver.UndoAll();
+        }
+    }
+    Close(*document);
 }

@@ -2,6 +2,7 @@
 
 #include "CQuarloAppFixture.h"
 #include "bdl_COverlapFrameContainer.h"
+#include "bdl_MDocument.h"
 #include "qel_CIdleTaskList.h"
 #include "qel_CFileSpec.h"
 #include "qel_CTabView.h"
@@ -318,6 +319,166 @@ TEST_F(VlQtInspectorOnPage, DeletingTheBoxClosesItsInspector)
     QApplication::processEvents();
     EXPECT_EQ(vl_UInspectorWindows::CountInspectorWindows(), 0);
     EXPECT_EQ(OpenWindow(), nullptr);
+}
+
+// A deletion closes the inspector of what it deletes; its undo opens it again in the
+// document whose undo ran, where it stood and on its panel, and gives that document its
+// bytes back; redo closes it again. Two pages, each with an inspected box, each box
+// deleted by the box's own menu or by Edit > Delete of the selection; the first page's
+// deletion is undone while the second's inspector is closed and again while it is open.
+TEST_F(VlQtInspectorOnPage, UndoOfADeletionOpensTheInspectorItClosedInItsOwnDocument)
+{
+    struct SDocument {
+        CVelmoraDoc* document = nullptr;
+        const bdl_CComponent* component = nullptr;
+        QRect bounds;
+        int32_t tab = 0;
+        std::vector<uint8_t> inspected;
+        std::vector<uint8_t> deleted;
+    };
+    const auto activate = [this](const SDocument& page) {
+        mApp->GetMainFrame().GetDocumentArea().setActiveSubWindow(page.document->GetFrame());
+        QApplication::processEvents();
+        ASSERT_EQ(&Page(), &page.document->GetFrame()->GetView().GetPage());
+    };
+    const auto undoOrRedo = [](const SDocument& page, bool undo) {
+        QWidget& window = page.document->GetFrame()->GetView().GetPage();
+        Key(window, Qt::Key_Z, undo ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier,
+            QStringLiteral("\x1a"));
+        RunDeferredCallbacks();
+        QApplication::processEvents();
+    };
+    const auto windowOf = [](const SDocument& page) -> vl_qt_CInspectorWindow* {
+        vl_CInspectorWindow* window = vl_UInspectorWindows::FindInspectorWindow(page.component);
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* inspector = dynamic_cast<vl_qt_CInspectorWindow*>(widget);
+                inspector != nullptr && window != nullptr && &inspector->GetHostWindow() == &window->GetHostWindow())
+                return inspector;
+        return nullptr;
+    };
+    const auto expectOpen = [&windowOf](const SDocument& page) {
+        vl_qt_CInspectorWindow* window = windowOf(page);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->geometry(), page.bounds);
+        EXPECT_EQ(TabsOf(page.component).GetCurrentTab(), page.tab);
+        EXPECT_TRUE(StateOf(page.component).IsInspectorOpen());
+    };
+    const auto bytes = [this](const SDocument& page) {
+        return CPageCommandDriver(*mApp, *page.document, 1).Bytes();
+    };
+
+    const struct {
+        const char* name;
+        bool fromMenu;
+    } kDeletions[] = {{"Delete Collection from the box's menu", true}, {"Edit > Delete of the selection", false}};
+    for (const auto& deletion : kDeletions) {
+        SCOPED_TRACE(deletion.name);
+        std::vector<SDocument> pages(2);
+        for (size_t k = 0; k < pages.size(); ++k) {
+            SDocument& page = pages[k];
+            page.document = mApp->NewDocument();
+            ASSERT_NE(page.document, nullptr);
+            activate(page);
+            mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+            Click(Page(), QPointF(40, 40));
+            auto& content = dynamic_cast<vl_CContainerContent&>(page.document->GetDocument().GetContent());
+            auto* box = dynamic_cast<vl_CCollectionFrame*>(content.GetPage().GetFirstFrame());
+            ASSERT_NE(box, nullptr);
+            box->Expand(qel_CPoint(300, 160));
+            page.component = box->GetComponent();
+            page.tab = k == 0 ? 2 : 3;
+            page.bounds = k == 0 ? QRect(120, 140, 360, 300) : QRect(520, 180, 340, 280);
+            content.GetPage().SetTarget(box);
+            ChooseInContextMenu(Spot(*box), QStringLiteral("Inspect Collection"));
+            RunDeferredCallbacks();
+            QApplication::processEvents();
+            vl_qt_CInspectorWindow* window = windowOf(page);
+            ASSERT_NE(window, nullptr);
+            ClickTab(*window, TabsOf(page.component), page.tab);
+            window->setGeometry(page.bounds);
+            QApplication::processEvents();
+            page.inspected = bytes(page);
+
+            if (deletion.fromMenu) {
+                content.GetPage().SetTarget(box);
+                ChooseInContextMenu(Spot(*box), QStringLiteral("Delete Collection"));
+            } else {
+                CPageCommandDriver driver(*mApp, *page.document, 1);
+                ASSERT_TRUE(driver.ClearFrameOf(page.component->GetID()));
+            }
+            QApplication::processEvents();
+            ASSERT_EQ(content.GetPage().GetFirstFrame(), nullptr);
+            EXPECT_EQ(windowOf(page), nullptr);
+            page.deleted = bytes(page);
+        }
+        EXPECT_EQ(vl_UInspectorWindows::CountInspectorWindows(), 0);
+
+        // The first page's undo, with the second page in front: its own inspector alone.
+        undoOrRedo(pages[0], true);
+        expectOpen(pages[0]);
+        EXPECT_EQ(vl_UInspectorWindows::CountInspectorWindows(), 1);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(pages[0].inspected, bytes(pages[0])), "");
+        undoOrRedo(pages[0], false);
+        EXPECT_EQ(vl_UInspectorWindows::CountInspectorWindows(), 0);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(pages[0].deleted, bytes(pages[0])), "");
+        undoOrRedo(pages[0], true);
+        expectOpen(pages[0]);
+
+        // The second page's undo leaves the first page's inspector open.
+        activate(pages[1]);
+        undoOrRedo(pages[1], true);
+        expectOpen(pages[1]);
+        expectOpen(pages[0]);
+        EXPECT_EQ(vl_UInspectorWindows::CountInspectorWindows(), 2);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(pages[1].inspected, bytes(pages[1])), "");
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(pages[0].inspected, bytes(pages[0])), "");
+
+        vl_UInspectorWindows::CloseAllInspectorWindows();
+        for (const SDocument& page : pages) {
+            page.document->GetDocument().SetChanged(false);
+            page.document->GetFrame()->close();
+        }
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A box made from the tool shelf and then inspected: undoing the new box closes its
+// inspector, redoing it opens the inspector again where it stood and on its panel, with
+// the open flag of its state set again.
+TEST_F(VlQtInspectorOnPage, RedoOfANewBoxOpensTheInspectorItsUndoClosed)
+{
+    vl_CCollectionFrame& box = NewBox();
+    const uint32_t id = box.GetComponent()->GetID();
+    ASSERT_NE(InspectOnTabAt(box, 3, QRect(130, 150, 350, 290)), nullptr);
+    const auto key = [this](bool undo) {
+        Key(Page(), Qt::Key_Z, undo ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier,
+            QStringLiteral("\x1a"));
+        RunDeferredCallbacks();
+        QApplication::processEvents();
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // Undone back to the new box's own step (the box may have steps after it).
+        int undone = 0;
+        while (Content().GetComponents().FindComponent(id) != nullptr && undone < 5) {
+            key(true);
+            ++undone;
+        }
+        ASSERT_EQ(Content().GetComponents().FindComponent(id), nullptr);
+        EXPECT_EQ(vl_UInspectorWindows::CountInspectorWindows(), 0);
+        for (int k = 0; k < undone; ++k)
+            key(false);
+        const bdl_CComponent* back = Content().GetComponents().FindComponent(id);
+        ASSERT_NE(back, nullptr);
+        vl_qt_CInspectorWindow* window = OpenWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(vl_UInspectorWindows::HasInspectorWindow(back));
+        EXPECT_EQ(window->geometry(), QRect(130, 150, 350, 290));
+        EXPECT_EQ(TabsOf(back).GetCurrentTab(), 3);
+        EXPECT_TRUE(StateOf(back).IsInspectorOpen());
+    }
 }
 
 // The program's own Cases, Measures, Display and Categories panels in the inspector of a

@@ -279,6 +279,40 @@ std::string FrameName(const bdl_CComponentFrame& frame)
     return std::string(frame.GetDisplayName());
 }
 
+// True when a click at the centre of the cell of the table's view reaches that cell: the
+// centre lies in the part of the view the table shows (not scrolled out of it) and in the
+// window, and no other frame covers it there.
+bool CanClickCell(CVelmoraDoc& document, const vl_CTableFrame& table, const qel_CTableView& view,
+                  const qel_STableCell& cell)
+{
+    const QPointF at = CellCenter(view, cell);
+    const qel_CRect shown = view.GetFrameInCanvas();
+    QWidget& window = document.GetFrame()->GetView().GetPage();
+    return at.x() >= shown.left + 2 && at.x() <= shown.right - 2 && at.y() >= shown.top + 2 &&
+           at.y() <= shown.bottom - 2 && window.rect().contains(at.toPoint()) &&
+           ContentOf(document).GetPage().FindFrameAtWindowPoint(qel_CPoint(at.x(), at.y())) == &table;
+}
+
+// True when a click at the point of the frame's bar (canvas coordinates) reaches the bar:
+// no frame in front covers it there.
+bool CanClickBarOf(CVelmoraDoc& document, const bdl_CComponentFrame& frame, const QPointF& at)
+{
+    return ContentOf(document).GetPage().FindFrameOutlineAt(qel_CPoint(at.x(), at.y())) == &frame;
+}
+
+// The column, or the one nearest it (the nearer on the left first), of the columns of the
+// view whose cell in the row a click reaches, as a user picks a column in sight of those
+// the table shows; -1 when none.
+int32_t ReachableColumn(CVelmoraDoc& document, const vl_CTableFrame& table, const qel_CTableView& view,
+                        int32_t column, int32_t row, int32_t columns)
+{
+    for (int32_t d = 0; d < columns; ++d)
+        for (const int32_t c : {column - d, column + d})
+            if (c >= 0 && c < columns && CanClickCell(document, table, view, qel_STableCell(c, row)))
+                return c;
+    return -1;
+}
+
 } // namespace
 
 // Runs the action once the next modal dialog is up (the dialog's own loop runs it).
@@ -692,8 +726,12 @@ bool CPageCommandDriver::MoveFrameOf(uint32_t componentID, double dx, double dy)
     const qel_CRect r = frame->GetFrameInCanvas();
     if ((dx == 0 && dy == 0) || r.left + dx < 5 || r.top + dy < 15)
         return false;
-    page.ClearTarget();
+    // A bar that a frame in front covers is not where the click goes (it could begin
+    // an edit in a case table there).
     const QPointF bar(r.left + 8, r.top - 7);
+    if (!CanClickBarOf(mDocument, *frame, bar))
+        return false;
+    page.ClearTarget();
     Click(window, bar);
     if (page.GetSelection().size() != 1 || page.GetSelection().front() != frame)
         return false;
@@ -716,6 +754,8 @@ bool CPageCommandDriver::Collapse()
     vl_CCollectionFrame* box = boxes[static_cast<size_t>(Draw(0, static_cast<int>(boxes.size()) - 1))];
     QWidget& window = mDocument.GetFrame()->GetView().GetPage();
     const qel_CRect r = box->GetFrameInCanvas();
+    if (!CanClickBarOf(mDocument, *box, QPointF(r.left + 8, r.top - 7)))
+        return false;
     page.ClearTarget();
     Click(window, QPointF(r.left + 8, r.top - 7));
     if (page.GetSelection().size() != 1 || page.GetSelection().front() != box)
@@ -743,9 +783,15 @@ bool CPageCommandDriver::ValueEdit()
     if (cases == 0)
         return false;
     const qel_CTableView& body = *table->GetTableView()->GetBodyView();
-    const qel_STableCell cell(Draw(0, columns - 1), Draw(0, std::min(cases, 6) - 1));
+    // The row is drawn before the column, as the driver's seeded runs always drew them.
+    const int32_t row = Draw(0, std::min(cases, 6) - 1);
+    const int32_t drawn = Draw(0, columns - 1);
     static const char* const kValues[] = {"12", "15", "abc"};
     const std::string value = kValues[Draw(0, static_cast<int>(std::size(kValues)) - 1)];
+    // The nearest column in sight where the drawn one is scrolled out of view or covered.
+    const qel_STableCell cell(ReachableColumn(mDocument, *table, body, drawn, row, columns), row);
+    if (cell.column < 0)
+        return false;
     QWidget& window = mDocument.GetFrame()->GetView().GetPage();
     Click(window, CellCenter(body, cell));
     Commanding();
@@ -852,8 +898,11 @@ bool CPageCommandDriver::DeleteCasesOf(uint32_t tableID, const std::vector<int32
         if (at.y() < visible.top + 2 || at.y() > visible.bottom - 2 || !window.rect().contains(at.toPoint()))
             return false;
     }
-    // A frame in front may cover the rows: the table is brought to the front by its bar.
+    // A frame in front may cover the rows: the table is brought to the front by its bar,
+    // where no frame covers that.
     const qel_CRect bar = table->GetFrameInCanvas();
+    if (!CanClickBarOf(mDocument, *table, QPointF(bar.left + 8, bar.top - 7)))
+        return false;
     Click(window, QPointF(bar.left + 8, bar.top - 7));
     std::string named;
     QPointF menuAt;
@@ -893,7 +942,7 @@ bool CPageCommandDriver::Formula()
     const vl_CCaseTableModel& model = table->GetTableComponent()->GetTableContent().GetModel();
     const int32_t columns = model.GetSharedLayout().GetVisibleCount();
     const qel_CTableView& header = *table->GetTableView()->GetColumnHeaderView();
-    const int32_t column = Draw(0, columns - 1);
+    const int32_t drawn = Draw(0, columns - 1);
     static const char* const kFormulas[] = {"2*3", "caseindex", "random", "1+1", "7"};
     const std::string formula = kFormulas[Draw(0, static_cast<int>(std::size(kFormulas)) - 1)];
     QWidget& window = mDocument.GetFrame()->GetView().GetPage();
@@ -903,6 +952,8 @@ bool CPageCommandDriver::Formula()
         // The table is chosen by its bar: a click on the cell and another there once the
         // row shows would make a double click, which opens the formula dialog.
         const qel_CRect r = table->GetFrameInCanvas();
+        if (!CanClickBarOf(mDocument, *table, QPointF(r.left + 8, r.top - 7)))
+            return false;
         Click(window, QPointF(r.left + 8, r.top - 7));
         QAction* show = FindMenuItem(mApp, QStringLiteral("Table"), QStringLiteral("Show Formulas"));
         if (show == nullptr)
@@ -913,6 +964,11 @@ bool CPageCommandDriver::Formula()
         if (!model.IsFormulaRowShown())
             return false;
     }
+    // A column the table scrolled out of view, or whose formula cell another frame
+    // covers, is not where a click goes: the nearest one a click reaches takes the formula.
+    const int32_t column = ReachableColumn(mDocument, *table, header, drawn, 2, columns);
+    if (column < 0)
+        return false;
     // A click that the program takes for the second of a double click (the same cell as
     // the step before) opens the formula dialog instead: it is cancelled and the step not
     // made.
@@ -957,8 +1013,10 @@ bool CPageCommandDriver::NewAttribute()
     const vl_CCaseTableModel& model = table->GetTableComponent()->GetTableContent().GetModel();
     const int32_t columns = model.GetSharedLayout().GetVisibleCount();
     const qel_CTableView& header = *table->GetTableView()->GetColumnHeaderView();
+    // The header cell after the last column, where a click names a new attribute: not
+    // when the table scrolled it out of view or another frame covers it.
     const QPointF at = CellCenter(header, qel_STableCell(columns, 0));
-    if (at.x() > header.GetFrameInCanvas().right - 2)
+    if (!CanClickCell(mDocument, *table, header, qel_STableCell(columns, 0)))
         return false;
     // Unique among the driver's steps (the step's number ends it): a name the collection
     // has already is refused with an alert.

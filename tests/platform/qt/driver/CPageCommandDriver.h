@@ -62,9 +62,7 @@ public:
     // formulas.
     static std::vector<EStep> CaseSteps();
     // The exact steps with new and deleted cases among them: cases put back by an undo
-    // meet graphs whose axes were assigned, new components and clears. A graph cleared
-    // while an inspector shows it comes back from the undo with its inspector closed (the
-    // open flag of its stored state cleared), which Reaction Times' first seed meets.
+    // meet graphs whose axes were assigned, new components and clears.
     static std::vector<EStep> MixedSteps();
     // Typed values and formulas.
     static std::vector<EStep> TypingSteps();
