@@ -348,8 +348,9 @@ bool vl_CLineBasedTextImporter::ReadQuotedCaseLine(char delimiter)
 namespace {
 
 std::atomic<size_t> sCaseLinesPerChunk{0};
-// Enough lines for a thread's start to pay, few enough that a wave of chunks holds a
-// small part of a large text.
+std::atomic<size_t> sChunkedReadBytes{1 << 20};
+// Enough lines for a chunk's start to pay, few enough that the threads share a large
+// text's chunks evenly and a chunk that changes a column's kind holds a small part of it.
 constexpr size_t kCaseLinesPerChunk = 16384;
 
 // A case line of the chunked read: where its text lies in the tokenizer's text, or, for a
@@ -498,6 +499,11 @@ void vl_CLineBasedTextImporter::SetCaseLinesPerChunk(size_t lines)
     sCaseLinesPerChunk = lines;
 }
 
+void vl_CLineBasedTextImporter::SetChunkedReadBytes(size_t bytes)
+{
+    sChunkedReadBytes = bytes;
+}
+
 std::vector<int32_t> vl_CLineBasedTextImporter::LineStretches(int32_t lines)
 {
     const auto n = static_cast<size_t>(std::max(lines, 0));
@@ -538,19 +544,24 @@ bool vl_CLineBasedTextImporter::ReadsRestInChunks(bool stripTags) const
         return true;
     vl_STextRange left;
     mTokenizer->GetRemaining(left);
-    return left.endCut >= (1 << 20) && std::thread::hardware_concurrency() > 1;
+    return static_cast<size_t>(std::max(left.endCut, 0)) >= sChunkedReadBytes && std::thread::hardware_concurrency() > 1;
 }
 
 void vl_CLineBasedTextImporter::ReadRestInChunks()
 {
     // The lines are found and tested here, in order, as the serial read finds them (its
     // line joins and content tests read the tokenizer's counters); the splitting and the
-    // conversion of the cells, most of the work, go to the threads, each into a store of
-    // its own that joins the others in order at the end. A chunk with a cell only the
+    // conversion of the cells, most of the work, go to the threads, a chunk of lines each.
+    // The columns take their length (a case line at most for every line left) on other
+    // threads while the lines are found, and a chunk writes the cells that keep their
+    // column's kind straight into their place there; only a column whose kind a chunk
+    // changes is joined from the chunks' parts at the end. A chunk with a cell only the
     // importer's own conversion reads (which may look at the user's settings) is read
     // again here, after the threads, with that conversion.
     const char delimiter = GetPlainDelimiter();
     const std::string_view text = mTokenizer->GetText();
+    size_t placed = static_cast<size_t>(std::max(LineCount() - mPhysicalLine, 0));
+    std::jthread placing([this, placed] { mColumns->PlaceRows(mReferences.size(), placed); });
     std::vector<SCaseLine> lines;
     std::vector<std::string> splitFields;
     std::vector<uint32_t> splitEnds;
@@ -639,30 +650,27 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
             takeLine(at.start);
         }
     }
-    if (lines.empty())
-        return;
-    // The chunks go in waves of one a thread, each wave's stores joining the columns
-    // before the next wave is read, so that beside the columns only a wave's stores are
-    // held, not the whole text's a second time.
-    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    placing.join();
+    if (lines.size() > placed)
+        mColumns->PlaceRows(mReferences.size(), lines.size());
     const size_t perChunk = sCaseLinesPerChunk > 0 ? sCaseLinesPerChunk.load() : kCaseLinesPerChunk;
     const size_t chunkCount = (lines.size() + perChunk - 1) / perChunk;
-    const size_t rows = static_cast<size_t>(mColumns->GetRowCount()) + lines.size();
     struct SChunk {
         std::unique_ptr<vl_CImportColumns> columns;
         size_t fields = 0;
         int64_t cells = 0;
         bool converted = true;
     };
-    std::vector<SChunk> wave(std::min(threads, chunkCount));
+    std::vector<SChunk> chunks(chunkCount);
     // The words the plain conversion compares with are looked up once before the threads.
     (void)vl_CDataElement::IsTrueWord("");
     (void)vl_CDataElement::IsFalseWord("");
     const auto readChunk = [&](SChunk& chunk, size_t c, bool convert) {
-        chunk.columns = std::make_unique<vl_CImportColumns>(*this);
-        chunk.columns->BeginAs(*mColumns);
         const size_t first = c * perChunk;
         const size_t end = std::min(lines.size(), first + perChunk);
+        if (!chunk.columns)
+            chunk.columns = std::make_unique<vl_CImportColumns>(*this);
+        chunk.columns->BeginPlaced(*mColumns, first);
         chunk.columns->ExpectRows(mReferences.size(), end - first);
         chunk.fields = 0;
         chunk.cells = 0;
@@ -692,28 +700,20 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
             columns.EndRow();
         }
     };
+    OnThreads(chunkCount, [&](size_t c) { readChunk(chunks[c], c, false); });
+    // A chunk with a cell only the importer's own conversion reads goes again, here.
     size_t fields = 0;
     std::vector<std::unique_ptr<vl_CImportColumns>> stores;
-    for (size_t next = 0; next < chunkCount; next += wave.size()) {
-        const size_t count = std::min(wave.size(), chunkCount - next);
-        {
-            std::vector<std::thread> workers;
-            workers.reserve(count);
-            for (size_t t = 0; t < count; ++t)
-                workers.emplace_back([&, t] { readChunk(wave[t], next + t, false); });
-            for (std::thread& worker : workers)
-                worker.join();
-        }
-        stores.clear();
-        for (size_t t = 0; t < count; ++t) {
-            if (!wave[t].converted)
-                readChunk(wave[t], next + t, true);
-            fields = std::max(fields, wave[t].fields);
-            mCellCount += wave[t].cells;
-            stores.push_back(std::move(wave[t].columns));
-        }
-        mColumns->Append(stores, threads, rows);
+    stores.reserve(chunkCount);
+    for (size_t c = 0; c < chunkCount; ++c) {
+        if (!chunks[c].converted)
+            readChunk(chunks[c], c, true);
+        fields = std::max(fields, chunks[c].fields);
+        mCellCount += chunks[c].cells;
+        stores.push_back(std::move(chunks[c].columns));
     }
+    chunks.clear();
+    mColumns->JoinPlaced(stores);
     // The attributes a longer line adds, as the serial read adds them, in order.
     if (fields > mReferences.size())
         AddAttributes(static_cast<int32_t>(fields - mReferences.size()));

@@ -35,8 +35,8 @@ class vl_CTextToken;
 // (ReadsCaseLinesAlike) finds the rest of its lines in stretches of the text on several
 // threads (FindRestLines; in order on this thread where the quotes do not allow it),
 // tests them, then splits them and converts their cells on several threads, a chunk of
-// lines each, into stores that join in order: the cases are those the read line by line
-// gives.
+// lines each, into the columns' places (a column whose kind a chunk changes is joined from
+// the chunks' parts): the cases are those the read line by line gives.
 //
 // One instance serves one parse at a time; main thread (the threads of the chunked read
 // are its own, and end before Parse returns).
@@ -99,6 +99,10 @@ public:
     // any setting puts a stretch border after every line feed where the lines are found
     // in stretches.
     static void SetCaseLinesPerChunk(size_t lines);
+    // The text left after the first case line from which, with the default chunks, the rest
+    // is read in chunks: a megabyte unless set; a setting for tests (SIZE_MAX reads every
+    // text line by line).
+    static void SetChunkedReadBytes(size_t bytes);
     // Borders of the stretches of lines [0, lines) that a score reads on several threads,
     // first 0 and last lines: one stretch below 2^16 lines, else one a thread.
     static std::vector<int32_t> LineStretches(int32_t lines);
