@@ -561,7 +561,7 @@ uint32_t vl_CImportTokenizer::GetKeywordCount(std::string_view text) const
     return it == mKeywords.end() ? 0 : it->second;
 }
 
-void vl_CImportTokenizer::CountKeywords(int32_t from, int32_t to)
+void vl_CImportTokenizer::CountKeywords(int32_t from, int32_t to, int32_t end, std::vector<uint32_t>& counts) const
 {
     if (mKeywords.empty() || from >= to)
         return;
@@ -570,9 +570,12 @@ void vl_CImportTokenizer::CountKeywords(int32_t from, int32_t to)
     // that a text is looked at once, a byte at a time, however many keywords there are.
     std::array<std::vector<std::pair<std::string_view, uint32_t*>>, 256> byFirst;
     std::array<bool, 256> starts{};
-    for (auto& [keyword, count] : mKeywords) {
+    counts.resize(mKeywords.size(), 0);
+    size_t index = 0;
+    for (const auto& entry : mKeywords) {
+        const std::string& keyword = entry.first;
         const auto c = static_cast<unsigned char>(keyword[0]);
-        byFirst[c].emplace_back(keyword, &count);
+        byFirst[c].emplace_back(keyword, &counts[index++]);
         starts[c] = true;
         if (c >= 'a' && c <= 'z')
             starts[static_cast<unsigned char>(c - ('a' - 'A'))] = true;
@@ -583,7 +586,7 @@ void vl_CImportTokenizer::CountKeywords(int32_t from, int32_t to)
         if (!starts[c])
             continue;
         for (const auto& [keyword, count] : byFirst[Lower(c)]) {
-            if (static_cast<int64_t>(keyword.size()) > to - i)
+            if (static_cast<int64_t>(keyword.size()) > end - i)
                 continue;
             size_t k = 1;
             while (k < keyword.size() && Lower(text[i + static_cast<int32_t>(k)]) == static_cast<unsigned char>(keyword[k]))
@@ -630,15 +633,18 @@ void vl_CImportTokenizer::Prescan()
     }
     borders.push_back(end);
     std::vector<SScanned> stretches(borders.size() - 1);
+    // The keywords that start in each stretch, counted by its thread (an occurrence may run
+    // on into the next stretch).
+    std::vector<std::vector<uint32_t>> keywordCounts(stretches.size());
     if (stretches.size() == 1) {
-        CountKeywords(mPos, end);
+        CountKeywords(mPos, end, end, keywordCounts[0]);
         ScanLines(mPos, end, mPos, 0, stretches[0]);
     } else {
         std::vector<std::thread> workers;
-        workers.reserve(stretches.size() + 1);
-        workers.emplace_back([this, end] { CountKeywords(mPos, end); });
+        workers.reserve(stretches.size());
         for (size_t k = 0; k < stretches.size(); ++k)
-            workers.emplace_back([this, k, &borders, &stretches] {
+            workers.emplace_back([this, k, end, &borders, &stretches, &keywordCounts] {
+                CountKeywords(borders[k], borders[k + 1], end, keywordCounts[k]);
                 int32_t previousStart = borders[k];
                 int32_t previousLength = 0;
                 if (k > 0)
@@ -647,6 +653,15 @@ void vl_CImportTokenizer::Prescan()
             });
         for (std::thread& worker : workers)
             worker.join();
+    }
+    // Each count stops at the largest a count holds, as one count of the whole text would.
+    size_t index = 0;
+    for (auto& entry : mKeywords) {
+        uint64_t total = entry.second;
+        for (const std::vector<uint32_t>& counts : keywordCounts)
+            total += counts.empty() ? 0 : counts[index];
+        entry.second = static_cast<uint32_t>(std::min<uint64_t>(total, UINT32_MAX));
+        ++index;
     }
     // The stretches' lines in order, the counters in chunks of kChunkLines lines.
     size_t lines = 0;
