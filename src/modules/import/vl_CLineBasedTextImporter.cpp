@@ -353,13 +353,9 @@ std::atomic<size_t> sChunkedReadBytes{1 << 20};
 // text's chunks evenly and a chunk that changes a column's kind holds a small part of it.
 constexpr size_t kCaseLinesPerChunk = 16384;
 
-// A case line of the chunked read: where its text lies in the tokenizer's text, or, for a
-// line the splitters do not cover, the first of its fields (split on the main thread).
-struct SCaseLine {
-    uint32_t start;
-    uint32_t length;
-    static constexpr uint32_t kSplit = UINT32_MAX;
-};
+// The start of a case line of the chunked read that the splitters do not cover: its fields
+// are split on the main thread.
+constexpr uint32_t kSplitLine = UINT32_MAX;
 
 } // namespace
 
@@ -562,23 +558,27 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
     const std::string_view text = mTokenizer->GetText();
     size_t placed = static_cast<size_t>(std::max(LineCount() - mPhysicalLine, 0));
     std::jthread placing([this, placed] { mColumns->PlaceRows(mReferences.size(), placed); });
-    std::vector<SCaseLine> lines;
+    // The case lines, in order, a list per stretch of the text: where each lies in the
+    // text, or, for a line whose fields are split here, kSplit and the index of its fields.
+    std::vector<std::vector<SFoundLine>> found;
     std::vector<std::string> splitFields;
     std::vector<uint32_t> splitEnds;
     // The line read into the line buffer, when a content line: where it lies in the text, or
-    // its fields split here.
-    const auto takeLine = [&](int32_t start) {
+    // its fields split here; false for a line without content.
+    const auto takeLine = [&](int32_t start, SFoundLine& taken) {
         if (!IsContentLine(mLineIndex))
-            return;
+            return false;
         // A line of one physical line (its line break, folded or not, after its text) lies
         // in the text as it stands; joined lines hold carriage returns.
         const bool inText = mLine.find('\r') == std::string::npos;
         const bool splits = mQuotes == EQuotes::kNone || mQuotes == EQuotes::kAll || mLine.find('"') == std::string::npos;
         if (inText && splits) {
-            lines.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(mLine.size() - 1)});
-            return;
+            taken.start = static_cast<uint32_t>(start);
+            taken.end = static_cast<uint32_t>(start) + static_cast<uint32_t>(mLine.size() - 1);
+            return true;
         }
-        lines.push_back({SCaseLine::kSplit, static_cast<uint32_t>(splitEnds.size())});
+        taken.start = kSplitLine;
+        taken.end = static_cast<uint32_t>(splitEnds.size());
         char ended = 0;
         std::string field;
         while (!IsLineEnd(ended) && mRead < static_cast<int32_t>(mLine.size())) {
@@ -587,11 +587,12 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
             splitFields.push_back(field);
         }
         splitEnds.push_back(static_cast<uint32_t>(splitFields.size()));
+        return true;
     };
-    std::vector<std::vector<SFoundLine>> found;
     if (FindRestLines(found)) {
         // The lines of one physical line are tested on the threads where the test allows,
-        // and those that hold no content dropped there.
+        // and those that hold no content dropped there; the others, and the lines joined
+        // over line breaks inside quotes, are tested here, in order.
         const bool tested = TestsContentTextOnThreads();
         if (tested) {
             mTokenizer->RecallCounters();
@@ -606,23 +607,15 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
                             chunk.end());
             });
         }
-        size_t total = 0;
-        for (const std::vector<SFoundLine>& chunk : found)
-            total += chunk.size();
-        lines.reserve(total);
-        // Each stretch's lines go once taken, so that the found lines and the case lines
-        // are not both held whole.
         for (std::vector<SFoundLine>& chunk : found) {
-            const std::vector<SFoundLine> taken = std::move(chunk);
-            for (const SFoundLine& line : taken) {
+            if (tested && std::none_of(chunk.begin(), chunk.end(), [](const SFoundLine& line) { return line.breaks > 0; }))
+                continue;
+            const auto keep = [&](SFoundLine& line) {
                 const std::string_view body = text.substr(line.start, line.end - line.start);
                 SetLineIndex(line.line);
                 mPhysicalLine = line.line + static_cast<int32_t>(line.breaks) + 1;
-                if (line.breaks == 0) {
-                    if (tested || IsContentText(line.line, body))
-                        lines.push_back({line.start, line.end - line.start});
-                    continue;
-                }
+                if (line.breaks == 0)
+                    return tested || IsContentText(line.line, body);
                 // A line joined over line breaks inside quotes, as ReadNextLine joins it.
                 mLine.clear();
                 for (size_t i = 0; i < body.size(); ++i) {
@@ -638,23 +631,35 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
                 mLine.push_back('\n');
                 mRead = 0;
                 mInQuotes = false;
-                takeLine(static_cast<int32_t>(line.start));
-            }
+                return takeLine(static_cast<int32_t>(line.start), line);
+            };
+            size_t kept = 0;
+            for (SFoundLine& line : chunk)
+                if (keep(line))
+                    chunk[kept++] = line;
+            chunk.resize(kept);
         }
-        found.clear();
     } else {
+        found.assign(1, {});
         while (!mTokenizer->AtEndOfInput()) {
             vl_STextRange at;
             mTokenizer->GetPosition(at);
             ReadNextLine();
-            takeLine(at.start);
+            SFoundLine line{0, 0, mLineIndex, 0};
+            if (takeLine(at.start, line))
+                found[0].push_back(line);
         }
     }
+    // Where each stretch's case lines start among all of them.
+    std::vector<size_t> firstLines(found.size() + 1, 0);
+    for (size_t k = 0; k < found.size(); ++k)
+        firstLines[k + 1] = firstLines[k] + found[k].size();
+    const size_t lineCount = firstLines.back();
     placing.join();
-    if (lines.size() > placed)
-        mColumns->PlaceRows(mReferences.size(), lines.size());
+    if (lineCount > placed)
+        mColumns->PlaceRows(mReferences.size(), lineCount);
     const size_t perChunk = sCaseLinesPerChunk > 0 ? sCaseLinesPerChunk.load() : kCaseLinesPerChunk;
-    const size_t chunkCount = (lines.size() + perChunk - 1) / perChunk;
+    const size_t chunkCount = (lineCount + perChunk - 1) / perChunk;
     struct SChunk {
         std::unique_ptr<vl_CImportColumns> columns;
         size_t fields = 0;
@@ -667,7 +672,7 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
     (void)vl_CDataElement::IsFalseWord("");
     const auto readChunk = [&](SChunk& chunk, size_t c, bool convert) {
         const size_t first = c * perChunk;
-        const size_t end = std::min(lines.size(), first + perChunk);
+        const size_t end = std::min(lineCount, first + perChunk);
         if (!chunk.columns)
             chunk.columns = std::make_unique<vl_CImportColumns>(*this);
         chunk.columns->BeginPlaced(*mColumns, first);
@@ -684,14 +689,21 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
             else if (chunk.converted)
                 chunk.converted = columns.TryStore(k, cell);
         };
-        for (size_t i = first; i < end && chunk.converted; ++i) {
-            const SCaseLine& line = lines[i];
-            if (line.start == SCaseLine::kSplit) {
-                const uint32_t from = line.length == 0 ? 0 : splitEnds[line.length - 1];
-                for (uint32_t f = from; f < splitEnds[line.length]; ++f)
+        size_t stretch = static_cast<size_t>(std::upper_bound(firstLines.begin(), firstLines.end(), first) -
+                                             firstLines.begin()) - 1;
+        size_t at = first - firstLines[stretch];
+        for (size_t i = first; i < end && chunk.converted; ++i, ++at) {
+            while (at >= found[stretch].size()) {
+                ++stretch;
+                at = 0;
+            }
+            const SFoundLine& line = found[stretch][at];
+            if (line.start == kSplitLine) {
+                const uint32_t from = line.end == 0 ? 0 : splitEnds[line.end - 1];
+                for (uint32_t f = from; f < splitEnds[line.end]; ++f)
                     store(f - from, splitFields[f]);
             } else {
-                const std::string_view body = text.substr(line.start, line.length);
+                const std::string_view body = text.substr(line.start, line.end - line.start);
                 if (mQuotes == EQuotes::kNone || body.find('"') == std::string_view::npos)
                     SplitPlainLine(body, delimiter, store);
                 else

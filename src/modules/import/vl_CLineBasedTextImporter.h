@@ -156,7 +156,9 @@ private:
     bool ReadsRestInChunks(bool stripTags) const;
     void ReadRestInChunks();
     // A line of the text after the first case line: where its text starts and ends (its
-    // last line break left out), its line number and the line breaks inside it.
+    // last line break left out), its line number and the line breaks inside it. As a case
+    // line of the chunked read whose fields are split apart from the text, its start is the
+    // largest value and its end the index of its fields.
     struct SFoundLine {
         uint32_t start;
         uint32_t end;
