@@ -663,32 +663,57 @@ void vl_CImportTokenizer::Prescan()
         entry.second = static_cast<uint32_t>(std::min<uint64_t>(total, UINT32_MAX));
         ++index;
     }
-    // The stretches' lines in order, the counters in chunks of kChunkLines lines.
-    size_t lines = 0;
-    for (const SScanned& stretch : stretches)
-        lines += stretch.lines.size();
+    // The stretches' lines in order, the counters in chunks of kChunkLines lines. The chunks
+    // are filled on threads, each from the stretches that hold its lines, with the lines'
+    // starts: copied on one thread, a large text's counters took a quarter of the pre-scan.
+    std::vector<size_t> firstLines(stretches.size() + 1, 0);
+    for (size_t k = 0; k < stretches.size(); ++k)
+        firstLines[k + 1] = firstLines[k] + stretches[k].lines.size();
+    const size_t lines = firstLines.back();
     mLineStarts.reserve(lines + 2);
+    mLineStarts.resize(lines);
     mChunks.reserve((lines + 1) / kChunkLines + 1);
-    for (SScanned& stretch : stretches) {
-        for (auto& [line, counts] : stretch.longLines)
-            mLongLines.emplace_back(line + static_cast<int32_t>(mLineCount), counts);
-        size_t taken = 0;
-        while (taken < stretch.lines.size()) {
-            if (mLineCount % kChunkLines == 0) {
-                mChunks.emplace_back();
-                mChunks.back().reserve(kChunkLines);
-            }
-            const size_t n = std::min(stretch.lines.size() - taken, kChunkLines - mLineCount % kChunkLines);
-            mChunks.back().insert(mChunks.back().end(), stretch.lines.begin() + static_cast<ptrdiff_t>(taken),
-                                  stretch.lines.begin() + static_cast<ptrdiff_t>(taken + n));
-            taken += n;
-            mLineCount += n;
+    mChunks.resize((lines + kChunkLines - 1) / kChunkLines);
+    const auto fill = [&](size_t c) {
+        const size_t first = c * kChunkLines;
+        const size_t last = std::min(first + kChunkLines, lines);
+        std::vector<SCompactCounts>& chunk = mChunks[c];
+        chunk.reserve(kChunkLines);
+        auto k = static_cast<size_t>(std::upper_bound(firstLines.begin(), firstLines.end(), first) - firstLines.begin()) - 1;
+        for (size_t at = first; at < last; ++k) {
+            const SScanned& stretch = stretches[k];
+            const auto from = static_cast<ptrdiff_t>(at - firstLines[k]);
+            const auto to = static_cast<ptrdiff_t>(std::min(last, firstLines[k + 1]) - firstLines[k]);
+            chunk.insert(chunk.end(), stretch.lines.begin() + from, stretch.lines.begin() + to);
+            std::copy(stretch.starts.begin() + from, stretch.starts.begin() + to,
+                      mLineStarts.begin() + static_cast<ptrdiff_t>(at));
+            at = firstLines[k] + static_cast<size_t>(to);
         }
-        mLineStarts.insert(mLineStarts.end(), stretch.starts.begin(), stretch.starts.end());
+    };
+    const size_t workers = std::min<size_t>(mChunks.size(), std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8));
+    if (workers <= 1) {
+        for (size_t c = 0; c < mChunks.size(); ++c)
+            fill(c);
+    } else {
+        std::vector<std::thread> threads;
+        threads.reserve(workers);
+        for (size_t t = 0; t < workers; ++t)
+            threads.emplace_back([&, t] {
+                for (size_t c = t; c < mChunks.size(); c += workers)
+                    fill(c);
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    for (size_t k = 0; k < stretches.size(); ++k) {
+        SScanned& stretch = stretches[k];
+        for (auto& [line, counts] : stretch.longLines)
+            mLongLines.emplace_back(line + static_cast<int32_t>(firstLines[k]), counts);
         mLongestLine = std::max(mLongestLine, stretch.longest);
         stretch.lines = std::vector<SCompactCounts>();
         stretch.starts = std::vector<int32_t>();
     }
+    mLineCount = lines;
     mRange.currentLine = static_cast<int32_t>(mLineCount);
     const SScanned& last = stretches.back();
     mPos = end;
