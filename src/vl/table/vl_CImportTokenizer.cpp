@@ -150,19 +150,65 @@ uint32_t CountMarks(uint64_t marks)
     return static_cast<uint32_t>(((marks >> 7) * 0x0101010101010101ULL) >> 56);
 }
 
+constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+
+// The top bit of every byte of the word that equals c.
+uint64_t ByteMarks(uint64_t w, unsigned char c)
+{
+    const uint64_t x = w ^ (kOnes * c);
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// The marks of a word's bytes gathered into one byte, the first byte's in bit 0: each term
+// of the product lands on a bit of its own, so no carry reaches the top byte.
+uint32_t GatherMarks(uint64_t marks)
+{
+    return static_cast<uint32_t>(((marks >> 7) * 0x0102040810204080ULL) >> 56);
+}
+
+// Counter 9 of a line: its commas outside quotes, every quote toggling. Eight bytes at a
+// time: each comma's state is the parity of the quotes up to it, a prefix sum of the
+// quote bits under exclusive or, carried from word to word.
+uint32_t CountCommasOutsideQuotes(const unsigned char* line, size_t n)
+{
+    static constexpr auto kBits = [] {
+        std::array<uint8_t, 256> bits{};
+        for (size_t b = 0; b < 256; ++b)
+            for (size_t k = 0; k < 8; ++k)
+                bits[b] = static_cast<uint8_t>(bits[b] + ((b >> k) & 1U));
+        return bits;
+    }();
+    uint32_t commas = 0;
+    uint32_t inside = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w = 0;
+        std::memcpy(&w, line + i, 8);
+        uint32_t parity = GatherMarks(ByteMarks(w, '"'));
+        parity ^= parity << 1;
+        parity ^= parity << 2;
+        parity ^= parity << 4;
+        const uint32_t quoted = (parity ^ inside) & 0xFF;
+        commas += kBits[GatherMarks(ByteMarks(w, ',')) & ~quoted & 0xFF];
+        inside = (quoted >> 7) != 0 ? 0xFF : 0;
+    }
+    bool inQuotes = inside != 0;
+    for (; i < n; ++i) {
+        inQuotes ^= line[i] == '"';
+        commas += line[i] == ',' && !inQuotes;
+    }
+    return commas;
+}
+
 // Counters 10 and 11 of a line: its blanks under blanks and its digits under digits of the
 // line above, over the columns both have. Eight columns at a time: a byte's top bit marks
 // a blank (the byte exactly ' ') or a digit ('0' to '9') in each word, and the marks that
 // both lines share are counted.
 void CountUnder(const unsigned char* line, const unsigned char* above, size_t n, uint32_t& blanks, uint32_t& digits)
 {
-    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
     constexpr uint64_t kHigh = 0x8080808080808080ULL;
-    constexpr uint64_t kOnes = 0x0101010101010101ULL;
-    const auto blankMarks = [](uint64_t w) {
-        const uint64_t x = w ^ (kOnes * ' ');
-        return ~(((x & kLow7) + kLow7) | x | kLow7);
-    };
+    const auto blankMarks = [](uint64_t w) { return ByteMarks(w, ' '); };
     const auto digitMarks = [](uint64_t w) {
         const uint64_t low = w & kLow7;
         const uint64_t atLeast0 = low + kOnes * (0x80 - '0');
@@ -780,13 +826,7 @@ void vl_CImportTokenizer::ScanLines(int32_t from, int32_t end, int32_t previousS
         if (std::memchr(line, '"', length) == nullptr) {
             counts[9] = counts[8];
         } else {
-            bool inQuotes = false;
-            uint32_t commas = 0;
-            for (size_t i = 0; i < length; ++i) {
-                inQuotes ^= line[i] == '"';
-                commas += line[i] == ',' && !inQuotes;
-            }
-            counts[9] = commas;
+            counts[9] = CountCommasOutsideQuotes(line, length);
         }
         const unsigned char* above = text + previousStart;
         const size_t under = std::min(length, static_cast<size_t>(std::max(previousLength, 0)));
@@ -828,13 +868,7 @@ vl_CImportTokenizer::SCompactCounts vl_CImportTokenizer::CountStoredLine(size_t 
     SCounts counts{};
     CountRun(text + start, next - start, counts);
     const std::string_view line = StoredText(j);
-    bool inQuotes = false;
-    uint32_t commas = 0;
-    for (const char c : line) {
-        inQuotes ^= c == '"';
-        commas += c == ',' && !inQuotes;
-    }
-    counts[9] = commas;
+    counts[9] = CountCommasOutsideQuotes(reinterpret_cast<const unsigned char*>(line.data()), line.size());
     if (j > 0) {
         const std::string_view above = StoredText(j - 1);
         CountUnder(reinterpret_cast<const unsigned char*>(line.data()), reinterpret_cast<const unsigned char*>(above.data()),
