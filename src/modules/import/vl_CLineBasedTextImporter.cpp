@@ -6,9 +6,11 @@
 #include "vl_CImportColumns.h"
 #include "vl_CImportResults.h"
 #include "vl_CImportTokenizer.h"
+#include "vl_UTextBytes.h"
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <thread>
 
@@ -258,6 +260,9 @@ void UndoubleQuotes(std::string& text)
 
 std::string_view TrimmedOfBlanks(std::string_view field)
 {
+    // Most fields have no blank at either end: they go without a search.
+    if (field.empty() || (field.front() != ' ' && field.back() != ' '))
+        return field;
     const size_t first = field.find_first_not_of(' ');
     if (first == std::string_view::npos)
         return {};
@@ -281,22 +286,17 @@ void SplitPlainLine(std::string_view line, char delimiter, Store&& store)
 }
 
 // A one-line record (no line break or carriage return in it) where every quote toggles,
-// split at the delimiters outside quotes, each field as ReadField gives it.
+// split at the delimiters outside quotes, each field as ReadField gives it. The
+// delimiters are found eight bytes at a time: a byte's quote state is the parity of the
+// quotes up to it, carried from word to word.
 template <class Store>
 void SplitQuotedLine(std::string_view line, char delimiter, Store&& store)
 {
     size_t k = 0;
     size_t from = 0;
-    bool inQuotes = false;
     std::string text;
-    for (size_t i = 0;; ++i) {
-        if (i < line.size()) {
-            if (line[i] == '"')
-                inQuotes = !inQuotes;
-            if (inQuotes || line[i] != delimiter)
-                continue;
-        }
-        const std::string_view field = TrimmedOfBlanks(line.substr(from, i - from));
+    const auto endField = [&](size_t to) {
+        const std::string_view field = TrimmedOfBlanks(line.substr(from, to - from));
         if (field.find('"') == std::string_view::npos) {
             store(k++, field);
         } else {
@@ -304,10 +304,29 @@ void SplitQuotedLine(std::string_view line, char delimiter, Store&& store)
             UndoubleQuotes(text);
             store(k++, std::string_view(text));
         }
-        if (i >= line.size())
-            return;
-        from = i + 1;
+        from = to + 1;
+    };
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    const size_t words = delimiter == '"' ? 0 : line.size() / 8 * 8;
+    uint32_t inside = 0;
+    size_t i = 0;
+    for (; i < words; i += 8) {
+        const uint64_t word = vl_UTextBytes::Load(bytes + i);
+        const uint32_t quoted = vl_UTextBytes::QuotedBytes(word, inside);
+        uint32_t ends = vl_UTextBytes::GatherMarks(vl_UTextBytes::ByteMarks(word, static_cast<unsigned char>(delimiter))) &
+                        ~quoted & 0xFF;
+        for (; ends != 0; ends &= ends - 1)
+            endField(i + static_cast<size_t>(std::countr_zero(ends)));
+        inside = (quoted & 0x80) != 0 ? 0xFF : 0;
     }
+    bool inQuotes = inside != 0;
+    for (; i < line.size(); ++i) {
+        if (line[i] == '"')
+            inQuotes = !inQuotes;
+        if (!inQuotes && line[i] == delimiter)
+            endField(i);
+    }
+    endField(line.size());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "qel_CSink.h"
 #include "qel_Exceptions.h"
 #include "qel_UTextEncoding.h"
+#include "vl_UTextBytes.h"
 
 #include <algorithm>
 #include <array>
@@ -150,23 +151,6 @@ uint32_t CountMarks(uint64_t marks)
     return static_cast<uint32_t>(((marks >> 7) * 0x0101010101010101ULL) >> 56);
 }
 
-constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-constexpr uint64_t kOnes = 0x0101010101010101ULL;
-
-// The top bit of every byte of the word that equals c.
-uint64_t ByteMarks(uint64_t w, unsigned char c)
-{
-    const uint64_t x = w ^ (kOnes * c);
-    return ~(((x & kLow7) + kLow7) | x | kLow7);
-}
-
-// The marks of a word's bytes gathered into one byte, the first byte's in bit 0: each term
-// of the product lands on a bit of its own, so no carry reaches the top byte.
-uint32_t GatherMarks(uint64_t marks)
-{
-    return static_cast<uint32_t>(((marks >> 7) * 0x0102040810204080ULL) >> 56);
-}
-
 // Counter 9 of a line: its commas outside quotes, every quote toggling. Eight bytes at a
 // time: each comma's state is the parity of the quotes up to it, a prefix sum of the
 // quote bits under exclusive or, carried from word to word.
@@ -179,19 +163,15 @@ uint32_t CountCommasOutsideQuotes(const unsigned char* line, size_t n)
                 bits[b] = static_cast<uint8_t>(bits[b] + ((b >> k) & 1U));
         return bits;
     }();
+    using namespace vl_UTextBytes;
     uint32_t commas = 0;
     uint32_t inside = 0;
     size_t i = 0;
     for (; i + 8 <= n; i += 8) {
-        uint64_t w = 0;
-        std::memcpy(&w, line + i, 8);
-        uint32_t parity = GatherMarks(ByteMarks(w, '"'));
-        parity ^= parity << 1;
-        parity ^= parity << 2;
-        parity ^= parity << 4;
-        const uint32_t quoted = (parity ^ inside) & 0xFF;
-        commas += kBits[GatherMarks(ByteMarks(w, ',')) & ~quoted & 0xFF];
-        inside = (quoted >> 7) != 0 ? 0xFF : 0;
+        const uint64_t word = Load(line + i);
+        const uint32_t quoted = QuotedBytes(word, inside);
+        commas += kBits[GatherMarks(ByteMarks(word, ',')) & ~quoted & 0xFF];
+        inside = (quoted & 0x80) != 0 ? 0xFF : 0;
     }
     bool inQuotes = inside != 0;
     for (; i < n; ++i) {
@@ -207,6 +187,7 @@ uint32_t CountCommasOutsideQuotes(const unsigned char* line, size_t n)
 // both lines share are counted.
 void CountUnder(const unsigned char* line, const unsigned char* above, size_t n, uint32_t& blanks, uint32_t& digits)
 {
+    using namespace vl_UTextBytes;
     constexpr uint64_t kHigh = 0x8080808080808080ULL;
     const auto blankMarks = [](uint64_t w) { return ByteMarks(w, ' '); };
     const auto digitMarks = [](uint64_t w) {

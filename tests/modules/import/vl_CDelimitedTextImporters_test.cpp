@@ -539,7 +539,7 @@ CTable CellsOf(vl_CTextImporter& importer, const std::string& text)
 // and records whose quoted fields hold line breaks.
 TEST_F(VlDelimitedTextImporters, SplitLinesGiveTheCellsOfFieldByFieldReading)
 {
-    const std::vector<std::string> texts = {
+    std::vector<std::string> texts = {
         "id,x,name,z\n1,2.5,\"name00001\",3\n2,3.5,\"name00002\",4\n",
         "a,b,c\n\"x,y\",\"say \"\"hi\"\"\",z\n  \"p\"  , q ,\" r \"\n",
         "a,b,c\n1,ab\"cd\"ef,3\n4,\"\",6\n7,,\n",
@@ -553,6 +553,21 @@ TEST_F(VlDelimitedTextImporters, SplitLinesGiveTheCellsOfFieldByFieldReading)
     LFieldByField<vl_CCSVTextImporter> csvByField;
     vl_CCommaDelimTextImporter comma;
     LFieldByField<vl_CCommaDelimTextImporter> commaByField;
+    // And random lines of quotes, commas, blanks and others, up to five eight-byte words
+    // long, so that quotes and commas fall at every place in a word and quotes stay open
+    // across words.
+    std::mt19937 random(8);
+    const std::string alphabet = "\"\",,, a1";
+    for (int k = 0; k < 300; ++k) {
+        std::string text = "a,b,c\n";
+        for (int line = 0; line < 6; ++line) {
+            const size_t length = random() % 41;
+            for (size_t i = 0; i < length; ++i)
+                text += alphabet[random() % alphabet.size()];
+            text += ",1\n";
+        }
+        texts.push_back(text);
+    }
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         const CTable split = CellsOf(csv, text);
