@@ -539,11 +539,14 @@ void vl_CLineBasedTextImporter::OnThreads(size_t count, const std::function<void
             work(k);
         return;
     }
+    // Each thread takes the next item left, so that a thread the machine holds back (or an
+    // item that takes longer) does not keep the others waiting at the end.
+    std::atomic<size_t> next{0};
     std::vector<std::thread> workers;
     workers.reserve(used);
     for (size_t t = 0; t < used; ++t)
-        workers.emplace_back([&work, t, used, count] {
-            for (size_t k = t; k < count; k += used)
+        workers.emplace_back([&work, &next, count] {
+            for (size_t k = next++; k < count; k = next++)
                 work(k);
         });
     for (std::thread& worker : workers)
