@@ -6,6 +6,7 @@
 #include "vl_CDataElement.h"
 #include "vl_CGenericCaseData.h"
 #include "vl_CHomoCaseArray.h"
+#include "vl_CLineBasedTextImporter.h"
 #include "vl_CNumericCaseData.h"
 #include "vl_CTextImporterImp.h"
 
@@ -13,7 +14,6 @@
 #include <cmath>
 #include <limits>
 #include <string>
-#include <thread>
 #include <utility>
 
 struct vl_CImportColumns::SColumn {
@@ -22,6 +22,10 @@ struct vl_CImportColumns::SColumn {
     std::vector<double> numbers;
     std::vector<qel_CString> strings;
     std::vector<vl_CDataElement> cells;
+    // In a store begun by BeginPlaced: whether the column's cells go into the whole
+    // store's column, and how many strings went there (one a row while it stays complete).
+    bool placed = false;
+    size_t written = 0;
     size_t Size() const
     {
         return kind == EKind::kNumbers ? numbers.size() : kind == EKind::kStrings ? strings.size() : cells.size();
@@ -37,6 +41,12 @@ struct vl_CImportColumns::SState {
     bool expecting = false;
     bool plainNumbers = false;
     bool plainWords = false;
+    bool decimals = false;
+    // A placed store: the whole store and where its rows start there. The whole store: the
+    // rows read before the placed ones.
+    SState* whole = nullptr;
+    size_t first = 0;
+    size_t placedFrom = 0;
 };
 
 namespace {
@@ -104,6 +114,7 @@ void vl_CImportColumns::Begin()
     mState = std::make_unique<SState>();
     mState->plainNumbers = vl_CTextImporterImp::PlainNumbersRead();
     mState->plainWords = vl_CTextImporterImp::PlainWordsRead();
+    mState->decimals = vl_CTextImporterImp::DecimalsRead();
 }
 
 void vl_CImportColumns::ExpectRows(size_t columns, size_t rows)
@@ -135,6 +146,7 @@ void vl_CImportColumns::BeginAs(const vl_CImportColumns& other)
     mState = std::make_unique<SState>();
     mState->plainNumbers = other.mState->plainNumbers;
     mState->plainWords = other.mState->plainWords;
+    mState->decimals = other.mState->decimals;
 }
 
 void vl_CImportColumns::Store(size_t column, std::string_view text)
@@ -154,8 +166,12 @@ bool vl_CImportColumns::StoreCell(size_t column, std::string_view text, bool con
         state.columns.resize(column + 1);
     SColumn& target = state.columns[column];
     const auto row = static_cast<size_t>(state.rows);
-    if (row == 0 && target.Size() == 0 && state.expecting && column < state.reservedColumns)
+    if (target.placed) {
+        if (StorePlaced(column, text))
+            return true;
+    } else if (row == 0 && target.Size() == 0 && state.expecting && column < state.reservedColumns) {
         target.numbers.reserve(state.expectedRows);
+    }
     // Cells a shorter row left out are missing, which a string column cannot hold.
     if (target.kind == SColumn::EKind::kStrings && target.strings.size() < row)
         MakeCellColumn(target);
@@ -184,10 +200,11 @@ bool vl_CImportColumns::StoreCell(size_t column, std::string_view text, bool con
         target.cells.emplace_back().SetString(word);
         return true;
     }
-    if (!convert)
-        return false;
     vl_CDataElement cell;
-    mImporter.ConvertCell(text, cell);
+    if (convert)
+        mImporter.ConvertCell(text, cell);
+    else if (!vl_CTextImporterImp::ConvertDecimalCell(text, cell, state.decimals))
+        return false;
     if (target.kind == SColumn::EKind::kNumbers && target.numbers.empty() && IsPlainString(cell)) {
         // Texts from the first case on: a column of strings, with the room the numbers had.
         target.strings.reserve(target.numbers.capacity());
@@ -228,90 +245,203 @@ void AppendValues(std::vector<T>& to, std::vector<T>& from)
     from = std::vector<T>();
 }
 
-} // namespace
+// A part of a column: its values and the rows it stands for.
+struct SPart {
+    SColumn* column;
+    size_t rows;
+};
 
-void vl_CImportColumns::Append(std::vector<std::unique_ptr<vl_CImportColumns>>& later, size_t threads,
-                               size_t expectedRows)
+// The parts of one column, in order, joined into the first: a cell reads alike in every
+// kind of column (a number is the number cell the importer's conversion makes; a word, the
+// string), so what differs is only the kind, and a read of all parts in one keeps numbers
+// or strings only where every part holds them. A part that stops short holds missing
+// values in the rows after it; the first part takes room for room rows.
+void JoinColumn(const std::vector<SPart>& parts, size_t room)
 {
-    // The parts after the first that hold rows, and where each part's rows start.
-    std::vector<SState*> parts{mState.get()};
-    for (const std::unique_ptr<vl_CImportColumns>& store : later)
-        if (store->mState->rows > 0)
-            parts.push_back(store->mState.get());
-    if (mState->rows == 0 && parts.size() > 1) {
-        // Nothing read before: the first part with rows is the read from its start.
-        mState->columns = std::move(parts[1]->columns);
-        mState->rows = parts[1]->rows;
-        parts.erase(parts.begin() + 1);
+    bool mixed = false;
+    for (const SPart& part : parts) {
+        CompleteColumn(*part.column, part.rows);
+        mixed = mixed || part.column->kind != parts.front().column->kind;
     }
-    size_t count = 0;
-    size_t rows = 0;
-    for (const SState* part : parts) {
-        count = std::max(count, part->columns.size());
-        rows += static_cast<size_t>(part->rows);
+    SColumn& to = *parts.front().column;
+    if (mixed)
+        for (const SPart& part : parts)
+            MakeCellColumn(*part.column);
+    switch (to.kind) {
+    case SColumn::EKind::kNumbers:
+        to.numbers.reserve(room);
+        break;
+    case SColumn::EKind::kStrings:
+        to.strings.reserve(room);
+        break;
+    case SColumn::EKind::kCells:
+        to.cells.reserve(room);
+        break;
     }
-    for (SState* part : parts)
-        part->columns.resize(count);
-    // A cell reads alike in every kind of column (a number is the number cell the
-    // importer's conversion makes; a word, the string); what differs is only the kind, and
-    // a read of all parts in one keeps numbers or strings only where every part holds them.
-    // A column a part never reaches holds missing values there. Each column is joined on
-    // its own, so the columns share the threads.
-    const auto join = [&](size_t k) {
-        bool mixed = false;
-        for (SState* part : parts) {
-            CompleteColumn(part->columns[k], static_cast<size_t>(part->rows));
-            mixed = mixed || part->columns[k].kind != parts.front()->columns[k].kind;
-        }
-        SColumn& to = parts.front()->columns[k];
-        if (mixed)
-            for (SState* part : parts)
-                MakeCellColumn(part->columns[k]);
-        const size_t room = std::max(rows, expectedRows);
+    for (size_t p = 1; p < parts.size(); ++p) {
+        SColumn& from = *parts[p].column;
         switch (to.kind) {
         case SColumn::EKind::kNumbers:
-            to.numbers.reserve(room);
+            AppendValues(to.numbers, from.numbers);
             break;
         case SColumn::EKind::kStrings:
-            to.strings.reserve(room);
+            AppendValues(to.strings, from.strings);
             break;
         case SColumn::EKind::kCells:
-            to.cells.reserve(room);
+            AppendValues(to.cells, from.cells);
             break;
         }
-        for (size_t p = 1; p < parts.size(); ++p) {
-            SColumn& from = parts[p]->columns[k];
-            switch (to.kind) {
-            case SColumn::EKind::kNumbers:
-                AppendValues(to.numbers, from.numbers);
-                break;
-            case SColumn::EKind::kStrings:
-                AppendValues(to.strings, from.strings);
-                break;
-            case SColumn::EKind::kCells:
-                AppendValues(to.cells, from.cells);
-                break;
-            }
-        }
-    };
-    const size_t used = std::clamp<size_t>(threads, 1, std::max<size_t>(count, 1));
-    if (used == 1) {
-        for (size_t k = 0; k < count; ++k)
-            join(k);
-    } else {
-        std::vector<std::thread> workers;
-        workers.reserve(used);
-        for (size_t t = 0; t < used; ++t)
-            workers.emplace_back([&, t] {
-                for (size_t k = t; k < count; k += used)
-                    join(k);
-            });
-        for (std::thread& worker : workers)
-            worker.join();
     }
-    mState->rows = static_cast<int32_t>(rows);
-    for (std::unique_ptr<vl_CImportColumns>& store : later)
-        store->BeginAs(*this);
+}
+
+// Rows [from, from + rows) of a placed column, taken out of it as a column of their own:
+// numbers copied, strings moved (the placed column is joined from its parts afterwards).
+SColumn TakePlacedRows(SColumn& placed, size_t from, size_t rows)
+{
+    SColumn part;
+    part.kind = placed.kind;
+    if (placed.kind == SColumn::EKind::kNumbers) {
+        const auto begin = placed.numbers.begin() + static_cast<std::ptrdiff_t>(from);
+        part.numbers.assign(begin, begin + static_cast<std::ptrdiff_t>(rows));
+    } else {
+        const auto begin = placed.strings.begin() + static_cast<std::ptrdiff_t>(from);
+        part.strings.assign(std::make_move_iterator(begin), std::make_move_iterator(begin + static_cast<std::ptrdiff_t>(rows)));
+    }
+    return part;
+}
+
+} // namespace
+
+void vl_CImportColumns::PlaceRows(size_t columns, size_t rows)
+{
+    SState& state = *mState;
+    const auto before = static_cast<size_t>(state.rows);
+    state.placedFrom = before;
+    if (state.columns.size() < columns)
+        state.columns.resize(columns);
+    // The columns' first touch of their memory, most of the cost here, on several threads.
+    vl_CLineBasedTextImporter::OnThreads(state.columns.size(), [&](size_t k) {
+        SColumn& column = state.columns[k];
+        // A column a row left out is missing there, which only numbers keep in place.
+        if (!column.placed && column.kind != SColumn::EKind::kNumbers &&
+            !(column.kind == SColumn::EKind::kStrings && column.strings.size() == before))
+            return;
+        if (column.kind == SColumn::EKind::kNumbers)
+            column.numbers.resize(before + rows, std::numeric_limits<double>::quiet_NaN());
+        else
+            column.strings.resize(before + rows);
+        column.placed = true;
+    });
+}
+
+void vl_CImportColumns::BeginPlaced(vl_CImportColumns& whole, size_t first)
+{
+    BeginAs(whole);
+    SState& state = *mState;
+    state.whole = whole.mState.get();
+    state.first = state.whole->placedFrom + first;
+    state.columns.resize(state.whole->columns.size());
+    for (size_t k = 0; k < state.columns.size(); ++k)
+        state.columns[k].placed = state.whole->columns[k].placed;
+}
+
+bool vl_CImportColumns::StorePlaced(size_t column, std::string_view text)
+{
+    SState& state = *mState;
+    SColumn& mine = state.columns[column];
+    SColumn& whole = state.whole->columns[column];
+    const auto row = static_cast<size_t>(state.rows);
+    const size_t at = state.first + row;
+    if (whole.kind == SColumn::EKind::kNumbers) {
+        if (vl_CTextImporterImp::ConvertNumberCell(text, whole.numbers[at], state.plainNumbers))
+            return true;
+    } else {
+        std::string_view word;
+        if (mine.written == row && vl_CTextImporterImp::ConvertWordCell(text, word, state.plainWords)) {
+            whole.strings[at].assign(word);
+            ++mine.written;
+            return true;
+        }
+    }
+    // A cell of another kind: the rows so far go on as a column of this store's own.
+    const size_t kept = whole.kind == SColumn::EKind::kNumbers ? row : mine.written;
+    mine = TakePlacedRows(whole, state.first, kept);
+    if (state.expecting) {
+        if (mine.kind == SColumn::EKind::kNumbers)
+            mine.numbers.reserve(state.expectedRows);
+        else
+            mine.strings.reserve(state.expectedRows);
+    }
+    return false;
+}
+
+void vl_CImportColumns::JoinPlaced(std::vector<std::unique_ptr<vl_CImportColumns>>& placed)
+{
+    SState& state = *mState;
+    const size_t before = state.placedFrom;
+    size_t count = state.columns.size();
+    size_t rows = before;
+    for (const std::unique_ptr<vl_CImportColumns>& store : placed) {
+        count = std::max(count, store->mState->columns.size());
+        rows += static_cast<size_t>(store->mState->rows);
+    }
+    state.columns.resize(count);
+    const auto join = [&](size_t k) {
+        SColumn& column = state.columns[k];
+        // Whether every store's cells went into place: numbers always do while the store
+        // keeps the column in place; strings only when there is one in every row.
+        bool inPlace = column.placed;
+        for (size_t s = 0; s < placed.size() && inPlace; ++s) {
+            const SState& part = *placed[s]->mState;
+            const SColumn& mine = part.columns[k];
+            inPlace = mine.placed &&
+                      (column.kind == SColumn::EKind::kNumbers || mine.written == static_cast<size_t>(part.rows));
+        }
+        if (inPlace) {
+            column.placed = false;
+            if (column.kind == SColumn::EKind::kNumbers)
+                column.numbers.resize(rows);
+            else
+                column.strings.resize(rows);
+            return;
+        }
+        // Otherwise the column is joined from its parts as one read of them would keep it.
+        std::vector<SColumn> taken;
+        taken.reserve(placed.size() + 1);
+        std::vector<SPart> parts;
+        parts.reserve(placed.size() + 1);
+        if (before > 0) {
+            taken.push_back(column.placed ? TakePlacedRows(column, 0, before) : std::move(column));
+            parts.push_back({&taken.back(), before});
+        }
+        for (const std::unique_ptr<vl_CImportColumns>& store : placed) {
+            SState& part = *store->mState;
+            if (part.rows == 0)
+                continue;
+            SColumn* mine = nullptr;
+            if (k < part.columns.size()) {
+                mine = &part.columns[k];
+                if (mine->placed) {
+                    const size_t kept = column.kind == SColumn::EKind::kNumbers ? static_cast<size_t>(part.rows)
+                                                                                : mine->written;
+                    taken.push_back(TakePlacedRows(column, part.first, kept));
+                    mine = &taken.back();
+                }
+            } else {
+                taken.emplace_back();
+                mine = &taken.back();
+            }
+            parts.push_back({mine, static_cast<size_t>(part.rows)});
+        }
+        column = SColumn();
+        if (parts.empty())
+            return;
+        JoinColumn(parts, rows);
+        column = std::move(*parts.front().column);
+    };
+    vl_CLineBasedTextImporter::OnThreads(count, join);
+    state.rows = static_cast<int32_t>(rows);
+    placed.clear();
 }
 
 std::unique_ptr<vl_CHomoCaseArray> vl_CImportColumns::MakeCaseArray(const std::vector<qel_CString>& names,

@@ -22,7 +22,9 @@ class vl_CTextImporterImp;
 // ConvertCell), with the plain numbers and words read directly. A column a row leaves out
 // is missing in that row.
 //
-// Owned by its importer for one read at a time; the importer outlives it. Main thread.
+// Owned by its importer for one read at a time; the importer outlives it. Main thread, but
+// for PlaceRows (any one thread while nothing else uses the store) and the stores begun by
+// BeginAs or BeginPlaced, each used on one thread of its own.
 class vl_CImportColumns {
 public:
     explicit vl_CImportColumns(const vl_CTextImporterImp& importer);
@@ -42,14 +44,30 @@ public:
     // The cell of the column in the current row; each column at most once per row.
     void Store(size_t column, std::string_view text);
     // Store without the importer's own conversion, for any thread (one store per thread):
+    // numbers in every plain form and empty cells are read as the conversion the importers
+    // share reads them (an importer with a conversion of its own does not read this way);
     // false for a cell only that conversion reads (a date, a number with a unit, a true or
-    // false word), after which the store is of no further use for this read.
+    // false word, a text that is no plain word), after which the store is of no further use
+    // for this read.
     bool TryStore(size_t column, std::string_view text);
-    // The rows of each store of later, in order, follow these, each column of the kind one
-    // read of all the rows would have given it (numbers, strings or value cells); the
-    // columns are joined on up to threads threads, each with room for expectedRows rows
-    // (more joins to come need not move them). The stores of later are empty afterwards.
-    void Append(std::vector<std::unique_ptr<vl_CImportColumns>>& later, size_t threads, size_t expectedRows = 0);
+    // Room for rows more rows after those read so far, in their final place: every column
+    // of the first `columns` (made when absent) that holds numbers, and every one that holds
+    // a string in each row so far, takes that length, so that the stores begun by
+    // BeginPlaced write their cells of that kind straight into it. Before those stores
+    // begin; again with more rows to make more room. Rows that no store reads are dropped
+    // by JoinPlaced.
+    void PlaceRows(size_t columns, size_t rows);
+    // Empty again, reading as BeginAs, for the rows from row first of those whole placed
+    // (PlaceRows) on: a cell of the kind whole's placed column holds goes into its place
+    // there; any other cell, and every cell of the column after it, stays here as Store and
+    // TryStore keep it. One such store a thread, their rows apart; whole is not read or
+    // changed meanwhile but through them. A store begun again reads its rows from the start.
+    void BeginPlaced(vl_CImportColumns& whole, size_t first);
+    // The rows of the placed stores, in order, follow those read before PlaceRows, each
+    // column of the kind one read of all the rows would have given it (numbers, strings or
+    // value cells): a column every store kept in place is complete as it stands, any other
+    // is joined from the parts, the columns on several threads. The stores are let go.
+    void JoinPlaced(std::vector<std::unique_ptr<vl_CImportColumns>>& placed);
     // The current row is complete: the next Store goes into a new one.
     void EndRow();
     int32_t GetRowCount() const;
@@ -65,6 +83,10 @@ public:
 private:
     struct SState;
     bool StoreCell(size_t column, std::string_view text, bool convert);
+    // The cell of a placed column into its place in the whole store when it is of the
+    // column's kind; otherwise false, with the column's rows so far taken out of their place
+    // into this store, as a store of its own would hold them.
+    bool StorePlaced(size_t column, std::string_view text);
     const vl_CTextImporterImp& mImporter;
     std::unique_ptr<SState> mState;
 };

@@ -6,9 +6,11 @@
 #include "vl_CImportColumns.h"
 #include "vl_CImportResults.h"
 #include "vl_CImportTokenizer.h"
+#include "vl_UTextBytes.h"
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <thread>
 
@@ -258,6 +260,9 @@ void UndoubleQuotes(std::string& text)
 
 std::string_view TrimmedOfBlanks(std::string_view field)
 {
+    // Most fields have no blank at either end: they go without a search.
+    if (field.empty() || (field.front() != ' ' && field.back() != ' '))
+        return field;
     const size_t first = field.find_first_not_of(' ');
     if (first == std::string_view::npos)
         return {};
@@ -281,22 +286,17 @@ void SplitPlainLine(std::string_view line, char delimiter, Store&& store)
 }
 
 // A one-line record (no line break or carriage return in it) where every quote toggles,
-// split at the delimiters outside quotes, each field as ReadField gives it.
+// split at the delimiters outside quotes, each field as ReadField gives it. The
+// delimiters are found eight bytes at a time: a byte's quote state is the parity of the
+// quotes up to it, carried from word to word.
 template <class Store>
 void SplitQuotedLine(std::string_view line, char delimiter, Store&& store)
 {
     size_t k = 0;
     size_t from = 0;
-    bool inQuotes = false;
     std::string text;
-    for (size_t i = 0;; ++i) {
-        if (i < line.size()) {
-            if (line[i] == '"')
-                inQuotes = !inQuotes;
-            if (inQuotes || line[i] != delimiter)
-                continue;
-        }
-        const std::string_view field = TrimmedOfBlanks(line.substr(from, i - from));
+    const auto endField = [&](size_t to) {
+        const std::string_view field = TrimmedOfBlanks(line.substr(from, to - from));
         if (field.find('"') == std::string_view::npos) {
             store(k++, field);
         } else {
@@ -304,10 +304,29 @@ void SplitQuotedLine(std::string_view line, char delimiter, Store&& store)
             UndoubleQuotes(text);
             store(k++, std::string_view(text));
         }
-        if (i >= line.size())
-            return;
-        from = i + 1;
+        from = to + 1;
+    };
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    const size_t words = delimiter == '"' ? 0 : line.size() / 8 * 8;
+    uint32_t inside = 0;
+    size_t i = 0;
+    for (; i < words; i += 8) {
+        const uint64_t word = vl_UTextBytes::Load(bytes + i);
+        const uint32_t quoted = vl_UTextBytes::QuotedBytes(word, inside);
+        uint32_t ends = vl_UTextBytes::GatherMarks(vl_UTextBytes::ByteMarks(word, static_cast<unsigned char>(delimiter))) &
+                        ~quoted & 0xFF;
+        for (; ends != 0; ends &= ends - 1)
+            endField(i + static_cast<size_t>(std::countr_zero(ends)));
+        inside = (quoted & 0x80) != 0 ? 0xFF : 0;
     }
+    bool inQuotes = inside != 0;
+    for (; i < line.size(); ++i) {
+        if (line[i] == '"')
+            inQuotes = !inQuotes;
+        if (!inQuotes && line[i] == delimiter)
+            endField(i);
+    }
+    endField(line.size());
 }
 
 } // namespace
@@ -348,17 +367,14 @@ bool vl_CLineBasedTextImporter::ReadQuotedCaseLine(char delimiter)
 namespace {
 
 std::atomic<size_t> sCaseLinesPerChunk{0};
-// Enough lines for a thread's start to pay, few enough that a wave of chunks holds a
-// small part of a large text.
+std::atomic<size_t> sChunkedReadBytes{1 << 20};
+// Enough lines for a chunk's start to pay, few enough that the threads share a large
+// text's chunks evenly and a chunk that changes a column's kind holds a small part of it.
 constexpr size_t kCaseLinesPerChunk = 16384;
 
-// A case line of the chunked read: where its text lies in the tokenizer's text, or, for a
-// line the splitters do not cover, the first of its fields (split on the main thread).
-struct SCaseLine {
-    uint32_t start;
-    uint32_t length;
-    static constexpr uint32_t kSplit = UINT32_MAX;
-};
+// The start of a case line of the chunked read that the splitters do not cover: its fields
+// are split on the main thread.
+constexpr uint32_t kSplitLine = UINT32_MAX;
 
 } // namespace
 
@@ -498,6 +514,11 @@ void vl_CLineBasedTextImporter::SetCaseLinesPerChunk(size_t lines)
     sCaseLinesPerChunk = lines;
 }
 
+void vl_CLineBasedTextImporter::SetChunkedReadBytes(size_t bytes)
+{
+    sChunkedReadBytes = bytes;
+}
+
 std::vector<int32_t> vl_CLineBasedTextImporter::LineStretches(int32_t lines)
 {
     const auto n = static_cast<size_t>(std::max(lines, 0));
@@ -518,11 +539,14 @@ void vl_CLineBasedTextImporter::OnThreads(size_t count, const std::function<void
             work(k);
         return;
     }
+    // Each thread takes the next item left, so that a thread the machine holds back (or an
+    // item that takes longer) does not keep the others waiting at the end.
+    std::atomic<size_t> next{0};
     std::vector<std::thread> workers;
     workers.reserve(used);
     for (size_t t = 0; t < used; ++t)
-        workers.emplace_back([&work, t, used, count] {
-            for (size_t k = t; k < count; k += used)
+        workers.emplace_back([&work, &next, count] {
+            for (size_t k = next++; k < count; k = next++)
                 work(k);
         });
     for (std::thread& worker : workers)
@@ -538,36 +562,45 @@ bool vl_CLineBasedTextImporter::ReadsRestInChunks(bool stripTags) const
         return true;
     vl_STextRange left;
     mTokenizer->GetRemaining(left);
-    return left.endCut >= (1 << 20) && std::thread::hardware_concurrency() > 1;
+    return static_cast<size_t>(std::max(left.endCut, 0)) >= sChunkedReadBytes && std::thread::hardware_concurrency() > 1;
 }
 
 void vl_CLineBasedTextImporter::ReadRestInChunks()
 {
     // The lines are found and tested here, in order, as the serial read finds them (its
     // line joins and content tests read the tokenizer's counters); the splitting and the
-    // conversion of the cells, most of the work, go to the threads, each into a store of
-    // its own that joins the others in order at the end. A chunk with a cell only the
+    // conversion of the cells, most of the work, go to the threads, a chunk of lines each.
+    // The columns take their length (a case line at most for every line left) on other
+    // threads while the lines are found, and a chunk writes the cells that keep their
+    // column's kind straight into their place there; only a column whose kind a chunk
+    // changes is joined from the chunks' parts at the end. A chunk with a cell only the
     // importer's own conversion reads (which may look at the user's settings) is read
     // again here, after the threads, with that conversion.
     const char delimiter = GetPlainDelimiter();
     const std::string_view text = mTokenizer->GetText();
-    std::vector<SCaseLine> lines;
+    size_t placed = static_cast<size_t>(std::max(LineCount() - mPhysicalLine, 0));
+    std::jthread placing([this, placed] { mColumns->PlaceRows(mReferences.size(), placed); });
+    // The case lines, in order, a list per stretch of the text: where each lies in the
+    // text, or, for a line whose fields are split here, kSplit and the index of its fields.
+    std::vector<std::vector<SFoundLine>> found;
     std::vector<std::string> splitFields;
     std::vector<uint32_t> splitEnds;
     // The line read into the line buffer, when a content line: where it lies in the text, or
-    // its fields split here.
-    const auto takeLine = [&](int32_t start) {
+    // its fields split here; false for a line without content.
+    const auto takeLine = [&](int32_t start, SFoundLine& taken) {
         if (!IsContentLine(mLineIndex))
-            return;
+            return false;
         // A line of one physical line (its line break, folded or not, after its text) lies
         // in the text as it stands; joined lines hold carriage returns.
         const bool inText = mLine.find('\r') == std::string::npos;
         const bool splits = mQuotes == EQuotes::kNone || mQuotes == EQuotes::kAll || mLine.find('"') == std::string::npos;
         if (inText && splits) {
-            lines.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(mLine.size() - 1)});
-            return;
+            taken.start = static_cast<uint32_t>(start);
+            taken.end = static_cast<uint32_t>(start) + static_cast<uint32_t>(mLine.size() - 1);
+            return true;
         }
-        lines.push_back({SCaseLine::kSplit, static_cast<uint32_t>(splitEnds.size())});
+        taken.start = kSplitLine;
+        taken.end = static_cast<uint32_t>(splitEnds.size());
         char ended = 0;
         std::string field;
         while (!IsLineEnd(ended) && mRead < static_cast<int32_t>(mLine.size())) {
@@ -576,11 +609,12 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
             splitFields.push_back(field);
         }
         splitEnds.push_back(static_cast<uint32_t>(splitFields.size()));
+        return true;
     };
-    std::vector<std::vector<SFoundLine>> found;
     if (FindRestLines(found)) {
         // The lines of one physical line are tested on the threads where the test allows,
-        // and those that hold no content dropped there.
+        // and those that hold no content dropped there; the others, and the lines joined
+        // over line breaks inside quotes, are tested here, in order.
         const bool tested = TestsContentTextOnThreads();
         if (tested) {
             mTokenizer->RecallCounters();
@@ -595,23 +629,15 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
                             chunk.end());
             });
         }
-        size_t total = 0;
-        for (const std::vector<SFoundLine>& chunk : found)
-            total += chunk.size();
-        lines.reserve(total);
-        // Each stretch's lines go once taken, so that the found lines and the case lines
-        // are not both held whole.
         for (std::vector<SFoundLine>& chunk : found) {
-            const std::vector<SFoundLine> taken = std::move(chunk);
-            for (const SFoundLine& line : taken) {
+            if (tested && std::none_of(chunk.begin(), chunk.end(), [](const SFoundLine& line) { return line.breaks > 0; }))
+                continue;
+            const auto keep = [&](SFoundLine& line) {
                 const std::string_view body = text.substr(line.start, line.end - line.start);
                 SetLineIndex(line.line);
                 mPhysicalLine = line.line + static_cast<int32_t>(line.breaks) + 1;
-                if (line.breaks == 0) {
-                    if (tested || IsContentText(line.line, body))
-                        lines.push_back({line.start, line.end - line.start});
-                    continue;
-                }
+                if (line.breaks == 0)
+                    return tested || IsContentText(line.line, body);
                 // A line joined over line breaks inside quotes, as ReadNextLine joins it.
                 mLine.clear();
                 for (size_t i = 0; i < body.size(); ++i) {
@@ -627,42 +653,51 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
                 mLine.push_back('\n');
                 mRead = 0;
                 mInQuotes = false;
-                takeLine(static_cast<int32_t>(line.start));
-            }
+                return takeLine(static_cast<int32_t>(line.start), line);
+            };
+            size_t kept = 0;
+            for (SFoundLine& line : chunk)
+                if (keep(line))
+                    chunk[kept++] = line;
+            chunk.resize(kept);
         }
-        found.clear();
     } else {
+        found.assign(1, {});
         while (!mTokenizer->AtEndOfInput()) {
             vl_STextRange at;
             mTokenizer->GetPosition(at);
             ReadNextLine();
-            takeLine(at.start);
+            SFoundLine line{0, 0, mLineIndex, 0};
+            if (takeLine(at.start, line))
+                found[0].push_back(line);
         }
     }
-    if (lines.empty())
-        return;
-    // The chunks go in waves of one a thread, each wave's stores joining the columns
-    // before the next wave is read, so that beside the columns only a wave's stores are
-    // held, not the whole text's a second time.
-    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    // Where each stretch's case lines start among all of them.
+    std::vector<size_t> firstLines(found.size() + 1, 0);
+    for (size_t k = 0; k < found.size(); ++k)
+        firstLines[k + 1] = firstLines[k] + found[k].size();
+    const size_t lineCount = firstLines.back();
+    placing.join();
+    if (lineCount > placed)
+        mColumns->PlaceRows(mReferences.size(), lineCount);
     const size_t perChunk = sCaseLinesPerChunk > 0 ? sCaseLinesPerChunk.load() : kCaseLinesPerChunk;
-    const size_t chunkCount = (lines.size() + perChunk - 1) / perChunk;
-    const size_t rows = static_cast<size_t>(mColumns->GetRowCount()) + lines.size();
+    const size_t chunkCount = (lineCount + perChunk - 1) / perChunk;
     struct SChunk {
         std::unique_ptr<vl_CImportColumns> columns;
         size_t fields = 0;
         int64_t cells = 0;
         bool converted = true;
     };
-    std::vector<SChunk> wave(std::min(threads, chunkCount));
+    std::vector<SChunk> chunks(chunkCount);
     // The words the plain conversion compares with are looked up once before the threads.
     (void)vl_CDataElement::IsTrueWord("");
     (void)vl_CDataElement::IsFalseWord("");
     const auto readChunk = [&](SChunk& chunk, size_t c, bool convert) {
-        chunk.columns = std::make_unique<vl_CImportColumns>(*this);
-        chunk.columns->BeginAs(*mColumns);
         const size_t first = c * perChunk;
-        const size_t end = std::min(lines.size(), first + perChunk);
+        const size_t end = std::min(lineCount, first + perChunk);
+        if (!chunk.columns)
+            chunk.columns = std::make_unique<vl_CImportColumns>(*this);
+        chunk.columns->BeginPlaced(*mColumns, first);
         chunk.columns->ExpectRows(mReferences.size(), end - first);
         chunk.fields = 0;
         chunk.cells = 0;
@@ -676,14 +711,21 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
             else if (chunk.converted)
                 chunk.converted = columns.TryStore(k, cell);
         };
-        for (size_t i = first; i < end && chunk.converted; ++i) {
-            const SCaseLine& line = lines[i];
-            if (line.start == SCaseLine::kSplit) {
-                const uint32_t from = line.length == 0 ? 0 : splitEnds[line.length - 1];
-                for (uint32_t f = from; f < splitEnds[line.length]; ++f)
+        size_t stretch = static_cast<size_t>(std::upper_bound(firstLines.begin(), firstLines.end(), first) -
+                                             firstLines.begin()) - 1;
+        size_t at = first - firstLines[stretch];
+        for (size_t i = first; i < end && chunk.converted; ++i, ++at) {
+            while (at >= found[stretch].size()) {
+                ++stretch;
+                at = 0;
+            }
+            const SFoundLine& line = found[stretch][at];
+            if (line.start == kSplitLine) {
+                const uint32_t from = line.end == 0 ? 0 : splitEnds[line.end - 1];
+                for (uint32_t f = from; f < splitEnds[line.end]; ++f)
                     store(f - from, splitFields[f]);
             } else {
-                const std::string_view body = text.substr(line.start, line.length);
+                const std::string_view body = text.substr(line.start, line.end - line.start);
                 if (mQuotes == EQuotes::kNone || body.find('"') == std::string_view::npos)
                     SplitPlainLine(body, delimiter, store);
                 else
@@ -692,28 +734,20 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
             columns.EndRow();
         }
     };
+    OnThreads(chunkCount, [&](size_t c) { readChunk(chunks[c], c, false); });
+    // A chunk with a cell only the importer's own conversion reads goes again, here.
     size_t fields = 0;
     std::vector<std::unique_ptr<vl_CImportColumns>> stores;
-    for (size_t next = 0; next < chunkCount; next += wave.size()) {
-        const size_t count = std::min(wave.size(), chunkCount - next);
-        {
-            std::vector<std::thread> workers;
-            workers.reserve(count);
-            for (size_t t = 0; t < count; ++t)
-                workers.emplace_back([&, t] { readChunk(wave[t], next + t, false); });
-            for (std::thread& worker : workers)
-                worker.join();
-        }
-        stores.clear();
-        for (size_t t = 0; t < count; ++t) {
-            if (!wave[t].converted)
-                readChunk(wave[t], next + t, true);
-            fields = std::max(fields, wave[t].fields);
-            mCellCount += wave[t].cells;
-            stores.push_back(std::move(wave[t].columns));
-        }
-        mColumns->Append(stores, threads, rows);
+    stores.reserve(chunkCount);
+    for (size_t c = 0; c < chunkCount; ++c) {
+        if (!chunks[c].converted)
+            readChunk(chunks[c], c, true);
+        fields = std::max(fields, chunks[c].fields);
+        mCellCount += chunks[c].cells;
+        stores.push_back(std::move(chunks[c].columns));
     }
+    chunks.clear();
+    mColumns->JoinPlaced(stores);
     // The attributes a longer line adds, as the serial read adds them, in order.
     if (fields > mReferences.size())
         AddAttributes(static_cast<int32_t>(fields - mReferences.size()));

@@ -35,8 +35,8 @@ class vl_CTextToken;
 // (ReadsCaseLinesAlike) finds the rest of its lines in stretches of the text on several
 // threads (FindRestLines; in order on this thread where the quotes do not allow it),
 // tests them, then splits them and converts their cells on several threads, a chunk of
-// lines each, into stores that join in order: the cases are those the read line by line
-// gives.
+// lines each, into the columns' places (a column whose kind a chunk changes is joined from
+// the chunks' parts): the cases are those the read line by line gives.
 //
 // One instance serves one parse at a time; main thread (the threads of the chunked read
 // are its own, and end before Parse returns).
@@ -99,10 +99,15 @@ public:
     // any setting puts a stretch border after every line feed where the lines are found
     // in stretches.
     static void SetCaseLinesPerChunk(size_t lines);
+    // The text left after the first case line from which, with the default chunks, the rest
+    // is read in chunks: a megabyte unless set; a setting for tests (SIZE_MAX reads every
+    // text line by line).
+    static void SetChunkedReadBytes(size_t bytes);
     // Borders of the stretches of lines [0, lines) that a score reads on several threads,
     // first 0 and last lines: one stretch below 2^16 lines, else one a thread.
     static std::vector<int32_t> LineStretches(int32_t lines);
-    // work(k) for every k in [0, count), on up to eight threads (all ended on return).
+    // work(k) for every k in [0, count), once each, on up to eight threads that take the
+    // items in turn as they come free (all ended on return).
     static void OnThreads(size_t count, const std::function<void(size_t)>& work);
 
     // Items of text between runs of the separator, and how many are valid names as they
@@ -152,7 +157,9 @@ private:
     bool ReadsRestInChunks(bool stripTags) const;
     void ReadRestInChunks();
     // A line of the text after the first case line: where its text starts and ends (its
-    // last line break left out), its line number and the line breaks inside it.
+    // last line break left out), its line number and the line breaks inside it. As a case
+    // line of the chunked read whose fields are split apart from the text, its start is the
+    // largest value and its end the index of its fields.
     struct SFoundLine {
         uint32_t start;
         uint32_t end;

@@ -5,6 +5,7 @@
 #include "qel_UNumberPunctuation.h"
 #include "vl_UAttributeNames.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cmath>
 #include <limits>
@@ -63,6 +64,15 @@ bool ReadPlainNumber(std::string_view text, double& x)
     const double magnitude = static_cast<double>(digits) / kPowers[decimals];
     x = negative ? -magnitude : magnitude;
     return true;
+}
+
+// A number as the full parse stores it: an integer when it is one.
+void MakeNumberValue(double x, vl_CDataElement& value)
+{
+    if (x >= std::numeric_limits<int32_t>::min() && x <= std::numeric_limits<int32_t>::max() && x == std::trunc(x))
+        value.SetInteger(static_cast<int32_t>(x));
+    else
+        value.SetReal(x);
 }
 
 bool IsAsciiLetter(char c)
@@ -129,6 +139,57 @@ bool vl_CTextImporterImp::ConvertNumberCell(std::string_view text, double& x, bo
     return plainNumbers && ReadPlainNumber(cell, x);
 }
 
+bool vl_CTextImporterImp::ConvertDecimalCell(std::string_view text, vl_CDataElement& value, bool decimals)
+{
+    if (!decimals)
+        return false;
+    const std::string_view cell = Unquoted(text);
+    value = vl_CDataElement();
+    if (cell.empty())
+        return true;
+    // The form the full parse's reader takes whole: it hands the same characters (less a
+    // leading plus) to std::from_chars, so the double is the one it reads.
+    const size_t n = cell.size();
+    size_t i = cell[0] == '+' || cell[0] == '-' ? 1 : 0;
+    const auto digits = [&] {
+        const size_t from = i;
+        while (i < n && cell[i] >= '0' && cell[i] <= '9')
+            ++i;
+        return i - from;
+    };
+    size_t mantissa = digits();
+    if (i < n && cell[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < n && (cell[i] == 'e' || cell[i] == 'E')) {
+        ++i;
+        if (i < n && (cell[i] == '+' || cell[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    if (i != n)
+        return false;
+    const char* first = cell.data() + (cell[0] == '+' ? 1 : 0);
+    const char* last = cell.data() + n;
+    double x = 0;
+    const std::from_chars_result read = std::from_chars(first, last, x);
+    if (read.ec != std::errc() || read.ptr != last)
+        return false;
+    MakeNumberValue(x, value);
+    return true;
+}
+
+bool vl_CTextImporterImp::DecimalsRead()
+{
+    const qel_SNumberPunctuation& user = qel_UNumberPunctuation::GetSystemGroupingPunctuation();
+    return PlainNumbersRead() && user.decimalPoint == '.' &&
+           std::string_view("0123456789+-.eE").find(user.thousandsSeparator) == std::string_view::npos;
+}
+
 bool vl_CTextImporterImp::PlainNumbersRead()
 {
     return qel_UNumberPunctuation::GetSystemDecimalPoint() == '.';
@@ -142,12 +203,7 @@ void vl_CTextImporterImp::ConvertCell(std::string_view text, vl_CDataElement& va
         return;
     double x = 0;
     if (qel_UNumberPunctuation::GetSystemDecimalPoint() == '.' && ReadPlainNumber(cell, x)) {
-        // Stored as the full parse stores a number: an integer when it is one.
-        if (x >= std::numeric_limits<int32_t>::min() && x <= std::numeric_limits<int32_t>::max() &&
-            x == std::trunc(x))
-            value.SetInteger(static_cast<int32_t>(x));
-        else
-            value.SetReal(x);
+        MakeNumberValue(x, value);
         return;
     }
     value.ParseText(cell);

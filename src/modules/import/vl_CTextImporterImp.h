@@ -32,6 +32,18 @@ public:
     // Whether neither the user's decimal point nor its thousands separator is a letter,
     // under which a word cannot begin a number.
     static bool PlainWordsRead();
+    // The cheap part of ConvertCell for the other numbers it reads alike on any thread: true,
+    // with the value ConvertCell would store, when the cell (trimmed and unquoted) is empty
+    // or a number the full parse reads whole and without unit: an optional sign, digits
+    // with at most one point among them, an optional exponent (e or E, a sign, digits).
+    // false for every other cell, and for a number too large or too small for a double,
+    // which the full parse reads on its own road. decimals comes from DecimalsRead, once for
+    // a read.
+    static bool ConvertDecimalCell(std::string_view text, vl_CDataElement& value, bool decimals);
+    // Whether the user's decimal point is '.' and its thousands separator none of the
+    // characters of such a number, under which those texts read as ConvertDecimalCell reads
+    // them.
+    static bool DecimalsRead();
 
     // The attribute-name rules of the importers (those of attribute names everywhere).
     static bool IsValidAttributeName(const std::string& name);

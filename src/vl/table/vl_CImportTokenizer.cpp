@@ -3,6 +3,7 @@
 #include "qel_CSink.h"
 #include "qel_Exceptions.h"
 #include "qel_UTextEncoding.h"
+#include "vl_UTextBytes.h"
 
 #include <algorithm>
 #include <array>
@@ -150,19 +151,45 @@ uint32_t CountMarks(uint64_t marks)
     return static_cast<uint32_t>(((marks >> 7) * 0x0101010101010101ULL) >> 56);
 }
 
+// Counter 9 of a line: its commas outside quotes, every quote toggling. Eight bytes at a
+// time: each comma's state is the parity of the quotes up to it, a prefix sum of the
+// quote bits under exclusive or, carried from word to word.
+uint32_t CountCommasOutsideQuotes(const unsigned char* line, size_t n)
+{
+    static constexpr auto kBits = [] {
+        std::array<uint8_t, 256> bits{};
+        for (size_t b = 0; b < 256; ++b)
+            for (size_t k = 0; k < 8; ++k)
+                bits[b] = static_cast<uint8_t>(bits[b] + ((b >> k) & 1U));
+        return bits;
+    }();
+    using namespace vl_UTextBytes;
+    uint32_t commas = 0;
+    uint32_t inside = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const uint64_t word = Load(line + i);
+        const uint32_t quoted = QuotedBytes(word, inside);
+        commas += kBits[GatherMarks(ByteMarks(word, ',')) & ~quoted & 0xFF];
+        inside = (quoted & 0x80) != 0 ? 0xFF : 0;
+    }
+    bool inQuotes = inside != 0;
+    for (; i < n; ++i) {
+        inQuotes ^= line[i] == '"';
+        commas += line[i] == ',' && !inQuotes;
+    }
+    return commas;
+}
+
 // Counters 10 and 11 of a line: its blanks under blanks and its digits under digits of the
 // line above, over the columns both have. Eight columns at a time: a byte's top bit marks
 // a blank (the byte exactly ' ') or a digit ('0' to '9') in each word, and the marks that
 // both lines share are counted.
 void CountUnder(const unsigned char* line, const unsigned char* above, size_t n, uint32_t& blanks, uint32_t& digits)
 {
-    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    using namespace vl_UTextBytes;
     constexpr uint64_t kHigh = 0x8080808080808080ULL;
-    constexpr uint64_t kOnes = 0x0101010101010101ULL;
-    const auto blankMarks = [](uint64_t w) {
-        const uint64_t x = w ^ (kOnes * ' ');
-        return ~(((x & kLow7) + kLow7) | x | kLow7);
-    };
+    const auto blankMarks = [](uint64_t w) { return ByteMarks(w, ' '); };
     const auto digitMarks = [](uint64_t w) {
         const uint64_t low = w & kLow7;
         const uint64_t atLeast0 = low + kOnes * (0x80 - '0');
@@ -561,7 +588,7 @@ uint32_t vl_CImportTokenizer::GetKeywordCount(std::string_view text) const
     return it == mKeywords.end() ? 0 : it->second;
 }
 
-void vl_CImportTokenizer::CountKeywords(int32_t from, int32_t to)
+void vl_CImportTokenizer::CountKeywords(int32_t from, int32_t to, int32_t end, std::vector<uint32_t>& counts) const
 {
     if (mKeywords.empty() || from >= to)
         return;
@@ -570,9 +597,12 @@ void vl_CImportTokenizer::CountKeywords(int32_t from, int32_t to)
     // that a text is looked at once, a byte at a time, however many keywords there are.
     std::array<std::vector<std::pair<std::string_view, uint32_t*>>, 256> byFirst;
     std::array<bool, 256> starts{};
-    for (auto& [keyword, count] : mKeywords) {
+    counts.resize(mKeywords.size(), 0);
+    size_t index = 0;
+    for (const auto& entry : mKeywords) {
+        const std::string& keyword = entry.first;
         const auto c = static_cast<unsigned char>(keyword[0]);
-        byFirst[c].emplace_back(keyword, &count);
+        byFirst[c].emplace_back(keyword, &counts[index++]);
         starts[c] = true;
         if (c >= 'a' && c <= 'z')
             starts[static_cast<unsigned char>(c - ('a' - 'A'))] = true;
@@ -583,7 +613,7 @@ void vl_CImportTokenizer::CountKeywords(int32_t from, int32_t to)
         if (!starts[c])
             continue;
         for (const auto& [keyword, count] : byFirst[Lower(c)]) {
-            if (static_cast<int64_t>(keyword.size()) > to - i)
+            if (static_cast<int64_t>(keyword.size()) > end - i)
                 continue;
             size_t k = 1;
             while (k < keyword.size() && Lower(text[i + static_cast<int32_t>(k)]) == static_cast<unsigned char>(keyword[k]))
@@ -630,15 +660,18 @@ void vl_CImportTokenizer::Prescan()
     }
     borders.push_back(end);
     std::vector<SScanned> stretches(borders.size() - 1);
+    // The keywords that start in each stretch, counted by its thread (an occurrence may run
+    // on into the next stretch).
+    std::vector<std::vector<uint32_t>> keywordCounts(stretches.size());
     if (stretches.size() == 1) {
-        CountKeywords(mPos, end);
+        CountKeywords(mPos, end, end, keywordCounts[0]);
         ScanLines(mPos, end, mPos, 0, stretches[0]);
     } else {
         std::vector<std::thread> workers;
-        workers.reserve(stretches.size() + 1);
-        workers.emplace_back([this, end] { CountKeywords(mPos, end); });
+        workers.reserve(stretches.size());
         for (size_t k = 0; k < stretches.size(); ++k)
-            workers.emplace_back([this, k, &borders, &stretches] {
+            workers.emplace_back([this, k, end, &borders, &stretches, &keywordCounts] {
+                CountKeywords(borders[k], borders[k + 1], end, keywordCounts[k]);
                 int32_t previousStart = borders[k];
                 int32_t previousLength = 0;
                 if (k > 0)
@@ -648,32 +681,66 @@ void vl_CImportTokenizer::Prescan()
         for (std::thread& worker : workers)
             worker.join();
     }
-    // The stretches' lines in order, the counters in chunks of kChunkLines lines.
-    size_t lines = 0;
-    for (const SScanned& stretch : stretches)
-        lines += stretch.lines.size();
+    // Each count stops at the largest a count holds, as one count of the whole text would.
+    size_t index = 0;
+    for (auto& entry : mKeywords) {
+        uint64_t total = entry.second;
+        for (const std::vector<uint32_t>& counts : keywordCounts)
+            total += counts.empty() ? 0 : counts[index];
+        entry.second = static_cast<uint32_t>(std::min<uint64_t>(total, UINT32_MAX));
+        ++index;
+    }
+    // The stretches' lines in order, the counters in chunks of kChunkLines lines. The chunks
+    // are filled on threads, each from the stretches that hold its lines, with the lines'
+    // starts: copied on one thread, a large text's counters took a quarter of the pre-scan.
+    std::vector<size_t> firstLines(stretches.size() + 1, 0);
+    for (size_t k = 0; k < stretches.size(); ++k)
+        firstLines[k + 1] = firstLines[k] + stretches[k].lines.size();
+    const size_t lines = firstLines.back();
     mLineStarts.reserve(lines + 2);
+    mLineStarts.resize(lines);
     mChunks.reserve((lines + 1) / kChunkLines + 1);
-    for (SScanned& stretch : stretches) {
-        for (auto& [line, counts] : stretch.longLines)
-            mLongLines.emplace_back(line + static_cast<int32_t>(mLineCount), counts);
-        size_t taken = 0;
-        while (taken < stretch.lines.size()) {
-            if (mLineCount % kChunkLines == 0) {
-                mChunks.emplace_back();
-                mChunks.back().reserve(kChunkLines);
-            }
-            const size_t n = std::min(stretch.lines.size() - taken, kChunkLines - mLineCount % kChunkLines);
-            mChunks.back().insert(mChunks.back().end(), stretch.lines.begin() + static_cast<ptrdiff_t>(taken),
-                                  stretch.lines.begin() + static_cast<ptrdiff_t>(taken + n));
-            taken += n;
-            mLineCount += n;
+    mChunks.resize((lines + kChunkLines - 1) / kChunkLines);
+    const auto fill = [&](size_t c) {
+        const size_t first = c * kChunkLines;
+        const size_t last = std::min(first + kChunkLines, lines);
+        std::vector<SCompactCounts>& chunk = mChunks[c];
+        chunk.reserve(kChunkLines);
+        auto k = static_cast<size_t>(std::upper_bound(firstLines.begin(), firstLines.end(), first) - firstLines.begin()) - 1;
+        for (size_t at = first; at < last; ++k) {
+            const SScanned& stretch = stretches[k];
+            const auto from = static_cast<ptrdiff_t>(at - firstLines[k]);
+            const auto to = static_cast<ptrdiff_t>(std::min(last, firstLines[k + 1]) - firstLines[k]);
+            chunk.insert(chunk.end(), stretch.lines.begin() + from, stretch.lines.begin() + to);
+            std::copy(stretch.starts.begin() + from, stretch.starts.begin() + to,
+                      mLineStarts.begin() + static_cast<ptrdiff_t>(at));
+            at = firstLines[k] + static_cast<size_t>(to);
         }
-        mLineStarts.insert(mLineStarts.end(), stretch.starts.begin(), stretch.starts.end());
+    };
+    const size_t workers = std::min<size_t>(mChunks.size(), std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8));
+    if (workers <= 1) {
+        for (size_t c = 0; c < mChunks.size(); ++c)
+            fill(c);
+    } else {
+        std::vector<std::thread> threads;
+        threads.reserve(workers);
+        for (size_t t = 0; t < workers; ++t)
+            threads.emplace_back([&, t] {
+                for (size_t c = t; c < mChunks.size(); c += workers)
+                    fill(c);
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    for (size_t k = 0; k < stretches.size(); ++k) {
+        SScanned& stretch = stretches[k];
+        for (auto& [line, counts] : stretch.longLines)
+            mLongLines.emplace_back(line + static_cast<int32_t>(firstLines[k]), counts);
         mLongestLine = std::max(mLongestLine, stretch.longest);
         stretch.lines = std::vector<SCompactCounts>();
         stretch.starts = std::vector<int32_t>();
     }
+    mLineCount = lines;
     mRange.currentLine = static_cast<int32_t>(mLineCount);
     const SScanned& last = stretches.back();
     mPos = end;
@@ -740,13 +807,7 @@ void vl_CImportTokenizer::ScanLines(int32_t from, int32_t end, int32_t previousS
         if (std::memchr(line, '"', length) == nullptr) {
             counts[9] = counts[8];
         } else {
-            bool inQuotes = false;
-            uint32_t commas = 0;
-            for (size_t i = 0; i < length; ++i) {
-                inQuotes ^= line[i] == '"';
-                commas += line[i] == ',' && !inQuotes;
-            }
-            counts[9] = commas;
+            counts[9] = CountCommasOutsideQuotes(line, length);
         }
         const unsigned char* above = text + previousStart;
         const size_t under = std::min(length, static_cast<size_t>(std::max(previousLength, 0)));
@@ -788,13 +849,7 @@ vl_CImportTokenizer::SCompactCounts vl_CImportTokenizer::CountStoredLine(size_t 
     SCounts counts{};
     CountRun(text + start, next - start, counts);
     const std::string_view line = StoredText(j);
-    bool inQuotes = false;
-    uint32_t commas = 0;
-    for (const char c : line) {
-        inQuotes ^= c == '"';
-        commas += c == ',' && !inQuotes;
-    }
-    counts[9] = commas;
+    counts[9] = CountCommasOutsideQuotes(reinterpret_cast<const unsigned char*>(line.data()), line.size());
     if (j > 0) {
         const std::string_view above = StoredText(j - 1);
         CountUnder(reinterpret_cast<const unsigned char*>(line.data()), reinterpret_cast<const unsigned char*>(above.data()),

@@ -165,8 +165,9 @@ private:
     size_t NextLineBreak(std::string_view text) const;
     // The text of stored line j without its line end.
     std::string_view StoredText(size_t j) const;
-    // Counts every occurrence of each keyword that starts in [from, to) and ends by to.
-    void CountKeywords(int32_t from, int32_t to);
+    // The occurrences of every keyword that start in [from, to), each read on up to end, in
+    // counts (one a keyword, in the order of mKeywords), added to them.
+    void CountKeywords(int32_t from, int32_t to, int32_t end, std::vector<uint32_t>& counts) const;
     // What the pre-scan finds in a stretch of whole lines: each line's counters, start and
     // full counters when it is long (numbered within the stretch), the longest line; and,
     // where the text ends without a line end, that last line's counters and start (else

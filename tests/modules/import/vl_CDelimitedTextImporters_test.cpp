@@ -26,6 +26,7 @@
 #include <random>
 #include <string>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -332,6 +333,134 @@ TEST_F(VlDelimitedTextImporters, PlainNumbersReadAsTheLibraryReadsThem)
     }
 }
 
+namespace {
+
+// A cell as the full parse stores it, with every bit of its number: its kind (e empty, i
+// integer, r real, s string, o other), its unit and its value.
+std::string CellBits(const vl_CDataElement& cell)
+{
+    std::string out = cell.IsEmpty() ? "e" : cell.IsInteger() ? "i" : cell.IsReal() ? "r" : cell.IsString() ? "s" : "o";
+    out += " unit " + std::to_string(cell.GetUnit());
+    if (cell.IsInteger())
+        out += " " + std::to_string(cell.GetInteger());
+    if (cell.IsReal()) {
+        const double x = cell.GetReal();
+        uint64_t bits = 0;
+        std::memcpy(&bits, &x, sizeof bits);
+        out += " " + std::to_string(bits);
+    }
+    return out;
+}
+
+// Whether the number road of the threads reads the text, and if so, that it stores what the
+// importer's full conversion stores.
+bool DecimalReadsAsTheFullParse(const std::string& text)
+{
+    vl_CDataElement fast;
+    if (!vl_CTextImporterImp::ConvertDecimalCell(text, fast, true))
+        return false;
+    vl_CDataElement full;
+    vl_CPlainTabTextImporter().ConvertCell(text, full);
+    EXPECT_EQ(CellBits(fast), CellBits(full)) << '[' << text << ']';
+    return true;
+}
+
+} // namespace
+
+TEST_F(VlDelimitedTextImporters, NumbersOfEveryFormReadAsTheFullParse)
+{
+    // Numbers the threads read without the full parse: each stores what the full parse
+    // stores, bit for bit; the texts it leaves to the full parse are those that parse reads
+    // otherwise (units, words, ill-formed numbers) or that fall out of a double's range.
+    ASSERT_TRUE(vl_CTextImporterImp::DecimalsRead());
+    struct SRow {
+        const char* text;
+        bool read;
+    };
+    // Signs, a point at either end, exponents of each form, the int32 bounds either side,
+    // minus zero, long digit runs (rounding at the last place, halfway cases), the largest
+    // and smallest doubles, subnormals and past them, blanks and quotes the importer trims
+    // (blanks inside the quotes it leaves to the full parse), and texts that only look
+    // numeric.
+    const std::vector<SRow> rows = {
+        {"0", true}, {"-0", true}, {"+0", true}, {"-0.0", true}, {"+7", true}, {"-12", true}, {"007", true},
+        {"1.", true}, {".5", true}, {"-.5", true}, {"+.5e1", true}, {"5.e3", true}, {"1e3", true}, {"1E3", true},
+        {"1e+3", true}, {"1e-3", true}, {"-1.5E-07", true}, {"2147483647", true}, {"2147483648", true},
+        {"-2147483648", true}, {"-2147483649", true}, {"2.147483647e9", true}, {"1234567890123456", true},
+        {"9007199254740993", true}, {"0.1000000000000000055511151231257827", true},
+        {"2.2250738585072011e-308", true}, {"2.2250738585072014e-308", true}, {"4.9406564584124654e-324", true},
+        {"1.7976931348623157e308", true}, {"1.7976931348623159e308", false}, {"1e400", false}, {"1e-400", false},
+        {"2.4703282292062327e-324", false}, {"2.4703282292062328e-324", true}, {"  42  ", true}, {"\t-3.5e2\r", true},
+        {"\"6.02e23\"", true}, {" \" 1e-5 \" ", false}, {"", true}, {"  ", true}, {"\"\"", true},
+        {"1e", false}, {"1e+", false}, {"e5", false}, {".", false}, {"-", false}, {"+-1", false}, {"--1", false},
+        {"1.2.3", false}, {"1e5.5", false}, {"1 000", false}, {"1,5", false}, {"0x1p3", false}, {"inf", false},
+        {"nan", false}, {"12 m", false}, {"3kg", false}, {"2020-01-05", false}, {"1/2", false}, {"\xC2\xA0" "5", false},
+        {"5%", false}, {"1d5", false},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(DecimalReadsAsTheFullParse(row.text), row.read);
+    }
+    vl_CDataElement value;
+    EXPECT_FALSE(vl_CTextImporterImp::ConvertDecimalCell("1", value, false));
+}
+
+TEST_F(VlDelimitedTextImporters, RandomNumbersReadAsTheFullParse)
+{
+    // Two million texts made of signs, digit runs of every length, points and exponents
+    // over the whole range of a double and past it, blanks and quotes around, and now and
+    // then a stray character; every one read is compared with the full parse, and every
+    // well-formed one inside the range must be read.
+    std::mt19937_64 random(5300);
+    const auto pick = [&](uint64_t n) { return static_cast<size_t>(random() % n); };
+    const std::string stray = "e.+-x ,:a";
+    size_t read = 0;
+    for (int k = 0; k < 2000000; ++k) {
+        std::string text;
+        const size_t kind = pick(8);
+        if (kind == 0)
+            text += std::string(1 + pick(2), ' ');
+        const bool quoted = kind == 1;
+        if (quoted)
+            text += '"';
+        if (pick(3) == 0)
+            text += pick(2) == 0 ? '-' : '+';
+        const size_t whole = pick(6) == 0 ? pick(30) : pick(8);
+        for (size_t d = 0; d < whole; ++d)
+            text += static_cast<char>('0' + pick(10));
+        if (whole == 0 || pick(2) == 0) {
+            text += '.';
+            const size_t fraction = (whole == 0 ? 1 : 0) + (pick(6) == 0 ? pick(30) : pick(8));
+            for (size_t d = 0; d < fraction; ++d)
+                text += static_cast<char>('0' + pick(10));
+        }
+        int exponent = 0;
+        if (pick(2) == 0) {
+            text += pick(2) == 0 ? 'e' : 'E';
+            exponent = static_cast<int>(pick(2) == 0 ? pick(20) : pick(700)) - (pick(2) == 0 ? 0 : 350);
+            if (exponent >= 0 && pick(3) == 0)
+                text += '+';
+            text += std::to_string(exponent);
+        }
+        const bool spoilt = pick(20) == 0;
+        if (spoilt)
+            text.insert(pick(text.size() + 1), 1, stray[pick(stray.size())]);
+        if (quoted)
+            text += '"';
+        if (kind == 2)
+            text += " ";
+        SCOPED_TRACE(text);
+        const bool taken = DecimalReadsAsTheFullParse(text);
+        read += taken ? 1 : 0;
+        // Inside the range with room to spare at both ends: 30 digits either side of the
+        // point move the exponent by at most 30.
+        if (!spoilt && exponent > -260 && exponent < 260) {
+            EXPECT_TRUE(taken);
+        }
+    }
+    EXPECT_GT(read, 1000000u);
+}
+
 TEST_F(VlDelimitedTextImporters, PlainWordsConvertAsTheFullParse)
 {
     // Words take a short road past the number, date and truth-value parses; each must give
@@ -410,7 +539,7 @@ CTable CellsOf(vl_CTextImporter& importer, const std::string& text)
 // and records whose quoted fields hold line breaks.
 TEST_F(VlDelimitedTextImporters, SplitLinesGiveTheCellsOfFieldByFieldReading)
 {
-    const std::vector<std::string> texts = {
+    std::vector<std::string> texts = {
         "id,x,name,z\n1,2.5,\"name00001\",3\n2,3.5,\"name00002\",4\n",
         "a,b,c\n\"x,y\",\"say \"\"hi\"\"\",z\n  \"p\"  , q ,\" r \"\n",
         "a,b,c\n1,ab\"cd\"ef,3\n4,\"\",6\n7,,\n",
@@ -424,6 +553,21 @@ TEST_F(VlDelimitedTextImporters, SplitLinesGiveTheCellsOfFieldByFieldReading)
     LFieldByField<vl_CCSVTextImporter> csvByField;
     vl_CCommaDelimTextImporter comma;
     LFieldByField<vl_CCommaDelimTextImporter> commaByField;
+    // And random lines of quotes, commas, blanks and others, up to five eight-byte words
+    // long, so that quotes and commas fall at every place in a word and quotes stay open
+    // across words.
+    std::mt19937 random(8);
+    const std::string alphabet = "\"\",,, a1";
+    for (int k = 0; k < 300; ++k) {
+        std::string text = "a,b,c\n";
+        for (int line = 0; line < 6; ++line) {
+            const size_t length = random() % 41;
+            for (size_t i = 0; i < length; ++i)
+                text += alphabet[random() % alphabet.size()];
+            text += ",1\n";
+        }
+        texts.push_back(text);
+    }
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         const CTable split = CellsOf(csv, text);
@@ -621,12 +765,77 @@ TEST_F(VlDelimitedTextImporters, CaseLinesReadInChunksGiveTheWholeRead)
         {"a quote left open, closed lines later", "a,b\n1,\"x\n2,y\n3,\"z\n4,w\n5,v\n"},
         {"a last quote left open", "a,b\n1,2\n3,\"x\n4,y\n5,z\n"},
         {"quoted line breaks in the last line", "a,b\n1,2\n3,\"x\ny\""},
+        {"a word column missing its last cells", "n,w\n1,Ann\n2,Bob\n3,Cy\n4,\n5,\n"},
+        {"a word column the last lines leave out", "n,m,w\n1,1,Ann\n2,2,Bob\n3,3,Cy\n4,4\n5,5\n"},
+        {"a word column a line leaves out between words", "n,m,w\n1,1,Ann\n2,2,Bob\n3,3\n4,4,Di\n5,5,Ed\n"},
+        {"more names than the first case has fields", "a,b,c\n1,2\n3,4,5\n6,7,x\n8,9,10\n"},
+        {"numbers with exponents and long digit runs", "x,y\n1,2\n3,1e5\n2.5E-3,-7\n+4,12345678901234567\n5,6\n"},
+        {"a word after numbers late in a chunk", "x,y\n1,a\n2,b\n3,c\n4,d\n5,e\nlow,f\n7,g\n"},
+        {"a date after numbers", "d,n\n1,1\n2,2\n3,3\n2020-01-02,4\n5,5\n6,6\n"},
+        {"texts and empty cells among words", "w,n\nAnn Lee,1\n,2\nBob,3\nCy,\nDi,5\n"},
+        {"joined and blank lines, fewer cases than lines", "a,b\n1,\"x\ny\"\n\n2,\"p\nq\nr\"\n\n\n3,z\n"},
         {"characters of several bytes", "name,x\n\"Zo\xC3\xAB\",1\n\xE4\xB8\xAD\xE6\x96\x87,2\n\"na\xC3\xAFve\n\xC3\xA7" "af\xC3\xA9\",3\n"
                                         "\xF0\x9F\x98\x80,4\n"},
     };
     for (const auto& [name, text] : texts) {
         SCOPED_TRACE(name);
         CheckChunkedReadsAlike(text);
+    }
+}
+
+namespace {
+
+// The text left after the first case line from which the rest is read in chunks, for a
+// scope; the default again at its end.
+class StChunkedReadBytes {
+public:
+    explicit StChunkedReadBytes(size_t bytes) { vl_CLineBasedTextImporter::SetChunkedReadBytes(bytes); }
+    ~StChunkedReadBytes() { vl_CLineBasedTextImporter::SetChunkedReadBytes(size_t{1} << 20); }
+    StChunkedReadBytes(const StChunkedReadBytes&) = delete;
+    StChunkedReadBytes& operator=(const StChunkedReadBytes&) = delete;
+};
+
+} // namespace
+
+// Texts of a few megabytes read as every large text is, in chunks of thousands of lines on
+// several threads (their cells written in place where the column keeps its kind), give the
+// import the text read line by line gives. In the first, columns change kind late: a word
+// in the last chunk of a number column, a date in one chunk that only the full conversion
+// reads, a word column that misses its last cell and one whose last lines leave it out,
+// numbers with exponents that make value cells, a number among words; a line in the last
+// chunk adds an attribute; blank lines make fewer cases than lines. In the second, quoted
+// fields hold commas and line breaks (CR LF among them) every few lines, so that some
+// cross the borders of the stretches the lines are found in. Lines end in CR LF.
+TEST_F(VlDelimitedTextImporters, LargeTextsReadInChunksAsLineByLine)
+{
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "one thread reads every text line by line";
+    const int rows = 120000;
+    std::string kinds = "id,x,w,v,e,d,u\r\n";
+    std::string quotes = "id,q,x\r\n";
+    for (int i = 0; i < rows; ++i) {
+        const std::string n = std::to_string(i);
+        kinds += n + ",";
+        kinds += i == rows - 5 ? "late" : i % 101 == 0 ? "" : std::to_string(i % 977) + "." + std::to_string(i % 7);
+        kinds += i == rows - 1 ? "," : ",w" + n;
+        if (i < rows - 3) {
+            kinds += ",v" + std::to_string(i % 13);
+            kinds += i % 3 == 0 ? "," + std::to_string(i % 89) + "e" + std::to_string(i % 11 - 5) : "," + n;
+            kinds += i == 70000 ? ",2020-01-02" : "," + std::to_string(i % 31);
+            kinds += i == rows - 10 ? ",7" : ",u" + std::to_string(i % 3);
+        }
+        if (i == rows - 4)
+            kinds += ",,,,,extra";
+        kinds += i % 20000 == 7 ? "\r\n\r\n" : "\r\n";
+        quotes += n + (i % 37 == 0 ? ",\"a,\r\nb\nc\"" : i % 41 == 0 ? ",\"say \"\"\r\n\"\"\"" : ",q" + std::to_string(i % 5));
+        quotes += "," + std::to_string(i % 977) + ",t" + n + "\r\n";
+    }
+    for (const std::string* text : {&kinds, &quotes}) {
+        SCOPED_TRACE(text->substr(0, 10));
+        ASSERT_GT(text->size(), size_t{1} << 21);
+        const std::vector<std::string> chunked = EverythingOf(*text);
+        StChunkedReadBytes lineByLine(SIZE_MAX);
+        EXPECT_EQ(EverythingOf(*text), chunked);
     }
 }
 

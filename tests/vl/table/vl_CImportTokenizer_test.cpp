@@ -215,7 +215,8 @@ TEST(VlImportTokenizer, LargeTextsPrescanInStretchesAsCharacterByCharacter)
 {
     // Texts over a megabyte are counted in stretches on several threads: the lines, their
     // counters (those under the line above included, across every stretch's border), the
-    // long lines and the keyword counts come out as the model counts them, with every
+    // long lines and the keyword counts (of keywords within a line and across line ends)
+    // come out as the model counts them, with every
     // kind of line end, folding and not, through a window, and with the text ending with
     // and without a line end.
     const std::vector<std::string> pieces = {"a", "7", " ", "  ", "\t", ",", "\"", "\r", "\n", "\n", "\r\n",
@@ -235,12 +236,18 @@ TEST(VlImportTokenizer, LargeTextsPrescanInStretchesAsCharacterByCharacter)
         SCOPED_TRACE(testing::Message() << "round " << round << " fold " << fold << " window " << window);
         vl_CImportTokenizer tokenizer(text, fold);
         const std::string_view scanned = window ? SetWindow(tokenizer, text, 5, 3) : std::string_view(text);
-        tokenizer.RegisterKeyword("a,");
+        // Keywords with line ends in them run on over the borders of the stretches, which
+        // start after line feeds.
+        const std::vector<std::string> keywords = {"a,", "\n\n", "\r\n7", ",\na"};
+        for (const std::string& keyword : keywords)
+            tokenizer.RegisterKeyword(keyword);
         tokenizer.Prescan();
-        uint32_t keywords = 0;
-        for (size_t at = scanned.find("a,"); at != std::string_view::npos; at = scanned.find("a,", at + 1))
-            ++keywords;
-        EXPECT_EQ(tokenizer.GetKeywordCount("a,"), keywords);
+        for (const std::string& keyword : keywords) {
+            uint32_t count = 0;
+            for (size_t at = scanned.find(keyword); at != std::string_view::npos; at = scanned.find(keyword, at + 1))
+                ++count;
+            EXPECT_EQ(tokenizer.GetKeywordCount(keyword), count) << keyword;
+        }
         const std::vector<SModelLine> model = ModelLines(scanned, fold);
         ASSERT_EQ(tokenizer.GetUsableLineCount(), static_cast<int32_t>(model.size()));
         int32_t differing = 0;
