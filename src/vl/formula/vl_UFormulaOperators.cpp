@@ -602,26 +602,48 @@ template <int N>
             unordered |= sum != sum;
         }
     }
-    for (; k + N <= count; k += N) {
+    // The plain sum of a group, or c for a number 0.
+    const auto plainGroup = [&](int32_t at, const Reals& x) {
+        const Reals sum = x + constant;
+        const Reals result = x == zero ? constant : sum;
+        std::memcpy(out + at, &result, sizeof result);
+        unordered |= sum != sum;
+    };
+    const auto group = [&](int32_t at) {
         Reals x;
-        std::memcpy(&x, values + k, sizeof x);
+        std::memcpy(&x, values + at, sizeof x);
         const Bits shortBoth = constantShort & (((Bits)(x) & 0x1F) == 0);
         if (!AllLanes<N>(shortBoth)) {
             Bits may;
             MayHaveSmallDenominatorLanes<N>(x, may);
             if (!AllLanes<N>(shortBoth | ~may)) {
-                for (int32_t j = k; j < k + N; ++j) {
+                for (int32_t j = at; j < at + N; ++j) {
                     out[j] = constantOnRight ? AddPlainNumbers(values[j], c) : AddPlainNumbers(c, values[j]);
                     nan |= out[j] != out[j];
                 }
-                continue;
+                return;
             }
         }
-        const Reals sum = x + constant;
-        const Reals result = x == zero ? constant : sum;
-        std::memcpy(out + k, &result, sizeof result);
-        unordered |= sum != sum;
+        plainGroup(at, x);
+    };
+    if (!constantPlain && IsShortBinary(c)) {
+        // A short binary constant (a mean of whole numbers or halves): four groups of
+        // short binary numbers a step are settled with one test of their bits together.
+        for (; k + 4 * N <= count; k += 4 * N) {
+            Reals x[4];
+            std::memcpy(&x, values + k, sizeof x);
+            const Bits low = (((Bits)(x[0]) | (Bits)(x[1])) | ((Bits)(x[2]) | (Bits)(x[3]))) & 0x1F;
+            if (AllLanes<N>(low == 0)) {
+                for (int32_t j = 0; j < 4; ++j)
+                    plainGroup(k + j * N, x[j]);
+            } else {
+                for (int32_t j = 0; j < 4; ++j)
+                    group(k + j * N);
+            }
+        }
     }
+    for (; k + N <= count; k += N)
+        group(k);
     for (int j = 0; j < N; ++j)
         nan |= unordered[j] != 0;
     for (; k < count; ++k) {
@@ -762,6 +784,79 @@ bool AddExactChunk(double& sum, const double* numbers, int32_t count)
     return true;
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// AddExactChunk in AVX2 steps of eight numbers, for the same chunks and with the same sum:
+// the magnitudes and the plain sums are taken in one pass (the sums are kept only when the
+// test after them shows that every step was exact, so that their order does not matter),
+// then the multiples of 2^-q are checked a vector at a time. The bound's roundings differ
+// from AddExactChunk's by their order only, within the same allowance; a chunk either way
+// of a border it is near may be left to the other ways, whose sum is the same.
+[[gnu::target("avx2")]] bool AddExactChunkWide(double& sum, const double* numbers, int32_t count)
+{
+    using Reals = SLanes<4>::Reals;
+    using Bits = SLanes<4>::Bits;
+    constexpr int64_t kMagnitudeBits = 0x7FFFFFFFFFFFFFFF;
+    const Reals zero = Reals{} + 0.0;
+    Reals magnitude0 = zero;
+    Reals magnitude1 = zero;
+    Reals partial0 = zero;
+    Reals partial1 = zero;
+    int32_t k = 0;
+    for (; k + 8 <= count; k += 8) {
+        Reals a;
+        Reals b;
+        std::memcpy(&a, numbers + k, sizeof a);
+        std::memcpy(&b, numbers + k + 4, sizeof b);
+        magnitude0 += (Reals)((Bits)(a) & kMagnitudeBits);
+        magnitude1 += (Reals)((Bits)(b) & kMagnitudeBits);
+        partial0 += a;
+        partial1 += b;
+    }
+    double magnitudeTail = std::fabs(sum);
+    double partialTail = sum;
+    for (int32_t j = k; j < count; ++j) {
+        magnitudeTail += std::fabs(numbers[j]);
+        partialTail += numbers[j];
+    }
+    const Reals magnitudes = magnitude0 + magnitude1;
+    const double bound = (((magnitudes[0] + magnitudes[1]) + (magnitudes[2] + magnitudes[3])) + magnitudeTail) *
+                         (1 + 0x1p-32);
+    if (!(bound < 0x1p48) || bound == 0)
+        return false;
+    int exponent = 0;
+    static_cast<void>(std::frexp(bound, &exponent)); // bound < 2^exponent
+    const int32_t q = std::min(48 - exponent, 900);
+    const double scale = std::ldexp(1.0, q);
+    constexpr double kRound = 6755399441055744.0; // 1.5 * 2^52
+    const Reals scales = zero + scale;
+    Bits off = Bits{} & 0;
+    for (k = 0; k + 8 <= count; k += 8) {
+        Reals a;
+        Reals b;
+        std::memcpy(&a, numbers + k, sizeof a);
+        std::memcpy(&b, numbers + k + 4, sizeof b);
+        const Reals scaledA = a * scales;
+        const Reals scaledB = b * scales;
+        off |= ((scaledA + kRound) - kRound != scaledA) | ((scaledB + kRound) - kRound != scaledB);
+    }
+    const auto whole = [&](double x) {
+        const double scaled = x * scale;
+        return (scaled + kRound) - kRound == scaled;
+    };
+    bool multiples = whole(sum) && (off[0] | off[1] | off[2] | off[3]) == 0;
+    for (int32_t j = k; j < count; ++j)
+        multiples &= whole(numbers[j]);
+    if (!multiples)
+        return false;
+    const Reals partials = partial0 + partial1;
+    const double total = ((partials[0] + partials[1]) + (partials[2] + partials[3])) + partialTail;
+    if (total == 0)
+        return false;
+    sum = total;
+    return true;
+}
+#endif
+
 // The plain running sum of a chunk when no number of it may be a multiple of a small
 // fraction (MayHaveSmallDenominator): such a number is not 0 either, and the rule gives
 // sum + x for it (also for a sum of zero), in order. The test rides along with the sum,
@@ -790,6 +885,16 @@ bool AddChunkWithoutSmallDenominators(double& sum, const double* numbers, int32_
     return true;
 }
 
+// AddExactChunk, in wide steps where the processor has them.
+bool ExactChunk(double& sum, const double* numbers, int32_t count)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasWideVectors())
+        return AddExactChunkWide(sum, numbers, count);
+#endif
+    return AddExactChunk(sum, numbers, count);
+}
+
 } // namespace
 
 double AddPlainNumberRun(double sum, const double* numbers, int32_t count)
@@ -805,7 +910,7 @@ double AddPlainNumberRun(double sum, const double* numbers, int32_t count)
         const double* chunk = numbers + k;
         if (plainFirst && AddChunkWithoutSmallDenominators(sum, chunk, n))
             continue;
-        if (AddExactChunk(sum, chunk, n)) {
+        if (ExactChunk(sum, chunk, n)) {
             plainFirst = false;
             continue;
         }
