@@ -602,48 +602,26 @@ template <int N>
             unordered |= sum != sum;
         }
     }
-    // The plain sum of a group, or c for a number 0.
-    const auto plainGroup = [&](int32_t at, const Reals& x) {
-        const Reals sum = x + constant;
-        const Reals result = x == zero ? constant : sum;
-        std::memcpy(out + at, &result, sizeof result);
-        unordered |= sum != sum;
-    };
-    const auto group = [&](int32_t at) {
+    for (; k + N <= count; k += N) {
         Reals x;
-        std::memcpy(&x, values + at, sizeof x);
+        std::memcpy(&x, values + k, sizeof x);
         const Bits shortBoth = constantShort & (((Bits)(x) & 0x1F) == 0);
         if (!AllLanes<N>(shortBoth)) {
             Bits may;
             MayHaveSmallDenominatorLanes<N>(x, may);
             if (!AllLanes<N>(shortBoth | ~may)) {
-                for (int32_t j = at; j < at + N; ++j) {
+                for (int32_t j = k; j < k + N; ++j) {
                     out[j] = constantOnRight ? AddPlainNumbers(values[j], c) : AddPlainNumbers(c, values[j]);
                     nan |= out[j] != out[j];
                 }
-                return;
+                continue;
             }
         }
-        plainGroup(at, x);
-    };
-    if (!constantPlain && IsShortBinary(c)) {
-        // A short binary constant (a mean of whole numbers or halves): four groups of
-        // short binary numbers a step are settled with one test of their bits together.
-        for (; k + 4 * N <= count; k += 4 * N) {
-            Reals x[4];
-            std::memcpy(&x, values + k, sizeof x);
-            const Bits low = (((Bits)(x[0]) | (Bits)(x[1])) | ((Bits)(x[2]) | (Bits)(x[3]))) & 0x1F;
-            if (AllLanes<N>(low == 0)) {
-                for (int32_t j = 0; j < 4; ++j)
-                    plainGroup(k + j * N, x[j]);
-            } else {
-                for (int32_t j = 0; j < 4; ++j)
-                    group(k + j * N);
-            }
-        }
+        const Reals sum = x + constant;
+        const Reals result = x == zero ? constant : sum;
+        std::memcpy(out + k, &result, sizeof result);
+        unordered |= sum != sum;
     }
-    for (; k + N <= count; k += N)
-        group(k);
     for (int j = 0; j < N; ++j)
         nan |= unordered[j] != 0;
     for (; k < count; ++k) {
