@@ -13,6 +13,7 @@
 #include "vl_ULineFits.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -381,10 +382,19 @@ struct vl_CBivariateAE::SImpl {
     // them again costs no more than the changes did.
     size_t updates = 0;
     bool runningValid = false;
+    // The x and y ranges of the kept pairs by role, with the category count they were
+    // taken over; a role's range stays while the noted changes leave every pair's value of
+    // that role (its bits) and its category as they were.
+    struct SKeptRange {
+        SRange range;
+        size_t categories;
+    };
+    std::map<int32_t, SKeptRange> pairRanges;
     void ForgetRunningSums()
     {
         pairs.clear();
         running.clear();
+        pairRanges.clear();
         changedCases.clear();
         updates = 0;
         runningValid = false;
@@ -472,6 +482,14 @@ void vl_CBivariateAE::GetRange(int32_t role, double& minimum, double& maximum, b
         // first of equal extremes, a signed zero, as the walk does).
         const bool useY = role == kRoleSecond;
         const auto categories = static_cast<size_t>(GetSplitCountOrOne());
+        if (const auto kept = mImpl->pairRanges.find(role);
+            kept != mImpl->pairRanges.end() && kept->second.categories == categories) {
+            minimum = kept->second.range.minimum;
+            maximum = kept->second.range.maximum;
+            allIntegers = kept->second.range.allIntegers;
+            mImpl->ranges[role] = kept->second.range;
+            return;
+        }
         std::vector<SImpl::SRange> byCategory(categories, SImpl::SRange{kLargest, -kLargest, true});
         const auto extend = [useY](SImpl::SRange& range, const SImpl::SPair& pair) {
             const double v = useY ? pair.y : pair.x;
@@ -508,6 +526,7 @@ void vl_CBivariateAE::GetRange(int32_t role, double& minimum, double& maximum, b
         maximum = all.maximum;
         allIntegers = all.allIntegers;
         mImpl->ranges[role] = all;
+        mImpl->pairRanges[role] = {all, categories};
         return;
     }
     CComputeRanges ranges(role == kRoleSecond);
@@ -705,6 +724,10 @@ bool vl_CBivariateAE::UpdateRunningSums()
             ys.ReadNumbers(i, 1, &yi);
             const int32_t cellOfCase =
                 vl_UAnalysis::IsUsable(xi) && vl_UAnalysis::IsUsable(yi) ? GetCellOfCase(i) : -1;
+            if (cellOfCase != pair.cell || std::bit_cast<uint64_t>(xi) != std::bit_cast<uint64_t>(pair.x))
+                d.pairRanges.erase(kRolePrimary);
+            if (cellOfCase != pair.cell || std::bit_cast<uint64_t>(yi) != std::bit_cast<uint64_t>(pair.y))
+                d.pairRanges.erase(kRoleSecond);
             pair = {xi, yi, cellOfCase};
             if (cellOfCase >= 0)
                 d.running[cellOfCase].Add(xi, yi, 1);

@@ -512,7 +512,8 @@ TEST_F(VlBivariateAE, LinesAfterEditsEqualThoseOfFreshEngines)
 // hears the change), then the line. Rows: without a legend, with two legend categories,
 // and with a legend attribute whose every case is empty; x and y hold whole numbers and
 // zeros of both signs, so that the integer test and the first of equal extremes count,
-// and a residual of -0 or 0 comes where y is x on the line y = x.
+// and a residual of -0 or 0 comes where y is x on the line y = x. Some edits aim at the
+// y range: the case of the largest y loses its x, the first zero y changes sign.
 TEST_F(VlBivariateAE, KeptPairsAnswerAsFreshWalksAfterEdits)
 {
     struct SRow {
@@ -552,10 +553,17 @@ TEST_F(VlBivariateAE, KeptPairsAnswerAsFreshWalksAfterEdits)
         std::vector<SSeen> seen;
     };
     const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    // A case's number as the engine reads it (NaN where it has none).
+    const auto number = [&](const vl_CAttributeReference& attribute, int32_t i) {
+        vl_CAnalysisCursor cursor(*source, attribute);
+        double v = 0;
+        cursor.ReadNumbers(i, 1, &v);
+        return v;
+    };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         std::mt19937 generator(71);
-        std::uniform_int_distribution<int32_t> pick(0, 7);
+        std::uniform_int_distribution<int32_t> pick(0, 9);
         constexpr int32_t kCases = 200;
         std::uniform_int_distribution<int32_t> anyCase(0, kCases - 1);
         std::vector<double> x, y;
@@ -573,8 +581,24 @@ TEST_F(VlBivariateAE, KeptPairsAnswerAsFreshWalksAfterEdits)
         static_cast<void>(LeastSquares(0));
         for (int32_t step = 0; step < 150; ++step) {
             SCOPED_TRACE("edit " + std::to_string(step));
-            const int32_t i = anyCase(generator);
-            switch (pick(generator)) {
+            int32_t i = anyCase(generator);
+            const int32_t kind = pick(generator);
+            if (kind >= 8) {
+                // The case of the largest usable y (8), or of the first usable y that is a
+                // zero (9): its pair leaves, or its zero changes sign, and the y range with it.
+                int32_t found = -1;
+                for (int32_t c = 0; c < kCases; ++c) {
+                    const double xc = number(source->x, c);
+                    const double yc = number(yRef, c);
+                    if (std::isfinite(xc) && std::isfinite(yc) &&
+                        (kind == 8 ? found < 0 || yc > number(yRef, found) : found < 0 && yc == 0))
+                        found = c;
+                }
+                if (found < 0)
+                    continue;
+                i = found;
+            }
+            switch (kind) {
             case 0: source->SetNumber(i, source->x, (step & 1) != 0 ? -0.0 : 0.0); break;
             case 1: source->SetNumber(i, yRef, static_cast<double>(step % 13)); break;
             case 2: source->SetNumber(i, yRef, 1e3 + 0.37 * step); break;
@@ -587,6 +611,8 @@ TEST_F(VlBivariateAE, KeptPairsAnswerAsFreshWalksAfterEdits)
                 }
                 source->SetNumber(i, yRef, -0.0);
                 break;
+            case 8: source->SetValue(i, source->x, vl_CDataElement()); break;
+            case 9: source->SetNumber(i, yRef, std::signbit(number(yRef, i)) ? 0.0 : -0.0); break;
             default: source->SetNumber(i, source->x, x[static_cast<size_t>(i)]); break;
             }
             source->BroadcastCaseDataChange(kNotifyCaseValuesChanged, i, 1);
