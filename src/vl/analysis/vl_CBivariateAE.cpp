@@ -13,6 +13,7 @@
 #include "vl_ULineFits.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -222,6 +223,50 @@ public:
     double maximum = -kLargest;
 };
 
+struct SExtremes {
+    double minimum = kLargest;
+    double maximum = -kLargest;
+};
+
+// The smallest and largest of value(pair, v) over the pairs of the category for which it
+// answers true, as std::min and std::max find them in order (the first of equal values
+// kept). Two of the pairs a step, each into extremes of its own: the two are joined after
+// the last; they differ from those in order only where equal values have different bits,
+// a zero of either sign, and such extremes are found again in order. Out of line: inside
+// the engine's members the compiler kept the extremes in memory.
+template <class Pairs, class F>
+[[gnu::noinline]] SExtremes ExtremesOfCategory(const Pairs& pairs, int32_t category, F value)
+{
+    const auto take = [](SExtremes& e, double v) {
+        e.minimum = v < e.minimum ? v : e.minimum;
+        e.maximum = e.maximum < v ? v : e.maximum;
+    };
+    SExtremes even;
+    SExtremes odd;
+    const size_t n = pairs.size();
+    size_t k = 0;
+    double v = 0;
+    for (; k + 2 <= n; k += 2) {
+        if (pairs[k].cell == category && value(pairs[k], v))
+            take(even, v);
+        if (pairs[k + 1].cell == category && value(pairs[k + 1], v))
+            take(odd, v);
+    }
+    if (k < n && pairs[k].cell == category && value(pairs[k], v))
+        take(even, v);
+    SExtremes all = even;
+    all.minimum = odd.minimum < all.minimum ? odd.minimum : all.minimum;
+    all.maximum = all.maximum < odd.maximum ? odd.maximum : all.maximum;
+    if (all.minimum == 0 || all.maximum == 0) {
+        all = SExtremes();
+        for (const auto& pair : pairs) {
+            if (pair.cell == category && value(pair, v))
+                take(all, v);
+        }
+    }
+    return all;
+}
+
 // The plotted function when there is a formula, else the line.
 std::unique_ptr<vl_CEvaluator> MakeEvaluator(double slope, double intercept, vl_CFormula* formula, uint16_t xUnit,
                                              uint16_t yUnit)
@@ -337,10 +382,19 @@ struct vl_CBivariateAE::SImpl {
     // them again costs no more than the changes did.
     size_t updates = 0;
     bool runningValid = false;
+    // The x and y ranges of the kept pairs by role, with the category count they were
+    // taken over; a role's range stays while the noted changes leave every pair's value of
+    // that role (its bits) and its category as they were.
+    struct SKeptRange {
+        SRange range;
+        size_t categories;
+    };
+    std::map<int32_t, SKeptRange> pairRanges;
     void ForgetRunningSums()
     {
         pairs.clear();
         running.clear();
+        pairRanges.clear();
         changedCases.clear();
         updates = 0;
         runningValid = false;
@@ -420,6 +474,59 @@ void vl_CBivariateAE::GetRange(int32_t role, double& minimum, double& maximum, b
         minimum = kept->second.minimum;
         maximum = kept->second.maximum;
         allIntegers = kept->second.allIntegers;
+        return;
+    }
+    if (HasCurrentPairs()) {
+        // From the kept pairs, in the walk's order: category by category, each in case
+        // order (a category's extremes first, then the categories in turn, which keeps the
+        // first of equal extremes, a signed zero, as the walk does).
+        const bool useY = role == kRoleSecond;
+        const auto categories = static_cast<size_t>(GetSplitCountOrOne());
+        if (const auto kept = mImpl->pairRanges.find(role);
+            kept != mImpl->pairRanges.end() && kept->second.categories == categories) {
+            minimum = kept->second.range.minimum;
+            maximum = kept->second.range.maximum;
+            allIntegers = kept->second.range.allIntegers;
+            mImpl->ranges[role] = kept->second.range;
+            return;
+        }
+        std::vector<SImpl::SRange> byCategory(categories, SImpl::SRange{kLargest, -kLargest, true});
+        const auto extend = [useY](SImpl::SRange& range, const SImpl::SPair& pair) {
+            const double v = useY ? pair.y : pair.x;
+            range.minimum = std::min(range.minimum, v);
+            range.maximum = std::max(range.maximum, v);
+            range.allIntegers = range.allIntegers && qel_UNumbers::IsFiniteInteger(v);
+        };
+        if (categories == 1) {
+            const SExtremes extremes = ExtremesOfCategory(mImpl->pairs, 0, [useY](const SImpl::SPair& pair, double& v) {
+                v = useY ? pair.y : pair.x;
+                return true;
+            });
+            bool integers = true;
+            for (const SImpl::SPair& pair : mImpl->pairs) {
+                if (pair.cell == 0 && !qel_UNumbers::IsFiniteInteger(useY ? pair.y : pair.x)) {
+                    integers = false;
+                    break;
+                }
+            }
+            byCategory[0] = {extremes.minimum, extremes.maximum, integers};
+        } else {
+            for (const SImpl::SPair& pair : mImpl->pairs) {
+                if (pair.cell >= 0 && static_cast<size_t>(pair.cell) < categories)
+                    extend(byCategory[static_cast<size_t>(pair.cell)], pair);
+            }
+        }
+        SImpl::SRange all{kLargest, -kLargest, true};
+        for (const SImpl::SRange& range : byCategory) {
+            all.minimum = std::min(all.minimum, range.minimum);
+            all.maximum = std::max(all.maximum, range.maximum);
+            all.allIntegers = all.allIntegers && range.allIntegers;
+        }
+        minimum = all.minimum;
+        maximum = all.maximum;
+        allIntegers = all.allIntegers;
+        mImpl->ranges[role] = all;
+        mImpl->pairRanges[role] = {all, categories};
         return;
     }
     CComputeRanges ranges(role == kRoleSecond);
@@ -528,6 +635,25 @@ bool vl_CBivariateAE::KeepsRunningSums()
 bool vl_CBivariateAE::RunningLine(int32_t cell, double& slope, double& intercept)
 {
     SImpl& d = *mImpl;
+    if (!UpdateRunningSums())
+        return false;
+    const auto found = d.running.find(cell);
+    // A cell without sums has no pair: its line comes from the walk, and the other cells'
+    // sums stay.
+    if (found == d.running.end())
+        return false;
+    if (!found->second.Reliable() || d.updates > d.pairs.size()) {
+        // Too few pairs or too much cancellation: the sums are made again from every pair.
+        d.ForgetRunningSums();
+        return false;
+    }
+    found->second.Line(slope, intercept);
+    return true;
+}
+
+bool vl_CBivariateAE::UpdateRunningSums()
+{
+    SImpl& d = *mImpl;
     if (!KeepsRunningSums()) {
         d.ForgetRunningSums();
         return false;
@@ -598,19 +724,25 @@ bool vl_CBivariateAE::RunningLine(int32_t cell, double& slope, double& intercept
             ys.ReadNumbers(i, 1, &yi);
             const int32_t cellOfCase =
                 vl_UAnalysis::IsUsable(xi) && vl_UAnalysis::IsUsable(yi) ? GetCellOfCase(i) : -1;
+            if (cellOfCase != pair.cell || std::bit_cast<uint64_t>(xi) != std::bit_cast<uint64_t>(pair.x))
+                d.pairRanges.erase(kRolePrimary);
+            if (cellOfCase != pair.cell || std::bit_cast<uint64_t>(yi) != std::bit_cast<uint64_t>(pair.y))
+                d.pairRanges.erase(kRoleSecond);
             pair = {xi, yi, cellOfCase};
             if (cellOfCase >= 0)
                 d.running[cellOfCase].Add(xi, yi, 1);
         }
     }
-    const auto found = d.running.find(cell);
-    if (found == d.running.end() || !found->second.Reliable() || d.updates > d.pairs.size()) {
-        // Too few pairs or too much cancellation: the sums are made again from every pair.
-        d.ForgetRunningSums();
-        return false;
-    }
-    found->second.Line(slope, intercept);
     return true;
+}
+
+bool vl_CBivariateAE::HasCurrentPairs()
+{
+    // Only pairs kept for a line serve: a plot without one walks its cases as before.
+    SImpl& d = *mImpl;
+    if (!d.runningValid || static_cast<size_t>(GetCaseCount()) != d.pairs.size() || d.pairs.empty())
+        return false;
+    return UpdateRunningSums() && HasActiveNode();
 }
 
 int32_t vl_CBivariateAE::GetSplitCountOrOne()
@@ -820,9 +952,36 @@ int32_t vl_CBivariateAE::FindInPairs(F test)
     return -1;
 }
 
+template <class F>
+bool vl_CBivariateAE::ForEachKeptPairInCell(int32_t cell, F f)
+{
+    if (!HasCurrentPairs())
+        return false;
+    int32_t i, j, g, p;
+    DecomposeCell(cell, i, j, g, p);
+    // One x and one y attribute: a cell past the first pair's has no pairs.
+    if (i != 0 || j != 0)
+        return true;
+    vl_UAnalysis::CSelectionWalk selection(GetCaseDataNode()->GetSelection());
+    const std::vector<SImpl::SPair>& pairs = mImpl->pairs;
+    const auto n = static_cast<int32_t>(pairs.size());
+    for (int32_t c = 0; c < n; ++c) {
+        const SImpl::SPair& pair = pairs[static_cast<size_t>(c)];
+        if (pair.cell == g)
+            f(pair.x, pair.y, p, g, c, selection.Contains(c));
+    }
+    return true;
+}
+
 void vl_CBivariateAE::PassResiduals(double slope, double intercept, vl_CFormula* formula, uint16_t xUnit,
                                     uint16_t yUnit, int32_t cell, vl_UAnalysis::CDoToEachValueFunc& func)
 {
+    vl_CLinearEvaluator line(slope, intercept);
+    if (formula == nullptr
+        && ForEachKeptPairInCell(cell, [&](double x, double y, int32_t pair, int32_t category, int32_t c, bool selected) {
+               func(y - line.vl_CLinearEvaluator::Evaluate(x, 0), pair, category, c, selected);
+           }))
+        return;
     int32_t i, j, g, p;
     DecomposeCell(cell, i, j, g, p);
     CPassResidualsFunc pass(MakeEvaluator(slope, intercept, formula, xUnit, yUnit), p, g, func);
@@ -832,6 +991,12 @@ void vl_CBivariateAE::PassResiduals(double slope, double intercept, vl_CFormula*
 void vl_CBivariateAE::PassPairedResiduals(double slope, double intercept, vl_CFormula* formula, uint16_t xUnit,
                                           uint16_t yUnit, int32_t cell, vl_UAnalysis::CDoToEachPairedValueFunc& func)
 {
+    vl_CLinearEvaluator line(slope, intercept);
+    if (formula == nullptr
+        && ForEachKeptPairInCell(cell, [&](double x, double y, int32_t pair, int32_t category, int32_t c, bool selected) {
+               func(x, y - line.vl_CLinearEvaluator::Evaluate(x, 0), pair, category, c, selected);
+           }))
+        return;
     int32_t i, j, g, p;
     DecomposeCell(cell, i, j, g, p);
     CPassPairedResidualsFunc pass(MakeEvaluator(slope, intercept, formula, xUnit, yUnit), p, g, func);
@@ -854,6 +1019,22 @@ void vl_CBivariateAE::GetResidualRange(double slope, double intercept, vl_CFormu
     }
     int32_t i, j, g, p;
     DecomposeCell(cell, i, j, g, p);
+    if (formula == nullptr && HasCurrentPairs()) {
+        // The kept pairs of the cell; one x and one y attribute: a cell past the first
+        // pair's has none.
+        SExtremes extremes;
+        if (i == 0 && j == 0) {
+            vl_CLinearEvaluator line(slope, intercept);
+            extremes = ExtremesOfCategory(mImpl->pairs, g, [&line](const SImpl::SPair& pair, double& r) {
+                r = pair.y - line.vl_CLinearEvaluator::Evaluate(pair.x, 0);
+                return std::isfinite(r);
+            });
+        }
+        minimum = extremes.minimum;
+        maximum = extremes.maximum;
+        mImpl->residualRanges[cell] = {slope, intercept, minimum, maximum};
+        return;
+    }
     CGetFiniteMaxAndMinResidualsFunc range(MakeEvaluator(slope, intercept, formula, xUnit, yUnit), p, g);
     DoToEachPairedValueInCell(cell, range);
     minimum = range.minimum;

@@ -150,6 +150,18 @@ private:
     // and brought up to the noted changes; false (the sums dropped) where they do not serve
     // or are unreliable, and the line must come from every pair.
     bool RunningLine(int32_t cell, double& slope, double& intercept);
+    // The running sums, made first where there are none, and the kept pairs brought up to
+    // the noted changes; false (everything dropped) where they do not serve.
+    bool UpdateRunningSums();
+    // Whether the pairs kept with the running sums are there and now brought up to the noted
+    // changes: every usable pair of the node by case, with its category, the pairs the walks
+    // visit. Not made here: only an engine asked for a line keeps them.
+    bool HasCurrentPairs();
+    // f(x, y, pair number, category, case, selected) for the kept pairs of the cell in
+    // case order, the visits of DoToEachPairedValueInCell; false (nothing visited) without
+    // current kept pairs.
+    template <class F>
+    bool ForEachKeptPairInCell(int32_t cell, F f);
 
     struct SImpl;
     // DoToEachPairedValue and DoToEachPairedValueInCell for the engine's own sums: the same

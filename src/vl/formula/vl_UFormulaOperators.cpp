@@ -700,21 +700,50 @@ double AddPlainNumbersInOrder(double sum, const double* numbers, int32_t count)
 // bound, held exactly in 48 significant bits, which makes it (and each number) a short
 // binary fraction that the rule adds plainly (a zero operand gives the other, which is the
 // exact sum too). Only the sign of a zero result depends on the order, so a total of zero is
-// left to the rule. The sum is taken in four independent partial sums. False (sum
-// unchanged) where the chunk is not of that kind.
-bool AddExactChunk(double& sum, const double* numbers, int32_t count)
+// left to the rule. False (sum unchanged) where the chunk is not of that kind.
+//
+// Two vectors of N numbers a step: the magnitudes and the plain partial sums in one pass
+// (the sums are kept only when the test after them shows that every step was exact), then
+// the multiples of 2^-q checked a vector at a time, the compiler not vectorising the test
+// of a plain loop. The bound's roundings depend on the order only within the allowance; a
+// chunk near a border may be left to the other ways, whose sum is the same.
+template <int N>
+[[gnu::always_inline]] inline bool AddExactChunkLanes(double& sum, const double* numbers, int32_t count)
 {
-    double magnitudes[4] = {std::fabs(sum), 0, 0, 0};
+    using Reals = typename SLanes<N>::Reals;
+    using Bits = typename SLanes<N>::Bits;
+    constexpr int64_t kMagnitudeBits = 0x7FFFFFFFFFFFFFFF;
+    const Reals zero = Reals{} + 0.0;
+    Reals magnitude0 = zero;
+    Reals magnitude1 = zero;
+    Reals partial0 = zero;
+    Reals partial1 = zero;
     int32_t k = 0;
-    for (; k + 4 <= count; k += 4)
-        for (int32_t j = 0; j < 4; ++j)
-            magnitudes[j] += std::fabs(numbers[k + j]);
-    for (; k < count; ++k)
-        magnitudes[0] += std::fabs(numbers[k]);
+    for (; k + 2 * N <= count; k += 2 * N) {
+        Reals a;
+        Reals b;
+        std::memcpy(&a, numbers + k, sizeof a);
+        std::memcpy(&b, numbers + k + N, sizeof b);
+        magnitude0 += (Reals)((Bits)(a) & kMagnitudeBits);
+        magnitude1 += (Reals)((Bits)(b) & kMagnitudeBits);
+        partial0 += a;
+        partial1 += b;
+    }
+    const int32_t tail = k;
+    double magnitudeTail = std::fabs(sum);
+    double partialTail = sum;
+    for (; k < count; ++k) {
+        magnitudeTail += std::fabs(numbers[k]);
+        partialTail += numbers[k];
+    }
+    const Reals magnitudes = magnitude0 + magnitude1;
+    double bound = magnitudeTail;
+    for (int j = 0; j < N; ++j)
+        bound += magnitudes[j];
     // Each of the count + 1 roundings above is at most 2^-53 relative: the allowance keeps
     // the bound above the true one for any chunk of up to 2^20 numbers. A NaN or an
     // infinity fails the comparison.
-    const double bound = ((magnitudes[0] + magnitudes[1]) + (magnitudes[2] + magnitudes[3])) * (1 + 0x1p-32);
+    bound *= 1 + 0x1p-32;
     if (!(bound < 0x1p48) || bound == 0)
         return false;
     int exponent = 0;
@@ -724,43 +753,45 @@ bool AddExactChunk(double& sum, const double* numbers, int32_t count)
     // x·2^q is exact (a power of two, no overflow below 2^48) and whole exactly when adding
     // and taking away 1.5·2^52 gives it back.
     constexpr double kRound = 6755399441055744.0; // 1.5 * 2^52
+    const Reals scales = zero + scale;
+    Bits off = Bits{} & 0;
+    for (k = 0; k < tail; k += 2 * N) {
+        Reals a;
+        Reals b;
+        std::memcpy(&a, numbers + k, sizeof a);
+        std::memcpy(&b, numbers + k + N, sizeof b);
+        const Reals scaledA = a * scales;
+        const Reals scaledB = b * scales;
+        off |= ((scaledA + kRound) - kRound != scaledA) | ((scaledB + kRound) - kRound != scaledB);
+    }
     const auto whole = [&](double x) {
         const double scaled = x * scale;
         return (scaled + kRound) - kRound == scaled;
     };
-    // Two SSE2 pairs a step: the compiler does not vectorise the test of a plain loop.
-    typedef double Reals __attribute__((vector_size(16)));
-    typedef int64_t Bits __attribute__((vector_size(16)));
-    Bits off0 = Bits{} & 0;
-    Bits off1 = Bits{} & 0;
-    for (k = 0; k + 4 <= count; k += 4) {
-        Reals a;
-        Reals b;
-        std::memcpy(&a, numbers + k, sizeof a);
-        std::memcpy(&b, numbers + k + 2, sizeof b);
-        const Reals scaledA = a * scale;
-        const Reals scaledB = b * scale;
-        off0 |= (scaledA + kRound) - kRound != scaledA;
-        off1 |= (scaledB + kRound) - kRound != scaledB;
-    }
-    const Bits off = off0 | off1;
-    bool multiples = whole(sum) && (off[0] | off[1]) == 0;
-    for (; k < count; ++k)
+    bool multiples = whole(sum);
+    for (int j = 0; j < N; ++j)
+        multiples &= off[j] == 0;
+    for (k = tail; k < count; ++k)
         multiples &= whole(numbers[k]);
     if (!multiples)
         return false;
-    double partial[4] = {sum, 0, 0, 0};
-    for (k = 0; k + 4 <= count; k += 4)
-        for (int32_t j = 0; j < 4; ++j)
-            partial[j] += numbers[k + j];
-    for (; k < count; ++k)
-        partial[0] += numbers[k];
-    const double total = (partial[0] + partial[1]) + (partial[2] + partial[3]);
+    const Reals partials = partial0 + partial1;
+    double total = partialTail;
+    for (int j = 0; j < N; ++j)
+        total += partials[j];
     if (total == 0)
         return false;
     sum = total;
     return true;
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight numbers a step where the processor has AVX2.
+[[gnu::target("avx2")]] bool AddExactChunkWide(double& sum, const double* numbers, int32_t count)
+{
+    return AddExactChunkLanes<4>(sum, numbers, count);
+}
+#endif
 
 // The plain running sum of a chunk when no number of it may be a multiple of a small
 // fraction (MayHaveSmallDenominator): such a number is not 0 either, and the rule gives
@@ -788,6 +819,15 @@ bool AddChunkWithoutSmallDenominators(double& sum, const double* numbers, int32_
         return false;
     sum = running;
     return true;
+}
+
+bool AddExactChunk(double& sum, const double* numbers, int32_t count)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasWideVectors())
+        return AddExactChunkWide(sum, numbers, count);
+#endif
+    return AddExactChunkLanes<2>(sum, numbers, count);
 }
 
 } // namespace

@@ -76,6 +76,8 @@ vl_SStackElement vl_CStatisticsFunction::ComputeOverCases(const vl_CAggregateCon
 struct vl_CAggregateCases::SArgumentBlock final : vl_MBlockResults {
     void TakeResults(vl_SStackElement* taken, int32_t n) override
     {
+        if (values.size() < static_cast<size_t>(n))
+            values.resize(static_cast<size_t>(n));
         for (int32_t k = 0; k < n; ++k)
             vl_TransferElement(values[static_cast<size_t>(k)], taken[k]);
         count = n;
@@ -83,6 +85,8 @@ struct vl_CAggregateCases::SArgumentBlock final : vl_MBlockResults {
     }
     bool TakeNumbers(const double* taken, int32_t n) override
     {
+        if (numbers.size() < static_cast<size_t>(n))
+            numbers.resize(static_cast<size_t>(n));
         std::copy_n(taken, n, numbers.begin());
         held = numbers.data();
         count = n;
@@ -104,8 +108,10 @@ struct vl_CAggregateCases::SArgumentBlock final : vl_MBlockResults {
     bool plain = false;
     int32_t first = 0;
     int32_t count = 0;
-    std::vector<vl_SStackElement> values = std::vector<vl_SStackElement>(vl_UFormulaMachine::kMaxBlockCases);
-    std::vector<double> numbers = std::vector<double>(vl_UFormulaMachine::kMaxBlockCases);
+    // Grown to the longest run taken: most collections an aggregate reads are shorter than
+    // a block.
+    std::vector<vl_SStackElement> values;
+    std::vector<double> numbers;
     // The doubles of a plain run: numbers, or a column's own.
     const double* held = nullptr;
 };

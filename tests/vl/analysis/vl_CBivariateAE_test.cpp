@@ -13,6 +13,7 @@
 #include "vl_ULineFits.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -502,6 +503,163 @@ TEST_F(VlBivariateAE, LinesAfterEditsEqualThoseOfFreshEngines)
     source->BroadcastCaseDataChange(kNotifyCaseValuesChanged, 5, 1);
     EXPECT_EQ(LeastSquares(1), fresh(1));
     expectNear(LeastSquares(0), fresh(0));
+}
+
+// After value edits an engine that shows a least-squares line answers the ranges, the
+// residual range and the residual walks from the pairs it keeps for the line: the same
+// answers, bit for bit and visit for visit (selected or not), as a fresh engine gives by
+// walking the cases. Each edit is followed by the ranges first (as a graph asks while it
+// hears the change), then the line. Rows: without a legend, with two legend categories,
+// and with a legend attribute whose every case is empty; x and y hold whole numbers and
+// zeros of both signs, so that the integer test and the first of equal extremes count,
+// and a residual of -0 or 0 comes where y is x on the line y = x. Some edits aim at the
+// y range: the case of the largest y loses its x, the first zero y changes sign.
+TEST_F(VlBivariateAE, KeptPairsAnswerAsFreshWalksAfterEdits)
+{
+    struct SRow {
+        const char* name;
+        bool legend;
+        bool emptyLegend;
+    };
+    const SRow rows[] = {{"no legend", false, false}, {"two categories", true, false}, {"empty legend", true, true}};
+    struct SSeen {
+        double a;
+        double b;
+        int32_t pair;
+        int32_t category;
+        int32_t caseIndex;
+        bool selected;
+        bool operator==(const SSeen& other) const
+        {
+            return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(other.a) &&
+                   std::bit_cast<uint64_t>(b) == std::bit_cast<uint64_t>(other.b) && pair == other.pair &&
+                   category == other.category && caseIndex == other.caseIndex && selected == other.selected;
+        }
+    };
+    class CPaired : public vl_UAnalysis::CDoToEachPairedValueFunc {
+    public:
+        void operator()(double x, double r, int32_t pair, int32_t category, int32_t c, bool selected) override
+        {
+            seen.push_back({x, r, pair, category, c, selected});
+        }
+        std::vector<SSeen> seen;
+    };
+    class CSingle : public vl_UAnalysis::CDoToEachValueFunc {
+    public:
+        void operator()(double r, int32_t pair, int32_t category, int32_t c, bool selected) override
+        {
+            seen.push_back({r, 0, pair, category, c, selected});
+        }
+        std::vector<SSeen> seen;
+    };
+    const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    // A case's number as the engine reads it (NaN where it has none).
+    const auto number = [&](const vl_CAttributeReference& attribute, int32_t i) {
+        vl_CAnalysisCursor cursor(*source, attribute);
+        double v = 0;
+        cursor.ReadNumbers(i, 1, &v);
+        return v;
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::mt19937 generator(71);
+        std::uniform_int_distribution<int32_t> pick(0, 9);
+        constexpr int32_t kCases = 200;
+        std::uniform_int_distribution<int32_t> anyCase(0, kCases - 1);
+        std::vector<double> x, y;
+        std::vector<std::string> legend;
+        for (int32_t i = 0; i < kCases; ++i) {
+            // The first zero of x is 0 (case 1), the next -0 (case 2): the smallest x is 0.
+            const double zero = i == 1 || (i % 5 == 0 && i % 7 != 0) ? 0.0 : -0.0;
+            x.push_back(i == 0 ? 17.0 : (i <= 2 || i % 7 == 0 || i % 5 == 0 ? zero : static_cast<double>(i % 40)));
+            y.push_back(i % 3 == 0 ? x.back() : 2.5 * x.back() + (i % 11));
+            legend.push_back(row.emptyLegend ? "" : (i % 3 == 0 ? "a" : "b"));
+        }
+        Use(x, y, {}, row.legend ? legend : std::vector<std::string>{});
+        source->SelectCases(10, true, 30);
+        const int32_t cells = row.legend && !row.emptyLegend ? 2 : 1;
+        static_cast<void>(LeastSquares(0));
+        for (int32_t step = 0; step < 150; ++step) {
+            SCOPED_TRACE("edit " + std::to_string(step));
+            int32_t i = anyCase(generator);
+            const int32_t kind = pick(generator);
+            if (kind >= 8) {
+                // The case of the largest usable y (8), or of the first usable y that is a
+                // zero (9): its pair leaves, or its zero changes sign, and the y range with it.
+                int32_t found = -1;
+                for (int32_t c = 0; c < kCases; ++c) {
+                    const double xc = number(source->x, c);
+                    const double yc = number(yRef, c);
+                    if (std::isfinite(xc) && std::isfinite(yc) &&
+                        (kind == 8 ? found < 0 || yc > number(yRef, found) : found < 0 && yc == 0))
+                        found = c;
+                }
+                if (found < 0)
+                    continue;
+                i = found;
+            }
+            switch (kind) {
+            case 0: source->SetNumber(i, source->x, (step & 1) != 0 ? -0.0 : 0.0); break;
+            case 1: source->SetNumber(i, yRef, static_cast<double>(step % 13)); break;
+            case 2: source->SetNumber(i, yRef, 1e3 + 0.37 * step); break;
+            case 3: source->SetValue(i, yRef, vl_CDataElement()); break;
+            case 4: source->SetNumber(i, source->x, 0.5 * step - 30); break;
+            case 5:
+                if (row.legend && !row.emptyLegend) {
+                    source->SetText(i, legendRef, (step & 1) != 0 ? "a" : "b");
+                    continue;
+                }
+                source->SetNumber(i, yRef, -0.0);
+                break;
+            case 8: source->SetValue(i, source->x, vl_CDataElement()); break;
+            case 9: source->SetNumber(i, yRef, std::signbit(number(yRef, i)) ? 0.0 : -0.0); break;
+            default: source->SetNumber(i, source->x, x[static_cast<size_t>(i)]); break;
+            }
+            source->BroadcastCaseDataChange(kNotifyCaseValuesChanged, i, 1);
+            vl_CNominalAnalysisEngine freshGroups(nullptr);
+            vl_CBivariateAE fresh(nullptr);
+            std::vector<vl_CAnalysisEngine::SAttributeEntry> entries{{0, source->x, false}, {1, yRef, false}};
+            if (row.legend) {
+                freshGroups.SetAttribute(legendRef);
+                freshGroups.SetCaseDataNode(source.get());
+                fresh.SetCategoryEngine(2, &freshGroups);
+                entries.push_back({2, legendRef, true});
+            }
+            fresh.SetAttributes(entries);
+            fresh.SetCaseDataNode(source.get());
+            for (const int32_t role : {0, 1}) {
+                double low = 1, high = 1, freshLow = 2, freshHigh = 2;
+                bool integers = false, freshIntegers = true;
+                engine->GetRange(role, low, high, integers);
+                fresh.GetRange(role, freshLow, freshHigh, freshIntegers);
+                EXPECT_EQ(bits(low), bits(freshLow)) << "role " << role;
+                EXPECT_EQ(bits(high), bits(freshHigh)) << "role " << role;
+                EXPECT_EQ(integers, freshIntegers) << "role " << role;
+            }
+            // The cell past the last has no pairs: its line is missing.
+            for (int32_t cell = 0; cell <= cells; ++cell) {
+                SCOPED_TRACE("cell " + std::to_string(cell));
+                const auto [slope, intercept] = LeastSquares(cell);
+                for (const auto& [s, b] : {std::make_pair(slope, intercept), std::make_pair(1.0, 0.0)}) {
+                    double low = 1, high = 1, freshLow = 2, freshHigh = 2;
+                    engine->GetResidualRange(s, b, nullptr, 0, 0, cell, low, high);
+                    fresh.GetResidualRange(s, b, nullptr, 0, 0, cell, freshLow, freshHigh);
+                    EXPECT_EQ(bits(low), bits(freshLow)) << s << " " << b;
+                    EXPECT_EQ(bits(high), bits(freshHigh)) << s << " " << b;
+                    CPaired paired, freshPaired;
+                    engine->PassPairedResiduals(s, b, nullptr, 0, 0, cell, paired);
+                    fresh.PassPairedResiduals(s, b, nullptr, 0, 0, cell, freshPaired);
+                    EXPECT_TRUE(paired.seen == freshPaired.seen) << paired.seen.size() << " " << freshPaired.seen.size();
+                    CSingle single, freshSingle;
+                    engine->PassResiduals(s, b, nullptr, 0, 0, cell, single);
+                    fresh.PassResiduals(s, b, nullptr, 0, 0, cell, freshSingle);
+                    EXPECT_TRUE(single.seen == freshSingle.seen) << single.seen.size() << " " << freshSingle.seen.size();
+                }
+            }
+            if (HasFailure())
+                return;
+        }
+    }
 }
 
 TEST_F(VlBivariateAE, FindPairedValueWalksPairByPair)

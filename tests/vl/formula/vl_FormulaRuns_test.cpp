@@ -34,7 +34,12 @@
 
 namespace {
 
-constexpr int32_t kCases = 600; // more than two runs of 256
+// The longest run of cases a formula is computed in; the collection holds more than two.
+constexpr int32_t kRun = vl_CFormula::kBlockCases;
+constexpr int32_t kCases = 2 * kRun + 88;
+// A case inside the second run, and one halfway through it.
+constexpr int32_t kInSecondRun = kRun + 44;
+constexpr int32_t kHalfwaySecondRun = kRun + kRun / 2;
 
 int32_t gPlainCalls = 0;
 
@@ -160,9 +165,9 @@ protected:
     static std::vector<int32_t> FromTheMiddle()
     {
         std::vector<int32_t> order;
-        for (int32_t i = 300; i < kCases; ++i)
+        for (int32_t i = kInSecondRun; i < kCases; ++i)
             order.push_back(i);
-        for (int32_t i = 0; i < 300; ++i)
+        for (int32_t i = 0; i < kInSecondRun; ++i)
             order.push_back(i);
         return order;
     }
@@ -283,8 +288,8 @@ TEST_F(VlFormulaRuns, EditedNumbersReachTheRuns)
         const char* what;
         std::function<void()> edit;
     } edits[] = {
-        {"a number made missing", [&] { collection.SetValue(300, x, vl_CDataElement()); }},
-        {"the missing value filled", [&] { collection.SetNumber(300, x, 4); }},
+        {"a number made missing", [&] { collection.SetValue(kInSecondRun, x, vl_CDataElement()); }},
+        {"the missing value filled", [&] { collection.SetNumber(kInSecondRun, x, 4); }},
         {"a NaN stored", [&] { collection.SetNumber(200, x, std::numeric_limits<double>::quiet_NaN()); }},
         {"the NaN replaced", [&] { collection.SetNumber(200, x, 2.5); }},
         {"cases removed and others inserted", [&] {
@@ -350,7 +355,7 @@ TEST_F(VlFormulaRuns, PlainRunsEqualThoseOfEachCaseAlone)
     std::uniform_real_distribution<double> spread(0, 1000);
     vl_CDataElement value;
     for (int32_t i = 0; i < kCases; ++i) {
-        const double sign = i >= 256 && pick(generator) < 4 ? -1 : 1;
+        const double sign = i >= kRun && pick(generator) < 4 ? -1 : 1;
         const int32_t whole = static_cast<int32_t>(spread(generator));
         double x = 0;
         switch (pick(generator)) {
@@ -364,7 +369,7 @@ TEST_F(VlFormulaRuns, PlainRunsEqualThoseOfEachCaseAlone)
         }
         value.Clear();
         value.SetReal(sign * x);
-        if (i >= 512)
+        if (i >= 2 * kRun)
             MixKinds(value, pick(generator), i);
         collection.SetValue(i, t, value);
     }
@@ -415,15 +420,15 @@ TEST_F(VlFormulaRuns, ColumnAndOneNumberEqualThoseOfEachCaseAlone)
             number = std::round(number) / 10;
         else if (kind == 1)
             number = i % 2 == 0 ? 0.0 : -0.0;
-        else if (i >= 256 && kind == 2)
+        else if (i >= kRun && kind == 2)
             number = std::round(number) / 2;
-        else if (i >= 256 && kind == 3)
+        else if (i >= kRun && kind == 3)
             number = std::round(number) / 3;
-        else if (i >= 256 && kind == 4)
+        else if (i >= kRun && kind == 4)
             number = i % 3 == 0 ? kInfinity : (i % 3 == 1 ? -kInfinity : 1e300);
         value.Clear();
         value.SetReal(number);
-        if (i >= 512)
+        if (i >= 2 * kRun)
             MixKinds(value, pick(generator), i);
         collection.SetValue(i, t, value);
     }
@@ -647,7 +652,7 @@ TEST_F(VlFormulaRuns, NumericColumnsReadAsNumbersEqualThoseOfEachCaseAlone)
 // read of a range answers true exactly when every value its cases have on their own is a
 // real without unit that is not a NaN, and then with their bits; the iterator's block read
 // of numbers gives the bits of reading each value's number in turn. t is plain in the
-// first run of 256 cases (tenths, thirds, -0, huge values), has one error value in the
+// first run (tenths, thirds, -0, huge values), has one error value in the
 // next, metres every seventh case after that, then empty values, texts and NaN; each
 // formula is read in ranges that start and end on both sides of those cases, in the
 // holder's order and after a sort.
@@ -667,11 +672,11 @@ TEST_F(VlFormulaRuns, BlockReadsOfResultsEqualEachCaseAlone)
         case 2: value.SetReal(i % 2 == 0 ? -0.0 : 1e300); break;
         default: value.SetReal(x);
         }
-        if (i == 300)
+        if (i == kInSecondRun)
             value.SetReal(kNaN7);
-        if (i >= 384 && i < 450 && i % 7 == 0)
+        if (i >= kHalfwaySecondRun && i < kHalfwaySecondRun + 66 && i % 7 == 0)
             value.SetUnit(u.m);
-        if (i >= 450) {
+        if (i >= kHalfwaySecondRun + 66) {
             if (i % 13 == 0)
                 value.Clear();
             else if (i % 31 == 0)
@@ -694,8 +699,17 @@ TEST_F(VlFormulaRuns, BlockReadsOfResultsEqualEachCaseAlone)
     const struct {
         int32_t first;
         int32_t count;
-    } ranges[] = {{0, kCases}, {0, 256}, {0, 300}, {256, 128}, {299, 2}, {301, 83},
-                  {384, 66}, {385, 6}, {450, 150}, {0, 1}, {kCases - 1, 1}};
+    } ranges[] = {{0, kCases},
+                  {0, kRun},
+                  {0, kInSecondRun},
+                  {kRun, kRun / 2},
+                  {kInSecondRun - 1, 2},
+                  {kInSecondRun + 1, kHalfwaySecondRun - kInSecondRun - 1},
+                  {kHalfwaySecondRun, 66},
+                  {kHalfwaySecondRun + 1, 6},
+                  {kHalfwaySecondRun + 66, kCases - kHalfwaySecondRun - 66},
+                  {0, 1},
+                  {kCases - 1, 1}};
     for (const bool sorted : {false, true}) {
         if (sorted)
             collection.SortCases(Ref("y"), false);

@@ -182,6 +182,12 @@ TEST(VlFormulaOperators, DecimalExactSumMatchesItsRule)
         lefts.push_back(shortOnes[random() % 9]);
         rights.push_back(shortOnes[random() % 9]);
     }
+    // Short binary fractions with one decimal among them (2.3, whose sum with -3.5 is not
+    // the plain one), which falls in every place of a step of sixteen in turn.
+    for (int i = 0; i < 1024; ++i) {
+        lefts.push_back(i % 17 == 16 ? 2.3 : 0.25 * (i % 13));
+        rights.push_back(0.5 * (i % 3));
+    }
     // The block form gives the rule's sums too: over every pair in blocks of 256, and over
     // blocks of odd and even lengths at odd and even offsets; into the right operand and into
     // a block of its own.
@@ -276,6 +282,11 @@ TEST(VlFormulaOperators, RunningSumMatchesTheStepwiseRule)
         {"an infinity", [&](int32_t i) { return i == 300 ? kInf : 0.5; }},
         {"random doubles and halves", [&](int32_t i) { return i % 16 == 0 ? uniform() : 0.5 * (i % 7); }},
         {"decimals among random doubles", [&](int32_t i) { return i % 100 == 0 ? 0.1 : uniform(); }},
+        // A chunk is checked eight numbers a step and then its tail: a number of another
+        // kind in any place of a step, or of the tail, keeps the chunk from the exact sum.
+        {"a third in the second half of an eight-step", [&](int32_t i) { return i % 256 == 13 ? 1.0 / 3 : 0.5 * (i % 9); }},
+        {"0.7 + 0.1 in the tail of a chunk of 255", [&](int32_t i) { return i == 248 ? 0.7 : (i == 250 ? 0.1 : 0.0); }},
+        {"halves whose sum passes 2^47 within a chunk", [&](int32_t) { return 0x1p39 + 0.5; }},
         {"kinds changing chunk by chunk", [&](int32_t i) {
              const int32_t chunk = i / 256;
              return chunk % 3 == 0 ? uniform() : (chunk % 3 == 1 ? 0.5 * (i % 9) : (i % 50 == 0 ? 0.1 : uniform()));
