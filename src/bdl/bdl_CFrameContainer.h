@@ -104,6 +104,8 @@ public:
     // on another frame, on a frame's outline or on the empty page between two presses at
     // one spot of a frame keeps them from making a double click there.
     virtual bool DispatchMouse(uint16_t kind, const qel_SEventRecord& record, const qel_CPoint& point);
+    // Ends the click series of every frame but except (all frames when it is null).
+    void EndClickSeriesBesides(const bdl_CComponentFrame* except);
     virtual bool DispatchToFrame(uint16_t kind, const qel_SEventRecord& record, bdl_CComponentFrame* frame);
     virtual void DispatchToAllFrames(uint16_t kind, const qel_SEventRecord& record);
     virtual bool AdjustCursor(const qel_CPoint&) { return false; }
@@ -188,8 +190,6 @@ protected:
     // Takes the frame out of the list (not deleted); false when it is not there.
     std::unique_ptr<bdl_CComponentFrame> TakeFrame(bdl_CComponentFrame* frame);
     void AppendFrame(std::unique_ptr<bdl_CComponentFrame> frame);
-    // Ends the click series of every frame but except (all frames when it is null).
-    void EndClickSeriesBesides(const bdl_CComponentFrame* except);
 
 private:
     qel_CHostWindow* mWindow;

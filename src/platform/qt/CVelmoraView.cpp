@@ -652,7 +652,14 @@ void CVelmoraView::resizeEvent(QResizeEvent* event)
 bool CVelmoraView::PlacementMousePress()
 {
     // Clicks do not reach the frames while a tool is armed; the release places.
-    return mToolShelf.GetCurrentTool() != vl_CToolbarWindow::kPointerTool;
+    if (mToolShelf.GetCurrentTool() == vl_CToolbarWindow::kPointerTool)
+        return false;
+    // The press still ends every click series: clicks at one spot before and after a
+    // placement are no double click there.
+    mPage->GetDispatcher().EndClickSeries();
+    if (auto* content = dynamic_cast<vl_CContainerContent*>(&mDocument.GetDocument().GetContent()))
+        content->GetPage().EndClickSeriesBesides(nullptr);
+    return true;
 }
 
 bool CVelmoraView::PlacementMouseMove(const QPointF& point)

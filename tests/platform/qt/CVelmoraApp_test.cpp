@@ -840,6 +840,32 @@ TEST_F(CVelmoraAppTest, PassesThePagesClicksToTheFrameworkOnlyWithThePointer)
     EXPECT_EQ(gPlacements[0].componentClass, qel_FourChar("slid"));
 }
 
+// A press that places an object ends the click series like any other press: a click, a
+// placement elsewhere and a quick click back at the spot are two single clicks there, not
+// a double click.
+TEST_F(CVelmoraAppTest, APlacementBetweenTwoClicksEndsTheirSeries)
+{
+    Start();
+    CQuarloPageWindow& page = Active()->GetView().GetPage();
+    const auto click = [&page](QPointF point) {
+        Mouse(page, QEvent::MouseButtonPress, point, Qt::LeftButton);
+        Mouse(page, QEvent::MouseButtonRelease, point, Qt::LeftButton);
+    };
+    const QPointF spot(30, 30);
+    click(spot);
+    click(spot);
+    ASSERT_EQ(page.GetDispatcher().GetClickCount(), 2u) << "two quick clicks at a spot are a double click";
+    click(QPointF(260, 200));
+    click(spot);
+    ASSERT_EQ(page.GetDispatcher().GetClickCount(), 1u) << "a click elsewhere between";
+
+    mApp->GetMainFrame().GetToolShelf().SelectTool(qel_FourChar("tfsl"));
+    click(QPointF(260, 200));
+    ASSERT_EQ(gPlacements.size(), 1u) << "the slider was placed";
+    click(spot);
+    EXPECT_EQ(page.GetDispatcher().GetClickCount(), 1u) << "a placement between";
+}
+
 TEST_F(CVelmoraAppTest, ClosesAChangedUntitledDocumentBySavingIt)
 {
     Start();
