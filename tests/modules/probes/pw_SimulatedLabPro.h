@@ -71,6 +71,8 @@ public:
     // Pulls the plug: the master side closes and the slave hangs up.
     void Unplug()
     {
+        // Not while the serving thread reads the descriptor (the read lock first, as there).
+        std::lock_guard reading(mReadLock);
         std::lock_guard guard(mLock);
         if (mMaster >= 0)
             close(mMaster);
@@ -219,7 +221,14 @@ private:
             if (poll(&p, 1, 5) > 0 && (p.revents & POLLIN) != 0) {
                 char buffer[256];
                 std::lock_guard guard(mReadLock);
-                const ssize_t n = read(fd, buffer, sizeof buffer);
+                // Unplugged since the poll: the descriptor is closed (its number may be
+                // another file's by now).
+                bool plugged = false;
+                {
+                    std::lock_guard state(mLock);
+                    plugged = mMaster == fd;
+                }
+                const ssize_t n = plugged ? read(fd, buffer, sizeof buffer) : 0;
                 if (n > 0)
                     pending.append(buffer, static_cast<size_t>(n));
             }
