@@ -1,5 +1,7 @@
 #include "vl_CDelimitedTextImporters.h"
 
+#include "vl_UTextThreads.h"
+
 #include "vl_CImportTokenizer.h"
 
 #include <algorithm>
@@ -189,7 +191,7 @@ double vl_CTabDelimTextImporter::WorkOutTabScore(vl_CImportTokenizer& tokenizer)
     std::vector<STabStretch> parts(count);
     if (count > 1)
         tokenizer.RecallCounters();
-    OnThreads(count, [&](size_t k) { readStretch(k, false, parts[k]); });
+    vl_UTextThreads::ForEach(count, [&](size_t k) { readStretch(k, false, parts[k]); });
     STabStretch all;
     bool inQuotes = false;
     uint32_t tabs = 0;
@@ -402,7 +404,7 @@ double vl_CCommaDelimTextImporter::CommaScore(vl_CImportTokenizer& tokenizer)
     std::vector<SCommaStretch> parts(count);
     if (count > 1)
         tokenizer.RecallCounters();
-    OnThreads(count, [&](size_t k) { readStretch(k, false, parts[k]); });
+    vl_UTextThreads::ForEach(count, [&](size_t k) { readStretch(k, false, parts[k]); });
     SCommaSums all;
     SCommaLine last;
     bool pending = false;
@@ -468,7 +470,7 @@ double vl_CSpaceDelimTextImporter::Score(vl_CImportTokenizer& tokenizer)
     std::vector<SSums> parts(borders.size() - 1);
     if (parts.size() > 1)
         tokenizer.RecallCounters();
-    OnThreads(parts.size(), [&](size_t k) {
+    vl_UTextThreads::ForEach(parts.size(), [&](size_t k) {
         SSums& part = parts[k];
         for (int32_t i = borders[k]; i < borders[k + 1]; ++i) {
             part.total += tokenizer.GetLineCount(i, kAll);

@@ -1,5 +1,7 @@
 #include "vl_CImportColumns.h"
 
+#include "vl_UTextThreads.h"
+
 #include "vl_CAttributeList.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CCaseAttribute.h"
@@ -320,7 +322,7 @@ void vl_CImportColumns::PlaceRows(size_t columns, size_t rows)
     if (state.columns.size() < columns)
         state.columns.resize(columns);
     // The columns' first touch of their memory, most of the cost here, on several threads.
-    vl_CLineBasedTextImporter::OnThreads(state.columns.size(), [&](size_t k) {
+    vl_UTextThreads::ForEach(state.columns.size(), [&](size_t k) {
         SColumn& column = state.columns[k];
         // A column a row left out is missing there, which only numbers keep in place.
         if (!column.placed && column.kind != SColumn::EKind::kNumbers &&
@@ -439,7 +441,7 @@ void vl_CImportColumns::JoinPlaced(std::vector<std::unique_ptr<vl_CImportColumns
         JoinColumn(parts, rows);
         column = std::move(*parts.front().column);
     };
-    vl_CLineBasedTextImporter::OnThreads(count, join);
+    vl_UTextThreads::ForEach(count, join);
     state.rows = static_cast<int32_t>(rows);
     placed.clear();
 }

@@ -1,5 +1,7 @@
 #include "vl_CLineBasedTextImporter.h"
 
+#include "vl_UTextThreads.h"
+
 #include "vl_CCollectionCases.h"
 #include "vl_CDataElement.h"
 #include "vl_CHomoCaseArray.h"
@@ -435,7 +437,7 @@ bool vl_CLineBasedTextImporter::FindRestLines(std::vector<std::vector<SFoundLine
     const bool hasCR = std::memchr(text.data() + from, '\r', end - from) != nullptr;
     // A stretch a thread, of a quarter megabyte at least; the setting for tests puts a
     // border after every line feed.
-    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const size_t threads = vl_UTextThreads::Count();
     const size_t count = sCaseLinesPerChunk > 0 ? end - from
                                                 : std::clamp<size_t>((end - from) >> 18, 1, threads);
     // Stretches end after a line feed (so that CR LF stays in one), or at the end.
@@ -449,7 +451,7 @@ bool vl_CLineBasedTextImporter::FindRestLines(std::vector<std::vector<SFoundLine
     // Each stretch's quotes and line breaks.
     std::vector<size_t> quotes(count, 0);
     std::vector<size_t> breaks(count, 0);
-    OnThreads(count, [&](size_t k) {
+    vl_UTextThreads::ForEach(count, [&](size_t k) {
         const std::string_view stretch = text.substr(borders[k], borders[k + 1] - borders[k]);
         if (quoted)
             quotes[k] = static_cast<size_t>(std::count(stretch.begin(), stretch.end(), '"'));
@@ -474,7 +476,7 @@ bool vl_CLineBasedTextImporter::FindRestLines(std::vector<std::vector<SFoundLine
         lineBefore[k] = static_cast<int32_t>(line);
     }
     found.assign(count, {});
-    OnThreads(count, [&](size_t k) {
+    vl_UTextThreads::ForEach(count, [&](size_t k) {
         size_t pos = borders[k];
         bool odd = oddBefore[k];
         int32_t line = lineBefore[k];
@@ -522,35 +524,13 @@ void vl_CLineBasedTextImporter::SetChunkedReadBytes(size_t bytes)
 std::vector<int32_t> vl_CLineBasedTextImporter::LineStretches(int32_t lines)
 {
     const auto n = static_cast<size_t>(std::max(lines, 0));
-    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const size_t threads = vl_UTextThreads::Count();
     const size_t count = sCaseLinesPerChunk > 0 ? std::max<size_t>((n + sCaseLinesPerChunk - 1) / sCaseLinesPerChunk, 1)
                                                 : std::clamp<size_t>(n >> 16, 1, threads);
     std::vector<int32_t> borders(count + 1);
     for (size_t k = 0; k <= count; ++k)
         borders[k] = static_cast<int32_t>(n / count * k + std::min(k, n % count));
     return borders;
-}
-
-void vl_CLineBasedTextImporter::OnThreads(size_t count, const std::function<void(size_t)>& work)
-{
-    const size_t used = std::min(count, std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8));
-    if (used <= 1) {
-        for (size_t k = 0; k < count; ++k)
-            work(k);
-        return;
-    }
-    // Each thread takes the next item left, so that a thread the machine holds back (or an
-    // item that takes longer) does not keep the others waiting at the end.
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> workers;
-    workers.reserve(used);
-    for (size_t t = 0; t < used; ++t)
-        workers.emplace_back([&work, &next, count] {
-            for (size_t k = next++; k < count; k = next++)
-                work(k);
-        });
-    for (std::thread& worker : workers)
-        worker.join();
 }
 
 bool vl_CLineBasedTextImporter::ReadsRestInChunks(bool stripTags) const
@@ -562,7 +542,7 @@ bool vl_CLineBasedTextImporter::ReadsRestInChunks(bool stripTags) const
         return true;
     vl_STextRange left;
     mTokenizer->GetRemaining(left);
-    return static_cast<size_t>(std::max(left.endCut, 0)) >= sChunkedReadBytes && std::thread::hardware_concurrency() > 1;
+    return static_cast<size_t>(std::max(left.endCut, 0)) >= sChunkedReadBytes && vl_UTextThreads::Count() > 1;
 }
 
 void vl_CLineBasedTextImporter::ReadRestInChunks()
@@ -618,7 +598,7 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
         const bool tested = TestsContentTextOnThreads();
         if (tested) {
             mTokenizer->RecallCounters();
-            OnThreads(found.size(), [&](size_t k) {
+            vl_UTextThreads::ForEach(found.size(), [&](size_t k) {
                 std::vector<SFoundLine>& chunk = found[k];
                 chunk.erase(std::remove_if(chunk.begin(), chunk.end(),
                                            [&](const SFoundLine& line) {
@@ -734,7 +714,7 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
             columns.EndRow();
         }
     };
-    OnThreads(chunkCount, [&](size_t c) { readChunk(chunks[c], c, false); });
+    vl_UTextThreads::ForEach(chunkCount, [&](size_t c) { readChunk(chunks[c], c, false); });
     // A chunk with a cell only the importer's own conversion reads goes again, here.
     size_t fields = 0;
     std::vector<std::unique_ptr<vl_CImportColumns>> stores;

@@ -106,9 +106,6 @@ public:
     // Borders of the stretches of lines [0, lines) that a score reads on several threads,
     // first 0 and last lines: one stretch below 2^16 lines, else one a thread.
     static std::vector<int32_t> LineStretches(int32_t lines);
-    // work(k) for every k in [0, count), once each, on up to eight threads that take the
-    // items in turn as they come free (all ended on return).
-    static void OnThreads(size_t count, const std::function<void(size_t)>& work);
 
     // Items of text between runs of the separator, and how many are valid names as they
     // stand.

@@ -1,5 +1,7 @@
 #include "vl_CCollectionTextImports.h"
 
+#include "vl_UTextThreads.h"
+
 #include "qel_CCommand.h"
 #include "vl_CImportCasesCommand.h"
 #include "vl_CImportResults.h"
@@ -14,7 +16,6 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -30,7 +31,7 @@ public:
     explicit CFileBytes(const qel_CString& path)
     {
         constexpr int32_t kThreadedBytes = 1 << 22;
-        const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+        const size_t threads = vl_UTextThreads::Count();
         const qel_CFileSpec location{std::filesystem::path(std::string(path))};
         int32_t length = 0;
         {
@@ -53,23 +54,18 @@ private:
         mBuffer.reset(new char[size]);
         std::vector<std::exception_ptr> errors(threads);
         std::vector<char> whole(threads, 0);
-        std::vector<std::thread> workers;
-        workers.reserve(threads);
-        for (size_t k = 0; k < threads; ++k)
-            workers.emplace_back([&, k] {
-                const size_t from = size / threads * k;
-                const size_t to = k + 1 == threads ? size : size / threads * (k + 1);
-                try {
-                    qel_CFile file(location, qel_CFile::kReadPermission, qel_CFile::kDenyNone);
-                    file.SetPosition(static_cast<int32_t>(from));
-                    auto n = static_cast<int32_t>(to - from);
-                    whole[k] = file.Read(mBuffer.get() + from, n) ? 1 : 0;
-                } catch (...) {
-                    errors[k] = std::current_exception();
-                }
-            });
-        for (std::thread& worker : workers)
-            worker.join();
+        vl_UTextThreads::ForEach(threads, [&](size_t k) {
+            const size_t from = size / threads * k;
+            const size_t to = k + 1 == threads ? size : size / threads * (k + 1);
+            try {
+                qel_CFile file(location, qel_CFile::kReadPermission, qel_CFile::kDenyNone);
+                file.SetPosition(static_cast<int32_t>(from));
+                auto n = static_cast<int32_t>(to - from);
+                whole[k] = file.Read(mBuffer.get() + from, n) ? 1 : 0;
+            } catch (...) {
+                errors[k] = std::current_exception();
+            }
+        });
         for (const std::exception_ptr& error : errors)
             if (error)
                 std::rethrow_exception(error);

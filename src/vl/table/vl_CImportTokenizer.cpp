@@ -1,5 +1,7 @@
 #include "vl_CImportTokenizer.h"
 
+#include "vl_UTextThreads.h"
+
 #include "qel_CSink.h"
 #include "qel_Exceptions.h"
 #include "qel_UTextEncoding.h"
@@ -10,7 +12,6 @@
 #include <atomic>
 #include <cctype>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -234,7 +235,7 @@ bool IsAscii(std::string_view bytes)
 bool IsUTF8(std::string_view bytes, size_t threadedBytes)
 {
     const auto check = [](std::string_view part) { return IsAscii(part) || qel_UTextEncoding::IsValidUTF8(part); };
-    const size_t count = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const size_t count = vl_UTextThreads::Count();
     if (bytes.size() < threadedBytes || count == 1)
         return check(bytes);
     std::vector<size_t> borders(count + 1, bytes.size());
@@ -246,12 +247,9 @@ bool IsUTF8(std::string_view bytes, size_t threadedBytes)
         borders[k] = at;
     }
     std::vector<char> valid(count, 0);
-    std::vector<std::thread> workers;
-    workers.reserve(count);
-    for (size_t k = 0; k < count; ++k)
-        workers.emplace_back([&, k] { valid[k] = check(bytes.substr(borders[k], borders[k + 1] - borders[k])) ? 1 : 0; });
-    for (std::thread& worker : workers)
-        worker.join();
+    vl_UTextThreads::ForEach(count, [&](size_t k) {
+        valid[k] = check(bytes.substr(borders[k], borders[k + 1] - borders[k])) ? 1 : 0;
+    });
     return std::all_of(valid.begin(), valid.end(), [](char v) { return v != 0; });
 }
 
@@ -647,7 +645,7 @@ void vl_CImportTokenizer::Prescan()
     const int32_t end = End();
     std::vector<int32_t> borders{mPos};
     if (end - mPos >= kThreadedScanBytes) {
-        const int32_t pieces = static_cast<int32_t>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8));
+        const auto pieces = static_cast<int32_t>(vl_UTextThreads::Count());
         for (int32_t k = 1; k < pieces; ++k) {
             const int32_t from = std::max(borders.back(), mPos + static_cast<int32_t>(static_cast<int64_t>(end - mPos) * k / pieces));
             const void* lf = std::memchr(mText.data() + from, '\n', static_cast<size_t>(end - from));
@@ -667,19 +665,14 @@ void vl_CImportTokenizer::Prescan()
         CountKeywords(mPos, end, end, keywordCounts[0]);
         ScanLines(mPos, end, mPos, 0, stretches[0]);
     } else {
-        std::vector<std::thread> workers;
-        workers.reserve(stretches.size());
-        for (size_t k = 0; k < stretches.size(); ++k)
-            workers.emplace_back([this, k, end, &borders, &stretches, &keywordCounts] {
-                CountKeywords(borders[k], borders[k + 1], end, keywordCounts[k]);
-                int32_t previousStart = borders[k];
-                int32_t previousLength = 0;
-                if (k > 0)
-                    LineBefore(borders[0], borders[k], previousStart, previousLength);
-                ScanLines(borders[k], borders[k + 1], previousStart, previousLength, stretches[k]);
-            });
-        for (std::thread& worker : workers)
-            worker.join();
+        vl_UTextThreads::ForEach(stretches.size(), [this, end, &borders, &stretches, &keywordCounts](size_t k) {
+            CountKeywords(borders[k], borders[k + 1], end, keywordCounts[k]);
+            int32_t previousStart = borders[k];
+            int32_t previousLength = 0;
+            if (k > 0)
+                LineBefore(borders[0], borders[k], previousStart, previousLength);
+            ScanLines(borders[k], borders[k + 1], previousStart, previousLength, stretches[k]);
+        });
     }
     // Each count stops at the largest a count holds, as one count of the whole text would.
     size_t index = 0;
@@ -717,21 +710,7 @@ void vl_CImportTokenizer::Prescan()
             at = firstLines[k] + static_cast<size_t>(to);
         }
     };
-    const size_t workers = std::min<size_t>(mChunks.size(), std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8));
-    if (workers <= 1) {
-        for (size_t c = 0; c < mChunks.size(); ++c)
-            fill(c);
-    } else {
-        std::vector<std::thread> threads;
-        threads.reserve(workers);
-        for (size_t t = 0; t < workers; ++t)
-            threads.emplace_back([&, t] {
-                for (size_t c = t; c < mChunks.size(); c += workers)
-                    fill(c);
-            });
-        for (std::thread& thread : threads)
-            thread.join();
-    }
+    vl_UTextThreads::ForEach(mChunks.size(), fill);
     for (size_t k = 0; k < stretches.size(); ++k) {
         SScanned& stretch = stretches[k];
         for (auto& [line, counts] : stretch.longLines)

@@ -1,0 +1,30 @@
+#include "vl_UTextThreads.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+size_t vl_UTextThreads::Count() { return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8); }
+
+void vl_UTextThreads::ForEach(size_t count, const std::function<void(size_t)>& work)
+{
+    const size_t used = std::min(count, Count());
+    if (used <= 1) {
+        for (size_t k = 0; k < count; ++k)
+            work(k);
+        return;
+    }
+    // Each thread takes the next item left, so that a thread the machine holds back (or an
+    // item that takes longer) does not keep the others waiting at the end.
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> workers;
+    workers.reserve(used);
+    for (size_t t = 0; t < used; ++t)
+        workers.emplace_back([&work, &next, count] {
+            for (size_t k = next++; k < count; k = next++)
+                work(k);
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+}
