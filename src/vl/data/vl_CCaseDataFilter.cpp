@@ -3,6 +3,7 @@
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
+#include "qel_ULargeBlocks.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCaseIterator.h"
 #include "vl_CGenClientCaseIterator.h"
@@ -223,7 +224,7 @@ void vl_CCaseDataFilter::Reclassify(int32_t first, int32_t count, bool announceV
     const auto lo = std::lower_bound(mPassing.begin(), mPassing.end(), first) - mPassing.begin();
     const auto hi = std::lower_bound(mPassing.begin(), mPassing.end(), first + count) - mPassing.begin();
     std::vector<int32_t> entries;
-    entries.reserve(static_cast<size_t>(std::max(count, 0)));
+    qel_ULargeBlocks::Reserve(entries, static_cast<size_t>(std::max(count, 0)));
     std::vector<SRun> runs;
     const auto add = [&runs](uint32_t code, int32_t own, int32_t length = 1) {
         if (!runs.empty()) {

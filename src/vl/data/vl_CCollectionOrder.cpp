@@ -3,6 +3,7 @@
 #include "qel_CIndexSet.h"
 #include "qel_Exceptions.h"
 #include "qel_MLocaleService.h"
+#include "qel_ULargeBlocks.h"
 #include "qel_UTextUtilities.h"
 #include "vl_CDataElement.h"
 
@@ -53,6 +54,7 @@ class CCompactBytes {
 public:
     explicit CCompactBytes(qel_CReadStream& stream) : mSwap(stream.SwapsBytes())
     {
+        qel_ULargeBlocks::Reserve(mBytes, static_cast<size_t>(std::max(stream.GetBytesLeft(), 0)));
         mBytes.resize(static_cast<size_t>(std::max(stream.GetBytesLeft(), 0)));
         stream.ReadBytes(mBytes.data(), static_cast<int32_t>(mBytes.size()));
     }
@@ -650,10 +652,12 @@ void vl_CCollectionOrder::InsertRun(vl_CCaseDataNode* node, int32_t first, int32
     // for every entry, which the processor cannot forward, and cost more than the rest of
     // a large append.
     const auto size = static_cast<size_t>(count);
-    if (position == GetCount())
+    if (position == GetCount()) {
+        qel_ULargeBlocks::Reserve(mEntries, mEntries.size() + size);
         mEntries.resize(mEntries.size() + size);
-    else
+    } else {
         mEntries.insert(mEntries.begin() + position, size, SPacked{});
+    }
     SPacked* const at = mEntries.data() + position;
     for (int32_t i = 0; i < count; ++i) {
         at[i].node = number;

@@ -1,9 +1,11 @@
 // vl_CFormulaCaseData: lazy computation, structure and the 'FrCA' layer.
 #include "vl_CFormulaCaseData.h"
 
+#include "qel_CReadAhead.h"
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
+#include "qel_ULargeBlocks.h"
 #include "vl_CFormula.h"
 #include "vl_CNamespace.h"
 #include "vl_CUnitRegistry.h"
@@ -11,6 +13,8 @@
 #include "vl_UNumberBlocks.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -36,6 +40,24 @@ bool AllStatesHave(const uint8_t* state, int32_t count, uint8_t bit)
     return every;
 }
 
+// The stored size of a real cell without unit or flags: its type word and the number.
+constexpr int32_t kPlainRealCellSize = 10;
+
+// The number of the stored cell at bytes, as vl_CDataElement::Read reads it: true, with x,
+// when the type word is the real's alone and x is no NaN, so that the cell read would be
+// the one SetRealNoUnit(x) makes (a number the column may keep as its double).
+bool DecodePlainReal(const unsigned char* bytes, bool swapBytes, double& x)
+{
+    uint16_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    if ((swapBytes ? __builtin_bswap16(word) : word) != vl_CDataElement::kReal)
+        return false;
+    uint64_t bits;
+    std::memcpy(&bits, bytes + sizeof word, sizeof bits);
+    x = std::bit_cast<double>(swapBytes ? __builtin_bswap64(bits) : bits);
+    return x == x;
+}
+
 } // namespace
 
 vl_CFormulaCaseData::vl_CFormulaCaseData() : mFormula(std::make_unique<vl_CFormula>()) {}
@@ -57,6 +79,8 @@ void vl_CFormulaCaseData::Hold()
 {
     if (!mBare)
         return;
+    qel_ULargeBlocks::Reserve(mValues, static_cast<size_t>(mCount));
+    qel_ULargeBlocks::Reserve(mNumbers, static_cast<size_t>(mCount));
     mValues.resize(static_cast<size_t>(mCount));
     mNumbers.assign(static_cast<size_t>(mCount), 0.0);
     mState.assign(static_cast<size_t>(mCount), mBareState);
@@ -435,15 +459,41 @@ void vl_CFormulaCaseData::ReadLayer(qel_CReadStream& stream)
     // for its values has) leave the cases holding nothing: all current, or, when fewer are
     // stored than there are cases, the rest stale as below.
     mBareState = 0;
-    for (int32_t i = 0; i < stored; ++i) {
-        vl_CDataElement cell;
-        cell.Read(stream);
-        if (mBare && cell.IsEmpty() && cell.GetUnitField() == 0)
-            continue;
+    const auto hold = [&] {
         if (mBare) {
             Hold();
             std::fill(mState.begin() + stored, mState.end(), kStaleBit);
         }
+    };
+    // Stored plain numbers (a caption column that shows a numeric attribute has a million)
+    // are looked at in place and kept as doubles, as a run of the formula keeps them; every
+    // other cell is read as it is stored.
+    qel_CReadAhead ahead(stream);
+    const bool swapBytes = ahead.SwapsBytes();
+    for (int32_t i = 0; i < stored; ++i) {
+        // Every cell after this one is at least its type word.
+        const int64_t after = (int64_t{stored} - i - 1) * 2;
+        const auto keepNumber = [&](double x) {
+            hold();
+            mNumbers[static_cast<size_t>(i)] = x;
+            mState[static_cast<size_t>(i)] = kNumberBit;
+        };
+        double x = 0;
+        const unsigned char* bytes = ahead.Need(kPlainRealCellSize, after);
+        if (bytes != nullptr && DecodePlainReal(bytes, swapBytes, x)) {
+            ahead.Take(kPlainRealCellSize);
+            keepNumber(x);
+            continue;
+        }
+        vl_CDataElement cell;
+        cell.Read(ahead.Stream());
+        if (cell.GetTypeWord() == vl_CDataElement::kReal && cell.GetUnitField() == 0 && !std::isnan(cell.GetReal())) {
+            keepNumber(cell.GetReal());
+            continue;
+        }
+        if (mBare && cell.IsEmpty() && cell.GetUnitField() == 0)
+            continue;
+        hold();
         StoreCell(i, std::move(cell));
     }
     if (mBare && stored < count) {

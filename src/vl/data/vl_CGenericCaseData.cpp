@@ -1,8 +1,10 @@
 #include "vl_CGenericCaseData.h"
 
+#include "qel_CReadAhead.h"
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
+#include "qel_ULargeBlocks.h"
 #include "vl_CCaseIterator.h"
 #include "vl_EngineConstants.h"
 #include "vl_UNumberBlocks.h"
@@ -174,9 +176,17 @@ void vl_CStringCaseData::ReadLayer(qel_CReadStream& stream)
     bool readValues = false;
     // A string is at least its length byte.
     const int32_t count = ReadLayerHead(stream, 1, readValues);
-    mValues.resize(static_cast<size_t>(count));
-    if (!readValues)
+    if (!readValues) {
+        mValues.resize(static_cast<size_t>(count));
         return;
-    for (qel_CString& text : mValues)
-        text.ReadFromStream(stream);
+    }
+    // Each string is made once, in place, as it is read. A string that fails leaves the
+    // cases after it empty, as a column of that many cases whose strings were read in turn.
+    qel_ULargeBlocks::Reserve(mValues, static_cast<size_t>(count));
+    try {
+        qel_CReadAhead(stream).ReadStrings(count, mValues);
+    } catch (...) {
+        mValues.resize(static_cast<size_t>(count));
+        throw;
+    }
 }

@@ -3,6 +3,7 @@
 #include "qel_CReadStream.h"
 #include "qel_Exceptions.h"
 #include "qel_CWriteStream.h"
+#include "qel_ULargeBlocks.h"
 #include "vl_CDataElement.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_UNumberBlocks.h"
@@ -477,6 +478,7 @@ void vl_LNumericCaseData<T>::ReadLayer(qel_CReadStream& stream)
     mChunksWithoutNaN.clear();
     bool readValues = false;
     const int32_t count = this->ReadLayerHead(stream, static_cast<int32_t>(sizeof(T)), readValues);
+    qel_ULargeBlocks::Reserve(mValues, static_cast<size_t>(count));
     mValues.assign(static_cast<size_t>(count), T{});
     if (!readValues)
         return;

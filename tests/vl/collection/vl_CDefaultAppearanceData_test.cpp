@@ -724,4 +724,33 @@ TEST_F(VlDefaultAppearanceBox, ABoxStoredCaseByCaseWritesTheSameBytes)
     EXPECT_EQ(qel_WrittenBytes(copy), stored);
 }
 
+// A box whose captions show a numeric attribute stores a caption value per case: read
+// from a file, compact or written case by case, it shows the captions it was saved with
+// and writes the same bytes again. Enough cases that the stored captions span many of the
+// blocks a layer is read in, with a case between them that shows no number.
+TEST_F(VlDefaultAppearanceBox, StoredNumericCaptionsReadBackToTheSameBytes)
+{
+    constexpr int32_t kCases = 20000;
+    AddCases(kCases);
+    for (int32_t i = 0; i < kCases; ++i)
+        collection.SetNumber(i, name, i == 7 ? kNaN : 0.25 * i - 3);
+    appearances.UseFirstAttributeAsCaption();
+    appearances.RefreshCases(0, kCases);
+    ASSERT_EQ(appearances.GetCaptionText(5), qel_CString("-1.75"));
+    for (const bool eachCase : {false, true}) {
+        SCOPED_TRACE(eachCase ? "written case by case" : "compact");
+        std::optional<vl_CDefaultAppearanceData::StWriteEachCase> writeEach;
+        if (eachCase)
+            writeEach.emplace();
+        const qel_Bytes stored = qel_WrittenBytes(collection);
+        vl_CCollection copy;
+        qel_ReadObject(copy, stored);
+        vl_CCollectionAppearances read(copy);
+        EXPECT_EQ(qel_WrittenBytes(copy), stored);
+        for (const int32_t i : {0, 5, 7, 8, 4097, kCases - 1})
+            EXPECT_EQ(read.GetCaptionText(i), appearances.GetCaptionText(i)) << i;
+        EXPECT_EQ(qel_WrittenBytes(copy), stored);
+    }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
 #include "qel_ExpectThrow.h"
+#include "qel_TestSinks.h"
 #include "vl_CCaseDataNamespace.h"
 #include "vl_CCaseIterator.h"
 #include "vl_CFormula.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -304,6 +306,103 @@ TEST_F(VlFormulaCaseData, LayerCarriesValuesExceptInDocumentMode)
     reread.SetNamespace(std::make_unique<vl_CCaseDataNamespace>(nullptr, nullptr));
     reread.UpdateValue(0, 0);
     EXPECT_DOUBLE_EQ(reread.GetReal(0), 10);
+}
+
+// Stored values of every kind among runs of plain numbers (as a caption column that shows
+// a numeric attribute stores them), in both byte orders, through a sink that knows its count
+// and one that cannot tell: each case reads as its cell read alone and is current, a run of
+// plain numbers reads as doubles, and the column writes the bytes it was read from.
+TEST_F(VlFormulaCaseData, StoredValuesReadAsEachCellAndWriteTheSameBytes)
+{
+    // The cells between the runs of numbers, one kind after the other.
+    const auto cell = [](const std::function<void(vl_CDataElement&)>& set) {
+        vl_CDataElement value;
+        set(value);
+        return value;
+    };
+    const std::vector<vl_CDataElement> others = {
+        cell([](vl_CDataElement&) {}),
+        cell([](vl_CDataElement& v) { v.SetInteger(42); }),
+        cell([](vl_CDataElement& v) { v.SetBoolean(true); }),
+        cell([](vl_CDataElement& v) { v.SetString("ab"); }),
+        cell([](vl_CDataElement& v) { v.SetString("a longer caption"); }),
+        // An error value: a NaN whose payload carries its code.
+        cell([](vl_CDataElement& v) { v.SetReal(std::bit_cast<double>(uint64_t{0x7FF8000000000123})); }),
+        cell([](vl_CDataElement& v) { v.SetReal(-0.0); }),
+        cell([](vl_CDataElement& v) { v.SetReal(HUGE_VAL); }),
+        cell([](vl_CDataElement& v) { v.SetReal(std::bit_cast<double>(uint64_t{1})); }),
+    };
+    // A real whose type word carries a bit of no meaning here: kept as stored.
+    const auto oddReal = [](qel_CWriteStream& stream) {
+        stream.WriteUInt16(0x8000 | vl_CDataElement::kReal);
+        stream.WriteDouble(2.5);
+    };
+    constexpr int32_t kCases = 30000;
+    constexpr int32_t kRun = 1000;
+    for (const bool swap : {true, false}) {
+        qel_CDequeSink layer;
+        qel_CWriteStream out(layer, swap);
+        out.WriteInt32(0);       // format
+        out.WriteInt32(kCases);  // cases
+        out.WriteInt32(0);       // formula tag
+        out.WriteUInt8(0);       // empty text
+        out.WriteInt32(kCases);  // stored values
+        const size_t valuesAt = layer.GetBytes().size();
+        for (int32_t i = 0; i < kCases; ++i) {
+            const int32_t other = i / kRun;
+            if (i % kRun != kRun - 1) {
+                vl_CDataElement number;
+                number.SetReal(0.5 * i - 7);
+                number.Write(out);
+            } else if (other % 10 == 9) {
+                oddReal(out);
+            } else {
+                others[static_cast<size_t>(other % 10) % others.size()].Write(out);
+            }
+        }
+        const Bytes bytes(layer.GetBytes().begin(), layer.GetBytes().end());
+        // Each stored cell read alone, and its bytes as written again.
+        std::vector<Bytes> cells;
+        {
+            Bytes values(bytes.begin() + static_cast<long>(valuesAt), bytes.end());
+            qel_CMemorySink sink(values.data(), static_cast<int32_t>(values.size()), static_cast<int32_t>(values.size()));
+            qel_CReadStream in(sink, swap);
+            for (int32_t i = 0; i < kCases; ++i) {
+                vl_CDataElement value;
+                value.Read(in);
+                qel_CDequeSink one;
+                qel_CWriteStream write(one, swap);
+                value.Write(write);
+                cells.emplace_back(one.GetBytes().begin(), one.GetBytes().end());
+            }
+        }
+        for (const bool knowsCount : {true, false}) {
+            SCOPED_TRACE(std::string(swap ? "big-endian" : "little-endian") +
+                         (knowsCount ? ", a sink that knows its count" : ", a sink that cannot tell"));
+            qel_CTestReadSink sink(bytes, knowsCount);
+            qel_CReadStream in(sink, swap);
+            vl_CFormulaCaseData column;
+            column.ReadLayer(in);
+            ASSERT_EQ(column.GetCaseCount(), kCases);
+            EXPECT_EQ(sink.GetPosition(), static_cast<int32_t>(bytes.size()));
+            for (int32_t i = 0; i < kCases; ++i) {
+                ASSERT_FALSE(column.IsStale(i)) << i;
+                vl_CDataElement value;
+                column.GetValue(i, value);
+                qel_CDequeSink one;
+                qel_CWriteStream write(one, swap);
+                value.Write(write);
+                ASSERT_EQ(Bytes(one.GetBytes().begin(), one.GetBytes().end()), cells[static_cast<size_t>(i)]) << i;
+            }
+            const double* run = column.ViewPlainNumbers(kRun, kRun - 1);
+            ASSERT_NE(run, nullptr);
+            EXPECT_EQ(run[0], 0.5 * kRun - 7);
+            qel_CDequeSink again;
+            qel_CWriteStream write(again, swap);
+            column.WriteLayer(write);
+            EXPECT_TRUE(Bytes(again.GetBytes().begin(), again.GetBytes().end()) == bytes);
+        }
+    }
 }
 
 TEST_F(VlFormulaCaseData, RejectsCountsTheBytesCannotBack)

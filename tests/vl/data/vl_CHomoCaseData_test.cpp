@@ -4,6 +4,8 @@
 
 #include "qel_CDequeSink.h"
 #include "qel_CIndexSet.h"
+#include "qel_CMemorySink.h"
+#include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
 #include "qel_ExpectThrow.h"
@@ -394,6 +396,41 @@ TEST_F(VlHomoCaseData, GenericAndStringColumns)
     EXPECT_EQ(vl_ColumnText(strings), "'abc' . 'a longer text'");
     strings.SetReal(0, 5); // no effect
     EXPECT_EQ(std::bit_cast<uint64_t>(strings.GetReal(0)), kQuietNaNBits);
+}
+
+// A string column's layer that ends inside its strings (a layer cut short in the file)
+// keeps all its cases: the strings that came whole as stored, the rest empty, as when the
+// strings were read one by one. Rows: every length from the least whose bytes after the
+// layer's head can hold the four strings' length bytes (the head refuses fewer).
+TEST_F(VlHomoCaseData, StringColumnCutInsideItsStringsKeepsItsCases)
+{
+    const std::vector<std::string> texts = {"alpha", "", std::string(130, 'w'), "z"};
+    vl_CStringCaseData strings;
+    strings.InsertCases(0, static_cast<int32_t>(texts.size()));
+    for (size_t i = 0; i < texts.size(); ++i)
+        strings.SetString(static_cast<int32_t>(i), texts[i]);
+    qel_CDequeSink sink;
+    qel_CWriteStream out(sink, true);
+    strings.WriteLayer(out);
+    const qel_Bytes layer(sink.GetBytes().begin(), sink.GetBytes().end());
+    // Where each string's stored bytes end: a length byte and 5 bytes, one byte, the long
+    // form (127, a 32-bit length, 130 bytes), a length byte and a byte.
+    const size_t ends[] = {8 + 6, 8 + 6 + 1, 8 + 6 + 1 + 135, 8 + 6 + 1 + 135 + 2};
+    ASSERT_EQ(layer.size(), ends[3]);
+    for (size_t length = 8 + 4; length < layer.size(); ++length) {
+        SCOPED_TRACE(length);
+        qel_Bytes cut(layer.begin(), layer.begin() + static_cast<std::ptrdiff_t>(length));
+        qel_CMemorySink bytes(cut.data(), static_cast<int32_t>(cut.size()), static_cast<int32_t>(cut.size()));
+        qel_CReadStream in(bytes, true);
+        vl_CStringCaseData read;
+        EXPECT_ANY_THROW(read.ReadLayer(in));
+        ASSERT_EQ(read.GetCaseCount(), 4);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            qel_CString text;
+            read.GetString(static_cast<int32_t>(i), text);
+            EXPECT_EQ(text, length >= ends[i] ? texts[i] : "") << i;
+        }
+    }
 }
 
 // The structural operations of every kind, checked against a plain vector of the same
