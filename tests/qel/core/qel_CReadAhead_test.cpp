@@ -7,6 +7,7 @@
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
 #include "qel_ExpectThrow.h"
+#include "qel_SourcePlatformGuard.h"
 #include "qel_TestSinks.h"
 #include "qel_UTextEncoding.h"
 
@@ -31,17 +32,6 @@ Bytes Text(const std::string& s)
 {
     return Bytes(s.begin(), s.end());
 }
-
-class SourcePlatformGuard {
-public:
-    explicit SourcePlatformGuard(qel_FourCC code) { qel_UTextEncoding::SetSourcePlatform(mPrevious, code); }
-    ~SourcePlatformGuard() { qel_UTextEncoding::RestoreSourcePlatform(mPrevious); }
-    SourcePlatformGuard(const SourcePlatformGuard&) = delete;
-    SourcePlatformGuard& operator=(const SourcePlatformGuard&) = delete;
-
-private:
-    qel_FourCC mPrevious = 0;
-};
 
 // The ways a sink delivers: it knows its count (as a document's layer does), it cannot
 // tell (a download), or it knows and hands out one byte a call.
@@ -150,7 +140,7 @@ TEST(QelReadAhead, ReadsStringsAsEachReadInTurn)
         const Bytes tail = Text("TAIL");
         bytes = Cat(bytes, tail);
         for (const qel_FourCC platform : {qel_UTextEncoding::kWindowsPlatform, qel_UTextEncoding::kMacPlatform}) {
-            const SourcePlatformGuard source(platform);
+            const qel_SourcePlatformGuard source(platform);
             for (const SSinkKind& kind : kSinks) {
                 SCOPED_TRACE(std::string(kind.name) + (swap ? ", big-endian" : ", little-endian") +
                              (platform == qel_UTextEncoding::kMacPlatform ? ", Mac" : ", Windows"));

@@ -6,6 +6,7 @@
 #include "qel_CWriteStream.h"
 #include "qel_Exceptions.h"
 #include "qel_ExpectThrow.h"
+#include "qel_SourcePlatformGuard.h"
 #include "qel_TestSinks.h"
 #include "qel_UTextEncoding.h"
 
@@ -77,16 +78,6 @@ std::vector<unsigned char> WriteBigEndian(const qel_CString& s)
     stream << s;
     return {sink.GetBytes().begin(), sink.GetBytes().end()};
 }
-
-// Restores the source platform when a test ends, whatever it set.
-class SourcePlatformGuard {
-public:
-    explicit SourcePlatformGuard(qel_FourCC code) { qel_UTextEncoding::SetSourcePlatform(mPrevious, code); }
-    ~SourcePlatformGuard() { qel_UTextEncoding::RestoreSourcePlatform(mPrevious); }
-
-private:
-    qel_FourCC mPrevious = 0;
-};
 
 } // namespace
 
@@ -171,7 +162,7 @@ TEST(QelString, ReadsEveryStoredForm)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        SourcePlatformGuard platform(row.platform);
+        qel_SourcePlatformGuard platform(row.platform);
         qel_CTestReadSink source(row.stored, true);
         qel_CReadStream in(source, true);
         qel_CString s;
