@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +54,18 @@ public:
 
     // The decoded text (UTF-8).
     std::string_view GetText() const { return mText; }
+    // For a tokenizer over the caller's bytes (SInPlace) that reads them in place: release
+    // is called with a place in those bytes when a read of this parse will not look at
+    // the bytes before it again (ReleaseTextBefore), so that the caller may let them go.
+    // Text read from a decoded copy releases nothing.
+    void SetPassedTextRelease(std::function<void(const char* upTo)> release);
+    // The text before offset (of GetText) is read no more: the release set is called, on
+    // the calling thread, when the text is the caller's bytes. Callers call it with
+    // growing offsets, one thread at a time; nothing may read those bytes afterwards.
+    void ReleaseTextBefore(size_t offset) const;
+    // The pre-scan's lines let go: the window holds no stored lines until the next
+    // Prescan, and the text is read on as before.
+    void ForgetLines();
     // Whether CR LF is one line end.
     bool FoldsCRLF() const { return mFoldCRLF; }
     // The offset of the first CR or LF in text; its size when there is none.
@@ -195,6 +208,9 @@ private:
     // The text read: the caller's bytes, the bytes read from the source, or the decoded
     // text in mStorage.
     std::string_view mText;
+    std::function<void(const char*)> mRelease;
+    // Whether mText lies in the caller's bytes.
+    bool mCallersBytes = false;
     std::string mRead;
     std::string mStorage;
     bool mFoldCRLF;
