@@ -4,6 +4,7 @@
 #include "vl_CAttributeNameSet.h"
 #include "vl_CTextImporterImp.h"
 
+#include "qel_LPageAllocator.h"
 #include "vl_CAttributeReference.h"
 
 #include <cstdint>
@@ -172,7 +173,7 @@ private:
     // The lines found in a stretch of the text, in order: the first one's line number,
     // every line after the one before it but for the joined lines, which say theirs.
     struct SFoundStretch {
-        std::vector<SFoundLine> lines;
+        qel_LPageVector<SFoundLine> lines;
         int32_t firstLine = 0;
         std::vector<SJoinedLine> joined;
     };

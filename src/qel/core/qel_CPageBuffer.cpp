@@ -19,21 +19,32 @@ size_t PageSize()
     return size;
 }
 
-} // namespace
-
-qel_CPageBuffer::qel_CPageBuffer(size_t size) : mSize(size)
+size_t MappedBytes(size_t bytes)
 {
     const size_t page = PageSize();
-    mMapped = std::max<size_t>((size + page - 1) / page, 1) * page;
-    void* pages = ::mmap(nullptr, mMapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (pages == MAP_FAILED)
-        throw qel_XMemoryError("The system has no room for " + std::to_string(size) + " bytes.");
-    mData = static_cast<char*>(pages);
+    return std::max<size_t>((bytes + page - 1) / page, 1) * page;
 }
+
+} // namespace
+
+void* qel_CPageBuffer::TakePages(size_t bytes)
+{
+    void* pages = ::mmap(nullptr, MappedBytes(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED)
+        throw qel_XMemoryError("The system has no room for " + std::to_string(bytes) + " bytes.");
+    return pages;
+}
+
+void qel_CPageBuffer::GivePages(void* pages, size_t bytes)
+{
+    ::munmap(pages, MappedBytes(bytes));
+}
+
+qel_CPageBuffer::qel_CPageBuffer(size_t size) : mData(static_cast<char*>(TakePages(size))), mSize(size) {}
 
 qel_CPageBuffer::~qel_CPageBuffer()
 {
-    ::munmap(mData, mMapped);
+    GivePages(mData, mSize);
 }
 
 void qel_CPageBuffer::ReleaseBefore(size_t upTo)

@@ -28,9 +28,14 @@ public:
     // Bytes before this offset are released (a multiple of the page size).
     size_t ReleasedBytes() const { return mReleased; }
 
+    // Whole pages for at least bytes bytes (at least one page), zeros until written, and
+    // their return to the system: Give takes what Take gave, with the same size. Take
+    // throws qel_XMemoryError when the system has no room. Any thread.
+    static void* TakePages(size_t bytes);
+    static void GivePages(void* pages, size_t bytes);
+
 private:
     char* mData = nullptr;
     size_t mSize = 0;
-    size_t mMapped = 0;
     size_t mReleased = 0;
 };

@@ -620,8 +620,8 @@ void vl_CImportTokenizer::ReleaseTextBefore(size_t offset) const
 
 void vl_CImportTokenizer::ForgetLines()
 {
-    mChunks = std::vector<std::vector<SCompactCounts>>();
-    mLineStarts = std::vector<int32_t>();
+    mChunks = std::vector<CLineCounts>();
+    mLineStarts = qel_LPageVector<int32_t>();
     mLongLines = std::vector<std::pair<int32_t, SCounts>>();
     mLineCount = 0;
     mFirstKeptChunk = 0;
@@ -750,7 +750,7 @@ void vl_CImportTokenizer::Prescan()
     const auto fill = [&](size_t c) {
         const size_t first = c * kChunkLines;
         const size_t last = std::min(first + kChunkLines, lines);
-        std::vector<SCompactCounts>& chunk = mChunks[c];
+        CLineCounts& chunk = mChunks[c];
         chunk.reserve(kChunkLines);
         auto k = static_cast<size_t>(std::upper_bound(firstLines.begin(), firstLines.end(), first) - firstLines.begin()) - 1;
         for (size_t at = first; at < last; ++k) {
@@ -769,8 +769,8 @@ void vl_CImportTokenizer::Prescan()
         for (auto& [line, counts] : stretch.longLines)
             mLongLines.emplace_back(line + static_cast<int32_t>(firstLines[k]), counts);
         mLongestLine = std::max(mLongestLine, stretch.longest);
-        stretch.lines = std::vector<SCompactCounts>();
-        stretch.starts = std::vector<int32_t>();
+        stretch.lines = CLineCounts();
+        stretch.starts = qel_LPageVector<int32_t>();
     }
     mLineCount = lines;
     mRange.currentLine = static_cast<int32_t>(mLineCount);
@@ -901,7 +901,7 @@ void vl_CImportTokenizer::Recount(size_t chunk) const
 {
     const size_t first = chunk * kChunkLines;
     const size_t last = std::min(first + kChunkLines, mLineCount);
-    std::vector<SCompactCounts>& lines = mChunks[chunk];
+    CLineCounts& lines = mChunks[chunk];
     lines.reserve(last - first);
     for (size_t j = first; j < last; ++j)
         lines.push_back(CountStoredLine(j));
@@ -918,7 +918,7 @@ void vl_CImportTokenizer::ForgetPassedLines()
 {
     const auto current = static_cast<size_t>(mRange.currentLine);
     while (mFirstKeptChunk < mChunks.size() && (mFirstKeptChunk + 2) * kChunkLines <= current) {
-        mChunks[mFirstKeptChunk] = std::vector<SCompactCounts>();
+        mChunks[mFirstKeptChunk] = CLineCounts();
         ++mFirstKeptChunk;
     }
 }

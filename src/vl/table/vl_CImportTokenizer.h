@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CString.h"
+#include "qel_LPageAllocator.h"
 #include "vl_CTextToken.h"
 
 #include <array>
@@ -149,6 +150,9 @@ private:
     // The counters of one line in a byte each. Counter 0 is at least every other, so a line
     // whose counter 0 reaches kLongLine keeps its full counters among the long lines.
     using SCompactCounts = std::array<uint8_t, vl_CTextToken::kCounterCount>;
+    // The pre-scan's large arrays are pages of their own, so that their memory goes back
+    // to the system when the lines are forgotten.
+    using CLineCounts = qel_LPageVector<SCompactCounts>;
     static constexpr uint8_t kLongLine = 255;
     using SCounts = std::array<uint32_t, vl_CTextToken::kCounterCount>;
 
@@ -159,7 +163,7 @@ private:
     // The counters of stored line j (of all the lines, not of the window).
     uint32_t StoredCount(size_t j, size_t k) const
     {
-        const std::vector<SCompactCounts>& chunk = mChunks[j / kChunkLines];
+        const CLineCounts& chunk = mChunks[j / kChunkLines];
         if (chunk.empty()) [[unlikely]]
             Recount(j / kChunkLines);
         const SCompactCounts& compact = chunk[j % kChunkLines];
@@ -187,8 +191,8 @@ private:
     // openStart is the stretch's end), with the line before it (previousStart and
     // previousLength, as mPrevStart and mPrevLength hold them).
     struct SScanned {
-        std::vector<SCompactCounts> lines;
-        std::vector<int32_t> starts;
+        CLineCounts lines;
+        qel_LPageVector<int32_t> starts;
         std::vector<std::pair<int32_t, SCounts>> longLines;
         uint32_t longest = 0;
         SCounts open{};
@@ -234,10 +238,10 @@ private:
     // text does not hold the counters of every line while its cases are made: a million
     // short lines take 4 MB and a chunk 0.8 MB.
     static constexpr size_t kChunkLines = size_t{1} << 16;
-    mutable std::vector<std::vector<SCompactCounts>> mChunks;
+    mutable std::vector<CLineCounts> mChunks;
     size_t mLineCount = 0;
     size_t mFirstKeptChunk = 0;
-    std::vector<int32_t> mLineStarts;
+    qel_LPageVector<int32_t> mLineStarts;
     uint64_t mScanSerial = 0;
     std::vector<std::pair<int32_t, SCounts>> mLongLines;
 };
