@@ -1,11 +1,15 @@
 // The page buffer: whole pages before a place go back to the system and read as zeros,
-// part pages and what lies after stay as written.
+// part pages and what lies after stay as written; the page allocator's large blocks are
+// unmapped when freed.
 #include "qel_CPageBuffer.h"
+#include "qel_LPageAllocator.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -67,4 +71,37 @@ TEST(QelPageBuffer, StartsAsZeros)
     EXPECT_EQ(empty.Size(), 0U);
     const qel_CPageBuffer buffer(100000);
     EXPECT_EQ(Contents(buffer, 0, buffer.Size()), "0");
+}
+
+// Whether the page at address is mapped in this process.
+static bool IsMapped(const void* address)
+{
+    const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    unsigned char resident = 0;
+    return ::mincore(reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(address) / page * page), 1, &resident) == 0;
+}
+
+// A large block of the page allocator is pages of its own, unmapped as soon as it is freed
+// (a vector that grows gives back what it outgrows); a small one comes from the heap. The
+// values stay through the growth.
+TEST(QelPageBuffer, AllocatorGivesLargeBlocksBackWhenFreed)
+{
+    const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    qel_LPageVector<double> values;
+    values.reserve(qel_LPageAllocator<double>::kPageBytes / sizeof(double));
+    const double* first = values.data();
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(first) % page, 0U);
+    const size_t room = values.capacity();
+    for (size_t i = 0; i <= room; ++i)
+        values.push_back(static_cast<double>(i) * 0.5);
+    EXPECT_FALSE(IsMapped(first)) << "the block outgrown";
+    EXPECT_EQ(values[room], static_cast<double>(room) * 0.5);
+    EXPECT_EQ(values[1], 0.5);
+    const double* last = values.data();
+    ASSERT_TRUE(IsMapped(last));
+    values = qel_LPageVector<double>();
+    EXPECT_FALSE(IsMapped(last));
+
+    qel_LPageVector<int32_t> small{1, 2, 3};
+    EXPECT_EQ(small, (qel_LPageVector<int32_t>{1, 2, 3}));
 }
