@@ -483,6 +483,18 @@ std::unique_ptr<vl_CHomoCaseArray> vl_CImportColumns::MakeCaseArray(const std::v
     array->InsertCases(0, rows, 0);
     const auto n = static_cast<size_t>(rows);
     references.assign(names.size(), vl_CAttributeReference());
+    // The numbers take their length and the missing value for every gap, a column a
+    // thread: a large text's columns are millions of values each.
+    vl_UTextThreads::ForEach(std::min(names.size(), mState->columns.size()), [&](size_t k) {
+        SColumn& column = mState->columns[k];
+        if (column.kind != SColumn::EKind::kNumbers)
+            return;
+        column.numbers.resize(n, vl_LNumericTraits<double>::kMissing);
+        for (double& x : column.numbers)
+            if (std::isnan(x))
+                x = vl_LNumericTraits<double>::kMissing;
+        ShrinkIfLoose(column.numbers);
+    });
     for (size_t k = 0; k < names.size(); ++k) {
         SColumn column;
         if (k < mState->columns.size())
@@ -492,11 +504,8 @@ std::unique_ptr<vl_CHomoCaseArray> vl_CImportColumns::MakeCaseArray(const std::v
         std::unique_ptr<vl_CHomoCaseData> data;
         switch (column.kind) {
         case SColumn::EKind::kNumbers: {
+            // Made whole above, or a column past the store's (no values).
             column.numbers.resize(n, vl_LNumericTraits<double>::kMissing);
-            for (double& x : column.numbers)
-                if (std::isnan(x))
-                    x = vl_LNumericTraits<double>::kMissing;
-            ShrinkIfLoose(column.numbers);
             auto numbers = std::make_unique<vl_CRealCaseData>();
             numbers->TakeValues(column.numbers);
             data = std::move(numbers);
