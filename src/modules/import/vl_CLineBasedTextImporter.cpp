@@ -557,12 +557,12 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
     // The lines are found and tested here, in order, as the serial read finds them (its
     // line joins and content tests read the tokenizer's counters); the splitting and the
     // conversion of the cells, most of the work, go to the threads, a chunk of lines each.
-    // The columns take their length (a case line at most for every line left) on other
-    // threads while the lines are found, and a chunk writes the cells that keep their
-    // column's kind straight into their place there; only a column whose kind a chunk
-    // changes is joined from the chunks' parts at the end. A chunk with a cell only the
-    // importer's own conversion reads (which may look at the user's settings) is read
-    // again here, after the threads, with that conversion.
+    // The columns keep room for every case line, and a chunk writes the cells that keep
+    // their column's kind straight into their place there, the rows made as the chunk
+    // begins; only a column whose kind a chunk changes is joined from the chunks' parts at
+    // the end. A chunk with a cell only the importer's own conversion reads (which may
+    // look at the user's settings) is read again here, after the threads, with that
+    // conversion. The text is let go behind the chunks as they are done.
     const char delimiter = GetPlainDelimiter();
     const std::string_view text = mTokenizer->GetText();
     vl_STextRange window;

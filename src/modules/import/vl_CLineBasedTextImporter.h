@@ -37,7 +37,10 @@ class vl_CTextToken;
 // threads (FindRestLines; in order on this thread where the quotes do not allow it),
 // tests them, then splits them and converts their cells on several threads, a chunk of
 // lines each, into the columns' places (a column whose kind a chunk changes is joined from
-// the chunks' parts): the cases are those the read line by line gives.
+// the chunks' parts): the cases are those the read line by line gives. The text before the
+// first chunk still to be read is let go as the chunks are done
+// (vl_CImportTokenizer::ReleaseTextBefore), so that a large file's text shrinks as its
+// columns grow.
 //
 // One instance serves one parse at a time; main thread (the threads of the chunked read
 // are its own, and end before Parse returns).

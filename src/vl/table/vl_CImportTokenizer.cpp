@@ -711,6 +711,29 @@ void vl_CImportTokenizer::Prescan()
     }
     borders.push_back(end);
     std::vector<SScanned> stretches(borders.size() - 1);
+    // Without carriage returns every line feed ends a line: a count of them a stretch, a
+    // pass the library makes many bytes at a time, tells each stretch where its lines go,
+    // so that the stretches write the counters and starts in place.
+    std::vector<size_t> firstLines(stretches.size() + 1, 0);
+    const bool direct = stretches.size() > 1 && !mHasCR;
+    if (direct) {
+        vl_UTextThreads::ForEach(stretches.size(), [&](size_t k) {
+            const char* from = mText.data() + borders[k];
+            firstLines[k + 1] = static_cast<size_t>(std::count(from, mText.data() + borders[k + 1], '\n'));
+        });
+        for (size_t k = 0; k < stretches.size(); ++k) {
+            firstLines[k + 1] += firstLines[k];
+            stretches[k].direct = firstLines[k];
+        }
+        const size_t lines = firstLines.back();
+        mLineStarts.reserve(lines + 2);
+        mLineStarts.resize(lines);
+        mChunks.resize((lines + kChunkLines - 1) / kChunkLines);
+        vl_UTextThreads::ForEach(mChunks.size(), [&](size_t c) {
+            mChunks[c].reserve(kChunkLines);
+            mChunks[c].resize(std::min(kChunkLines, lines - c * kChunkLines));
+        });
+    }
     // The keywords that start in each stretch, counted by its thread (an occurrence may run
     // on into the next stretch).
     std::vector<std::vector<uint32_t>> keywordCounts(stretches.size());
@@ -739,9 +762,8 @@ void vl_CImportTokenizer::Prescan()
     // The stretches' lines in order, the counters in chunks of kChunkLines lines. The chunks
     // are filled on threads, each from the stretches that hold its lines, with the lines'
     // starts: copied on one thread, a large text's counters took a quarter of the pre-scan.
-    std::vector<size_t> firstLines(stretches.size() + 1, 0);
-    for (size_t k = 0; k < stretches.size(); ++k)
-        firstLines[k + 1] = firstLines[k] + stretches[k].lines.size();
+    for (size_t k = 0; k < stretches.size() && !direct; ++k)
+        firstLines[k + 1] = firstLines[k] + stretches[k].count;
     const size_t lines = firstLines.back();
     mLineStarts.reserve(lines + 2);
     mLineStarts.resize(lines);
@@ -763,7 +785,8 @@ void vl_CImportTokenizer::Prescan()
             at = firstLines[k] + static_cast<size_t>(to);
         }
     };
-    vl_UTextThreads::ForEach(mChunks.size(), fill);
+    if (!direct)
+        vl_UTextThreads::ForEach(mChunks.size(), fill);
     for (size_t k = 0; k < stretches.size(); ++k) {
         SScanned& stretch = stretches[k];
         for (auto& [line, counts] : stretch.longLines)
@@ -806,7 +829,7 @@ void vl_CImportTokenizer::LineBefore(int32_t first, int32_t start, int32_t& line
 }
 
 void vl_CImportTokenizer::ScanLines(int32_t from, int32_t end, int32_t previousStart, int32_t previousLength,
-                                    SScanned& out) const
+                                    SScanned& out)
 {
     // A line at a time, with the counts GetChar would make, as the lines' records store
     // them (EndLine).
@@ -818,13 +841,20 @@ void vl_CImportTokenizer::ScanLines(int32_t from, int32_t end, int32_t previousS
         SCompactCounts compact{};
         if (record.mCounts[0] >= kLongLine) {
             compact[0] = kLongLine;
-            out.longLines.emplace_back(static_cast<int32_t>(out.lines.size()), record.mCounts);
+            out.longLines.emplace_back(static_cast<int32_t>(out.count), record.mCounts);
         } else {
             for (size_t k = 0; k < compact.size(); ++k)
                 compact[k] = static_cast<uint8_t>(record.mCounts[k]);
         }
-        out.lines.push_back(compact);
-        out.starts.push_back(lineStart);
+        if (out.direct != SIZE_MAX) {
+            const size_t j = out.direct + out.count;
+            mChunks[j / kChunkLines][j % kChunkLines] = compact;
+            mLineStarts[j] = lineStart;
+        } else {
+            out.lines.push_back(compact);
+            out.starts.push_back(lineStart);
+        }
+        ++out.count;
         record.Reset();
     };
     while (pos < end) {

@@ -7,6 +7,7 @@
 #include "vl_CTextToken.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -189,10 +190,15 @@ private:
     // full counters when it is long (numbered within the stretch), the longest line; and,
     // where the text ends without a line end, that last line's counters and start (else
     // openStart is the stretch's end), with the line before it (previousStart and
-    // previousLength, as mPrevStart and mPrevLength hold them).
+    // previousLength, as mPrevStart and mPrevLength hold them). A stretch whose place among
+    // all the lines is known before it is counted (direct, the number of its first line)
+    // writes its lines' counters and starts straight into the tokenizer's, leaving lines
+    // and starts empty; count is its lines, either way.
     struct SScanned {
         CLineCounts lines;
         qel_LPageVector<int32_t> starts;
+        size_t direct = SIZE_MAX;
+        size_t count = 0;
         std::vector<std::pair<int32_t, SCounts>> longLines;
         uint32_t longest = 0;
         SCounts open{};
@@ -203,8 +209,9 @@ private:
     // Texts of this size and more are pre-scanned on several threads.
     static constexpr int32_t kThreadedScanBytes = 1 << 20;
     // Counts the lines of [from, end), which starts a line, after the line at previousStart
-    // of previousLength characters; reads only the text (any thread).
-    void ScanLines(int32_t from, int32_t end, int32_t previousStart, int32_t previousLength, SScanned& out) const;
+    // of previousLength characters; reads only the text, and writes only the lines of a
+    // direct stretch, which no other stretch writes (any thread).
+    void ScanLines(int32_t from, int32_t end, int32_t previousStart, int32_t previousLength, SScanned& out);
     // The start and length (without its line end) of the line before the line at start,
     // which follows a line feed, looking back no further than first.
     void LineBefore(int32_t first, int32_t start, int32_t& lineStart, int32_t& length) const;
