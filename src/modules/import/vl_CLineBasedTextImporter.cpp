@@ -695,6 +695,11 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
     // columns fill.
     mTokenizer->ForgetLines();
     mColumns->PlaceRows(mReferences.size(), lineCount);
+    // The stretch that holds case line i, and where in it.
+    const auto locate = [&](size_t i, size_t& stretch, size_t& at) {
+        stretch = static_cast<size_t>(std::upper_bound(firstLines.begin(), firstLines.end(), i) - firstLines.begin()) - 1;
+        at = i - firstLines[stretch];
+    };
     const size_t perChunk = sCaseLinesPerChunk > 0 ? sCaseLinesPerChunk.load() : kCaseLinesPerChunk;
     const size_t chunkCount = (lineCount + perChunk - 1) / perChunk;
     struct SChunk {
@@ -726,9 +731,9 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
             else if (chunk.converted)
                 chunk.converted = columns.TryStore(k, cell);
         };
-        size_t stretch = static_cast<size_t>(std::upper_bound(firstLines.begin(), firstLines.end(), first) -
-                                             firstLines.begin()) - 1;
-        size_t at = first - firstLines[stretch];
+        size_t stretch = 0;
+        size_t at = 0;
+        locate(first, stretch, at);
         for (size_t i = first; i < end && chunk.converted; ++i, ++at) {
             while (at >= found[stretch].lines.size()) {
                 ++stretch;
@@ -758,9 +763,9 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
     for (size_t c = chunkCount; c-- > 0;) {
         chunkTexts[c] = chunkTexts[c + 1];
         const size_t end = std::min(lineCount, (c + 1) * perChunk);
-        size_t stretch = static_cast<size_t>(std::upper_bound(firstLines.begin(), firstLines.end(), c * perChunk) -
-                                             firstLines.begin()) - 1;
-        size_t at = c * perChunk - firstLines[stretch];
+        size_t stretch = 0;
+        size_t at = 0;
+        locate(c * perChunk, stretch, at);
         for (size_t i = c * perChunk; i < end; ++i, ++at) {
             while (at >= found[stretch].lines.size()) {
                 ++stretch;
