@@ -189,6 +189,42 @@ TEST_F(VlDelimitedTextImporters, SharedTabScoresAreThoseOfTheirText)
     EXPECT_NE(check(a, first, &window), whole) << "the window's lines differ in their tabs";
 }
 
+// The tab importers that share their score read a line without tabs by its first field
+// alone; every text scores as the quote walk of each line scores it: a leading quote (after
+// blanks too) that runs over lines, quotes inside a tab-less line's only field, a quote
+// alone, doubled quotes, and random texts of quotes, blanks, tabs, commas and line ends.
+TEST_F(VlDelimitedTextImporters, SharedTabScoresOfQuotedLinesAreThoseOfTheQuoteWalk)
+{
+    std::vector<std::string> texts = {
+        "a\tb\n\"x\ny\"\t1\n2\t3\n",
+        "a\tb\n  \"open\nstill\"\t1\n2\t3\n",
+        "x,\"y\",z\n1\t2\n\"a\"\"b\"\t3\n4\t5\n",
+        "\"\n\t\"\n1\t2\n3\t4\n",
+        "no tabs \"here\n and\" there\n1\t2\n3\t4\n",
+        "\"a\" \"b\n1\t2\nc\"\t3\n4\t5\n",
+    };
+    std::mt19937 random(7);
+    const std::string alphabet = "\"\"  \t\t,a\n\n";
+    for (int k = 0; k < 300; ++k) {
+        std::string text;
+        const int length = 4 + static_cast<int>(random() % 40);
+        for (int i = 0; i < length; ++i)
+            text += alphabet[random() % alphabet.size()];
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        vl_CImportTokenizer tokenizer(text, true);
+        tokenizer.Prescan();
+        vl_CTabDelimTextImporter alone;
+        const double expected = alone.Score(tokenizer);
+        tokenizer.Rewind();
+        vl_CPlainTabTextImporter shared;
+        EXPECT_EQ(shared.Score(tokenizer), expected);
+        EXPECT_EQ(shared.GetColumnCount(), alone.GetColumnCount());
+    }
+}
+
 TEST_F(VlDelimitedTextImporters, ConfidenceGrowsWithTheCells)
 {
     vl_CImportResults results;
