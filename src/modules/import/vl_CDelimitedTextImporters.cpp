@@ -155,6 +155,18 @@ double vl_CTabDelimTextImporter::WorkOutTabScore(vl_CImportTokenizer& tokenizer)
     // state. Every sum is of whole numbers, so that its order does not change it.
     const std::vector<int32_t> borders = LineStretches(tokenizer.GetUsableLineCount());
     const size_t count = borders.size() - 1;
+    // Split as this class splits, a line without tabs begun outside quotes has one field
+    // start, its first character after blanks: unless a quote stands there, the line
+    // leaves no quote open, however many quotes it holds later.
+    const bool tabsAlone = SharesTabScore();
+    const auto leavesOpen = [&](std::string_view text, bool inQuotes, uint32_t lineTabs) {
+        if (tabsAlone && !inQuotes && lineTabs == 0) {
+            const size_t first = text.find_first_not_of(' ');
+            if (first == std::string_view::npos || text[first] != '"')
+                return false;
+        }
+        return LeavesLeadingQuoteOpen(text, inQuotes);
+    };
     const auto readStretch = [&](size_t k, bool inQuotes, STabStretch& part) {
         part = STabStretch();
         part.startsInQuotes = inQuotes;
@@ -168,7 +180,7 @@ double vl_CTabDelimTextImporter::WorkOutTabScore(vl_CImportTokenizer& tokenizer)
             part.good += linePrintable + static_cast<double>(lineTabs);
             tabs = inQuotes ? tabs + lineTabs : lineTabs;
             printable = inQuotes ? printable + linePrintable : linePrintable;
-            inQuotes = LeavesLeadingQuoteOpen(tokenizer.GetLineText(i), inQuotes);
+            inQuotes = leavesOpen(tokenizer.GetLineText(i), inQuotes, lineTabs);
             if (inQuotes)
                 continue;
             if (head) {

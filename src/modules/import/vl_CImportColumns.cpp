@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -49,6 +50,10 @@ struct vl_CImportColumns::SState {
     SState* whole = nullptr;
     size_t first = 0;
     size_t placedFrom = 0;
+    // The whole store: its placed columns' rows made so far (the rows of every store begun),
+    // grown by one store at a time.
+    size_t placedMade = 0;
+    std::mutex placing;
 };
 
 namespace {
@@ -319,24 +324,47 @@ void vl_CImportColumns::PlaceRows(size_t columns, size_t rows)
     SState& state = *mState;
     const auto before = static_cast<size_t>(state.rows);
     state.placedFrom = before;
+    state.placedMade = before;
     if (state.columns.size() < columns)
         state.columns.resize(columns);
-    // The columns' first touch of their memory, most of the cost here, on several threads.
-    vl_UTextThreads::ForEach(state.columns.size(), [&](size_t k) {
-        SColumn& column = state.columns[k];
+    // Room only: a column's rows are made as the stores that write them begin (GrowPlaced),
+    // never moving, since the room holds them all.
+    for (SColumn& column : state.columns) {
         // A column a row left out is missing there, which only numbers keep in place.
         if (!column.placed && column.kind != SColumn::EKind::kNumbers &&
             !(column.kind == SColumn::EKind::kStrings && column.strings.size() == before))
-            return;
-        if (column.kind == SColumn::EKind::kNumbers)
-            column.numbers.resize(before + rows, std::numeric_limits<double>::quiet_NaN());
-        else
-            column.strings.resize(before + rows);
+            continue;
+        if (column.kind == SColumn::EKind::kNumbers) {
+            column.numbers.resize(before, std::numeric_limits<double>::quiet_NaN());
+            column.numbers.reserve(before + rows);
+        } else {
+            column.strings.reserve(before + rows);
+        }
         column.placed = true;
-    });
+    }
 }
 
-void vl_CImportColumns::BeginPlaced(vl_CImportColumns& whole, size_t first)
+void vl_CImportColumns::GrowPlaced(size_t end)
+{
+    SState& state = *mState;
+    const std::lock_guard<std::mutex> lock(state.placing);
+    if (end <= state.placedMade)
+        return;
+    // The rows up to end are made here, the memory's first touch, while the stores that
+    // took rows before write theirs: none of them reads a row this makes, and the columns
+    // stay where they are (their room holds end rows), so only the lengths change.
+    for (SColumn& column : state.columns) {
+        if (!column.placed)
+            continue;
+        if (column.kind == SColumn::EKind::kNumbers)
+            column.numbers.resize(std::min(end, column.numbers.capacity()), std::numeric_limits<double>::quiet_NaN());
+        else
+            column.strings.resize(std::min(end, column.strings.capacity()));
+    }
+    state.placedMade = end;
+}
+
+void vl_CImportColumns::BeginPlaced(vl_CImportColumns& whole, size_t first, size_t rows)
 {
     BeginAs(whole);
     SState& state = *mState;
@@ -345,6 +373,7 @@ void vl_CImportColumns::BeginPlaced(vl_CImportColumns& whole, size_t first)
     state.columns.resize(state.whole->columns.size());
     for (size_t k = 0; k < state.columns.size(); ++k)
         state.columns[k].placed = state.whole->columns[k].placed;
+    whole.GrowPlaced(state.first + rows);
 }
 
 bool vl_CImportColumns::StorePlaced(size_t column, std::string_view text)
@@ -454,6 +483,18 @@ std::unique_ptr<vl_CHomoCaseArray> vl_CImportColumns::MakeCaseArray(const std::v
     array->InsertCases(0, rows, 0);
     const auto n = static_cast<size_t>(rows);
     references.assign(names.size(), vl_CAttributeReference());
+    // The numbers take their length and the missing value for every gap, a column a
+    // thread: a large text's columns are millions of values each.
+    vl_UTextThreads::ForEach(std::min(names.size(), mState->columns.size()), [&](size_t k) {
+        SColumn& column = mState->columns[k];
+        if (column.kind != SColumn::EKind::kNumbers)
+            return;
+        column.numbers.resize(n, vl_LNumericTraits<double>::kMissing);
+        for (double& x : column.numbers)
+            if (std::isnan(x))
+                x = vl_LNumericTraits<double>::kMissing;
+        ShrinkIfLoose(column.numbers);
+    });
     for (size_t k = 0; k < names.size(); ++k) {
         SColumn column;
         if (k < mState->columns.size())
@@ -463,11 +504,8 @@ std::unique_ptr<vl_CHomoCaseArray> vl_CImportColumns::MakeCaseArray(const std::v
         std::unique_ptr<vl_CHomoCaseData> data;
         switch (column.kind) {
         case SColumn::EKind::kNumbers: {
+            // Made whole above, or a column past the store's (no values).
             column.numbers.resize(n, vl_LNumericTraits<double>::kMissing);
-            for (double& x : column.numbers)
-                if (std::isnan(x))
-                    x = vl_LNumericTraits<double>::kMissing;
-            ShrinkIfLoose(column.numbers);
             auto numbers = std::make_unique<vl_CRealCaseData>();
             numbers->TakeValues(column.numbers);
             data = std::move(numbers);

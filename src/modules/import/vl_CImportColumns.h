@@ -52,17 +52,19 @@ public:
     bool TryStore(size_t column, std::string_view text);
     // Room for rows more rows after those read so far, in their final place: every column
     // of the first `columns` (made when absent) that holds numbers, and every one that holds
-    // a string in each row so far, takes that length, so that the stores begun by
-    // BeginPlaced write their cells of that kind straight into it. Before those stores
-    // begin; again with more rows to make more room. Rows that no store reads are dropped
-    // by JoinPlaced.
+    // a string in each row so far, keeps that room, so that the stores begun by BeginPlaced
+    // write their cells of that kind straight into it. The room costs no memory until a
+    // store takes its rows (BeginPlaced), so that the columns grow as the text they are
+    // read from is let go. Before those stores begin; again with more rows to make more
+    // room. Rows that no store reads are dropped by JoinPlaced.
     void PlaceRows(size_t columns, size_t rows);
-    // Empty again, reading as BeginAs, for the rows from row first of those whole placed
-    // (PlaceRows) on: a cell of the kind whole's placed column holds goes into its place
-    // there; any other cell, and every cell of the column after it, stays here as Store and
-    // TryStore keep it. One such store a thread, their rows apart; whole is not read or
-    // changed meanwhile but through them. A store begun again reads its rows from the start.
-    void BeginPlaced(vl_CImportColumns& whole, size_t first);
+    // Empty again, reading as BeginAs, for the rows rows from row first of those whole
+    // placed (PlaceRows) on, which must lie in that room: a cell of the kind whole's placed
+    // column holds goes into its place there; any other cell, and every cell of the column
+    // after it, stays here as Store and TryStore keep it. One such store a thread, their
+    // rows apart; whole is not read or changed meanwhile but through them. A store begun
+    // again reads its rows from the start.
+    void BeginPlaced(vl_CImportColumns& whole, size_t first, size_t rows);
     // The rows of the placed stores, in order, follow those read before PlaceRows, each
     // column of the kind one read of all the rows would have given it (numbers, strings or
     // value cells): a column every store kept in place is complete as it stands, any other
@@ -87,6 +89,9 @@ private:
     // column's kind; otherwise false, with the column's rows so far taken out of their place
     // into this store, as a store of its own would hold them.
     bool StorePlaced(size_t column, std::string_view text);
+    // The whole store's placed columns made to end rows (within their room), for a store
+    // that begins to write rows before end; any thread.
+    void GrowPlaced(size_t end);
     const vl_CTextImporterImp& mImporter;
     std::unique_ptr<SState> mState;
 };

@@ -14,7 +14,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
-#include <thread>
+#include <mutex>
 
 namespace {
 
@@ -377,6 +377,8 @@ constexpr size_t kCaseLinesPerChunk = 16384;
 // The start of a case line of the chunked read that the splitters do not cover: its fields
 // are split on the main thread.
 constexpr uint32_t kSplitLine = UINT32_MAX;
+// The start of a joined line that its test drops, until the lines are closed up.
+constexpr uint32_t kDroppedLine = UINT32_MAX - 1;
 
 } // namespace
 
@@ -406,7 +408,7 @@ size_t LineBreakAfter(std::string_view text, size_t from, bool hasCR, bool fold,
 
 } // namespace
 
-bool vl_CLineBasedTextImporter::FindRestLines(std::vector<std::vector<SFoundLine>>& found) const
+bool vl_CLineBasedTextImporter::FindRestLines(std::vector<SFoundStretch>& found) const
 {
     // The physical lines are split at their breaks in stretches, one a thread, and joined
     // as ReadNextLine joins them: with every quote toggling, a line whose quotes leave a
@@ -497,15 +499,20 @@ bool vl_CLineBasedTextImporter::FindRestLines(std::vector<std::vector<SFoundLine
         // The lines of an earlier stretch's last line.
         while (pos < borders[k + 1] && continues())
             readOne();
-        std::vector<SFoundLine>& lines = found[k];
+        SFoundStretch& stretch = found[k];
+        stretch.firstLine = line;
         while (pos < borders[k + 1]) {
-            SFoundLine record{static_cast<uint32_t>(pos), 0, line, 0};
+            const int32_t number = line;
+            SFoundLine record{static_cast<uint32_t>(pos), 0};
             record.end = static_cast<uint32_t>(readOne());
+            uint32_t joins = 0;
             while (continues()) {
                 record.end = static_cast<uint32_t>(readOne());
-                ++record.breaks;
+                ++joins;
             }
-            lines.push_back(record);
+            if (joins > 0)
+                stretch.joined.push_back({stretch.lines.size(), number, joins});
+            stretch.lines.push_back(record);
         }
     });
     return true;
@@ -550,19 +557,19 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
     // The lines are found and tested here, in order, as the serial read finds them (its
     // line joins and content tests read the tokenizer's counters); the splitting and the
     // conversion of the cells, most of the work, go to the threads, a chunk of lines each.
-    // The columns take their length (a case line at most for every line left) on other
-    // threads while the lines are found, and a chunk writes the cells that keep their
-    // column's kind straight into their place there; only a column whose kind a chunk
-    // changes is joined from the chunks' parts at the end. A chunk with a cell only the
-    // importer's own conversion reads (which may look at the user's settings) is read
-    // again here, after the threads, with that conversion.
+    // The columns keep room for every case line, and a chunk writes the cells that keep
+    // their column's kind straight into their place there, the rows made as the chunk
+    // begins; only a column whose kind a chunk changes is joined from the chunks' parts at
+    // the end. A chunk with a cell only the importer's own conversion reads (which may
+    // look at the user's settings) is read again here, after the threads, with that
+    // conversion. The text is let go behind the chunks as they are done.
     const char delimiter = GetPlainDelimiter();
     const std::string_view text = mTokenizer->GetText();
-    size_t placed = static_cast<size_t>(std::max(LineCount() - mPhysicalLine, 0));
-    std::jthread placing([this, placed] { mColumns->PlaceRows(mReferences.size(), placed); });
+    vl_STextRange window;
+    mTokenizer->GetRange(window);
     // The case lines, in order, a list per stretch of the text: where each lies in the
     // text, or, for a line whose fields are split here, kSplit and the index of its fields.
-    std::vector<std::vector<SFoundLine>> found;
+    std::vector<SFoundStretch> found;
     std::vector<std::string> splitFields;
     std::vector<uint32_t> splitEnds;
     // The line read into the line buffer, when a content line: where it lies in the text, or
@@ -591,6 +598,28 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
         splitEnds.push_back(static_cast<uint32_t>(splitFields.size()));
         return true;
     };
+    // The lines of a stretch that keep(line, number, breaks) keeps, in order, with the
+    // joined lines kept told apart again (their index among the lines kept).
+    const auto filter = [](SFoundStretch& stretch, const auto& keep) {
+        int32_t number = stretch.firstLine;
+        size_t join = 0;
+        size_t kept = 0;
+        size_t joinsKept = 0;
+        for (size_t i = 0; i < stretch.lines.size(); ++i) {
+            uint32_t breaks = 0;
+            if (join < stretch.joined.size() && stretch.joined[join].index == i)
+                breaks = stretch.joined[join++].breaks;
+            SFoundLine line = stretch.lines[i];
+            if (keep(line, number, breaks)) {
+                if (breaks > 0)
+                    stretch.joined[joinsKept++] = {kept, number, breaks};
+                stretch.lines[kept++] = line;
+            }
+            number += static_cast<int32_t>(breaks) + 1;
+        }
+        stretch.lines.resize(kept);
+        stretch.joined.resize(joinsKept);
+    };
     if (FindRestLines(found)) {
         // The lines of one physical line are tested on the threads where the test allows,
         // and those that hold no content dropped there; the others, and the lines joined
@@ -599,47 +628,52 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
         if (tested) {
             mTokenizer->RecallCounters();
             vl_UTextThreads::ForEach(found.size(), [&](size_t k) {
-                std::vector<SFoundLine>& chunk = found[k];
-                chunk.erase(std::remove_if(chunk.begin(), chunk.end(),
-                                           [&](const SFoundLine& line) {
-                                               return line.breaks == 0 &&
-                                                      !IsContentText(line.line,
-                                                                     text.substr(line.start, line.end - line.start));
-                                           }),
-                            chunk.end());
+                filter(found[k], [&](const SFoundLine& line, int32_t number, uint32_t breaks) {
+                    return breaks > 0 || IsContentText(number, text.substr(line.start, line.end - line.start));
+                });
             });
         }
-        for (std::vector<SFoundLine>& chunk : found) {
-            if (tested && std::none_of(chunk.begin(), chunk.end(), [](const SFoundLine& line) { return line.breaks > 0; }))
-                continue;
-            const auto keep = [&](SFoundLine& line) {
-                const std::string_view body = text.substr(line.start, line.end - line.start);
-                SetLineIndex(line.line);
-                mPhysicalLine = line.line + static_cast<int32_t>(line.breaks) + 1;
-                if (line.breaks == 0)
-                    return tested || IsContentText(line.line, body);
-                // A line joined over line breaks inside quotes, as ReadNextLine joins it.
-                mLine.clear();
-                for (size_t i = 0; i < body.size(); ++i) {
-                    const char c = body[i];
-                    if (c == '\n' || c == '\r') {
-                        if (c == '\r' && mTokenizer->FoldsCRLF() && i + 1 < body.size() && body[i + 1] == '\n')
-                            ++i;
-                        mLine.push_back('\r');
-                    } else {
-                        mLine.push_back(c);
-                    }
+        const auto keep = [&](SFoundLine& line, int32_t number, uint32_t breaks) {
+            const std::string_view body = text.substr(line.start, line.end - line.start);
+            SetLineIndex(number);
+            mPhysicalLine = number + static_cast<int32_t>(breaks) + 1;
+            if (breaks == 0)
+                return tested || IsContentText(number, body);
+            // A line joined over line breaks inside quotes, as ReadNextLine joins it.
+            mLine.clear();
+            for (size_t i = 0; i < body.size(); ++i) {
+                const char c = body[i];
+                if (c == '\n' || c == '\r') {
+                    if (c == '\r' && mTokenizer->FoldsCRLF() && i + 1 < body.size() && body[i + 1] == '\n')
+                        ++i;
+                    mLine.push_back('\r');
+                } else {
+                    mLine.push_back(c);
                 }
-                mLine.push_back('\n');
-                mRead = 0;
-                mInQuotes = false;
-                return takeLine(static_cast<int32_t>(line.start), line);
-            };
-            size_t kept = 0;
-            for (SFoundLine& line : chunk)
-                if (keep(line))
-                    chunk[kept++] = line;
-            chunk.resize(kept);
+            }
+            mLine.push_back('\n');
+            mRead = 0;
+            mInQuotes = false;
+            return takeLine(static_cast<int32_t>(line.start), line);
+        };
+        for (SFoundStretch& stretch : found) {
+            if (!tested) {
+                filter(stretch, keep);
+                continue;
+            }
+            // Only the joined lines are left to test: they are kept, split or dropped in
+            // place, and the lines closed up where one is dropped.
+            bool dropped = false;
+            for (const SJoinedLine& joined : stretch.joined) {
+                SFoundLine& line = stretch.lines[joined.index];
+                if (!keep(line, joined.line, joined.breaks)) {
+                    line.start = kDroppedLine;
+                    dropped = true;
+                }
+            }
+            if (dropped)
+                std::erase_if(stretch.lines, [](const SFoundLine& line) { return line.start == kDroppedLine; });
+            stretch.joined = std::vector<SJoinedLine>();
         }
     } else {
         found.assign(1, {});
@@ -647,19 +681,25 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
             vl_STextRange at;
             mTokenizer->GetPosition(at);
             ReadNextLine();
-            SFoundLine line{0, 0, mLineIndex, 0};
+            SFoundLine line{0, 0};
             if (takeLine(at.start, line))
-                found[0].push_back(line);
+                found[0].lines.push_back(line);
         }
     }
     // Where each stretch's case lines start among all of them.
     std::vector<size_t> firstLines(found.size() + 1, 0);
     for (size_t k = 0; k < found.size(); ++k)
-        firstLines[k + 1] = firstLines[k] + found[k].size();
+        firstLines[k + 1] = firstLines[k] + found[k].lines.size();
     const size_t lineCount = firstLines.back();
-    placing.join();
-    if (lineCount > placed)
-        mColumns->PlaceRows(mReferences.size(), lineCount);
+    // The lines are found and tested: the pre-scan's counters and line starts go before the
+    // columns fill.
+    mTokenizer->ForgetLines();
+    mColumns->PlaceRows(mReferences.size(), lineCount);
+    // The stretch that holds case line i, and where in it.
+    const auto locate = [&](size_t i, size_t& stretch, size_t& at) {
+        stretch = static_cast<size_t>(std::upper_bound(firstLines.begin(), firstLines.end(), i) - firstLines.begin()) - 1;
+        at = i - firstLines[stretch];
+    };
     const size_t perChunk = sCaseLinesPerChunk > 0 ? sCaseLinesPerChunk.load() : kCaseLinesPerChunk;
     const size_t chunkCount = (lineCount + perChunk - 1) / perChunk;
     struct SChunk {
@@ -677,7 +717,7 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
         const size_t end = std::min(lineCount, first + perChunk);
         if (!chunk.columns)
             chunk.columns = std::make_unique<vl_CImportColumns>(*this);
-        chunk.columns->BeginPlaced(*mColumns, first);
+        chunk.columns->BeginPlaced(*mColumns, first, end - first);
         chunk.columns->ExpectRows(mReferences.size(), end - first);
         chunk.fields = 0;
         chunk.cells = 0;
@@ -691,15 +731,15 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
             else if (chunk.converted)
                 chunk.converted = columns.TryStore(k, cell);
         };
-        size_t stretch = static_cast<size_t>(std::upper_bound(firstLines.begin(), firstLines.end(), first) -
-                                             firstLines.begin()) - 1;
-        size_t at = first - firstLines[stretch];
+        size_t stretch = 0;
+        size_t at = 0;
+        locate(first, stretch, at);
         for (size_t i = first; i < end && chunk.converted; ++i, ++at) {
-            while (at >= found[stretch].size()) {
+            while (at >= found[stretch].lines.size()) {
                 ++stretch;
                 at = 0;
             }
-            const SFoundLine& line = found[stretch][at];
+            const SFoundLine& line = found[stretch].lines[at];
             if (line.start == kSplitLine) {
                 const uint32_t from = line.end == 0 ? 0 : splitEnds[line.end - 1];
                 for (uint32_t f = from; f < splitEnds[line.end]; ++f)
@@ -714,7 +754,42 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
             columns.EndRow();
         }
     };
-    vl_UTextThreads::ForEach(chunkCount, [&](size_t c) { readChunk(chunks[c], c, false); });
+    // The text a chunk and those after it read starts at its first line that lies in the
+    // text (lines split here read none); what lies before the first chunk still to be read
+    // is let go as the chunks are done, in order, so that the text shrinks as the columns
+    // grow. A chunk read again here after the threads holds its text, and all after it, to
+    // then.
+    std::vector<size_t> chunkTexts(chunkCount + 1, text.size() - static_cast<size_t>(std::max(window.endCut, 0)));
+    for (size_t c = chunkCount; c-- > 0;) {
+        chunkTexts[c] = chunkTexts[c + 1];
+        const size_t end = std::min(lineCount, (c + 1) * perChunk);
+        size_t stretch = 0;
+        size_t at = 0;
+        locate(c * perChunk, stretch, at);
+        for (size_t i = c * perChunk; i < end; ++i, ++at) {
+            while (at >= found[stretch].lines.size()) {
+                ++stretch;
+                at = 0;
+            }
+            if (found[stretch].lines[at].start != kSplitLine) {
+                chunkTexts[c] = found[stretch].lines[at].start;
+                break;
+            }
+        }
+    }
+    std::mutex releasing;
+    std::vector<char> done(chunkCount, 0);
+    size_t undone = 0;
+    vl_UTextThreads::ForEach(chunkCount, [&](size_t c) {
+        readChunk(chunks[c], c, false);
+        const std::lock_guard<std::mutex> lock(releasing);
+        done[c] = chunks[c].converted ? 1 : 2;
+        const size_t before = undone;
+        while (undone < chunkCount && done[undone] == 1)
+            ++undone;
+        if (undone > before)
+            mTokenizer->ReleaseTextBefore(chunkTexts[undone]);
+    });
     // A chunk with a cell only the importer's own conversion reads goes again, here.
     size_t fields = 0;
     std::vector<std::unique_ptr<vl_CImportColumns>> stores;
@@ -722,6 +797,7 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
     for (size_t c = 0; c < chunkCount; ++c) {
         if (!chunks[c].converted)
             readChunk(chunks[c], c, true);
+        mTokenizer->ReleaseTextBefore(chunkTexts[c + 1]);
         fields = std::max(fields, chunks[c].fields);
         mCellCount += chunks[c].cells;
         stores.push_back(std::move(chunks[c].columns));

@@ -4,6 +4,7 @@
 #include "vl_CAttributeNameSet.h"
 #include "vl_CTextImporterImp.h"
 
+#include "qel_LPageAllocator.h"
 #include "vl_CAttributeReference.h"
 
 #include <cstdint>
@@ -36,7 +37,10 @@ class vl_CTextToken;
 // threads (FindRestLines; in order on this thread where the quotes do not allow it),
 // tests them, then splits them and converts their cells on several threads, a chunk of
 // lines each, into the columns' places (a column whose kind a chunk changes is joined from
-// the chunks' parts): the cases are those the read line by line gives.
+// the chunks' parts): the cases are those the read line by line gives. The text before the
+// first chunk still to be read is let go as the chunks are done
+// (vl_CImportTokenizer::ReleaseTextBefore), so that a large file's text shrinks as its
+// columns grow.
 //
 // One instance serves one parse at a time; main thread (the threads of the chunked read
 // are its own, and end before Parse returns).
@@ -154,20 +158,33 @@ private:
     bool ReadsRestInChunks(bool stripTags) const;
     void ReadRestInChunks();
     // A line of the text after the first case line: where its text starts and ends (its
-    // last line break left out), its line number and the line breaks inside it. As a case
-    // line of the chunked read whose fields are split apart from the text, its start is the
-    // largest value and its end the index of its fields.
+    // last line break left out). As a case line of the chunked read whose fields are split
+    // apart from the text, its start is the largest value and its end the index of its
+    // fields. Eight bytes, since a large text holds a million of them while its cells are
+    // read.
     struct SFoundLine {
         uint32_t start;
         uint32_t end;
+    };
+    // A line of a stretch joined over line breaks inside quotes: its index among the
+    // stretch's lines, its line number and the line breaks inside it.
+    struct SJoinedLine {
+        size_t index;
         int32_t line;
         uint32_t breaks;
     };
+    // The lines found in a stretch of the text, in order: the first one's line number,
+    // every line after the one before it but for the joined lines, which say theirs.
+    struct SFoundStretch {
+        qel_LPageVector<SFoundLine> lines;
+        int32_t firstLine = 0;
+        std::vector<SJoinedLine> joined;
+    };
     // The lines after the first case line to the end of the text, as ReadNextLine reads
-    // them, found on several threads, a list per stretch of the text in order; false
+    // them, found on several threads, a stretch of the text each, in order; false
     // (nothing found) for a text whose lines only ReadNextLine finds: quotes that open a
     // field only at its start.
-    bool FindRestLines(std::vector<std::vector<SFoundLine>>& found) const;
+    bool FindRestLines(std::vector<SFoundStretch>& found) const;
     // Field k of the current case line, counted, with an attribute added for a field past
     // the last.
     void StoreCaseField(size_t k, std::string_view text);

@@ -212,32 +212,51 @@ void CountUnder(const unsigned char* line, const unsigned char* above, size_t n,
     }
 }
 
-// Whether every byte is below 0x80 (so that the text is UTF-8 as it stands), eight at a
-// time.
-bool IsAscii(std::string_view bytes)
+// What the decoding asks of the bytes: whether any is zero, whether any is a carriage
+// return, and whether they are UTF-8 as they stand.
+struct STextSurvey {
+    bool zero = false;
+    bool cr = false;
+    bool utf8 = true;
+};
+
+// The survey of a stretch, eight bytes at a time; the UTF-8 check proper only for text
+// with bytes of 0x80 and above.
+STextSurvey SurveyPart(std::string_view bytes)
 {
+    using namespace vl_UTextBytes;
     uint64_t any = 0;
+    uint64_t zeros = 0;
+    uint64_t crs = 0;
     size_t i = 0;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     for (; i + 8 <= bytes.size(); i += 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + i, 8);
+        const uint64_t word = Load(data + i);
         any |= word;
+        zeros |= ByteMarks(word, 0);
+        crs |= ByteMarks(word, '\r');
     }
-    for (; i < bytes.size(); ++i)
-        any |= static_cast<unsigned char>(bytes[i]);
-    return (any & 0x8080808080808080ULL) == 0;
+    STextSurvey survey;
+    for (; i < bytes.size(); ++i) {
+        any |= data[i];
+        survey.zero = survey.zero || data[i] == 0;
+        survey.cr = survey.cr || data[i] == '\r';
+    }
+    survey.zero = survey.zero || zeros != 0;
+    survey.cr = survey.cr || crs != 0;
+    survey.utf8 = (any & 0x8080808080808080ULL) == 0 || qel_UTextEncoding::IsValidUTF8(bytes);
+    return survey;
 }
 
-// Whether the bytes are UTF-8 as they stand. A large text is checked in stretches on
-// several threads, each beginning at a byte that is not a continuation byte: a
-// character's bytes alone decide whether it is valid, and in valid text such a byte
-// begins a character, so that the stretches are all valid exactly when the whole is.
-bool IsUTF8(std::string_view bytes, size_t threadedBytes)
+// The survey of the bytes. A large text is surveyed in stretches on several threads, each
+// beginning at a byte that is not a continuation byte: a character's bytes alone decide
+// whether it is valid, and in valid text such a byte begins a character, so that the
+// stretches are all valid exactly when the whole is.
+STextSurvey Survey(std::string_view bytes, size_t threadedBytes)
 {
-    const auto check = [](std::string_view part) { return IsAscii(part) || qel_UTextEncoding::IsValidUTF8(part); };
     const size_t count = vl_UTextThreads::Count();
     if (bytes.size() < threadedBytes || count == 1)
-        return check(bytes);
+        return SurveyPart(bytes);
     std::vector<size_t> borders(count + 1, bytes.size());
     borders[0] = 0;
     for (size_t k = 1; k < count; ++k) {
@@ -246,11 +265,17 @@ bool IsUTF8(std::string_view bytes, size_t threadedBytes)
             ++at;
         borders[k] = at;
     }
-    std::vector<char> valid(count, 0);
+    std::vector<STextSurvey> parts(count);
     vl_UTextThreads::ForEach(count, [&](size_t k) {
-        valid[k] = check(bytes.substr(borders[k], borders[k + 1] - borders[k])) ? 1 : 0;
+        parts[k] = SurveyPart(bytes.substr(borders[k], borders[k + 1] - borders[k]));
     });
-    return std::all_of(valid.begin(), valid.end(), [](char v) { return v != 0; });
+    STextSurvey whole;
+    for (const STextSurvey& part : parts) {
+        whole.zero = whole.zero || part.zero;
+        whole.cr = whole.cr || part.cr;
+        whole.utf8 = whole.utf8 && part.utf8;
+    }
+    return whole;
 }
 
 // The character set a web page declares in a meta tag among its first 1024 bytes
@@ -317,6 +342,7 @@ vl_CImportTokenizer::vl_CImportTokenizer(std::string_view bytes, bool foldCRLF) 
 vl_CImportTokenizer::vl_CImportTokenizer(std::string_view bytes, bool foldCRLF, SInPlace) : mFoldCRLF(foldCRLF)
 {
     Decode(bytes);
+    mCallersBytes = mText.data() != mStorage.data();
 }
 
 vl_CImportTokenizer::~vl_CImportTokenizer() = default;
@@ -327,13 +353,19 @@ void vl_CImportTokenizer::Decode(std::string_view bytes)
         throw qel_XFormatError("The text is too long to import.");
     const auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
     bool decoded = false;
-    if (bytes.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF) {
+    const bool utf16Mark =
+        bytes.size() >= 2 && ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF));
+    const bool utf8Mark = bytes.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF;
+    if (utf8Mark)
         bytes.remove_prefix(3);
-    } else if (bytes.size() >= 2 && ((at(0) == 0xFF && at(1) == 0xFE) || (at(0) == 0xFE && at(1) == 0xFF))) {
+    // One pass over the bytes (on several threads when they are many) for what the rest
+    // asks of them.
+    const STextSurvey survey = utf16Mark ? STextSurvey() : Survey(bytes, kThreadedScanBytes);
+    if (utf16Mark) {
         const bool big = at(0) == 0xFE;
         mStorage = FromUTF16(bytes.substr(2), big);
         decoded = true;
-    } else if (!bytes.empty() && std::memchr(bytes.data(), 0, bytes.size()) != nullptr) {
+    } else if (!utf8Mark && survey.zero) {
         // Without a byte-order mark, UTF-16 shows as zero bytes on one side of most pairs:
         // ASCII text has the high byte of every unit zero.
         size_t evenZeros = 0;
@@ -352,10 +384,10 @@ void vl_CImportTokenizer::Decode(std::string_view bytes)
         decoded = true;
     }
     if (!decoded) {
-        if (IsUTF8(bytes, kThreadedScanBytes)) {
+        if (survey.utf8) {
             // Read in place: the bytes are the text.
             mText = bytes;
-            mHasCR = !mText.empty() && std::memchr(mText.data(), '\r', mText.size()) != nullptr;
+            mHasCR = survey.cr;
             return;
         }
         // Not UTF-8: in the character set a web page declares, or else Windows-1252.
@@ -574,6 +606,27 @@ bool vl_CImportTokenizer::ReadUpTo(unsigned char c, std::string* out)
     return found != nullptr;
 }
 
+void vl_CImportTokenizer::SetPassedTextRelease(std::function<void(const char* upTo)> release)
+{
+    mRelease = std::move(release);
+}
+
+void vl_CImportTokenizer::ReleaseTextBefore(size_t offset) const
+{
+    // Only the caller's bytes are given back: a decoded copy lives as long as this tokenizer.
+    if (mRelease && mCallersBytes)
+        mRelease(mText.data() + std::min(offset, mText.size()));
+}
+
+void vl_CImportTokenizer::ForgetLines()
+{
+    mChunks = std::vector<CLineCounts>();
+    mLineStarts = qel_LPageVector<int32_t>();
+    mLongLines = std::vector<std::pair<int32_t, SCounts>>();
+    mLineCount = 0;
+    mFirstKeptChunk = 0;
+}
+
 void vl_CImportTokenizer::RegisterKeyword(std::string_view text)
 {
     if (!text.empty())
@@ -658,6 +711,29 @@ void vl_CImportTokenizer::Prescan()
     }
     borders.push_back(end);
     std::vector<SScanned> stretches(borders.size() - 1);
+    // Without carriage returns every line feed ends a line: a count of them a stretch, a
+    // pass the library makes many bytes at a time, tells each stretch where its lines go,
+    // so that the stretches write the counters and starts in place.
+    std::vector<size_t> firstLines(stretches.size() + 1, 0);
+    const bool direct = stretches.size() > 1 && !mHasCR;
+    if (direct) {
+        vl_UTextThreads::ForEach(stretches.size(), [&](size_t k) {
+            const char* from = mText.data() + borders[k];
+            firstLines[k + 1] = static_cast<size_t>(std::count(from, mText.data() + borders[k + 1], '\n'));
+        });
+        for (size_t k = 0; k < stretches.size(); ++k) {
+            firstLines[k + 1] += firstLines[k];
+            stretches[k].direct = firstLines[k];
+        }
+        const size_t lines = firstLines.back();
+        mLineStarts.reserve(lines + 2);
+        mLineStarts.resize(lines);
+        mChunks.resize((lines + kChunkLines - 1) / kChunkLines);
+        vl_UTextThreads::ForEach(mChunks.size(), [&](size_t c) {
+            mChunks[c].reserve(kChunkLines);
+            mChunks[c].resize(std::min(kChunkLines, lines - c * kChunkLines));
+        });
+    }
     // The keywords that start in each stretch, counted by its thread (an occurrence may run
     // on into the next stretch).
     std::vector<std::vector<uint32_t>> keywordCounts(stretches.size());
@@ -686,9 +762,8 @@ void vl_CImportTokenizer::Prescan()
     // The stretches' lines in order, the counters in chunks of kChunkLines lines. The chunks
     // are filled on threads, each from the stretches that hold its lines, with the lines'
     // starts: copied on one thread, a large text's counters took a quarter of the pre-scan.
-    std::vector<size_t> firstLines(stretches.size() + 1, 0);
-    for (size_t k = 0; k < stretches.size(); ++k)
-        firstLines[k + 1] = firstLines[k] + stretches[k].lines.size();
+    for (size_t k = 0; k < stretches.size() && !direct; ++k)
+        firstLines[k + 1] = firstLines[k] + stretches[k].count;
     const size_t lines = firstLines.back();
     mLineStarts.reserve(lines + 2);
     mLineStarts.resize(lines);
@@ -697,7 +772,7 @@ void vl_CImportTokenizer::Prescan()
     const auto fill = [&](size_t c) {
         const size_t first = c * kChunkLines;
         const size_t last = std::min(first + kChunkLines, lines);
-        std::vector<SCompactCounts>& chunk = mChunks[c];
+        CLineCounts& chunk = mChunks[c];
         chunk.reserve(kChunkLines);
         auto k = static_cast<size_t>(std::upper_bound(firstLines.begin(), firstLines.end(), first) - firstLines.begin()) - 1;
         for (size_t at = first; at < last; ++k) {
@@ -710,14 +785,15 @@ void vl_CImportTokenizer::Prescan()
             at = firstLines[k] + static_cast<size_t>(to);
         }
     };
-    vl_UTextThreads::ForEach(mChunks.size(), fill);
+    if (!direct)
+        vl_UTextThreads::ForEach(mChunks.size(), fill);
     for (size_t k = 0; k < stretches.size(); ++k) {
         SScanned& stretch = stretches[k];
         for (auto& [line, counts] : stretch.longLines)
             mLongLines.emplace_back(line + static_cast<int32_t>(firstLines[k]), counts);
         mLongestLine = std::max(mLongestLine, stretch.longest);
-        stretch.lines = std::vector<SCompactCounts>();
-        stretch.starts = std::vector<int32_t>();
+        stretch.lines = CLineCounts();
+        stretch.starts = qel_LPageVector<int32_t>();
     }
     mLineCount = lines;
     mRange.currentLine = static_cast<int32_t>(mLineCount);
@@ -753,7 +829,7 @@ void vl_CImportTokenizer::LineBefore(int32_t first, int32_t start, int32_t& line
 }
 
 void vl_CImportTokenizer::ScanLines(int32_t from, int32_t end, int32_t previousStart, int32_t previousLength,
-                                    SScanned& out) const
+                                    SScanned& out)
 {
     // A line at a time, with the counts GetChar would make, as the lines' records store
     // them (EndLine).
@@ -765,13 +841,20 @@ void vl_CImportTokenizer::ScanLines(int32_t from, int32_t end, int32_t previousS
         SCompactCounts compact{};
         if (record.mCounts[0] >= kLongLine) {
             compact[0] = kLongLine;
-            out.longLines.emplace_back(static_cast<int32_t>(out.lines.size()), record.mCounts);
+            out.longLines.emplace_back(static_cast<int32_t>(out.count), record.mCounts);
         } else {
             for (size_t k = 0; k < compact.size(); ++k)
                 compact[k] = static_cast<uint8_t>(record.mCounts[k]);
         }
-        out.lines.push_back(compact);
-        out.starts.push_back(lineStart);
+        if (out.direct != SIZE_MAX) {
+            const size_t j = out.direct + out.count;
+            mChunks[j / kChunkLines][j % kChunkLines] = compact;
+            mLineStarts[j] = lineStart;
+        } else {
+            out.lines.push_back(compact);
+            out.starts.push_back(lineStart);
+        }
+        ++out.count;
         record.Reset();
     };
     while (pos < end) {
@@ -848,7 +931,7 @@ void vl_CImportTokenizer::Recount(size_t chunk) const
 {
     const size_t first = chunk * kChunkLines;
     const size_t last = std::min(first + kChunkLines, mLineCount);
-    std::vector<SCompactCounts>& lines = mChunks[chunk];
+    CLineCounts& lines = mChunks[chunk];
     lines.reserve(last - first);
     for (size_t j = first; j < last; ++j)
         lines.push_back(CountStoredLine(j));
@@ -865,7 +948,7 @@ void vl_CImportTokenizer::ForgetPassedLines()
 {
     const auto current = static_cast<size_t>(mRange.currentLine);
     while (mFirstKeptChunk < mChunks.size() && (mFirstKeptChunk + 2) * kChunkLines <= current) {
-        mChunks[mFirstKeptChunk] = std::vector<SCompactCounts>();
+        mChunks[mFirstKeptChunk] = CLineCounts();
         ++mFirstKeptChunk;
     }
 }

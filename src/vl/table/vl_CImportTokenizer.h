@@ -3,10 +3,13 @@
 #pragma once
 
 #include "qel_CString.h"
+#include "qel_LPageAllocator.h"
 #include "vl_CTextToken.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +56,18 @@ public:
 
     // The decoded text (UTF-8).
     std::string_view GetText() const { return mText; }
+    // For a tokenizer over the caller's bytes (SInPlace) that reads them in place: release
+    // is called with a place in those bytes when a read of this parse will not look at
+    // the bytes before it again (ReleaseTextBefore), so that the caller may let them go.
+    // Text read from a decoded copy releases nothing.
+    void SetPassedTextRelease(std::function<void(const char* upTo)> release);
+    // The text before offset (of GetText) is read no more: the release set is called, on
+    // the calling thread, when the text is the caller's bytes. Callers call it with
+    // growing offsets, one thread at a time; nothing may read those bytes afterwards.
+    void ReleaseTextBefore(size_t offset) const;
+    // The pre-scan's lines let go: the window holds no stored lines until the next
+    // Prescan, and the text is read on as before.
+    void ForgetLines();
     // Whether CR LF is one line end.
     bool FoldsCRLF() const { return mFoldCRLF; }
     // The offset of the first CR or LF in text; its size when there is none.
@@ -136,6 +151,9 @@ private:
     // The counters of one line in a byte each. Counter 0 is at least every other, so a line
     // whose counter 0 reaches kLongLine keeps its full counters among the long lines.
     using SCompactCounts = std::array<uint8_t, vl_CTextToken::kCounterCount>;
+    // The pre-scan's large arrays are pages of their own, so that their memory goes back
+    // to the system when the lines are forgotten.
+    using CLineCounts = qel_LPageVector<SCompactCounts>;
     static constexpr uint8_t kLongLine = 255;
     using SCounts = std::array<uint32_t, vl_CTextToken::kCounterCount>;
 
@@ -146,7 +164,7 @@ private:
     // The counters of stored line j (of all the lines, not of the window).
     uint32_t StoredCount(size_t j, size_t k) const
     {
-        const std::vector<SCompactCounts>& chunk = mChunks[j / kChunkLines];
+        const CLineCounts& chunk = mChunks[j / kChunkLines];
         if (chunk.empty()) [[unlikely]]
             Recount(j / kChunkLines);
         const SCompactCounts& compact = chunk[j % kChunkLines];
@@ -172,10 +190,15 @@ private:
     // full counters when it is long (numbered within the stretch), the longest line; and,
     // where the text ends without a line end, that last line's counters and start (else
     // openStart is the stretch's end), with the line before it (previousStart and
-    // previousLength, as mPrevStart and mPrevLength hold them).
+    // previousLength, as mPrevStart and mPrevLength hold them). A stretch whose place among
+    // all the lines is known before it is counted (direct, the number of its first line)
+    // writes its lines' counters and starts straight into the tokenizer's, leaving lines
+    // and starts empty; count is its lines, either way.
     struct SScanned {
-        std::vector<SCompactCounts> lines;
-        std::vector<int32_t> starts;
+        CLineCounts lines;
+        qel_LPageVector<int32_t> starts;
+        size_t direct = SIZE_MAX;
+        size_t count = 0;
         std::vector<std::pair<int32_t, SCounts>> longLines;
         uint32_t longest = 0;
         SCounts open{};
@@ -186,8 +209,9 @@ private:
     // Texts of this size and more are pre-scanned on several threads.
     static constexpr int32_t kThreadedScanBytes = 1 << 20;
     // Counts the lines of [from, end), which starts a line, after the line at previousStart
-    // of previousLength characters; reads only the text (any thread).
-    void ScanLines(int32_t from, int32_t end, int32_t previousStart, int32_t previousLength, SScanned& out) const;
+    // of previousLength characters; reads only the text, and writes only the lines of a
+    // direct stretch, which no other stretch writes (any thread).
+    void ScanLines(int32_t from, int32_t end, int32_t previousStart, int32_t previousLength, SScanned& out);
     // The start and length (without its line end) of the line before the line at start,
     // which follows a line feed, looking back no further than first.
     void LineBefore(int32_t first, int32_t start, int32_t& lineStart, int32_t& length) const;
@@ -195,6 +219,9 @@ private:
     // The text read: the caller's bytes, the bytes read from the source, or the decoded
     // text in mStorage.
     std::string_view mText;
+    std::function<void(const char*)> mRelease;
+    // Whether mText lies in the caller's bytes.
+    bool mCallersBytes = false;
     std::string mRead;
     std::string mStorage;
     bool mFoldCRLF;
@@ -218,10 +245,10 @@ private:
     // text does not hold the counters of every line while its cases are made: a million
     // short lines take 4 MB and a chunk 0.8 MB.
     static constexpr size_t kChunkLines = size_t{1} << 16;
-    mutable std::vector<std::vector<SCompactCounts>> mChunks;
+    mutable std::vector<CLineCounts> mChunks;
     size_t mLineCount = 0;
     size_t mFirstKeptChunk = 0;
-    std::vector<int32_t> mLineStarts;
+    qel_LPageVector<int32_t> mLineStarts;
     uint64_t mScanSerial = 0;
     std::vector<std::pair<int32_t, SCounts>> mLongLines;
 };

@@ -4,6 +4,7 @@
 #include "bdl_CComponentFrame.h"
 #include "bdl_CFrameContainer.h"
 #include "qel_CCommand.h"
+#include "qel_CFile.h"
 #include "qel_CInterchangeClient.h"
 #include "qel_CMenuBar.h"
 #include "qel_CSystemEvent.h"
@@ -20,6 +21,7 @@
 #include "vl_CImportResults.h"
 #include "vl_CNewComponentCreator.h"
 #include "vl_CRestoreObjectCommand.h"
+#include "vl_CTextFileBytes.h"
 #include "vl_UCaseClipboard.h"
 #include "vl_UCaseTextImport.h"
 
@@ -28,7 +30,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -131,36 +132,18 @@ bool vl_UPageTextImport::ImportTextFile(qel_MCommandOwner* commandOwner, bdl_CCo
 {
     if (commandOwner == nullptr || container == nullptr || page == nullptr)
         return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    if (!std::ifstream(path, std::ios::binary))
         throw qel_XErrorReport("Cannot find file " + path);
     const std::string failed = "An error occured in attempting to import from " + path + ".";
     auto results = std::make_unique<vl_CImportResults>();
-    {
-        // The file's bytes are read in one piece and let go once parsed, before the cases
-        // join a collection.
-        std::string text;
-        file.seekg(0, std::ios::end);
-        const std::streamoff size = file.tellg();
-        file.seekg(0, std::ios::beg);
-        if (size >= 0 && file) {
-            text.resize(static_cast<size_t>(size));
-            if (!file.read(text.data(), size))
-                throw qel_XErrorReport(failed);
-        } else {
-            file.clear();
-            std::ostringstream bytes;
-            bytes << file.rdbuf();
-            text = std::move(bytes).str();
-        }
-        if (file.bad())
-            throw qel_XErrorReport(failed);
-        try {
-            vl_UCaseClipboard::ParseCaseText(text, *results);
-        } catch (const qel_XFormatError&) {
-            // Bytes that are not text are this file's fault: the user hears which file.
-            throw qel_XErrorReport(failed);
-        }
+    try {
+        // The file's bytes go as they are parsed, before the cases join a collection.
+        vl_CTextFileBytes(path, qel_CBaseFile::kNoLimit).Parse(*results);
+    } catch (const qel_XPlatformError&) {
+        throw qel_XErrorReport(failed);
+    } catch (const qel_XFormatError&) {
+        // Bytes that are not text are this file's fault: the user hears which file.
+        throw qel_XErrorReport(failed);
     }
     vl_UCaseTextImport::NameAfterFile(*results, path);
     return ImportResults(commandOwner, container, page, std::move(results), location, true, 0, -1, -1);

@@ -47,6 +47,14 @@ void ParseTextIntoResults(const vl_TextParserList& parsers, std::string_view byt
     Parse(parsers, tokenizer, results);
 }
 
+void ParseTextIntoResults(const vl_TextParserList& parsers, std::string_view bytes, vl_CImportResults& results,
+                          std::function<void(const char* upTo)> release)
+{
+    vl_CImportTokenizer tokenizer(bytes, true, vl_CImportTokenizer::SInPlace());
+    tokenizer.SetPassedTextRelease(std::move(release));
+    Parse(parsers, tokenizer, results);
+}
+
 vl_CTextParser* ChooseParser(const vl_TextParserList& parsers, vl_CImportTokenizer& tokenizer)
 {
     for (vl_CTextParser* parser : parsers)

@@ -4,6 +4,7 @@
 
 #include "vl_CTextImporter.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,11 @@ inline constexpr double kAcceptedScore = 0.5;
 // qel_XFormatError for text that is not plain text (zero bytes).
 void ParseTextIntoResults(const vl_TextParserList& parsers, qel_CSink& source, vl_CImportResults& results);
 void ParseTextIntoResults(const vl_TextParserList& parsers, std::string_view bytes, vl_CImportResults& results);
+// The same over bytes the caller lets go of as the parse passes them: release is told
+// (vl_CImportTokenizer::SetPassedTextRelease) where the bytes before a place will not be
+// read again. The bytes are of no use for anything else afterwards.
+void ParseTextIntoResults(const vl_TextParserList& parsers, std::string_view bytes, vl_CImportResults& results,
+                          std::function<void(const char* upTo)> release);
 // Prepares every parser and every registered importer, pre-scans, scores the parsers;
 // null when none scores kAcceptedScore. A text of one line is scored as any other: it
 // imports as one case or one row of names, never as a message.

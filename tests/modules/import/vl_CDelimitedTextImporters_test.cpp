@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -186,6 +187,42 @@ TEST_F(VlDelimitedTextImporters, SharedTabScoresAreThoseOfTheirText)
     window.firstLine = 2;
     a.SetRange(window);
     EXPECT_NE(check(a, first, &window), whole) << "the window's lines differ in their tabs";
+}
+
+// The tab importers that share their score read a line without tabs by its first field
+// alone; every text scores as the quote walk of each line scores it: a leading quote (after
+// blanks too) that runs over lines, quotes inside a tab-less line's only field, a quote
+// alone, doubled quotes, and random texts of quotes, blanks, tabs, commas and line ends.
+TEST_F(VlDelimitedTextImporters, SharedTabScoresOfQuotedLinesAreThoseOfTheQuoteWalk)
+{
+    std::vector<std::string> texts = {
+        "a\tb\n\"x\ny\"\t1\n2\t3\n",
+        "a\tb\n  \"open\nstill\"\t1\n2\t3\n",
+        "x,\"y\",z\n1\t2\n\"a\"\"b\"\t3\n4\t5\n",
+        "\"\n\t\"\n1\t2\n3\t4\n",
+        "no tabs \"here\n and\" there\n1\t2\n3\t4\n",
+        "\"a\" \"b\n1\t2\nc\"\t3\n4\t5\n",
+    };
+    std::mt19937 random(7);
+    const std::string alphabet = "\"\"  \t\t,a\n\n";
+    for (int k = 0; k < 300; ++k) {
+        std::string text;
+        const int length = 4 + static_cast<int>(random() % 40);
+        for (int i = 0; i < length; ++i)
+            text += alphabet[random() % alphabet.size()];
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        vl_CImportTokenizer tokenizer(text, true);
+        tokenizer.Prescan();
+        vl_CTabDelimTextImporter alone;
+        const double expected = alone.Score(tokenizer);
+        tokenizer.Rewind();
+        vl_CPlainTabTextImporter shared;
+        EXPECT_EQ(shared.Score(tokenizer), expected);
+        EXPECT_EQ(shared.GetColumnCount(), alone.GetColumnCount());
+    }
 }
 
 TEST_F(VlDelimitedTextImporters, ConfidenceGrowsWithTheCells)
@@ -678,10 +715,35 @@ public:
 
 // All an import gives, as text: the importer, the names, each column's storage and cells,
 // the notes and the confidence.
+std::vector<std::string> EverythingOf(const vl_CImportResults& results);
 std::vector<std::string> EverythingOf(const std::string& text)
 {
     vl_CImportResults results;
     vl_UCaseTextImport::ParseTextIntoResults(vl_GetTextParserList(), text, results);
+    return EverythingOf(results);
+}
+
+// The import of a copy of the text whose bytes the parse lets go of as it passes them: each
+// stretch let go is overwritten at once with quotes, commas, digits and line breaks, which
+// would change what a later read of it finds. The places let go, offsets in the text, in
+// releases.
+std::vector<std::string> EverythingReleasingOf(const std::string& text, std::vector<size_t>& releases)
+{
+    std::string bytes = text;
+    releases.clear();
+    vl_CImportResults results;
+    vl_UCaseTextImport::ParseTextIntoResults(vl_GetTextParserList(), bytes, results, [&](const char* upTo) {
+        const auto at = static_cast<size_t>(upTo - bytes.data());
+        const size_t from = releases.empty() ? 0 : releases.back();
+        for (size_t i = from; i < at; ++i)
+            bytes[i] = "\"9,\n\t"[i % 5];
+        releases.push_back(std::max(at, from));
+    });
+    return EverythingOf(results);
+}
+
+std::vector<std::string> EverythingOf(const vl_CImportResults& results)
+{
     const SImportedTable table = ReadImportedTable(results);
     std::vector<std::string> out = ColumnsOf(results);
     std::string names;
@@ -715,16 +777,21 @@ std::vector<std::string> ScoresOf(const std::string& text)
 // The import of a text read in one piece and read in chunks of every small size, so that
 // a chunk border falls before every case line (and the lines are found in stretches with
 // a border after every line feed), and the scores of the importers read in stretches of
-// those sizes, so that a border falls before every line.
+// those sizes, so that a border falls before every line; each read also from bytes that
+// the parse lets go of as it passes them, in order.
 void CheckChunkedReadsAlike(const std::string& text)
 {
     const std::vector<std::string> whole = EverythingOf(text);
     const std::vector<std::string> scores = ScoresOf(text);
+    std::vector<size_t> releases;
+    EXPECT_EQ(EverythingReleasingOf(text, releases), whole);
     for (const size_t lines : {1, 2, 3, 5}) {
         SCOPED_TRACE("lines per chunk " + std::to_string(lines));
         StCaseLinesPerChunk chunks(lines);
         EXPECT_EQ(EverythingOf(text), whole);
         EXPECT_EQ(ScoresOf(text), scores);
+        EXPECT_EQ(EverythingReleasingOf(text, releases), whole) << "a read of text already let go";
+        EXPECT_TRUE(std::is_sorted(releases.begin(), releases.end()));
     }
 }
 
@@ -805,7 +872,9 @@ public:
 // numbers with exponents that make value cells, a number among words; a line in the last
 // chunk adds an attribute; blank lines make fewer cases than lines. In the second, quoted
 // fields hold commas and line breaks (CR LF among them) every few lines, so that some
-// cross the borders of the stretches the lines are found in. Lines end in CR LF.
+// cross the borders of the stretches the lines are found in. Lines end in CR LF. Read from
+// bytes the parse lets go of as it passes them, each gives the same import, and all of its
+// bytes are let go by the end.
 TEST_F(VlDelimitedTextImporters, LargeTextsReadInChunksAsLineByLine)
 {
     if (std::thread::hardware_concurrency() < 2)
@@ -834,6 +903,11 @@ TEST_F(VlDelimitedTextImporters, LargeTextsReadInChunksAsLineByLine)
         SCOPED_TRACE(text->substr(0, 10));
         ASSERT_GT(text->size(), size_t{1} << 21);
         const std::vector<std::string> chunked = EverythingOf(*text);
+        // The text is let go as the chunks are read, all of it by the end.
+        std::vector<size_t> releases;
+        EXPECT_EQ(EverythingReleasingOf(*text, releases), chunked) << "a read of text already let go";
+        EXPECT_TRUE(std::is_sorted(releases.begin(), releases.end()));
+        EXPECT_EQ(releases.empty() ? 0 : releases.back(), text->size());
         StChunkedReadBytes lineByLine(SIZE_MAX);
         EXPECT_EQ(EverythingOf(*text), chunked);
     }

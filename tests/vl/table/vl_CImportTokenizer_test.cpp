@@ -218,11 +218,14 @@ TEST(VlImportTokenizer, LargeTextsPrescanInStretchesAsCharacterByCharacter)
     // long lines and the keyword counts (of keywords within a line and across line ends)
     // come out as the model counts them, with every
     // kind of line end, folding and not, through a window, and with the text ending with
-    // and without a line end.
-    const std::vector<std::string> pieces = {"a", "7", " ", "  ", "\t", ",", "\"", "\r", "\n", "\n", "\r\n",
-                                             "\xC3\xA9", "12", "x,y", "a,"};
+    // and without a line end; and in the last two rounds with line feeds alone, whose
+    // stretches write their lines in place.
+    const std::vector<std::string> everyEnd = {"a", "7", " ", "  ", "\t", ",", "\"", "\r", "\n", "\n", "\r\n",
+                                               "\xC3\xA9", "12", "x,y", "a,"};
+    const std::vector<std::string> feeds = {"a", "7", " ", "  ", "\t", ",", "\"", "\n", "\n", "\xC3\xA9", "12", "x,y", "a,"};
     std::mt19937 random(11);
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 6; ++round) {
+        const std::vector<std::string>& pieces = round < 4 ? everyEnd : feeds;
         std::string text;
         while (text.size() < (size_t{1} << 20) + 70000) {
             text += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(random)];
@@ -231,8 +234,8 @@ TEST(VlImportTokenizer, LargeTextsPrescanInStretchesAsCharacterByCharacter)
         }
         if (round % 2 == 1)
             text += "last 1";
-        const bool fold = round < 2;
-        const bool window = round == 3;
+        const bool fold = round < 2 || round == 4;
+        const bool window = round == 3 || round == 5;
         SCOPED_TRACE(testing::Message() << "round " << round << " fold " << fold << " window " << window);
         vl_CImportTokenizer tokenizer(text, fold);
         const std::string_view scanned = window ? SetWindow(tokenizer, text, 5, 3) : std::string_view(text);
