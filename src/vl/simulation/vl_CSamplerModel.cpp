@@ -153,15 +153,17 @@ void vl_CSamplerModel::Shuffle(std::vector<int32_t>& indices)
 
 void vl_CSamplerModel::DrawAll(const std::vector<int32_t>* indices, int32_t sourceCount, std::vector<int32_t>& drawn)
 {
-    vl_CRandomGenerator& random = vl_CRandomGenerator::Get();
-    const int32_t expected = std::max(GetCount(), 0);
-    drawn.clear();
-    drawn.reserve(static_cast<size_t>(indices != nullptr ? std::min(expected, sourceCount) : expected));
-    for (int32_t n = 0; !ShouldStop(n, sourceCount); ++n) {
-        if (indices != nullptr && n >= static_cast<int32_t>(indices->size()))
-            break;
-        drawn.push_back(indices != nullptr ? (*indices)[static_cast<size_t>(n)] : random.NextIndex(sourceCount));
+    // The stop rule is asked before each draw, as a run case by case asks it; neither
+    // depends on the other, so the draws are made together once it has said stop.
+    int32_t count = 0;
+    while (!ShouldStop(count, sourceCount) && (indices == nullptr || count < static_cast<int32_t>(indices->size())))
+        ++count;
+    if (indices != nullptr) {
+        drawn.assign(indices->begin(), indices->begin() + count);
+        return;
     }
+    drawn.resize(static_cast<size_t>(count));
+    vl_CRandomGenerator::Get().NextIndices(count, sourceCount, drawn.data());
 }
 
 bool vl_CSamplerModel::DrawsAtOnce(int32_t sourceCount) const
