@@ -602,26 +602,64 @@ template <int N>
             unordered |= sum != sum;
         }
     }
-    for (; k + N <= count; k += N) {
+    // One group: settled as a whole where it can be, else pair by pair.
+    const auto group = [&](int32_t at, Bits& lanesUnordered) {
         Reals x;
-        std::memcpy(&x, values + k, sizeof x);
+        std::memcpy(&x, values + at, sizeof x);
         const Bits shortBoth = constantShort & (((Bits)(x) & 0x1F) == 0);
         if (!AllLanes<N>(shortBoth)) {
             Bits may;
             MayHaveSmallDenominatorLanes<N>(x, may);
             if (!AllLanes<N>(shortBoth | ~may)) {
-                for (int32_t j = k; j < k + N; ++j) {
+                for (int32_t j = at; j < at + N; ++j) {
                     out[j] = constantOnRight ? AddPlainNumbers(values[j], c) : AddPlainNumbers(c, values[j]);
                     nan |= out[j] != out[j];
                 }
-                continue;
+                return;
             }
         }
         const Reals sum = x + constant;
         const Reals result = x == zero ? constant : sum;
-        std::memcpy(out + k, &result, sizeof result);
-        unordered |= sum != sum;
+        std::memcpy(out + at, &result, sizeof result);
+        lanesUnordered |= sum != sum;
+    };
+    // Where the constant is a short binary fraction (a whole number, a half), four groups a
+    // step are settled by one test of their bits together: the test of each group, folded
+    // across its lanes, cost more than its sums. A step that fails it goes group by group.
+    if (IsShortBinary(c)) {
+        while (k + 4 * N <= count) {
+            Reals x0;
+            Reals x1;
+            Reals x2;
+            Reals x3;
+            std::memcpy(&x0, values + k, sizeof x0);
+            std::memcpy(&x1, values + k + N, sizeof x1);
+            std::memcpy(&x2, values + k + 2 * N, sizeof x2);
+            std::memcpy(&x3, values + k + 3 * N, sizeof x3);
+            const Bits bits = (Bits)(x0) | (Bits)(x1) | (Bits)(x2) | (Bits)(x3);
+            if (!AllLanes<N>((bits & 0x1F) == 0)) [[unlikely]] {
+                for (const int32_t end = k + 4 * N; k < end; k += N)
+                    group(k, unordered);
+                continue;
+            }
+            const Reals sum0 = x0 + constant;
+            const Reals sum1 = x1 + constant;
+            const Reals sum2 = x2 + constant;
+            const Reals sum3 = x3 + constant;
+            const Reals result0 = x0 == zero ? constant : sum0;
+            const Reals result1 = x1 == zero ? constant : sum1;
+            const Reals result2 = x2 == zero ? constant : sum2;
+            const Reals result3 = x3 == zero ? constant : sum3;
+            std::memcpy(out + k, &result0, sizeof result0);
+            std::memcpy(out + k + N, &result1, sizeof result1);
+            std::memcpy(out + k + 2 * N, &result2, sizeof result2);
+            std::memcpy(out + k + 3 * N, &result3, sizeof result3);
+            unordered |= (sum0 != sum0) | (sum1 != sum1) | (sum2 != sum2) | (sum3 != sum3);
+            k += 4 * N;
+        }
     }
+    for (; k + N <= count; k += N)
+        group(k, unordered);
     for (int j = 0; j < N; ++j)
         nan |= unordered[j] != 0;
     for (; k < count; ++k) {
