@@ -746,7 +746,7 @@ double AddPlainNumbersInOrder(double sum, const double* numbers, int32_t count)
 // of a plain loop. The bound's roundings depend on the order only within the allowance; a
 // chunk near a border may be left to the other ways, whose sum is the same.
 template <int N>
-[[gnu::always_inline]] inline bool AddExactChunkLanes(double& sum, const double* numbers, int32_t count)
+[[gnu::always_inline]] inline bool AddExactChunkLanes(double& sum, const double* numbers, int32_t count, int32_t& q)
 {
     using Reals = typename SLanes<N>::Reals;
     using Bits = typename SLanes<N>::Bits;
@@ -786,7 +786,7 @@ template <int N>
         return false;
     int exponent = 0;
     static_cast<void>(std::frexp(bound, &exponent)); // bound < 2^exponent
-    const int32_t q = std::min(48 - exponent, 900);
+    q = std::min(48 - exponent, 900);
     const double scale = std::ldexp(1.0, q);
     // x·2^q is exact (a power of two, no overflow below 2^48) and whole exactly when adding
     // and taking away 1.5·2^52 gives it back.
@@ -823,11 +823,85 @@ template <int N>
     return true;
 }
 
+// AddExactChunkLanes on the grid of 2^-q given beforehand (q from 0), in one pass: the
+// magnitudes, the partial sums and the multiples of 2^-q together. The rule's sum where
+// every number and sum are multiples of 2^-q and the bound stays below 2^(48 - q), the
+// condition above for that q; false where either fails (or for a total of zero), which
+// leaves the chunk to the other ways, whose sum is the same. A run's later chunks take the
+// grid of the one before, one step coarser: the bound grows slowly along a run, and a
+// second pass over the chunk cost as much as the first.
+template <int N>
+[[gnu::always_inline]] inline bool AddExactChunkOnGridLanes(double& sum, const double* numbers, int32_t count,
+                                                            int32_t q)
+{
+    using Reals = typename SLanes<N>::Reals;
+    using Bits = typename SLanes<N>::Bits;
+    constexpr int64_t kMagnitudeBits = 0x7FFFFFFFFFFFFFFF;
+    constexpr double kRound = 6755399441055744.0; // 1.5 * 2^52
+    const Reals zero = Reals{} + 0.0;
+    const double scale = std::ldexp(1.0, q);
+    const Reals scales = zero + scale;
+    Reals magnitude0 = zero;
+    Reals magnitude1 = zero;
+    Reals partial0 = zero;
+    Reals partial1 = zero;
+    Bits off = Bits{} & 0;
+    int32_t k = 0;
+    for (; k + 2 * N <= count; k += 2 * N) {
+        Reals a;
+        Reals b;
+        std::memcpy(&a, numbers + k, sizeof a);
+        std::memcpy(&b, numbers + k + N, sizeof b);
+        magnitude0 += (Reals)((Bits)(a) & kMagnitudeBits);
+        magnitude1 += (Reals)((Bits)(b) & kMagnitudeBits);
+        partial0 += a;
+        partial1 += b;
+        const Reals scaledA = a * scales;
+        const Reals scaledB = b * scales;
+        off |= ((scaledA + kRound) - kRound != scaledA) | ((scaledB + kRound) - kRound != scaledB);
+    }
+    const auto whole = [&](double x) {
+        const double scaled = x * scale;
+        return (scaled + kRound) - kRound == scaled;
+    };
+    double magnitudeTail = std::fabs(sum);
+    double partialTail = sum;
+    bool multiples = whole(sum);
+    for (; k < count; ++k) {
+        magnitudeTail += std::fabs(numbers[k]);
+        partialTail += numbers[k];
+        multiples &= whole(numbers[k]);
+    }
+    for (int j = 0; j < N; ++j)
+        multiples &= off[j] == 0;
+    const Reals magnitudes = magnitude0 + magnitude1;
+    double bound = magnitudeTail;
+    for (int j = 0; j < N; ++j)
+        bound += magnitudes[j];
+    // The same allowance as above; a NaN or an infinity fails the comparison.
+    bound *= 1 + 0x1p-32;
+    if (!multiples || !(bound < std::ldexp(1.0, 48 - q)) || bound == 0)
+        return false;
+    const Reals partials = partial0 + partial1;
+    double total = partialTail;
+    for (int j = 0; j < N; ++j)
+        total += partials[j];
+    if (total == 0)
+        return false;
+    sum = total;
+    return true;
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
 // Eight numbers a step where the processor has AVX2.
-[[gnu::target("avx2")]] bool AddExactChunkWide(double& sum, const double* numbers, int32_t count)
+[[gnu::target("avx2")]] bool AddExactChunkWide(double& sum, const double* numbers, int32_t count, int32_t& q)
 {
-    return AddExactChunkLanes<4>(sum, numbers, count);
+    return AddExactChunkLanes<4>(sum, numbers, count, q);
+}
+
+[[gnu::target("avx2")]] bool AddExactChunkOnGridWide(double& sum, const double* numbers, int32_t count, int32_t q)
+{
+    return AddExactChunkOnGridLanes<4>(sum, numbers, count, q);
 }
 #endif
 
@@ -859,13 +933,20 @@ bool AddChunkWithoutSmallDenominators(double& sum, const double* numbers, int32_
     return true;
 }
 
-bool AddExactChunk(double& sum, const double* numbers, int32_t count)
+// The exact chunk sum: on the grid of the chunk before (grid from 0) in one pass where
+// that holds, else with the chunk's own grid, which grid then tells.
+bool AddExactChunk(double& sum, const double* numbers, int32_t count, int32_t& grid)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (HasWideVectors())
-        return AddExactChunkWide(sum, numbers, count);
+    if (HasWideVectors()) {
+        if (grid >= 0 && AddExactChunkOnGridWide(sum, numbers, count, grid))
+            return true;
+        return AddExactChunkWide(sum, numbers, count, grid);
+    }
 #endif
-    return AddExactChunkLanes<2>(sum, numbers, count);
+    if (grid >= 0 && AddExactChunkOnGridLanes<2>(sum, numbers, count, grid))
+        return true;
+    return AddExactChunkLanes<2>(sum, numbers, count, grid);
 }
 
 } // namespace
@@ -878,15 +959,20 @@ double AddPlainNumberRun(double sum, const double* numbers, int32_t count)
     // data the exact one.
     constexpr int32_t kChunk = 256;
     bool plainFirst = false;
+    // The grid of the last exact chunk, one step coarser; -1: none yet.
+    int32_t grid = -1;
     for (int32_t k = 0; k < count; k += kChunk) {
         const int32_t n = std::min(kChunk, count - k);
         const double* chunk = numbers + k;
         if (plainFirst && AddChunkWithoutSmallDenominators(sum, chunk, n))
             continue;
-        if (AddExactChunk(sum, chunk, n)) {
+        int32_t q = grid;
+        if (AddExactChunk(sum, chunk, n, q)) {
             plainFirst = false;
+            grid = q == grid ? grid : q - 1;
             continue;
         }
+        grid = -1;
         if (!plainFirst && AddChunkWithoutSmallDenominators(sum, chunk, n)) {
             plainFirst = true;
             continue;
