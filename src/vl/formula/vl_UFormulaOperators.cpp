@@ -732,6 +732,81 @@ double AddPlainNumbersInOrder(double sum, const double* numbers, int32_t count)
     return sum;
 }
 
+// The magnitudes and the plain partial sums of a chunk's steps of two vectors of N numbers,
+// and what the exact chunk sums below make of them.
+template <int N>
+struct SChunkSums {
+    using Reals = typename SLanes<N>::Reals;
+    using Bits = typename SLanes<N>::Bits;
+    static constexpr int64_t kMagnitudeBits = 0x7FFFFFFFFFFFFFFF;
+    Reals magnitude0 = Reals{} + 0.0;
+    Reals magnitude1 = Reals{} + 0.0;
+    Reals partial0 = Reals{} + 0.0;
+    Reals partial1 = Reals{} + 0.0;
+
+    // Reads the step's two vectors at the numbers into a and b and adds them.
+    [[gnu::always_inline]] void Add(const double* numbers, Reals& a, Reals& b)
+    {
+        std::memcpy(&a, numbers, sizeof a);
+        std::memcpy(&b, numbers + N, sizeof b);
+        magnitude0 += (Reals)((Bits)(a) & kMagnitudeBits);
+        magnitude1 += (Reals)((Bits)(b) & kMagnitudeBits);
+        partial0 += a;
+        partial1 += b;
+    }
+    // The bound of every partial sum, the tail's magnitudes (and the sum's) added. Each of
+    // the count + 1 roundings is at most 2^-53 relative: the allowance keeps the bound above
+    // the true one for any chunk of up to 2^20 numbers. NaN or infinity for such values.
+    [[gnu::always_inline]] double Bound(double magnitudeTail) const
+    {
+        const Reals magnitudes = magnitude0 + magnitude1;
+        double bound = magnitudeTail;
+        for (int j = 0; j < N; ++j)
+            bound += magnitudes[j];
+        return bound * (1 + 0x1p-32);
+    }
+    // The chunk's total into sum, unless it is zero (whose sign depends on the order).
+    [[gnu::always_inline]] bool TakeTotal(double partialTail, double& sum) const
+    {
+        const Reals partials = partial0 + partial1;
+        double total = partialTail;
+        for (int j = 0; j < N; ++j)
+            total += partials[j];
+        if (total == 0)
+            return false;
+        sum = total;
+        return true;
+    }
+};
+
+// The multiples of 2^-q (q from 0 to 900): x·2^q is exact (a power of two, no overflow for
+// |x| below 2^(48 - q)) and whole exactly when adding and taking away 1.5·2^52 gives it
+// back.
+template <int N>
+struct SGrid {
+    using Reals = typename SLanes<N>::Reals;
+    using Bits = typename SLanes<N>::Bits;
+    static constexpr double kRound = 6755399441055744.0; // 1.5 * 2^52
+    explicit SGrid(int32_t q) : scale(std::ldexp(1.0, q)), scales(Reals{} + scale) {}
+
+    // Sets all bits of the lanes of off where a or b is off the grid. (Vectors pass by
+    // reference, as above.)
+    [[gnu::always_inline]] void MarkOff(const Reals& a, const Reals& b, Bits& off) const
+    {
+        const Reals scaledA = a * scales;
+        const Reals scaledB = b * scales;
+        off |= ((scaledA + kRound) - kRound != scaledA) | ((scaledB + kRound) - kRound != scaledB);
+    }
+    [[gnu::always_inline]] bool On(double x) const
+    {
+        const double scaled = x * scale;
+        return (scaled + kRound) - kRound == scaled;
+    }
+
+    double scale;
+    Reals scales;
+};
+
 // The running sum of a chunk when every step of the rule is a plain sum that is exact, so
 // that the order does not matter: sum and every number are multiples of 2^-q with |sum| plus
 // the magnitudes below 2^(48 - q). Every partial sum is then such a multiple below that
@@ -750,22 +825,12 @@ template <int N>
 {
     using Reals = typename SLanes<N>::Reals;
     using Bits = typename SLanes<N>::Bits;
-    constexpr int64_t kMagnitudeBits = 0x7FFFFFFFFFFFFFFF;
-    const Reals zero = Reals{} + 0.0;
-    Reals magnitude0 = zero;
-    Reals magnitude1 = zero;
-    Reals partial0 = zero;
-    Reals partial1 = zero;
+    SChunkSums<N> sums;
     int32_t k = 0;
     for (; k + 2 * N <= count; k += 2 * N) {
         Reals a;
         Reals b;
-        std::memcpy(&a, numbers + k, sizeof a);
-        std::memcpy(&b, numbers + k + N, sizeof b);
-        magnitude0 += (Reals)((Bits)(a) & kMagnitudeBits);
-        magnitude1 += (Reals)((Bits)(b) & kMagnitudeBits);
-        partial0 += a;
-        partial1 += b;
+        sums.Add(numbers + k, a, b);
     }
     const int32_t tail = k;
     double magnitudeTail = std::fabs(sum);
@@ -774,53 +839,28 @@ template <int N>
         magnitudeTail += std::fabs(numbers[k]);
         partialTail += numbers[k];
     }
-    const Reals magnitudes = magnitude0 + magnitude1;
-    double bound = magnitudeTail;
-    for (int j = 0; j < N; ++j)
-        bound += magnitudes[j];
-    // Each of the count + 1 roundings above is at most 2^-53 relative: the allowance keeps
-    // the bound above the true one for any chunk of up to 2^20 numbers. A NaN or an
-    // infinity fails the comparison.
-    bound *= 1 + 0x1p-32;
+    // A NaN or an infinity fails the comparison.
+    const double bound = sums.Bound(magnitudeTail);
     if (!(bound < 0x1p48) || bound == 0)
         return false;
     int exponent = 0;
     static_cast<void>(std::frexp(bound, &exponent)); // bound < 2^exponent
     q = std::min(48 - exponent, 900);
-    const double scale = std::ldexp(1.0, q);
-    // x·2^q is exact (a power of two, no overflow below 2^48) and whole exactly when adding
-    // and taking away 1.5·2^52 gives it back.
-    constexpr double kRound = 6755399441055744.0; // 1.5 * 2^52
-    const Reals scales = zero + scale;
+    const SGrid<N> grid(q);
     Bits off = Bits{} & 0;
     for (k = 0; k < tail; k += 2 * N) {
         Reals a;
         Reals b;
         std::memcpy(&a, numbers + k, sizeof a);
         std::memcpy(&b, numbers + k + N, sizeof b);
-        const Reals scaledA = a * scales;
-        const Reals scaledB = b * scales;
-        off |= ((scaledA + kRound) - kRound != scaledA) | ((scaledB + kRound) - kRound != scaledB);
+        grid.MarkOff(a, b, off);
     }
-    const auto whole = [&](double x) {
-        const double scaled = x * scale;
-        return (scaled + kRound) - kRound == scaled;
-    };
-    bool multiples = whole(sum);
+    bool multiples = grid.On(sum);
     for (int j = 0; j < N; ++j)
         multiples &= off[j] == 0;
     for (k = tail; k < count; ++k)
-        multiples &= whole(numbers[k]);
-    if (!multiples)
-        return false;
-    const Reals partials = partial0 + partial1;
-    double total = partialTail;
-    for (int j = 0; j < N; ++j)
-        total += partials[j];
-    if (total == 0)
-        return false;
-    sum = total;
-    return true;
+        multiples &= grid.On(numbers[k]);
+    return multiples && sums.TakeTotal(partialTail, sum);
 }
 
 // AddExactChunkLanes on the grid of 2^-q given beforehand (q from 0), in one pass: the
@@ -836,60 +876,31 @@ template <int N>
 {
     using Reals = typename SLanes<N>::Reals;
     using Bits = typename SLanes<N>::Bits;
-    constexpr int64_t kMagnitudeBits = 0x7FFFFFFFFFFFFFFF;
-    constexpr double kRound = 6755399441055744.0; // 1.5 * 2^52
-    const Reals zero = Reals{} + 0.0;
-    const double scale = std::ldexp(1.0, q);
-    const Reals scales = zero + scale;
-    Reals magnitude0 = zero;
-    Reals magnitude1 = zero;
-    Reals partial0 = zero;
-    Reals partial1 = zero;
+    const SGrid<N> grid(q);
+    SChunkSums<N> sums;
     Bits off = Bits{} & 0;
     int32_t k = 0;
     for (; k + 2 * N <= count; k += 2 * N) {
         Reals a;
         Reals b;
-        std::memcpy(&a, numbers + k, sizeof a);
-        std::memcpy(&b, numbers + k + N, sizeof b);
-        magnitude0 += (Reals)((Bits)(a) & kMagnitudeBits);
-        magnitude1 += (Reals)((Bits)(b) & kMagnitudeBits);
-        partial0 += a;
-        partial1 += b;
-        const Reals scaledA = a * scales;
-        const Reals scaledB = b * scales;
-        off |= ((scaledA + kRound) - kRound != scaledA) | ((scaledB + kRound) - kRound != scaledB);
+        sums.Add(numbers + k, a, b);
+        grid.MarkOff(a, b, off);
     }
-    const auto whole = [&](double x) {
-        const double scaled = x * scale;
-        return (scaled + kRound) - kRound == scaled;
-    };
     double magnitudeTail = std::fabs(sum);
     double partialTail = sum;
-    bool multiples = whole(sum);
+    bool multiples = grid.On(sum);
     for (; k < count; ++k) {
         magnitudeTail += std::fabs(numbers[k]);
         partialTail += numbers[k];
-        multiples &= whole(numbers[k]);
+        multiples &= grid.On(numbers[k]);
     }
     for (int j = 0; j < N; ++j)
         multiples &= off[j] == 0;
-    const Reals magnitudes = magnitude0 + magnitude1;
-    double bound = magnitudeTail;
-    for (int j = 0; j < N; ++j)
-        bound += magnitudes[j];
-    // The same allowance as above; a NaN or an infinity fails the comparison.
-    bound *= 1 + 0x1p-32;
+    // A NaN or an infinity fails the comparison.
+    const double bound = sums.Bound(magnitudeTail);
     if (!multiples || !(bound < std::ldexp(1.0, 48 - q)) || bound == 0)
         return false;
-    const Reals partials = partial0 + partial1;
-    double total = partialTail;
-    for (int j = 0; j < N; ++j)
-        total += partials[j];
-    if (total == 0)
-        return false;
-    sum = total;
-    return true;
+    return sums.TakeTotal(partialTail, sum);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)

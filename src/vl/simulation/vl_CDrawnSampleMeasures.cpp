@@ -11,7 +11,6 @@
 #include "vl_CKernelFunction.h"
 #include "vl_CSamplerModel.h"
 #include "vl_CSimulationSpec.h"
-#include "vl_EngineConstants.h"
 #include "vl_FormulaResults.h"
 #include "vl_MAggregateCases.h"
 #include "vl_SCompiledCode.h"
@@ -232,12 +231,8 @@ bool vl_CDrawnSampleMeasures::DrawAndMeasure(std::vector<int32_t>& drawn, std::v
         // The failures of an evaluation become its error values, as a formula's do.
         try {
             result = measure.statistic->ComputeOver(cases);
-        } catch (const vl_CDataElement::XIncompatibleTypes&) {
-            InitResultNumber(result, kNaN4);
-        } catch (const vl_CFormulaFunction::XBadArgumentCount&) {
-            InitResultNumber(result, kNaN5);
         } catch (...) {
-            InitResultNumber(result, kGeneralEvaluationError);
+            InitResultNumber(result, vl_UFormulaMachine::ErrorValueOfCurrentException());
         }
         values[m] = std::move(result.mValue);
     }
