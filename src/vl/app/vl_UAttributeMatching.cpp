@@ -73,8 +73,12 @@ void MatchAttributes(vl_CCollection& target, vl_CAttributeIterator& source,
     }
 }
 
-void RecordValues(vl_CCollection& target, const std::vector<vl_CAttributeReference>& targets,
-                  const std::vector<vl_CAttributeReference>& sources, bool addCase)
+namespace {
+
+// The batch and the case of a record; value(i, cell) gives pair i's value.
+template <typename FValue>
+void Record(vl_CCollection& target, const std::vector<vl_CAttributeReference>& targets, size_t pairs, bool addCase,
+            FValue value)
 {
     qel_CChangeBatchScope batch(&target);
     if (addCase)
@@ -82,15 +86,31 @@ void RecordValues(vl_CCollection& target, const std::vector<vl_CAttributeReferen
     const int32_t last = target.GetCaseCount() - 1;
     if (last < 0)
         return;
-    const size_t pairs = std::min(targets.size(), sources.size());
+    pairs = std::min(targets.size(), pairs);
     for (size_t i = 0; i < pairs; ++i) {
-        vl_CDataElement value;
+        vl_CDataElement cell;
+        value(i, cell);
+        target.SetValue(last, targets[i], cell);
+    }
+}
+
+} // namespace
+
+void RecordValues(vl_CCollection& target, const std::vector<vl_CAttributeReference>& targets,
+                  const std::vector<vl_CAttributeReference>& sources, bool addCase)
+{
+    Record(target, targets, sources.size(), addCase, [&](size_t i, vl_CDataElement& value) {
         if (const auto* thing = dynamic_cast<const vl_CThingAttribute*>(sources[i].GetAttribute()))
             thing->GetValue(value);
         else if (const auto* operand = dynamic_cast<const vl_COperandThingAttribute*>(sources[i].GetAttribute()))
             operand->GetValue(value);
-        target.SetValue(last, targets[i], value);
-    }
+    });
+}
+
+void RecordGivenValues(vl_CCollection& target, const std::vector<vl_CAttributeReference>& targets,
+                       const std::vector<vl_CDataElement>& values, bool addCase)
+{
+    Record(target, targets, values.size(), addCase, [&](size_t i, vl_CDataElement& value) { value = values[i]; });
 }
 
 } // namespace vl_UAttributeMatching

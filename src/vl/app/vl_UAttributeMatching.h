@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vl_CAttributeReference.h"
+#include "vl_CDataElement.h"
 
 #include <vector>
 
@@ -36,5 +37,8 @@ bool MatchOneAttribute(const vl_CAttributeReference& source, vl_CCollection& tar
 // without cases. Pairs beyond the shorter list are ignored.
 void RecordValues(vl_CCollection& target, const std::vector<vl_CAttributeReference>& targets,
                   const std::vector<vl_CAttributeReference>& sources, bool addCase);
+// RecordValues with the values given (value i for target i) in place of the sources'.
+void RecordGivenValues(vl_CCollection& target, const std::vector<vl_CAttributeReference>& targets,
+                       const std::vector<vl_CDataElement>& values, bool addCase);
 
 } // namespace vl_UAttributeMatching

@@ -142,18 +142,6 @@ bool CallLiteralWithoutContext(vl_SStackElement& acc, double number, double coun
 
 // The error value a failed run gives, for the exception being handled: mismatched types and
 // a wrong argument count have their own codes, anything else is the general error.
-double ErrorValueOfCurrentException()
-{
-    try {
-        throw;
-    } catch (const vl_CDataElement::XIncompatibleTypes&) {
-        return kNaN4;
-    } catch (const vl_CFormulaFunction::XBadArgumentCount&) {
-        return kNaN5;
-    } catch (...) {
-        return kGeneralEvaluationError;
-    }
-}
 
 // "name, opLoadName, opEnd": what the compiler makes of a formula that is one name.
 bool IsNameProgram(const vl_SCompiledCode& program)
@@ -302,6 +290,21 @@ void Run(const vl_SCompiledCode& program, vl_CNamespace::LocalSlots& slots, vl_C
 } // namespace
 
 namespace vl_UFormulaMachine {
+
+double ErrorValueOfCurrentException()
+{
+    try {
+        throw;
+    } catch (const vl_CDataElement::XIncompatibleTypes&) {
+        return kNaN4;
+    } catch (const vl_CFormulaFunction::XBadArgumentCount&) {
+        return kNaN5;
+    } catch (...) {
+        return kGeneralEvaluationError;
+    }
+}
+
+
 
 vl_SStackElement Execute(const vl_SCompiledCode& program, vl_CNamespace::LocalSlots& localSlots, vl_CNamespace& ns,
                          int32_t caseIndex)

@@ -94,6 +94,11 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
 vl_SStackElement Execute(const vl_SCompiledCode& program, vl_CNamespace::LocalSlots& localSlots, vl_CNamespace& ns,
                          int32_t caseIndex);
 
+// The error value a run gives for the exception being handled (called inside a catch):
+// XIncompatibleTypes error 4, XBadArgumentCount error 5, anything else the general
+// evaluation error.
+double ErrorValueOfCurrentException();
+
 // The program-wide stacks (for tests of their depth).
 vl_CEvaluationStack& GetOperandStack();
 vl_CEvaluationStack& GetSwitchStack();

@@ -602,26 +602,64 @@ template <int N>
             unordered |= sum != sum;
         }
     }
-    for (; k + N <= count; k += N) {
+    // One group: settled as a whole where it can be, else pair by pair.
+    const auto group = [&](int32_t at, Bits& lanesUnordered) {
         Reals x;
-        std::memcpy(&x, values + k, sizeof x);
+        std::memcpy(&x, values + at, sizeof x);
         const Bits shortBoth = constantShort & (((Bits)(x) & 0x1F) == 0);
         if (!AllLanes<N>(shortBoth)) {
             Bits may;
             MayHaveSmallDenominatorLanes<N>(x, may);
             if (!AllLanes<N>(shortBoth | ~may)) {
-                for (int32_t j = k; j < k + N; ++j) {
+                for (int32_t j = at; j < at + N; ++j) {
                     out[j] = constantOnRight ? AddPlainNumbers(values[j], c) : AddPlainNumbers(c, values[j]);
                     nan |= out[j] != out[j];
                 }
-                continue;
+                return;
             }
         }
         const Reals sum = x + constant;
         const Reals result = x == zero ? constant : sum;
-        std::memcpy(out + k, &result, sizeof result);
-        unordered |= sum != sum;
+        std::memcpy(out + at, &result, sizeof result);
+        lanesUnordered |= sum != sum;
+    };
+    // Where the constant is a short binary fraction (a whole number, a half), four groups a
+    // step are settled by one test of their bits together: the test of each group, folded
+    // across its lanes, cost more than its sums. A step that fails it goes group by group.
+    if (IsShortBinary(c)) {
+        while (k + 4 * N <= count) {
+            Reals x0;
+            Reals x1;
+            Reals x2;
+            Reals x3;
+            std::memcpy(&x0, values + k, sizeof x0);
+            std::memcpy(&x1, values + k + N, sizeof x1);
+            std::memcpy(&x2, values + k + 2 * N, sizeof x2);
+            std::memcpy(&x3, values + k + 3 * N, sizeof x3);
+            const Bits bits = (Bits)(x0) | (Bits)(x1) | (Bits)(x2) | (Bits)(x3);
+            if (!AllLanes<N>((bits & 0x1F) == 0)) [[unlikely]] {
+                for (const int32_t end = k + 4 * N; k < end; k += N)
+                    group(k, unordered);
+                continue;
+            }
+            const Reals sum0 = x0 + constant;
+            const Reals sum1 = x1 + constant;
+            const Reals sum2 = x2 + constant;
+            const Reals sum3 = x3 + constant;
+            const Reals result0 = x0 == zero ? constant : sum0;
+            const Reals result1 = x1 == zero ? constant : sum1;
+            const Reals result2 = x2 == zero ? constant : sum2;
+            const Reals result3 = x3 == zero ? constant : sum3;
+            std::memcpy(out + k, &result0, sizeof result0);
+            std::memcpy(out + k + N, &result1, sizeof result1);
+            std::memcpy(out + k + 2 * N, &result2, sizeof result2);
+            std::memcpy(out + k + 3 * N, &result3, sizeof result3);
+            unordered |= (sum0 != sum0) | (sum1 != sum1) | (sum2 != sum2) | (sum3 != sum3);
+            k += 4 * N;
+        }
     }
+    for (; k + N <= count; k += N)
+        group(k, unordered);
     for (int j = 0; j < N; ++j)
         nan |= unordered[j] != 0;
     for (; k < count; ++k) {
@@ -694,6 +732,81 @@ double AddPlainNumbersInOrder(double sum, const double* numbers, int32_t count)
     return sum;
 }
 
+// The magnitudes and the plain partial sums of a chunk's steps of two vectors of N numbers,
+// and what the exact chunk sums below make of them.
+template <int N>
+struct SChunkSums {
+    using Reals = typename SLanes<N>::Reals;
+    using Bits = typename SLanes<N>::Bits;
+    static constexpr int64_t kMagnitudeBits = 0x7FFFFFFFFFFFFFFF;
+    Reals magnitude0 = Reals{} + 0.0;
+    Reals magnitude1 = Reals{} + 0.0;
+    Reals partial0 = Reals{} + 0.0;
+    Reals partial1 = Reals{} + 0.0;
+
+    // Reads the step's two vectors at the numbers into a and b and adds them.
+    [[gnu::always_inline]] void Add(const double* numbers, Reals& a, Reals& b)
+    {
+        std::memcpy(&a, numbers, sizeof a);
+        std::memcpy(&b, numbers + N, sizeof b);
+        magnitude0 += (Reals)((Bits)(a) & kMagnitudeBits);
+        magnitude1 += (Reals)((Bits)(b) & kMagnitudeBits);
+        partial0 += a;
+        partial1 += b;
+    }
+    // The bound of every partial sum, the tail's magnitudes (and the sum's) added. Each of
+    // the count + 1 roundings is at most 2^-53 relative: the allowance keeps the bound above
+    // the true one for any chunk of up to 2^20 numbers. NaN or infinity for such values.
+    [[gnu::always_inline]] double Bound(double magnitudeTail) const
+    {
+        const Reals magnitudes = magnitude0 + magnitude1;
+        double bound = magnitudeTail;
+        for (int j = 0; j < N; ++j)
+            bound += magnitudes[j];
+        return bound * (1 + 0x1p-32);
+    }
+    // The chunk's total into sum, unless it is zero (whose sign depends on the order).
+    [[gnu::always_inline]] bool TakeTotal(double partialTail, double& sum) const
+    {
+        const Reals partials = partial0 + partial1;
+        double total = partialTail;
+        for (int j = 0; j < N; ++j)
+            total += partials[j];
+        if (total == 0)
+            return false;
+        sum = total;
+        return true;
+    }
+};
+
+// The multiples of 2^-q (q from 0 to 900): x·2^q is exact (a power of two, no overflow for
+// |x| below 2^(48 - q)) and whole exactly when adding and taking away 1.5·2^52 gives it
+// back.
+template <int N>
+struct SGrid {
+    using Reals = typename SLanes<N>::Reals;
+    using Bits = typename SLanes<N>::Bits;
+    static constexpr double kRound = 6755399441055744.0; // 1.5 * 2^52
+    explicit SGrid(int32_t q) : scale(std::ldexp(1.0, q)), scales(Reals{} + scale) {}
+
+    // Sets all bits of the lanes of off where a or b is off the grid. (Vectors pass by
+    // reference, as above.)
+    [[gnu::always_inline]] void MarkOff(const Reals& a, const Reals& b, Bits& off) const
+    {
+        const Reals scaledA = a * scales;
+        const Reals scaledB = b * scales;
+        off |= ((scaledA + kRound) - kRound != scaledA) | ((scaledB + kRound) - kRound != scaledB);
+    }
+    [[gnu::always_inline]] bool On(double x) const
+    {
+        const double scaled = x * scale;
+        return (scaled + kRound) - kRound == scaled;
+    }
+
+    double scale;
+    Reals scales;
+};
+
 // The running sum of a chunk when every step of the rule is a plain sum that is exact, so
 // that the order does not matter: sum and every number are multiples of 2^-q with |sum| plus
 // the magnitudes below 2^(48 - q). Every partial sum is then such a multiple below that
@@ -708,26 +821,16 @@ double AddPlainNumbersInOrder(double sum, const double* numbers, int32_t count)
 // of a plain loop. The bound's roundings depend on the order only within the allowance; a
 // chunk near a border may be left to the other ways, whose sum is the same.
 template <int N>
-[[gnu::always_inline]] inline bool AddExactChunkLanes(double& sum, const double* numbers, int32_t count)
+[[gnu::always_inline]] inline bool AddExactChunkLanes(double& sum, const double* numbers, int32_t count, int32_t& q)
 {
     using Reals = typename SLanes<N>::Reals;
     using Bits = typename SLanes<N>::Bits;
-    constexpr int64_t kMagnitudeBits = 0x7FFFFFFFFFFFFFFF;
-    const Reals zero = Reals{} + 0.0;
-    Reals magnitude0 = zero;
-    Reals magnitude1 = zero;
-    Reals partial0 = zero;
-    Reals partial1 = zero;
+    SChunkSums<N> sums;
     int32_t k = 0;
     for (; k + 2 * N <= count; k += 2 * N) {
         Reals a;
         Reals b;
-        std::memcpy(&a, numbers + k, sizeof a);
-        std::memcpy(&b, numbers + k + N, sizeof b);
-        magnitude0 += (Reals)((Bits)(a) & kMagnitudeBits);
-        magnitude1 += (Reals)((Bits)(b) & kMagnitudeBits);
-        partial0 += a;
-        partial1 += b;
+        sums.Add(numbers + k, a, b);
     }
     const int32_t tail = k;
     double magnitudeTail = std::fabs(sum);
@@ -736,60 +839,80 @@ template <int N>
         magnitudeTail += std::fabs(numbers[k]);
         partialTail += numbers[k];
     }
-    const Reals magnitudes = magnitude0 + magnitude1;
-    double bound = magnitudeTail;
-    for (int j = 0; j < N; ++j)
-        bound += magnitudes[j];
-    // Each of the count + 1 roundings above is at most 2^-53 relative: the allowance keeps
-    // the bound above the true one for any chunk of up to 2^20 numbers. A NaN or an
-    // infinity fails the comparison.
-    bound *= 1 + 0x1p-32;
+    // A NaN or an infinity fails the comparison.
+    const double bound = sums.Bound(magnitudeTail);
     if (!(bound < 0x1p48) || bound == 0)
         return false;
     int exponent = 0;
     static_cast<void>(std::frexp(bound, &exponent)); // bound < 2^exponent
-    const int32_t q = std::min(48 - exponent, 900);
-    const double scale = std::ldexp(1.0, q);
-    // x·2^q is exact (a power of two, no overflow below 2^48) and whole exactly when adding
-    // and taking away 1.5·2^52 gives it back.
-    constexpr double kRound = 6755399441055744.0; // 1.5 * 2^52
-    const Reals scales = zero + scale;
+    q = std::min(48 - exponent, 900);
+    const SGrid<N> grid(q);
     Bits off = Bits{} & 0;
     for (k = 0; k < tail; k += 2 * N) {
         Reals a;
         Reals b;
         std::memcpy(&a, numbers + k, sizeof a);
         std::memcpy(&b, numbers + k + N, sizeof b);
-        const Reals scaledA = a * scales;
-        const Reals scaledB = b * scales;
-        off |= ((scaledA + kRound) - kRound != scaledA) | ((scaledB + kRound) - kRound != scaledB);
+        grid.MarkOff(a, b, off);
     }
-    const auto whole = [&](double x) {
-        const double scaled = x * scale;
-        return (scaled + kRound) - kRound == scaled;
-    };
-    bool multiples = whole(sum);
+    bool multiples = grid.On(sum);
     for (int j = 0; j < N; ++j)
         multiples &= off[j] == 0;
     for (k = tail; k < count; ++k)
-        multiples &= whole(numbers[k]);
-    if (!multiples)
-        return false;
-    const Reals partials = partial0 + partial1;
-    double total = partialTail;
+        multiples &= grid.On(numbers[k]);
+    return multiples && sums.TakeTotal(partialTail, sum);
+}
+
+// AddExactChunkLanes on the grid of 2^-q given beforehand (q from 0), in one pass: the
+// magnitudes, the partial sums and the multiples of 2^-q together. The rule's sum where
+// every number and sum are multiples of 2^-q and the bound stays below 2^(48 - q), the
+// condition above for that q; false where either fails (or for a total of zero), which
+// leaves the chunk to the other ways, whose sum is the same. A run's later chunks take the
+// grid of the one before, one step coarser: the bound grows slowly along a run, and a
+// second pass over the chunk cost as much as the first.
+template <int N>
+[[gnu::always_inline]] inline bool AddExactChunkOnGridLanes(double& sum, const double* numbers, int32_t count,
+                                                            int32_t q)
+{
+    using Reals = typename SLanes<N>::Reals;
+    using Bits = typename SLanes<N>::Bits;
+    const SGrid<N> grid(q);
+    SChunkSums<N> sums;
+    Bits off = Bits{} & 0;
+    int32_t k = 0;
+    for (; k + 2 * N <= count; k += 2 * N) {
+        Reals a;
+        Reals b;
+        sums.Add(numbers + k, a, b);
+        grid.MarkOff(a, b, off);
+    }
+    double magnitudeTail = std::fabs(sum);
+    double partialTail = sum;
+    bool multiples = grid.On(sum);
+    for (; k < count; ++k) {
+        magnitudeTail += std::fabs(numbers[k]);
+        partialTail += numbers[k];
+        multiples &= grid.On(numbers[k]);
+    }
     for (int j = 0; j < N; ++j)
-        total += partials[j];
-    if (total == 0)
+        multiples &= off[j] == 0;
+    // A NaN or an infinity fails the comparison.
+    const double bound = sums.Bound(magnitudeTail);
+    if (!multiples || !(bound < std::ldexp(1.0, 48 - q)) || bound == 0)
         return false;
-    sum = total;
-    return true;
+    return sums.TakeTotal(partialTail, sum);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // Eight numbers a step where the processor has AVX2.
-[[gnu::target("avx2")]] bool AddExactChunkWide(double& sum, const double* numbers, int32_t count)
+[[gnu::target("avx2")]] bool AddExactChunkWide(double& sum, const double* numbers, int32_t count, int32_t& q)
 {
-    return AddExactChunkLanes<4>(sum, numbers, count);
+    return AddExactChunkLanes<4>(sum, numbers, count, q);
+}
+
+[[gnu::target("avx2")]] bool AddExactChunkOnGridWide(double& sum, const double* numbers, int32_t count, int32_t q)
+{
+    return AddExactChunkOnGridLanes<4>(sum, numbers, count, q);
 }
 #endif
 
@@ -821,13 +944,20 @@ bool AddChunkWithoutSmallDenominators(double& sum, const double* numbers, int32_
     return true;
 }
 
-bool AddExactChunk(double& sum, const double* numbers, int32_t count)
+// The exact chunk sum: on the grid of the chunk before (grid from 0) in one pass where
+// that holds, else with the chunk's own grid, which grid then tells.
+bool AddExactChunk(double& sum, const double* numbers, int32_t count, int32_t& grid)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (HasWideVectors())
-        return AddExactChunkWide(sum, numbers, count);
+    if (HasWideVectors()) {
+        if (grid >= 0 && AddExactChunkOnGridWide(sum, numbers, count, grid))
+            return true;
+        return AddExactChunkWide(sum, numbers, count, grid);
+    }
 #endif
-    return AddExactChunkLanes<2>(sum, numbers, count);
+    if (grid >= 0 && AddExactChunkOnGridLanes<2>(sum, numbers, count, grid))
+        return true;
+    return AddExactChunkLanes<2>(sum, numbers, count, grid);
 }
 
 } // namespace
@@ -840,15 +970,20 @@ double AddPlainNumberRun(double sum, const double* numbers, int32_t count)
     // data the exact one.
     constexpr int32_t kChunk = 256;
     bool plainFirst = false;
+    // The grid of the last exact chunk, one step coarser; -1: none yet.
+    int32_t grid = -1;
     for (int32_t k = 0; k < count; k += kChunk) {
         const int32_t n = std::min(kChunk, count - k);
         const double* chunk = numbers + k;
         if (plainFirst && AddChunkWithoutSmallDenominators(sum, chunk, n))
             continue;
-        if (AddExactChunk(sum, chunk, n)) {
+        int32_t q = grid;
+        if (AddExactChunk(sum, chunk, n, q)) {
             plainFirst = false;
+            grid = q == grid ? grid : q - 1;
             continue;
         }
+        grid = -1;
         if (!plainFirst && AddChunkWithoutSmallDenominators(sum, chunk, n)) {
             plainFirst = true;
             continue;

@@ -62,6 +62,11 @@ vl_SStackElement vl_CDistributionFunction::EvaluateArgs(vl_SStackElement* argume
 vl_SStackElement vl_CStatisticsFunction::ComputeOverCases(const vl_CAggregateContext& context)
 {
     vl_CAggregateCases cases(context);
+    return ComputeOver(cases);
+}
+
+vl_SStackElement vl_CStatisticsFunction::ComputeOver(vl_MAggregateCases& cases) const
+{
     // Scramble and bootstrap draw their indices from the program's one generator, so a
     // seeded run scrambles the same way every time.
     static const vl_UTransformStats::FDrawIndex draw = [](int32_t n) {

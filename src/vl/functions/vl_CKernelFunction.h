@@ -74,6 +74,9 @@ public:
     {
     }
     vl_SStackElement ComputeOverCases(const vl_CAggregateContext& context) override;
+    // The kernel over cases given another way (the draws of a sample, say): what
+    // ComputeOverCases gives for a context whose cases and arguments these are.
+    vl_SStackElement ComputeOver(vl_MAggregateCases& cases) const;
 
 private:
     vl_UStatisticsCatalogue::FKernel mKernel;

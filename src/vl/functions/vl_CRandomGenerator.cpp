@@ -165,9 +165,10 @@ int32_t vl_CRandomGenerator::NextIndex(int32_t n)
     return IndexFromUniform(NextUniform(), n);
 }
 
-void vl_CRandomGenerator::NextShuffleTargets(int32_t count, int32_t* targets)
+template <typename FDraw>
+void vl_CRandomGenerator::DrawWords(int32_t count, FDraw draw)
 {
-    // NextWord with the read position and the bytes left in locals: the targets are 32-bit
+    // NextWord with the read position and the bytes left in locals: the results are 32-bit
     // words too, and each store to one would otherwise make the compiler read the position
     // and the count back from the object for every word.
     const auto* bytes = reinterpret_cast<const unsigned char*>(mOutput.data());
@@ -185,13 +186,23 @@ void vl_CRandomGenerator::NextShuffleTargets(int32_t count, int32_t* targets)
         unread -= 4;
         return word;
     };
-    for (int32_t i = 0; i < count - 1; ++i) {
+    for (int32_t i = 0; i < count; ++i) {
         const uint32_t high = next();
         const uint32_t low = next();
-        targets[i] = i + IndexFromUniform(UniformFromWords(high, low), count - i);
+        draw(i, UniformFromWords(high, low));
     }
     mReadPosition = position;
     mUnread = unread;
+}
+
+void vl_CRandomGenerator::NextShuffleTargets(int32_t count, int32_t* targets)
+{
+    DrawWords(count - 1, [&](int32_t i, double u) { targets[i] = i + IndexFromUniform(u, count - i); });
+}
+
+void vl_CRandomGenerator::NextIndices(int32_t count, int32_t n, int32_t* indices)
+{
+    DrawWords(count, [&](int32_t i, double u) { indices[i] = IndexFromUniform(u, n); });
 }
 
 float vl_CRandomGenerator::NextSingle()

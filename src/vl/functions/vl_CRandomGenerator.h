@@ -33,6 +33,9 @@ public:
     // in their order, so the generator ends as after them. Entry i then trades places with
     // entry targets[i], for rising i. Nothing is drawn (or written) for fewer than two.
     void NextShuffleTargets(int32_t count, int32_t* targets);
+    // indices[k] = NextIndex(n) for k from 0 to count − 1, in that order: the same numbers
+    // and the generator left as after those calls. Nothing for count <= 0.
+    void NextIndices(int32_t count, int32_t n, int32_t* indices);
     // NextIndex for 16-bit counts, from one word (bytes extend the precision of small
     // values); 0 to n − 1, never n.
     int16_t NextSmallIndex(int16_t n);
@@ -51,6 +54,9 @@ public:
 
 private:
     void Refill();
+    // draw(i, NextUniform()) for i from 0 to count − 1.
+    template <typename FDraw>
+    void DrawWords(int32_t count, FDraw draw);
     uint32_t NextWord();
     uint8_t NextByte();
     // A uniform number in [0, 1) in single precision, extended by bytes below 2^-7.

@@ -5,7 +5,9 @@
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCollection.h"
 #include "vl_CComplexThing.h"
+#include "vl_CDrawnSampleMeasures.h"
 #include "vl_CEngineContent.h"
+#include "vl_CSamplerModel.h"
 #include "vl_CSimulationSpec.h"
 #include "vl_MSimulationRunUI.h"
 #include "vl_UAttributeMatching.h"
@@ -103,6 +105,15 @@ vl_CThing* vl_CMeasuresModel::GetSourceMeasures() const
     return source == nullptr ? nullptr : source->GetThing();
 }
 
+std::unique_ptr<vl_CDrawnSampleMeasures>
+vl_CMeasuresModel::MakeDrawnMeasures(const std::vector<vl_CAttributeReference>& sources)
+{
+    auto* sampler = dynamic_cast<vl_CSamplerModel*>(GetSourceOrigin());
+    if (!mMeasuresFromDraws || sampler == nullptr || GetAnimate() || GetStopMode() != vl_CSimulationSpec::kStopAtCount)
+        return nullptr;
+    return vl_CDrawnSampleMeasures::Make(*sampler, sources);
+}
+
 void vl_CMeasuresModel::Run()
 {
     vl_CCollection& destination = *GetDestination();
@@ -123,30 +134,67 @@ void vl_CMeasuresModel::Run()
         destination.RemoveCases(0, destination.GetCaseCount());
     vl_CThing* measures = GetSourceMeasures();
     std::vector<vl_CAttributeReference> targets, sources;
-    for (int32_t i = 0; measures != nullptr && !ShouldStop(i, 0); ++i) {
+    // Once the first item has laid out the sample, the measures of a sample may come from
+    // the draws alone; the last draws are copied into the sample at the end, so that it
+    // holds the last item's cases as if every item had filled it.
+    std::unique_ptr<vl_CDrawnSampleMeasures> drawnMeasures;
+    std::vector<int32_t> drawn;
+    std::vector<vl_CDataElement> values;
+    bool drawsPending = false;
+    const auto fillSample = [&] {
+        if (!drawsPending)
+            return;
+        drawsPending = false;
+        auto* sampler = dynamic_cast<vl_CSamplerModel*>(GetSourceOrigin());
         vl_CContent* source = GetSourceContent();
-        if (source == nullptr || source->IsBusyUpstream()) {
-            // The source's values are those of the last item: recording them again would
-            // count one outcome twice. Nothing fresh can come before the propagation that
-            // holds the source ends, so the run ends here.
-            mSkippedItems = GetStopMode() == vl_CSimulationSpec::kStopAtCount ? GetCount() - i : 1;
-            Notify(kSourceBusy);
-            break;
+        if (sampler == nullptr || source == nullptr || source->IsBusyUpstream())
+            return;
+        sampler->SetNextDraws(&drawn);
+        try {
+            source->ForwardToSources(nullptr, nullptr, false);
+        } catch (...) {
+            sampler->SetNextDraws(nullptr);
+            throw;
         }
-        source->ForwardToSources(nullptr, nullptr, false);
-        if (animate)
-            Notify(kItemMade);
-        if (i == 0) {
-            std::unique_ptr<vl_CAttributeIterator> it = measures->NewAttributeIterator();
-            vl_UAttributeMatching::MatchAttributes(destination, *it, targets, sources);
-            // Without a measure to record, the cases would be empty.
-            if (sources.empty())
+        sampler->SetNextDraws(nullptr);
+    };
+    try {
+        for (int32_t i = 0; measures != nullptr && !ShouldStop(i, 0); ++i) {
+            vl_CContent* source = GetSourceContent();
+            if (source == nullptr || source->IsBusyUpstream()) {
+                // The source's values are those of the last item: recording them again would
+                // count one outcome twice. Nothing fresh can come before the propagation that
+                // holds the source ends, so the run ends here.
+                mSkippedItems = GetStopMode() == vl_CSimulationSpec::kStopAtCount ? GetCount() - i : 1;
+                Notify(kSourceBusy);
                 break;
+            }
+            if (drawnMeasures != nullptr && drawnMeasures->DrawAndMeasure(drawn, values)) {
+                drawsPending = true;
+                vl_UAttributeMatching::RecordGivenValues(destination, targets, values, true);
+            } else {
+                fillSample();
+                source->ForwardToSources(nullptr, nullptr, false);
+                if (animate)
+                    Notify(kItemMade);
+                if (i == 0) {
+                    std::unique_ptr<vl_CAttributeIterator> it = measures->NewAttributeIterator();
+                    vl_UAttributeMatching::MatchAttributes(destination, *it, targets, sources);
+                    // Without a measure to record, the cases would be empty.
+                    if (sources.empty())
+                        break;
+                    drawnMeasures = MakeDrawnMeasures(sources);
+                }
+                vl_UAttributeMatching::RecordValues(destination, targets, sources, true);
+            }
+            if (progress != nullptr && !vl_CCollectionOrigin::IsCancelled() && !progress->Step())
+                vl_CCollectionOrigin::Cancel();
         }
-        vl_UAttributeMatching::RecordValues(destination, targets, sources, true);
-        if (progress != nullptr && !vl_CCollectionOrigin::IsCancelled() && !progress->Step())
-            vl_CCollectionOrigin::Cancel();
+    } catch (...) {
+        fillSample();
+        throw;
     }
+    fillSample();
 
     if (animate)
         Notify(kRunCompleted);

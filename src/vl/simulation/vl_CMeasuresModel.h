@@ -7,7 +7,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class vl_CAttributeReference;
+class vl_CDrawnSampleMeasures;
 class vl_CThing;
 
 // A simulation model with measures settings (count 5 by default). Unlike samples, the
@@ -72,6 +75,11 @@ public:
     vl_CThing* GetSourceMeasures() const;
     // The items the last run could not collect because the source was busy.
     int32_t GetSkippedItems() const { return mSkippedItems; }
+    // Whether the measures of a sample may come from the sampler's draws without filling
+    // the sample for every item (vl_CDrawnSampleMeasures; on unless turned off): the values
+    // recorded, the random numbers taken and the sample left at the end are the same either
+    // way, while the sample announces its cases once per run instead of once per item.
+    void SetMeasuresFromDraws(bool allowed) { mMeasuresFromDraws = allowed; }
 
     int32_t GetLayerSize() const { return 0; }
     void WriteLayer(qel_CWriteStream& /*stream*/) const {}
@@ -82,5 +90,9 @@ protected:
     bool FitsSettings(const vl_CSimulationSpec& settings) const override;
 
 private:
+    // The road of the measures from the draws, where the source and its measures allow it.
+    std::unique_ptr<vl_CDrawnSampleMeasures> MakeDrawnMeasures(const std::vector<vl_CAttributeReference>& sources);
+
     int32_t mSkippedItems = 0;
+    bool mMeasuresFromDraws = true;
 };

@@ -95,6 +95,8 @@ bool vl_CSamplerModel::FitsSettings(const vl_CSimulationSpec& settings) const
 
 void vl_CSamplerModel::Run()
 {
+    // Draws made beforehand (DrawCases) stand for the shuffle and the draws of this run.
+    const std::vector<int32_t>* given = std::exchange(mGivenDraws, nullptr);
     vl_CCollection& destination = *GetDestination();
     vl_CCollection& source = *GetSourceCaseData();
     if (GetReplaceExistingCases() && destination.GetCaseCount() > 0)
@@ -110,13 +112,15 @@ void vl_CSamplerModel::Run()
     else
         batch.EnterChangeBatch(destination.AsNotifier());
 
+    if (!DrawsAtOnce(sourceCount))
+        given = nullptr;
     std::vector<int32_t> indices;
     if (!GetWithReplacement()) {
         const int32_t drawn = std::min(GetCount(), sourceCount);
         if (drawn != GetCount())
             SetCount(std::clamp(drawn, 0, kMaxCountWithoutReplacement));
-        indices.resize(static_cast<size_t>(sourceCount));
-        std::iota(indices.begin(), indices.end(), 0);
+        if (given == nullptr)
+            indices.resize(static_cast<size_t>(sourceCount));
     }
     CopySourceMeasures();
     CopySourceCategorizations();
@@ -125,24 +129,67 @@ void vl_CSamplerModel::Run()
         vl_USynchronizeAttributes::SynchronizeCollectionAttributes(source.GetCases(), destination.GetCases(),
                                                                    kCopyOptions, &destination,
                                                                    vl_USynchronizeAttributes::kKeepFormulaAttributes);
-    if (!indices.empty()) {
-        // Forward Fisher-Yates: after step i the first i + 1 places hold a uniform random
-        // arrangement of the first i + 1 indices; the whole list is shuffled, so draw n is
-        // place n whatever the sample size.
-        vl_CRandomGenerator& random = vl_CRandomGenerator::Get();
-        for (int32_t i = 1; i < sourceCount; ++i)
-            std::swap(indices[static_cast<size_t>(i)], indices[static_cast<size_t>(random.NextIndex(i + 1))]);
-    }
+    if (!indices.empty())
+        Shuffle(indices);
     RecomputeFormulas(source);
     ComputeFormulaValues(source, 0, sourceCount);
-    CollectCases(destination, source, indices.empty() ? nullptr : &indices, sourceCount);
+    CollectCases(destination, source, indices.empty() ? nullptr : &indices, sourceCount, given);
 
     if (animate)
         Notify(kRunCompleted);
 }
 
+void vl_CSamplerModel::Shuffle(std::vector<int32_t>& indices)
+{
+    // Forward Fisher-Yates: after step i the first i + 1 places hold a uniform random
+    // arrangement of the first i + 1 indices; the whole list is shuffled, so draw n is
+    // place n whatever the sample size.
+    std::iota(indices.begin(), indices.end(), 0);
+    vl_CRandomGenerator& random = vl_CRandomGenerator::Get();
+    const auto count = static_cast<int32_t>(indices.size());
+    for (int32_t i = 1; i < count; ++i)
+        std::swap(indices[static_cast<size_t>(i)], indices[static_cast<size_t>(random.NextIndex(i + 1))]);
+}
+
+void vl_CSamplerModel::DrawAll(const std::vector<int32_t>* indices, int32_t sourceCount, std::vector<int32_t>& drawn)
+{
+    // The stop rule is asked before each draw, as a run case by case asks it; neither
+    // depends on the other, so the draws are made together once it has said stop.
+    int32_t count = 0;
+    while (!ShouldStop(count, sourceCount) && (indices == nullptr || count < static_cast<int32_t>(indices->size())))
+        ++count;
+    if (indices != nullptr) {
+        drawn.assign(indices->begin(), indices->begin() + count);
+        return;
+    }
+    drawn.resize(static_cast<size_t>(count));
+    vl_CRandomGenerator::Get().NextIndices(count, sourceCount, drawn.data());
+}
+
+bool vl_CSamplerModel::DrawsAtOnce(int32_t sourceCount) const
+{
+    return !GetAnimate() && GetStopMode() == vl_CSimulationSpec::kStopAtCount && sourceCount != 1;
+}
+
+bool vl_CSamplerModel::DrawCases(std::vector<int32_t>& drawn)
+{
+    const vl_CCollection* source = GetSourceCaseData();
+    const int32_t sourceCount = source != nullptr ? source->GetCaseCount() : 0;
+    // A run that would lower the count draws another number of cases.
+    if (sourceCount == 0 || !DrawsAtOnce(sourceCount) || (!GetWithReplacement() && GetCount() > sourceCount))
+        return false;
+    std::vector<int32_t> indices;
+    if (!GetWithReplacement()) {
+        indices.resize(static_cast<size_t>(sourceCount));
+        Shuffle(indices);
+    }
+    DrawAll(indices.empty() ? nullptr : &indices, sourceCount, drawn);
+    return true;
+}
+
 int32_t vl_CSamplerModel::CollectCases(vl_CCollection& destination, vl_CCollection& source,
-                                       const std::vector<int32_t>* indices, int32_t sourceCount)
+                                       const std::vector<int32_t>* indices, int32_t sourceCount,
+                                       const std::vector<int32_t>* given)
 {
     // Attributes that the source computes arrive here as copied values.
     {
@@ -168,14 +215,13 @@ int32_t vl_CSamplerModel::CollectCases(vl_CCollection& destination, vl_CCollecti
     };
     const auto exhausted = [&](int32_t n) { return indices != nullptr && n >= static_cast<int32_t>(indices->size()); };
 
-    if (!animate && GetStopMode() == vl_CSimulationSpec::kStopAtCount && sourceCount != 1) {
+    if (DrawsAtOnce(sourceCount)) {
         // The draws do not depend on the cases drawn before: they are made first, and the
         // copies join the sample as one block, announced once.
-        std::vector<int32_t> drawn;
-        const int32_t expected = std::max(GetCount(), 0);
-        drawn.reserve(static_cast<size_t>(indices != nullptr ? std::min(expected, sourceCount) : expected));
-        for (int32_t n = 0; !ShouldStop(n, sourceCount) && !exhausted(n); ++n)
-            drawn.push_back(chosenAt(n));
+        std::vector<int32_t> own;
+        if (given == nullptr)
+            DrawAll(indices, sourceCount, own);
+        const std::vector<int32_t>& drawn = given != nullptr ? *given : own;
         if (drawn.empty())
             return 0;
         bool announced = false;

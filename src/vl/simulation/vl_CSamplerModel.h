@@ -68,6 +68,15 @@ public:
     vl_CSamplerSpec& GetSamplerSettings() const;
     void SetAppearances(vl_CCollectionAppearances* appearances) override { mAppearances = appearances; }
 
+    // The draws of one run made now, without a run: the source indices, in order, that a
+    // run would copy, taking the same numbers from the random generator as that run. False,
+    // with nothing drawn, where a run draws case by case (animated, until a condition, a
+    // one-case source), where it would lower the count, and without source cases.
+    bool DrawCases(std::vector<int32_t>& drawn);
+    // The next run copies these draws (made by DrawCases since the settings last changed)
+    // in place of drawing its own; null: it draws. Not owned; the next run forgets them.
+    void SetNextDraws(const std::vector<int32_t>* drawn) { mGivenDraws = drawn; }
+
     int32_t GetLayerSize() const { return 0; }
     void WriteLayer(qel_CWriteStream& /*stream*/) const {}
     void ReadLayer(qel_CReadStream& /*stream*/) {}
@@ -77,11 +86,20 @@ protected:
     bool FitsSettings(const vl_CSimulationSpec& settings) const override;
 
 private:
-    // Appends drawn cases until the settings say stop; answers how many.
+    // Appends drawn cases until the settings say stop, or the given draws; answers how
+    // many.
     int32_t CollectCases(vl_CCollection& destination, vl_CCollection& source, const std::vector<int32_t>* indices,
-                         int32_t sourceCount);
+                         int32_t sourceCount, const std::vector<int32_t>* given);
+    // Whether a run makes its draws first and copies them as one block.
+    bool DrawsAtOnce(int32_t sourceCount) const;
+    // The indices 0 .. size - 1 in a random order.
+    static void Shuffle(std::vector<int32_t>& indices);
+    // The draws of a run that makes them first: places of the shuffled indices, or with
+    // replacement random source cases, until the settings say stop.
+    void DrawAll(const std::vector<int32_t>* indices, int32_t sourceCount, std::vector<int32_t>& drawn);
     // Places the appended cases on the grid after the cell, and moves the cell past them.
     void PlaceCases(int32_t first, int32_t count, qel_CPoint& lastCell);
 
     vl_CCollectionAppearances* mAppearances = nullptr;
+    const std::vector<int32_t>* mGivenDraws = nullptr;
 };

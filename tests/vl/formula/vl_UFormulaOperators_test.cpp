@@ -256,7 +256,8 @@ TEST(VlFormulaOperators, DecimalExactSumMatchesItsRule)
 // of the kinds a chunk is told apart by (short binary fractions that add exactly in any
 // order, values with no small denominator that add plainly in order, decimals and thirds
 // that need the rule), their borders (sums near 2^46 and 2^48, tiny values, whole numbers),
-// zeros of both signs and totals of zero, infinities, and kinds mixed within a chunk; each
+// zeros of both signs and totals of zero, infinities, kinds mixed within a chunk, and later
+// chunks that leave the grid of the chunk before; each
 // from a start of 0, -0, a half, a third and a large sum, over lengths around the chunk.
 TEST(VlFormulaOperators, RunningSumMatchesTheStepwiseRule)
 {
@@ -287,6 +288,14 @@ TEST(VlFormulaOperators, RunningSumMatchesTheStepwiseRule)
         {"a third in the second half of an eight-step", [&](int32_t i) { return i % 256 == 13 ? 1.0 / 3 : 0.5 * (i % 9); }},
         {"0.7 + 0.1 in the tail of a chunk of 255", [&](int32_t i) { return i == 248 ? 0.7 : (i == 250 ? 0.1 : 0.0); }},
         {"halves whose sum passes 2^47 within a chunk", [&](int32_t) { return 0x1p39 + 0.5; }},
+        // A later chunk is first tried on the grid of the chunk before: a decimal, or a
+        // bound past that grid's, sends it the other ways.
+        {"0.7 + 0.1 in the second chunk after halves", [&](int32_t i) {
+             return i == 0 ? 0.5 : (i == 300 ? 0.7 : (i == 308 ? 0.1 : 0.0));
+         }},
+        {"whole numbers past 2^50 after halves", [&](int32_t i) {
+             return i < 256 ? 0.5 : ((i % 2 != 0 ? 1.0 : -1.0) * (0x1p50 + 3.0 * i));
+         }},
         {"kinds changing chunk by chunk", [&](int32_t i) {
              const int32_t chunk = i / 256;
              return chunk % 3 == 0 ? uniform() : (chunk % 3 == 1 ? 0.5 * (i % 9) : (i % 50 == 0 ? 0.1 : uniform()));

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -77,12 +78,13 @@ TEST(VlRandomGenerator, DrawsStayBelowTheirBounds)
     }
 }
 
-// The shuffle's draws in one go against NextIndex(count - i) call by call from the same
-// state: the same targets, nothing written past count - 1 (nor anything for fewer than two
-// entries), and the generator left where the calls leave it. Rows start on a fresh table,
-// in the middle of one, and after small draws that read single bytes (the read position
-// then off a word boundary), and cover counts that end inside, at and past a table.
-TEST(VlRandomGenerator, ShuffleTargetsAreTheDrawsOfNextIndexInTurn)
+// The draws in one go against NextIndex call by call from the same state: the shuffle's
+// (NextIndex(count - i) for i below count - 1, nothing for fewer than two entries) and a
+// run of indices below 977 (count of them): the same numbers, nothing written past them,
+// and the generator left where the calls leave it. Rows start on a fresh table, in the
+// middle of one, and after small draws that read single bytes (the read position then off
+// a word boundary), and cover counts that end inside, at and past a table.
+TEST(VlRandomGenerator, DrawsInOneGoAreTheDrawsOfNextIndexInTurn)
 {
     struct SRow {
         const char* name;
@@ -96,30 +98,45 @@ TEST(VlRandomGenerator, ShuffleTargetsAreTheDrawsOfNextIndexInTurn)
         {"a table and a half", 29, 0, 0}, {"many, mid-table", 1000, 7, 0},
         {"many, after bytes", 1000, 0, 3000}, {"an odd count, after bytes", 77, 1, 3001},
     };
+    struct SKind {
+        const char* name;
+        // The entries drawn for a count, the bulk call, and the single draw of entry i.
+        int32_t (*entries)(int32_t count);
+        void (*bulk)(vl_CRandomGenerator& g, int32_t count, int32_t* out);
+        int32_t (*single)(vl_CRandomGenerator& g, int32_t count, int32_t i);
+    };
+    const SKind kinds[] = {
+        {"shuffle targets", [](int32_t count) { return std::max(count - 1, 0); },
+         [](vl_CRandomGenerator& g, int32_t count, int32_t* out) { g.NextShuffleTargets(count, out); },
+         [](vl_CRandomGenerator& g, int32_t count, int32_t i) { return i + g.NextIndex(count - i); }},
+        {"indices", [](int32_t count) { return count; },
+         [](vl_CRandomGenerator& g, int32_t count, int32_t* out) { g.NextIndices(count, 977, out); },
+         [](vl_CRandomGenerator& g, int32_t, int32_t) { return g.NextIndex(977); }},
+    };
     constexpr int32_t kSentinel = -7;
-    for (const SRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        vl_CRandomGenerator bulk;
-        vl_CRandomGenerator single;
-        for (vl_CRandomGenerator* g : {&bulk, &single}) {
-            g->Seed(21, 22);
-            for (int32_t k = 0; k < row.uniformsBefore; ++k)
-                g->NextUniform();
-            for (int32_t k = 0; k < row.smallDrawsBefore; ++k)
-                g->NextSmallIndex(3);
-        }
-        std::vector<int32_t> targets(static_cast<size_t>(row.count) + 1, kSentinel);
-        bulk.NextShuffleTargets(row.count, targets.data());
-        for (int32_t i = 0; i + 1 < row.count; ++i) {
-            const int32_t expected = i + single.NextIndex(row.count - i);
-            ASSERT_EQ(targets[static_cast<size_t>(i)], expected) << i;
-            ASSERT_TRUE(expected >= i && expected < row.count) << i;
-        }
-        for (size_t i = static_cast<size_t>(std::max(row.count - 1, 0)); i < targets.size(); ++i)
-            EXPECT_EQ(targets[i], kSentinel) << i;
-        for (int32_t k = 0; k < 50; ++k) {
-            ASSERT_EQ(bulk.NextUniform(), single.NextUniform()) << "draw " << k << " after the shuffle";
-            ASSERT_EQ(bulk.NextSmallIndex(5), single.NextSmallIndex(5)) << "draw " << k << " after the shuffle";
+    for (const SKind& kind : kinds) {
+        for (const SRow& row : rows) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + row.name);
+            vl_CRandomGenerator bulk;
+            vl_CRandomGenerator single;
+            for (vl_CRandomGenerator* g : {&bulk, &single}) {
+                g->Seed(21, 22);
+                for (int32_t k = 0; k < row.uniformsBefore; ++k)
+                    g->NextUniform();
+                for (int32_t k = 0; k < row.smallDrawsBefore; ++k)
+                    g->NextSmallIndex(3);
+            }
+            const int32_t entries = kind.entries(row.count);
+            std::vector<int32_t> drawn(static_cast<size_t>(row.count) + 1, kSentinel);
+            kind.bulk(bulk, row.count, drawn.data());
+            for (int32_t i = 0; i < entries; ++i)
+                ASSERT_EQ(drawn[static_cast<size_t>(i)], kind.single(single, row.count, i)) << i;
+            for (size_t i = static_cast<size_t>(entries); i < drawn.size(); ++i)
+                EXPECT_EQ(drawn[i], kSentinel) << i;
+            for (int32_t k = 0; k < 50; ++k) {
+                ASSERT_EQ(bulk.NextUniform(), single.NextUniform()) << "draw " << k << " after the bulk";
+                ASSERT_EQ(bulk.NextSmallIndex(5), single.NextSmallIndex(5)) << "draw " << k << " after the bulk";
+            }
         }
     }
 }

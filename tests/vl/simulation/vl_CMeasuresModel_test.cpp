@@ -1,22 +1,27 @@
 // Collections of measures: one case per item after the source ran again, runs that
-// accumulate, the progress window and its Stop, a busy source, and a sampling
-// distribution checked against the same computation done directly.
+// accumulate, the progress window and its Stop, a busy source, a sampling distribution
+// checked against the same computation done directly, and the measures of a sample taken
+// from the draws against the sample filled for every item.
 #include "vl_CMeasuresModel.h"
 
 #include "vl_SimulationLayerTestSupport.h"
 
 #include "qel_ExpectThrow.h"
 #include "vl_CComplexThing.h"
+#include "vl_CDataElement.h"
 #include "vl_CFormula.h"
 #include "vl_CNamespace.h"
 #include "vl_CSamplerModel.h"
 #include "vl_CSimulationSpec.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -252,4 +257,151 @@ TEST_F(VlMeasuresModel, AFailedRunLeavesTheModelReady)
     EXPECT_FALSE(model.IsRunning());
     model.Regenerate(0, 0, true);
     EXPECT_EQ(Destination(model).GetCaseCount(), 7);
+}
+
+namespace {
+
+// What a run of measures of a sample leaves: the bits of every recorded measure, the final
+// sample's cases, the generator's next number, and how often the sample announced cases.
+struct SSampleMeasuresRun {
+    std::vector<std::vector<uint64_t>> measures;
+    std::vector<std::vector<uint64_t>> sample;
+    double nextRandom = 0;
+    int sampleInsertions = 0;
+    bool operator==(const SSampleMeasuresRun&) const = default;
+};
+
+std::vector<uint64_t> BitsOf(const std::vector<double>& values)
+{
+    std::vector<uint64_t> bits;
+    for (const double x : values)
+        bits.push_back(std::bit_cast<uint64_t>(x));
+    return bits;
+}
+
+class VlMeasuresOfASample : public VlMeasuresModel {
+protected:
+    struct SMeasure {
+        const char* name;
+        const char* typed; // null: a measure holding the value 7.5
+    };
+    struct SRow {
+        const char* name;
+        std::vector<SMeasure> measures;
+        bool withReplacement = true;
+        // A random attribute r in the population, a missing x, the cancel key after so
+        // many looks (0: never pressed).
+        bool randomAttribute = false;
+        bool missingValue = false;
+        int cancelAfter = 0;
+        // Whether the measures may come from the draws.
+        bool fromDraws = true;
+    };
+
+    // A population of 40 cases: x in tenths (sums of them are decimal-exact only by the
+    // rule), y small integers of both signs, z roots (whose sums depend on their order); a
+    // sample of 12 and 25 measures of it.
+    SSampleMeasuresRun Run(const SRow& row, uint32_t seed, bool measuresFromDraws)
+    {
+        vl_CRandomGenerator::Get().Seed(seed, seed + 1);
+        std::vector<double> xs;
+        for (int32_t i = 0; i < 40; ++i)
+            xs.push_back((i * 37 % 101) / 10.0);
+        vl_CCollectionComponent& population = AddCollection("Population", xs);
+        vl_CCollection& cases = Cases(population);
+        vl_CAttributeReference y;
+        cases.AddAttribute(y, "y", 0);
+        vl_CAttributeReference z;
+        cases.AddAttribute(z, "z", 0);
+        for (int32_t i = 0; i < 40; ++i) {
+            cases.SetNumber(i, y, i * i % 17 - 8);
+            cases.SetNumber(i, z, std::sqrt(i + 2.0));
+        }
+        if (row.missingValue) {
+            vl_CAttributeReference x;
+            cases.FindAttribute("x", x, false);
+            cases.SetValue(17, x, vl_CDataElement());
+        }
+        if (row.randomAttribute)
+            vl_CollectionTest::SetAttributeFormula(cases, "r", "random()");
+        for (const SMeasure& measure : row.measures) {
+            if (measure.typed != nullptr) {
+                AddMeasure(cases, measure.name, measure.typed);
+                continue;
+            }
+            vl_CAttributeReference ref;
+            cases.GetThing()->AddAttribute(ref, measure.name, 0);
+            vl_CDataElement value;
+            value.SetReal(7.5);
+            cases.GetThing()->SetValue(ref, value);
+        }
+        vl_CCollectionComponent* sampleComponent = nullptr;
+        vl_CSamplerModel& sampler = Derive<vl_CSamplerModel>(population, &sampleComponent);
+        sampler.SetAnimate(false);
+        sampler.SetCount(12);
+        sampler.SetWithReplacement(row.withReplacement);
+        vl_CMeasuresModel& model = Derive<vl_CMeasuresModel>(*sampleComponent);
+        model.SetAnimate(false);
+        model.SetCount(25);
+        model.SetMeasuresFromDraws(measuresFromDraws);
+        vl_CCollection& sample = Cases(*sampleComponent);
+        vl_CNotificationRecorder insertions(sample.AsNotifier(), {"Ccin"});
+        CCancelAfter key(row.cancelAfter);
+        {
+            std::optional<qel_StInstalled<vl_MCancelRequestCheck>> installed;
+            if (row.cancelAfter > 0)
+                installed.emplace(&key);
+            model.Regenerate(0, 0, true);
+        }
+        SSampleMeasuresRun run;
+        for (const SMeasure& measure : row.measures)
+            run.measures.push_back(BitsOf(Column(Destination(model), measure.name)));
+        for (const char* name : {"x", "y", "z", "r"})
+            run.sample.push_back(BitsOf(Column(sample, name)));
+        run.nextRandom = vl_CRandomGenerator::Get().NextUniform();
+        run.sampleInsertions = static_cast<int>(insertions.log.size());
+        return run;
+    }
+};
+
+} // namespace
+
+// The measures of a sample computed from the draws against the same run filling the
+// sample for every item, over three seeds: the same bits recorded, the same sample left
+// behind, the same random numbers taken. Statistics of plain attributes, alone, in
+// company, with a filter-free second argument and beside a stored value come from the
+// draws (the sample announces its cases for the first item and at the end); a formula
+// that is more than one statistic, a filter, an argument that is not an attribute of the
+// sample, a source attribute of random numbers and a missing value leave every item to
+// fill the sample.
+TEST_F(VlMeasuresOfASample, GivesWhatFillingTheSampleGives)
+{
+    const SRow rows[] = {
+        {"means", {{"avg", "mean(x)"}, {"zavg", "mean(z)"}}},
+        {"means without replacement", {{"avg", "mean(x)"}, {"zavg", "mean(z)"}}, false},
+        {"several statistics", {{"med", "median(x)"}, {"total", "sum(y)"}, {"sd", "stdDev(x)"}, {"n", "count(x)"}}},
+        {"two arguments", {{"r", "correlation(x, y)"}, {"b", "linRegrSlope(x, y)"}}, false},
+        {"a stored value beside a statistic", {{"fixed", nullptr}, {"top", "max(y)"}}},
+        {"cancelled at the 40th look", {{"avg", "mean(x)"}}, true, false, false, 40},
+        {"more than a statistic", {{"avg", "mean(x)"}, {"shifted", "mean(x) + 1"}}, true, false, false, 0, false},
+        {"a filter", {{"avg", "mean(x, y > 0)"}}, true, false, false, 0, false},
+        {"the case index", {{"total", "sum(caseIndex)"}}, true, false, false, 0, false},
+        {"an expression of an attribute", {{"avg", "mean(2*x)"}}, false, false, false, 0, false},
+        {"random numbers in the population", {{"avg", "mean(x)"}, {"ravg", "mean(r)"}}, true, true, false, 0, false},
+        {"a missing value", {{"avg", "mean(x)"}}, true, false, true, 0, false},
+    };
+    for (const SRow& row : rows) {
+        for (const uint32_t seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(std::string(row.name) + ", seed " + std::to_string(seed));
+            const SSampleMeasuresRun filled = Run(row, seed, false);
+            const SSampleMeasuresRun drawn = Run(row, seed, true);
+            ASSERT_EQ(filled.measures.size(), row.measures.size());
+            EXPECT_EQ(filled.measures.front().size(), row.cancelAfter > 0 ? filled.measures.front().size() : 25u);
+            EXPECT_EQ(drawn.measures, filled.measures);
+            EXPECT_EQ(drawn.sample, filled.sample);
+            EXPECT_EQ(drawn.nextRandom, filled.nextRandom);
+            EXPECT_EQ(filled.sampleInsertions, static_cast<int>(filled.measures.front().size()));
+            EXPECT_EQ(drawn.sampleInsertions, row.fromDraws ? 2 : filled.sampleInsertions);
+        }
+    }
 }

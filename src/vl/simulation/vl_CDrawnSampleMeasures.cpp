@@ -1,0 +1,240 @@
+#include "vl_CDrawnSampleMeasures.h"
+
+#include "vl_CAttribute.h"
+#include "vl_CCaseDataNamespace.h"
+#include "vl_CCategorizationList.h"
+#include "vl_CCollection.h"
+#include "vl_CComplexThing.h"
+#include "vl_CFormula.h"
+#include "vl_CFormulaFunction.h"
+#include "vl_CFunctionRegistry.h"
+#include "vl_CKernelFunction.h"
+#include "vl_CSamplerModel.h"
+#include "vl_CSimulationSpec.h"
+#include "vl_FormulaResults.h"
+#include "vl_MAggregateCases.h"
+#include "vl_SCompiledCode.h"
+#include "vl_UFormulaMachine.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace {
+
+// The values of the drawn cases as the statistics read a sample holding them: case k of
+// the sample is draw k, and argument a is the plain numbers of one source attribute.
+class CDrawnCases final : public vl_MAggregateCases {
+public:
+    CDrawnCases(const std::vector<const std::vector<double>*>& arguments, int32_t count)
+        : mArguments(arguments), mCount(count)
+    {
+    }
+
+    int32_t GetArgCount() const override { return static_cast<int32_t>(mArguments.size()); }
+    int32_t GetCollectionCaseCount() const override { return mCount; }
+    // A measure is evaluated without a current case.
+    int32_t GetCurrentCase() const override { return -1; }
+    int32_t GetIncludedCount() const override { return mCount; }
+    int32_t GetIncludedCase(int32_t k) const override { return k; }
+    bool ContainsCase(int32_t caseIndex) const override { return caseIndex >= 0 && caseIndex < mCount; }
+    // Outside the arguments or the cases: the empty value, as a sample's attribute gives.
+    void EvaluateArgument(int32_t arg, int32_t caseIndex, vl_SStackElement& result) override
+    {
+        if (arg < 0 || arg >= GetArgCount() || !ContainsCase(caseIndex)) {
+            result.mValue.Clear();
+            result.mCategories = nullptr;
+            return;
+        }
+        InitResultNumber(result, (*mArguments[static_cast<size_t>(arg)])[static_cast<size_t>(caseIndex)]);
+    }
+    int32_t ReadPlainArguments(int32_t arg, int32_t k, double* numbers, int32_t most) override
+    {
+        const double* held = nullptr;
+        const int32_t n = ViewPlainArguments(arg, k, held, most);
+        std::copy_n(held, n, numbers);
+        return n;
+    }
+    int32_t ViewPlainArguments(int32_t arg, int32_t k, const double*& numbers, int32_t most) override
+    {
+        if (arg < 0 || arg >= GetArgCount() || most <= 0 || !ContainsCase(k))
+            return 0;
+        numbers = mArguments[static_cast<size_t>(arg)]->data() + k;
+        return std::min(most, mCount - k);
+    }
+    // A per-collection statistic keeps no per-case results.
+    void StoreCachedResult(int32_t /*caseIndex*/, const vl_SStackElement& /*result*/) override {}
+    bool LookUpCachedResult(int32_t /*caseIndex*/, vl_SStackElement& /*result*/) const override { return false; }
+    int32_t CachedResultCount() const override { return 0; }
+
+private:
+    const std::vector<const std::vector<double>*>& mArguments;
+    int32_t mCount;
+};
+
+// Whether a collection's top-level attributes are all plain: no formula, no sub-attributes.
+bool HasOnlyPlainAttributes(const vl_CCollection& collection)
+{
+    const std::unique_ptr<vl_CAttributeIterator> it = collection.NewAttributeIterator();
+    vl_CAttributeReference ref;
+    for (it->First(ref); it->GetCurrent(ref); it->Next(ref)) {
+        if (collection.AttributeHasFormula(ref) || ref.GetAttribute()->GetSubAttributes() != nullptr)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+struct vl_CDrawnSampleMeasures::SImpl {
+    // One measure: its stored value, or the statistic and the source columns it reads.
+    struct SMeasure {
+        const vl_CStatisticsFunction* statistic = nullptr;
+        std::vector<size_t> columns;
+        vl_CDataElement value;
+    };
+
+    vl_CSamplerModel& sampler;
+    std::vector<SMeasure> measures;
+    // The source's plain numbers of each attribute a measure reads, and the same attributes'
+    // values at the draws.
+    std::vector<std::vector<double>> sourceColumns;
+    std::vector<std::vector<double>> drawnColumns;
+    std::map<const vl_CAttribute*, size_t> columnOf;
+
+    explicit SImpl(vl_CSamplerModel& model) : sampler(model) {}
+
+    // The column of the source attribute that the sample's attribute of that name copies;
+    // false where its values are not all plain numbers.
+    bool AddColumn(const vl_CCollection& source, const qel_CString& name, size_t& column)
+    {
+        vl_CAttributeReference ref;
+        if (!source.FindAttribute(name, ref, false) || ref.GetAttribute() == nullptr
+            || ref.GetAttribute()->AsCaseAttribute() == nullptr)
+            return false;
+        if (const auto found = columnOf.find(ref.GetAttribute()); found != columnOf.end()) {
+            column = found->second;
+            return true;
+        }
+        const int32_t count = source.GetCaseCount();
+        std::vector<double> numbers(static_cast<size_t>(count));
+        if (count > 0 && !source.ReadPlainNumbers(0, count, ref, numbers.data()))
+            return false;
+        column = sourceColumns.size();
+        sourceColumns.push_back(std::move(numbers));
+        drawnColumns.emplace_back();
+        columnOf.emplace(ref.GetAttribute(), column);
+        return true;
+    }
+
+    // The measure as a statistic of the sample's attributes, or its value; false where the
+    // draws cannot give its value.
+    bool AddMeasure(const vl_CCollection& sample, const vl_CCollection& source, const vl_CAttributeReference& ref)
+    {
+        const auto* attribute = dynamic_cast<const vl_CThingAttribute*>(ref.GetAttribute());
+        if (attribute == nullptr)
+            return false;
+        SMeasure measure;
+        if (!attribute->HasFormula()) {
+            attribute->GetValue(measure.value);
+            measures.push_back(std::move(measure));
+            return true;
+        }
+        vl_CFormula& formula = *attribute->GetFormula();
+        formula.PrepareForEvaluation();
+        const vl_SCompiledCode* code = formula.GetCompiledCode();
+        auto* ns = dynamic_cast<vl_CCaseDataNamespace*>(&formula.GetNamespace());
+        if (code == nullptr || formula.HasUnreadText() || ns == nullptr || ns->GetCaseDataNode() != &sample)
+            return false;
+        // The whole formula is one aggregate call.
+        const std::unique_ptr<vl_SBlockProgram> program = vl_UFormulaMachine::MakeBlockProgram(*code);
+        if (!program || program->steps.size() != 1 || program->steps[0].kind != vl_SBlockProgram::kAggregate)
+            return false;
+        const vl_SBlockProgram::SStep& call = program->steps[0];
+        vl_CFormulaFunction* function = vl_CFunctionRegistry::Instance().GetPrototype(call.index);
+        measure.statistic = dynamic_cast<const vl_CStatisticsFunction*>(function);
+        const auto arguments = static_cast<int32_t>(call.arguments.size());
+        // A call with the most arguments takes the last as its filter.
+        if (measure.statistic == nullptr || !function->IsPerCollection() || !function->AcceptsArgCount(arguments)
+            || (function->GetMaxArgCount() > 0 && arguments == function->GetMaxArgCount()))
+            return false;
+        // Each argument one case attribute of the sample.
+        for (const int32_t index : call.arguments) {
+            const std::unique_ptr<vl_SBlockProgram> argument =
+                vl_UFormulaMachine::MakeBlockProgram(*code->subPrograms[static_cast<size_t>(index)]);
+            if (!argument || argument->steps.size() != 1 || argument->steps[0].kind != vl_SBlockProgram::kName)
+                return false;
+            const vl_CNamespace::CIdentifier* name = ns->GetIdentifierAt(argument->steps[0].index);
+            if (name == nullptr)
+                return false;
+            const std::unique_ptr<vl_CNamespace::CIdentifier> bound = ns->ResolveCaseAttribute(name->GetInternalName());
+            size_t column = 0;
+            if (!bound || !bound->IsSameBinding(*name) || !AddColumn(source, name->GetDisplayName(), column))
+                return false;
+            measure.columns.push_back(column);
+        }
+        measures.push_back(std::move(measure));
+        return true;
+    }
+};
+
+vl_CDrawnSampleMeasures::vl_CDrawnSampleMeasures(std::unique_ptr<SImpl> impl) : mImpl(std::move(impl)) {}
+
+vl_CDrawnSampleMeasures::~vl_CDrawnSampleMeasures() = default;
+
+std::unique_ptr<vl_CDrawnSampleMeasures> vl_CDrawnSampleMeasures::Make(vl_CSamplerModel& sampler,
+                                                                        const std::vector<vl_CAttributeReference>& measures)
+{
+    vl_CCollection* sample = sampler.GetDestination();
+    vl_CCollection* source = sampler.GetSourceCaseData();
+    if (sample == nullptr || source == nullptr || sampler.IsRunning() || sampler.GetAnimate()
+        || sampler.GetStopMode() != vl_CSimulationSpec::kStopAtCount || !sampler.GetReplaceExistingCases()
+        || sample->IsLocked(vl_CCaseDataNode::kLockValues) || source->GetCaseCount() < 2)
+        return nullptr;
+    if (!HasOnlyPlainAttributes(*source) || !HasOnlyPlainAttributes(*sample) || !source->GetCategorizations().IsEmpty()
+        || !sample->GetCategorizations().IsEmpty())
+        return nullptr;
+    auto impl = std::make_unique<SImpl>(sampler);
+    for (const vl_CAttributeReference& measure : measures) {
+        if (!impl->AddMeasure(*sample, *source, measure))
+            return nullptr;
+    }
+    return std::unique_ptr<vl_CDrawnSampleMeasures>(new vl_CDrawnSampleMeasures(std::move(impl)));
+}
+
+bool vl_CDrawnSampleMeasures::DrawAndMeasure(std::vector<int32_t>& drawn, std::vector<vl_CDataElement>& values)
+{
+    SImpl& impl = *mImpl;
+    if (!impl.sampler.DrawCases(drawn))
+        return false;
+    const auto count = static_cast<int32_t>(drawn.size());
+    for (size_t c = 0; c < impl.sourceColumns.size(); ++c) {
+        const std::vector<double>& from = impl.sourceColumns[c];
+        std::vector<double>& to = impl.drawnColumns[c];
+        to.resize(drawn.size());
+        for (size_t k = 0; k < drawn.size(); ++k)
+            to[k] = from[static_cast<size_t>(drawn[k])];
+    }
+    values.resize(impl.measures.size());
+    std::vector<const std::vector<double>*> arguments;
+    for (size_t m = 0; m < impl.measures.size(); ++m) {
+        const SImpl::SMeasure& measure = impl.measures[m];
+        if (measure.statistic == nullptr) {
+            values[m] = measure.value;
+            continue;
+        }
+        arguments.clear();
+        for (const size_t column : measure.columns)
+            arguments.push_back(&impl.drawnColumns[column]);
+        CDrawnCases cases(arguments, count);
+        vl_SStackElement result;
+        // The failures of an evaluation become its error values, as a formula's do.
+        try {
+            result = measure.statistic->ComputeOver(cases);
+        } catch (...) {
+            InitResultNumber(result, vl_UFormulaMachine::ErrorValueOfCurrentException());
+        }
+        values[m] = std::move(result.mValue);
+    }
+    return true;
+}
