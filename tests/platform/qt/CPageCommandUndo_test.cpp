@@ -237,11 +237,13 @@ TEST_P(CPageCommandSeededTest, ARunUndoesToTheOpenedBytesAndRedoesToTheLast)
     // bar that the case table covered began an edit in a cell whose mark in the history
     // stayed, and the undo back past that mark discarded every step the redo would have
     // made. The clicks now reach what they aim at (the inspector's redo has a test of its
-    // own).
+    // own). In 7298 the redo of a case table low on the page scrolled the page to show it,
+    // and the collection redone after it, placed at the top edge, came back as far down
+    // the page as the page had scrolled.
     const struct {
         const char* sample;
         uint32_t seed;
-    } mixedRuns[] = {{"Plant Heights.qro", 7087}, {"Reaction Times.qro", 7065}};
+    } mixedRuns[] = {{"Plant Heights.qro", 7087}, {"Reaction Times.qro", 7065}, {"Town Weather.qro", 7298}};
     if (std::string(kStepSetNames[std::get<0>(GetParam())]) == "MixedSteps")
         for (const auto& run : mixedRuns)
             if (std::string(Sample()) == run.sample)
@@ -397,6 +399,34 @@ TEST_F(CPageCommandUndoTest, ANewComponentRedoesWithTheStepAfterIt)
         EXPECT_EQ(CPageCommandDriver::DescribeDifference(last, driver.Bytes()), "");
         Close(*document);
     }
+}
+
+// Two components new from the tool shelf, a case table low on the page and then a
+// collection at its top edge, are undone; the window is made smaller, so that the table
+// redone no longer fits and its frame scrolls the page to show itself. The collection
+// redone after it comes back at its place on the page, not as far down as the page
+// scrolled.
+TEST_F(CPageCommandUndoTest, ANewComponentRedoesToItsPlaceOnAScrolledPage)
+{
+    CVelmoraDoc* document = OpenSample("Town Weather.qro");
+    ASSERT_NE(document, nullptr);
+    CPageCommandDriver driver(*mApp, *document, 1);
+    const bdl_COverlapFrameContainer& page =
+        dynamic_cast<vl_CContainerContent&>(document->GetDocument().GetContent()).GetPage();
+    const std::vector<uint8_t> before = driver.Bytes();
+    ASSERT_TRUE(driver.NewComponentWith(qel_FourChar("tftb"), 500, 345));
+    ASSERT_TRUE(driver.NewComponentWith(qel_FourChar("tfcl"), 495, 15));
+    ASSERT_EQ(page.GetScrollPosition().y, 0);
+    const std::vector<uint8_t> after = driver.Bytes();
+    ASSERT_EQ(driver.UndoAll(), 2);
+    EXPECT_EQ(CPageCommandDriver::DescribeDifference(before, driver.Bytes()), "");
+    QWidget& window = *document->GetFrame();
+    window.resize(window.width(), window.height() - 350);
+    QApplication::processEvents();
+    ASSERT_EQ(driver.RedoAll(), 2);
+    ASSERT_GT(page.GetScrollPosition().y, 0);
+    EXPECT_EQ(CPageCommandDriver::DescribeDifference(after, driver.Bytes()), "");
+    Close(*document);
 }
 
 // The collapsed collection box of Plant Heights dragged open by its size box, then folded
