@@ -763,3 +763,91 @@ TEST_F(CPageCommandUndoTest, TheTypingStepsTypeIntoAColumnInSight)
     }
     Close(*document);
 }
+
+// An edit begun in a case table cell puts a mark in the undo history; however its editor
+// ends, the mark goes with it. Between two moves of the graph, a cell of Plant Heights'
+// table is clicked (its edit begins), maybe typed in, and the editor ended: by a drag of
+// the table by its bar (which made the frame the keyboard target over the editor, whose
+// mark then stayed: the undo that reached it discarded the second move's redo), by a
+// click on the graph, by Escape. The steps undo to the opened bytes and redo, all of them,
+// to the last.
+TEST_F(CPageCommandUndoTest, AnEditLeavesTheHistoryWithItsEditor)
+{
+    const auto center = [](const qel_CRect& r) { return QPointF((r.left + r.right) / 2, (r.top + r.bottom) / 2); };
+    const auto dragByBar = [](QWidget& window, const bdl_CComponentFrame& frame) {
+        const qel_CRect r = frame.GetFrameInCanvas();
+        const QPointF bar(r.left + 8, r.top - 7);
+        CScriptedMouse path({qel_CPoint(bar.x() + 10, bar.y() + 5), qel_CPoint(bar.x() + 20, bar.y() + 10)});
+        Mouse(window, QEvent::MouseMove, bar, Qt::NoButton);
+        Mouse(window, QEvent::MouseButtonPress, bar, Qt::LeftButton);
+        Mouse(window, QEvent::MouseButtonRelease, QPointF(bar.x() + 20, bar.y() + 10), Qt::LeftButton);
+    };
+    struct Row {
+        const char* name;
+        // Typed into the cell before the editor ends (a value commits as the edit ends).
+        const char* typed;
+        // The steps the editor's end records: a move, a value.
+        int recorded;
+        std::function<void(QWidget& window, const bdl_CComponentFrame& table, const bdl_CComponentFrame& graph)> end;
+    };
+    const Row rows[] = {
+        {"table dragged by its bar, nothing typed", "", 1,
+         [&](QWidget& window, const bdl_CComponentFrame& table, const bdl_CComponentFrame&) { dragByBar(window, table); }},
+        {"table dragged by its bar, a value typed", "7", 2,
+         [&](QWidget& window, const bdl_CComponentFrame& table, const bdl_CComponentFrame&) { dragByBar(window, table); }},
+        {"graph clicked, a value typed", "7", 1,
+         [&](QWidget& window, const bdl_CComponentFrame&, const bdl_CComponentFrame& graph) {
+             Click(window, center(graph.GetFrameInCanvas()));
+         }},
+        {"Escape, a value typed", "7", 0,
+         [&](QWidget& window, const bdl_CComponentFrame&, const bdl_CComponentFrame&) {
+             Key(window, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CVelmoraDoc* document = OpenSample("Plant Heights.qro");
+        ASSERT_NE(document, nullptr);
+        CPageCommandDriver driver(*mApp, *document, 1);
+        bdl_COverlapFrameContainer& page = dynamic_cast<vl_CContainerContent&>(document->GetDocument().GetContent()).GetPage();
+        vl_CTableFrame* table = nullptr;
+        bdl_CComponentFrame* graph = nullptr;
+        for (bdl_CComponentFrame* f = page.GetFirstFrame(); f != nullptr; f = page.GetFrameAfter(f)) {
+            if (auto* found = dynamic_cast<vl_CTableFrame*>(f))
+                table = found;
+            if (dynamic_cast<vl_CGraphFrame*>(f) != nullptr)
+                graph = f;
+        }
+        ASSERT_NE(table, nullptr);
+        ASSERT_NE(graph, nullptr);
+        const uint32_t graphID = graph->GetComponentReference().GetComponentID();
+        qel_CUndoHistory& history = document->GetDocument().GetUndoHistory();
+        QWidget& window = document->GetFrame()->GetView().GetPage();
+        const std::vector<uint32_t> opened = driver.GetStacking();
+        const std::vector<uint8_t> first = driver.Bytes();
+        ASSERT_TRUE(driver.MoveFrameOf(graphID, 10, 10));
+        const qel_CTableView& body = *table->GetTableView()->GetBodyView();
+        Click(window, center(body.LocalToCanvas(body.GetCellRect(qel_STableCell(0, 1)))));
+        ASSERT_NE(body.GetEditor(), nullptr);
+        ASSERT_EQ(history.GetMarkCount(), 1);
+        for (const char* c = row.typed; *c != 0; ++c)
+            Key(window, Qt::Key_0 + (*c - '0'), Qt::NoModifier, QString(QChar(*c)));
+        row.end(window, *table, *graph);
+        QApplication::processEvents();
+        EXPECT_EQ(body.GetEditor(), nullptr);
+        EXPECT_EQ(history.GetMarkCount(), 0);
+        ASSERT_TRUE(driver.MoveFrameOf(graphID, 10, 10));
+        const std::vector<uint32_t> ended = driver.GetStacking();
+        const std::vector<uint8_t> last = driver.Bytes();
+        // The first move, what the editor's end recorded, the second move; the edit's own
+        // records left with its mark.
+        const int steps = 2 + row.recorded;
+        EXPECT_EQ(driver.UndoAll(), steps);
+        driver.Restack(opened);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(first, driver.Bytes()), "");
+        EXPECT_EQ(driver.RedoAll(), steps);
+        driver.Restack(ended);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(last, driver.Bytes()), "");
+        Close(*document);
+    }
+}
