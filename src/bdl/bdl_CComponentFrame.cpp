@@ -139,7 +139,17 @@ void bdl_CComponentFrame::InstallHandlers()
     }
 }
 
-void bdl_CComponentFrame::TakeTarget() { SetTarget(nullptr, true); }
+void bdl_CComponentFrame::TakeTarget()
+{
+    // What holds the keys inside the frame (a cell being edited) resigns first, as it does
+    // before any other new target: its edit ends, and the mark the edit put in the undo
+    // history goes with it. Replaced without resigning, the edit stayed open out of sight,
+    // and an undo that reached its mark discarded every step after it, the redo list too.
+    qel_MTargetableHandler* current = GetTarget();
+    if (current != nullptr && current != this && !current->ResignTarget())
+        return;
+    SetTarget(nullptr, true);
+}
 
 void bdl_CComponentFrame::Activate()
 {

@@ -63,7 +63,8 @@ public:
     void SetSize(const qel_CPoint& size) override;
     void InstallHandlers() override;
 
-    // Asks the frame's target owner to make the frame the keyboard target.
+    // Makes the frame itself the keyboard target inside it: the handler that held it
+    // resigns first (an edit in progress ends); one that refuses keeps it.
     virtual void TakeTarget();
     // The super view's activation, then the active flag.
     void Activate() override;

@@ -140,8 +140,24 @@ void bdl_CNewComponentCommand::DoIt()
     ComponentCreated(mComponent);
     AddComponent(std::move(component));
     FrameWillBeCreated();
+    if (mFrameOwner != nullptr)
+        mFrameScroll = mFrameOwner->GetScrollPosition();
     mFrame.Set(CreateFrame(mComponent, mFrameRect));
     FrameCreated(true);
+}
+
+qel_CRect bdl_CNewComponentCommand::FrameRectNow() const
+{
+    // The rectangle is in the window; the frame's place on the page is that rectangle
+    // with the scrolling of then added. Frames redone before this one may have scrolled
+    // the page to reveal themselves: at the old rectangle, this frame would stand that
+    // much further down the page.
+    qel_CRect rect = mFrameRect;
+    if (mFrameOwner != nullptr) {
+        const qel_CPoint scroll = mFrameOwner->GetScrollPosition();
+        rect.Offset(mFrameScroll.x - scroll.x, mFrameScroll.y - scroll.y);
+    }
+    return rect;
 }
 
 void bdl_CNewComponentCommand::UndoIt()
@@ -159,7 +175,7 @@ void bdl_CNewComponentCommand::RedoIt()
 {
     AddComponent(std::move(mOwned));
     FrameWillBeCreated();
-    mFrame.Set(CreateFrame(mComponent, mFrameRect));
+    mFrame.Set(CreateFrame(mComponent, FrameRectNow()));
     FrameCreated(false);
 }
 

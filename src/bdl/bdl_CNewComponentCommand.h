@@ -22,7 +22,8 @@ class qel_CView;
 // rectangle, made the page's target (and so selected) unless flag bit 1 is set; bit 0
 // collapses the new frame. Undo removes and deletes the frame and takes the component out
 // of the container (the command owns it while undone); redo puts the same component back
-// under its id with a new frame at the same rectangle. The frame is kept by reference, so
+// under its id with a new frame at the same place on the page (the rectangle moved by
+// however far the page scrolled in between). The frame is kept by reference, so
 // the command never holds a frame that was deleted. After the first frame creation the
 // frame hears command 2539 as a deferred call (so a new text box starts editing once the
 // current event is over); a redone component comes back as it was, with no edit begun (an
@@ -62,6 +63,10 @@ protected:
     virtual void FrameCreated(bool firstTime);
 
 private:
+    // The rectangle for the frame in the window as the page stands now: the one given,
+    // moved by the page's scrolling since the first frame was made.
+    qel_CRect FrameRectNow() const;
+
     bdl_CComponentContainer* mContainer;
     bdl_CFrameContainer* mFrameOwner;
     bdl_CComponent* mComponent = nullptr;
@@ -69,6 +74,8 @@ private:
     bdl_CFrameReference mFrame;
     qel_FourCC mClassID;
     qel_CRect mFrameRect;
+    // The page's scroll position when the first frame was made at mFrameRect.
+    qel_CPoint mFrameScroll;
     uint32_t mFlags;
     bool mReveal = true;
     bool mUndone = false;

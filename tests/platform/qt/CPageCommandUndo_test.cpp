@@ -237,11 +237,13 @@ TEST_P(CPageCommandSeededTest, ARunUndoesToTheOpenedBytesAndRedoesToTheLast)
     // bar that the case table covered began an edit in a cell whose mark in the history
     // stayed, and the undo back past that mark discarded every step the redo would have
     // made. The clicks now reach what they aim at (the inspector's redo has a test of its
-    // own).
+    // own). In 7298 the redo of a case table low on the page scrolled the page to show it,
+    // and the collection redone after it, placed at the top edge, came back as far down
+    // the page as the page had scrolled.
     const struct {
         const char* sample;
         uint32_t seed;
-    } mixedRuns[] = {{"Plant Heights.qro", 7087}, {"Reaction Times.qro", 7065}};
+    } mixedRuns[] = {{"Plant Heights.qro", 7087}, {"Reaction Times.qro", 7065}, {"Town Weather.qro", 7298}};
     if (std::string(kStepSetNames[std::get<0>(GetParam())]) == "MixedSteps")
         for (const auto& run : mixedRuns)
             if (std::string(Sample()) == run.sample)
@@ -397,6 +399,34 @@ TEST_F(CPageCommandUndoTest, ANewComponentRedoesWithTheStepAfterIt)
         EXPECT_EQ(CPageCommandDriver::DescribeDifference(last, driver.Bytes()), "");
         Close(*document);
     }
+}
+
+// Two components new from the tool shelf, a case table low on the page and then a
+// collection at its top edge, are undone; the window is made smaller, so that the table
+// redone no longer fits and its frame scrolls the page to show itself. The collection
+// redone after it comes back at its place on the page, not as far down as the page
+// scrolled.
+TEST_F(CPageCommandUndoTest, ANewComponentRedoesToItsPlaceOnAScrolledPage)
+{
+    CVelmoraDoc* document = OpenSample("Town Weather.qro");
+    ASSERT_NE(document, nullptr);
+    CPageCommandDriver driver(*mApp, *document, 1);
+    const bdl_COverlapFrameContainer& page =
+        dynamic_cast<vl_CContainerContent&>(document->GetDocument().GetContent()).GetPage();
+    const std::vector<uint8_t> before = driver.Bytes();
+    ASSERT_TRUE(driver.NewComponentWith(qel_FourChar("tftb"), 500, 345));
+    ASSERT_TRUE(driver.NewComponentWith(qel_FourChar("tfcl"), 495, 15));
+    ASSERT_EQ(page.GetScrollPosition().y, 0);
+    const std::vector<uint8_t> after = driver.Bytes();
+    ASSERT_EQ(driver.UndoAll(), 2);
+    EXPECT_EQ(CPageCommandDriver::DescribeDifference(before, driver.Bytes()), "");
+    QWidget& window = *document->GetFrame();
+    window.resize(window.width(), window.height() - 350);
+    QApplication::processEvents();
+    ASSERT_EQ(driver.RedoAll(), 2);
+    ASSERT_GT(page.GetScrollPosition().y, 0);
+    EXPECT_EQ(CPageCommandDriver::DescribeDifference(after, driver.Bytes()), "");
+    Close(*document);
 }
 
 // The collapsed collection box of Plant Heights dragged open by its size box, then folded
@@ -732,4 +762,92 @@ TEST_F(CPageCommandUndoTest, TheTypingStepsTypeIntoAColumnInSight)
         }
     }
     Close(*document);
+}
+
+// An edit begun in a case table cell puts a mark in the undo history; however its editor
+// ends, the mark goes with it. Between two moves of the graph, a cell of Plant Heights'
+// table is clicked (its edit begins), maybe typed in, and the editor ended: by a drag of
+// the table by its bar (which made the frame the keyboard target over the editor, whose
+// mark then stayed: the undo that reached it discarded the second move's redo), by a
+// click on the graph, by Escape. The steps undo to the opened bytes and redo, all of them,
+// to the last.
+TEST_F(CPageCommandUndoTest, AnEditLeavesTheHistoryWithItsEditor)
+{
+    const auto center = [](const qel_CRect& r) { return QPointF((r.left + r.right) / 2, (r.top + r.bottom) / 2); };
+    const auto dragByBar = [](QWidget& window, const bdl_CComponentFrame& frame) {
+        const qel_CRect r = frame.GetFrameInCanvas();
+        const QPointF bar(r.left + 8, r.top - 7);
+        CScriptedMouse path({qel_CPoint(bar.x() + 10, bar.y() + 5), qel_CPoint(bar.x() + 20, bar.y() + 10)});
+        Mouse(window, QEvent::MouseMove, bar, Qt::NoButton);
+        Mouse(window, QEvent::MouseButtonPress, bar, Qt::LeftButton);
+        Mouse(window, QEvent::MouseButtonRelease, QPointF(bar.x() + 20, bar.y() + 10), Qt::LeftButton);
+    };
+    struct Row {
+        const char* name;
+        // Typed into the cell before the editor ends (a value commits as the edit ends).
+        const char* typed;
+        // The steps the editor's end records: a move, a value.
+        int recorded;
+        std::function<void(QWidget& window, const bdl_CComponentFrame& table, const bdl_CComponentFrame& graph)> end;
+    };
+    const Row rows[] = {
+        {"table dragged by its bar, nothing typed", "", 1,
+         [&](QWidget& window, const bdl_CComponentFrame& table, const bdl_CComponentFrame&) { dragByBar(window, table); }},
+        {"table dragged by its bar, a value typed", "7", 2,
+         [&](QWidget& window, const bdl_CComponentFrame& table, const bdl_CComponentFrame&) { dragByBar(window, table); }},
+        {"graph clicked, a value typed", "7", 1,
+         [&](QWidget& window, const bdl_CComponentFrame&, const bdl_CComponentFrame& graph) {
+             Click(window, center(graph.GetFrameInCanvas()));
+         }},
+        {"Escape, a value typed", "7", 0,
+         [&](QWidget& window, const bdl_CComponentFrame&, const bdl_CComponentFrame&) {
+             Key(window, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CVelmoraDoc* document = OpenSample("Plant Heights.qro");
+        ASSERT_NE(document, nullptr);
+        CPageCommandDriver driver(*mApp, *document, 1);
+        bdl_COverlapFrameContainer& page = dynamic_cast<vl_CContainerContent&>(document->GetDocument().GetContent()).GetPage();
+        vl_CTableFrame* table = nullptr;
+        bdl_CComponentFrame* graph = nullptr;
+        for (bdl_CComponentFrame* f = page.GetFirstFrame(); f != nullptr; f = page.GetFrameAfter(f)) {
+            if (auto* found = dynamic_cast<vl_CTableFrame*>(f))
+                table = found;
+            if (dynamic_cast<vl_CGraphFrame*>(f) != nullptr)
+                graph = f;
+        }
+        ASSERT_NE(table, nullptr);
+        ASSERT_NE(graph, nullptr);
+        const uint32_t graphID = graph->GetComponentReference().GetComponentID();
+        qel_CUndoHistory& history = document->GetDocument().GetUndoHistory();
+        QWidget& window = document->GetFrame()->GetView().GetPage();
+        const std::vector<uint32_t> opened = driver.GetStacking();
+        const std::vector<uint8_t> first = driver.Bytes();
+        ASSERT_TRUE(driver.MoveFrameOf(graphID, 10, 10));
+        const qel_CTableView& body = *table->GetTableView()->GetBodyView();
+        Click(window, center(body.LocalToCanvas(body.GetCellRect(qel_STableCell(0, 1)))));
+        ASSERT_NE(body.GetEditor(), nullptr);
+        ASSERT_EQ(history.GetMarkCount(), 1);
+        for (const char* c = row.typed; *c != 0; ++c)
+            Key(window, Qt::Key_0 + (*c - '0'), Qt::NoModifier, QString(QChar(*c)));
+        row.end(window, *table, *graph);
+        QApplication::processEvents();
+        EXPECT_EQ(body.GetEditor(), nullptr);
+        EXPECT_EQ(history.GetMarkCount(), 0);
+        ASSERT_TRUE(driver.MoveFrameOf(graphID, 10, 10));
+        const std::vector<uint32_t> ended = driver.GetStacking();
+        const std::vector<uint8_t> last = driver.Bytes();
+        // The first move, what the editor's end recorded, the second move; the edit's own
+        // records left with its mark.
+        const int steps = 2 + row.recorded;
+        EXPECT_EQ(driver.UndoAll(), steps);
+        driver.Restack(opened);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(first, driver.Bytes()), "");
+        EXPECT_EQ(driver.RedoAll(), steps);
+        driver.Restack(ended);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(last, driver.Bytes()), "");
+        Close(*document);
+    }
 }
