@@ -124,23 +124,34 @@ void Type(QWidget& widget, const std::string& text)
     }
 }
 
+// Where and when the button last went up, for the wait below: the framework counts a
+// double click from the last release, a drag's as well as a click's.
+struct SLastRelease {
+    QPointF at;
+    QElapsedTimer since;
+};
+SLastRelease& LastRelease()
+{
+    static SLastRelease last;
+    return last;
+}
+
 // A click that does not move (with the keys of the modifiers held): the button is up for
-// any tracker the press starts. A click where the one before was, sooner than the
+// any tracker the press starts. A click where the button last went up, sooner than the
 // double-click interval, would make a double click: it waits the interval out first.
 void Click(QWidget& widget, QPointF at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    static QPointF last;
-    static QElapsedTimer since;
+    SLastRelease& last = LastRelease();
     const qint64 interval = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50;
-    if (since.isValid() && std::abs(at.x() - last.x()) <= 5 && std::abs(at.y() - last.y()) <= 5 &&
-        since.elapsed() < interval)
-        QThread::msleep(static_cast<unsigned long>(interval - since.elapsed()));
-    last = at;
-    since.start();
+    if (last.since.isValid() && std::abs(at.x() - last.at.x()) <= 5 && std::abs(at.y() - last.at.y()) <= 5 &&
+        last.since.elapsed() < interval)
+        QThread::msleep(static_cast<unsigned long>(interval - last.since.elapsed()));
     CPathMouse still({});
     SendMouse(widget, QEvent::MouseMove, at, Qt::NoButton, modifiers);
     SendMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton, modifiers);
     SendMouse(widget, QEvent::MouseButtonRelease, at, Qt::LeftButton, modifiers);
+    last.at = at;
+    last.since.start();
     QApplication::processEvents();
 }
 
@@ -154,6 +165,8 @@ void Drag(QWidget& widget, QPointF from, QPointF to)
     SendMouse(widget, QEvent::MouseMove, from, Qt::NoButton);
     SendMouse(widget, QEvent::MouseButtonPress, from, Qt::LeftButton);
     SendMouse(widget, QEvent::MouseButtonRelease, to, Qt::LeftButton);
+    LastRelease().at = to;
+    LastRelease().since.start();
     QApplication::processEvents();
 }
 
