@@ -41,7 +41,7 @@ public:
         if (bytes >= kPageBytes)
             qel_CPageBuffer::GivePages(p, bytes);
         else
-            ::operator delete(p, bytes, std::align_val_t{alignof(T)});
+            ::operator delete(p, std::align_val_t{alignof(T)});
     }
 
     template <class U>
