@@ -272,19 +272,30 @@ std::string_view TrimmedOfBlanks(std::string_view field)
 }
 
 // A case line without its line break, split at every delimiter, each field trimmed of
-// blanks as ReadField trims it; store(k, text) takes field k.
+// blanks as ReadField trims it; store(k, text) takes field k. The delimiters are found
+// eight bytes at a time, as in the quoted split below.
 template <class Store>
 void SplitPlainLine(std::string_view line, char delimiter, Store&& store)
 {
     size_t k = 0;
     size_t from = 0;
-    for (;;) {
-        const size_t to = line.find(delimiter, from);
-        store(k++, TrimmedOfBlanks(line.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from)));
-        if (to == std::string_view::npos)
-            return;
+    const auto endField = [&](size_t to) {
+        store(k++, TrimmedOfBlanks(line.substr(from, to - from)));
         from = to + 1;
+    };
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    const size_t words = line.size() / 8 * 8;
+    size_t i = 0;
+    for (; i < words; i += 8) {
+        uint32_t ends = vl_UTextBytes::GatherMarks(
+            vl_UTextBytes::ByteMarks(vl_UTextBytes::Load(bytes + i), static_cast<unsigned char>(delimiter)));
+        for (; ends != 0; ends &= ends - 1)
+            endField(i + static_cast<size_t>(std::countr_zero(ends)));
     }
+    for (; i < line.size(); ++i)
+        if (line[i] == delimiter)
+            endField(i);
+    endField(line.size());
 }
 
 // A one-line record (no line break or carriage return in it) where every quote toggles,
@@ -719,22 +730,25 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
             chunk.columns = std::make_unique<vl_CImportColumns>(*this);
         chunk.columns->BeginPlaced(*mColumns, first, end - first);
         chunk.columns->ExpectRows(mReferences.size(), end - first);
-        chunk.fields = 0;
-        chunk.cells = 0;
-        chunk.converted = true;
+        // The counts are kept here and written to the chunk once it is read: the chunks
+        // lie side by side, so counting in them would have the threads writing into each
+        // other's cache lines at every cell.
+        size_t fields = 0;
+        int64_t cells = 0;
+        bool converted = true;
         vl_CImportColumns& columns = *chunk.columns;
         const auto store = [&](size_t k, std::string_view cell) {
-            chunk.fields = std::max(chunk.fields, k + 1);
-            ++chunk.cells;
+            fields = std::max(fields, k + 1);
+            ++cells;
             if (convert)
                 columns.Store(k, cell);
-            else if (chunk.converted)
-                chunk.converted = columns.TryStore(k, cell);
+            else if (converted)
+                converted = columns.TryStore(k, cell);
         };
         size_t stretch = 0;
         size_t at = 0;
         locate(first, stretch, at);
-        for (size_t i = first; i < end && chunk.converted; ++i, ++at) {
+        for (size_t i = first; i < end && converted; ++i, ++at) {
             while (at >= found[stretch].lines.size()) {
                 ++stretch;
                 at = 0;
@@ -753,6 +767,9 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
             }
             columns.EndRow();
         }
+        chunk.fields = fields;
+        chunk.cells = cells;
+        chunk.converted = converted;
     };
     // The text a chunk and those after it read starts at its first line that lies in the
     // text (lines split here read none); what lies before the first chunk still to be read
