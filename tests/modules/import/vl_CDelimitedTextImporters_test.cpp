@@ -4,6 +4,7 @@
 #include "vl_CPlainSpaceTextImporter.h"
 
 #include "qel_FourCharCode.h"
+#include "qel_UDateTime.h"
 #include "vl_CAttributeList.h"
 #include "vl_CCaseAttribute.h"
 #include "vl_CCaseIterator.h"
@@ -309,6 +310,17 @@ std::vector<std::string> ColumnsOf(const vl_CImportResults& results)
     return out;
 }
 
+// A time of day alone reads as that time today, so the expected cell is worked out from the
+// clock rather than written down: a fixed day number fails from the next day on.
+static std::string TodayAtFivePm()
+{
+    vl_CDataElement value;
+    value.SetReal(qel_UDateTime::Today() + 17.0 / 24.0);
+    qel_CString text;
+    value.GetText(text);
+    return text.c_str();
+}
+
 TEST_F(VlDelimitedTextImporters, ColumnsTakeTheKindTheirCellsNeed)
 {
     // Rows: the text and each column's storage with its cells. Numbers with missing cells
@@ -330,7 +342,7 @@ TEST_F(VlDelimitedTextImporters, ColumnsTakeTheKindTheirCellsNeed)
          {"RelC n1 n3 n5 n7", "RelC n2 n4 n6 n8", "GnCA sAnn - sCy -"}},
         {"a text after numbers", "x\ty\n1\ta\n2\t3\nlow\t4\n", {"GnCA n1 n2 slow", "GnCA sa n3 n4"}},
         {"truth values", "x\ty\ntrue\t1\nFALSE\t2\n", {"GnCA b b", "RelC n1 n2"}},
-        {"words that may be hours", "h\n5pm\nx5a\n", {"GnCA n2.4614e+06 sx5a"}},
+        {"words that may be hours", "h\n5pm\nx5a\n", {"GnCA n" + TodayAtFivePm() + " sx5a"}},
         {"line ends of every kind", "a\tb\r\n1\tAnn\r2\tBob\n3\tCy", {"RelC n1 n2 n3", "StrC sAnn sBob sCy"}},
     };
     for (const SRow& row : rows) {
