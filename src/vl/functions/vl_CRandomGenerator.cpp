@@ -1,6 +1,7 @@
 #include "vl_CRandomGenerator.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -20,6 +21,71 @@ constexpr int32_t kOutputBytes = kTableWords * 4;
 constexpr double kBelowOne = 1.0 - 1.0 / 9007199254740992.0;
 // The largest float below 1.
 constexpr float kSingleBelowOne = 1.0f - 1.0f / 16777216.0f;
+
+// 69069^(i + 1) modulo 2^32: the congruential state i + 1 steps on is the state times
+// power i.
+constexpr std::array<uint32_t, kTableWords> kCongruentialPowers = [] {
+    std::array<uint32_t, kTableWords> powers{};
+    uint32_t p = 1;
+    for (uint32_t& power : powers) {
+        p *= 69069u;
+        power = p;
+    }
+    return powers;
+}();
+
+#if defined(__x86_64__) && defined(__GNUC__)
+bool HasWideVectors()
+{
+    static const bool wide = __builtin_cpu_supports("avx2") != 0;
+    return wide;
+}
+
+// The congruential words of a table eight at a time: out[i] = (c · power i) ^ table[i]
+// for the first 32 words; answers how many it made.
+[[gnu::target("avx2")]] int32_t MixCongruentialWide(uint32_t c, const uint32_t* table, uint32_t* out)
+{
+    const __m256i state = _mm256_set1_epi32(static_cast<int32_t>(c));
+    int32_t i = 0;
+    for (; i + 8 <= kTableWords; i += 8) {
+        const __m256i powers = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kCongruentialPowers.data() + i));
+        const __m256i words = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(table + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_xor_si256(_mm256_mullo_epi32(state, powers), words));
+    }
+    return i;
+}
+
+// IndicesFromWords four draws at a time, each step the scalar one (see there); answers how
+// many it made, a multiple of four.
+[[gnu::target("avx2")]] int32_t IndicesFromWordsWide(const uint32_t* words, int32_t count, int32_t n,
+                                                     int32_t* indices)
+{
+    const __m256d highScale = _mm256_set1_pd(kTwoToMinus31);
+    const __m256d lowScale = _mm256_set1_pd(kTwoToMinus63);
+    const __m256d belowOne = _mm256_set1_pd(kBelowOne);
+    const __m256d twoTo31 = _mm256_set1_pd(2147483648.0);
+    const __m256d bound = _mm256_set1_pd(static_cast<double>(n));
+    const __m128i highMask = _mm_set1_epi32(0x7FFFFFFF);
+    const __m128i signBit = _mm_set1_epi32(static_cast<int32_t>(0x80000000u));
+    const __m128i last = _mm_set1_epi32(n - 1);
+    // The high words of the four draws to the low half, their low words to the high half.
+    const __m256i split = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    int32_t k = 0;
+    for (; k + 4 <= count; k += 4) {
+        const __m256i pairs =
+            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + 2 * k)), split);
+        const __m256d high = _mm256_cvtepi32_pd(_mm_and_si128(_mm256_castsi256_si128(pairs), highMask));
+        const __m256d low = _mm256_add_pd(
+            _mm256_cvtepi32_pd(_mm_xor_si128(_mm256_extracti128_si256(pairs, 1), signBit)), twoTo31);
+        const __m256d u =
+            _mm256_min_pd(_mm256_add_pd(_mm256_mul_pd(high, highScale), _mm256_mul_pd(low, lowScale)), belowOne);
+        const __m128i i = _mm256_cvttpd_epi32(_mm256_mul_pd(u, bound));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(indices + k), _mm_min_epi32(i, last));
+    }
+    return k;
+}
+#endif
 
 } // namespace
 
@@ -130,28 +196,18 @@ void vl_CRandomGenerator::StepTable(std::array<uint32_t, 37>& table, uint32_t& c
 void vl_CRandomGenerator::RefillInto(uint32_t* out)
 {
     StepTable(mTable, mCarry);
-    // Word i takes the congruential state after i + 1 steps. Four states at a time come
-    // from the last one by the multiplier's first four powers (products modulo 2^32, so
-    // the states are those of the steps one by one), four independent products in place
-    // of a chain of four.
-    constexpr uint32_t kStep1 = 69069u;
-    constexpr uint32_t kStep2 = kStep1 * kStep1;
-    constexpr uint32_t kStep3 = kStep2 * kStep1;
-    constexpr uint32_t kStep4 = kStep3 * kStep1;
-    uint32_t c = mCongruential;
+    // Word i takes the congruential state after i + 1 steps: the state before times the
+    // multiplier's (i + 1)th power, products modulo 2^32 giving the states of the steps
+    // one by one. The 37 products are independent of each other, in place of a chain.
+    const uint32_t c = mCongruential;
     int32_t i = 0;
-    for (; i + 4 <= 37; i += 4) {
-        out[i] = (c * kStep1) ^ mTable[i];
-        out[i + 1] = (c * kStep2) ^ mTable[i + 1];
-        out[i + 2] = (c * kStep3) ^ mTable[i + 2];
-        out[i + 3] = (c * kStep4) ^ mTable[i + 3];
-        c *= kStep4;
-    }
-    for (; i < 37; ++i) {
-        c *= kStep1;
-        out[i] = c ^ mTable[i];
-    }
-    mCongruential = c;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasWideVectors())
+        i = MixCongruentialWide(c, mTable.data(), out);
+#endif
+    for (; i < kTableWords; ++i)
+        out[i] = (c * kCongruentialPowers[static_cast<size_t>(i)]) ^ mTable[static_cast<size_t>(i)];
+    mCongruential = c * kCongruentialPowers[kTableWords - 1];
 }
 
 void vl_CRandomGenerator::Refill()
@@ -275,6 +331,10 @@ void vl_CRandomGenerator::IndicesFromWords(const uint32_t* words, int32_t count,
         return;
     }
     int32_t k = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasWideVectors())
+        k = IndicesFromWordsWide(words, count, n, indices);
+#endif
 #if defined(__x86_64__)
     // Two draws at a time in the two lanes of the vector unit, each step the scalar one:
     // the low 31 bits of the high word and the low word, both converted exactly (the low
