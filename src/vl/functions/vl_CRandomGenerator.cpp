@@ -219,14 +219,14 @@ void vl_CRandomGenerator::Refill()
 
 void vl_CRandomGenerator::NextWords(int32_t count, uint32_t* words)
 {
-    int32_t k = 0;
     // The whole words left in the output, read where NextWord reads them (off a word
     // boundary after bytes); the bytes after them are dropped, as NextWord drops them.
-    const auto* bytes = reinterpret_cast<const unsigned char*>(mOutput.data());
-    for (; k < count && mUnread >= 4; ++k) {
-        std::memcpy(words + k, bytes + mReadPosition, sizeof(uint32_t));
-        mReadPosition += 4;
-        mUnread -= 4;
+    int32_t k = std::min(count, mUnread / 4);
+    if (k > 0) {
+        std::memcpy(words, reinterpret_cast<const unsigned char*>(mOutput.data()) + mReadPosition,
+                    static_cast<size_t>(k) * sizeof(uint32_t));
+        mReadPosition += 4 * k;
+        mUnread -= 4 * k;
     }
     // Whole tables straight into the words; the output then counts as read.
     for (; count - k >= kTableWords; k += kTableWords) {
