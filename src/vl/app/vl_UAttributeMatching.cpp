@@ -154,9 +154,13 @@ void RecordGivenCases(vl_CCollection& target, const std::vector<vl_CAttributeRef
     target.SuspendNotifications();
     try {
         target.AppendCases(cases, 0);
-        for (int32_t k = 0; k < cases; ++k) {
-            for (size_t i = 0; i < pairs; ++i)
-                target.SetValue(first + k, targets[i], valueAt(k, i));
+        // Attribute by attribute: the cells are independent, and each attribute's values
+        // are then told to the name dependencies once.
+        std::vector<vl_CDataElement> column(static_cast<size_t>(cases));
+        for (size_t i = 0; i < pairs; ++i) {
+            for (int32_t k = 0; k < cases; ++k)
+                column[static_cast<size_t>(k)] = valueAt(k, i);
+            target.SetValues(first, cases, targets[i], column.data());
         }
     } catch (...) {
         announce();
