@@ -11,6 +11,7 @@
 #include "vl_CInspectorState.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <string>
 
@@ -326,9 +327,22 @@ void vl_CContent::ForwardToSources(void* a, void* b, bool first)
 bool vl_CContent::IsBusyUpstream() const
 {
     // The chain of first sources cannot close a cycle (CanUseSource refuses one), but a
-    // file may still hold one: each content is visited once.
-    std::set<const vl_CContent*> visited;
-    for (const vl_CContent* content = this; content != nullptr && visited.insert(content).second;) {
+    // file may still hold one: each content is visited once. A chain is short, and asked
+    // about once per item of a run: the first contents are kept without allocating.
+    std::array<const vl_CContent*, 8> first{};
+    size_t firstCount = 0;
+    std::set<const vl_CContent*> further;
+    const auto firstVisit = [&](const vl_CContent* content) {
+        if (std::find(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(firstCount), content)
+            != first.begin() + static_cast<std::ptrdiff_t>(firstCount))
+            return false;
+        if (firstCount < first.size()) {
+            first[firstCount++] = content;
+            return true;
+        }
+        return further.insert(content).second;
+    };
+    for (const vl_CContent* content = this; content != nullptr && firstVisit(content);) {
         if (content->mImpl->busy)
             return true;
         if (!content->HasSource())

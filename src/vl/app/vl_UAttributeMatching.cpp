@@ -2,6 +2,7 @@
 
 #include "vl_CAttribute.h"
 #include "vl_CAttributeList.h"
+#include "vl_CCaseDataNotification.h"
 #include "vl_CCollection.h"
 #include "vl_CComplexThing.h"
 #include "vl_CDataElement.h"
@@ -111,6 +112,61 @@ void RecordGivenValues(vl_CCollection& target, const std::vector<vl_CAttributeRe
                        const std::vector<vl_CDataElement>& values, bool addCase)
 {
     Record(target, targets, values.size(), addCase, [&](size_t i, vl_CDataElement& value) { value = values[i]; });
+}
+
+void RecordGivenCases(vl_CCollection& target, const std::vector<vl_CAttributeReference>& targets,
+                      const std::vector<vl_CDataElement>& values, int32_t cases)
+{
+    if (cases <= 0)
+        return;
+    const size_t width = values.size() / static_cast<size_t>(cases);
+    const size_t pairs = std::min(targets.size(), width);
+    const auto valueAt = [&](int32_t k, size_t i) -> const vl_CDataElement& {
+        return values[static_cast<size_t>(k) * width + i];
+    };
+    // The first value with a unit gives a unitless attribute that unit, with a notice the
+    // block would hold back: one by one, that notice goes out where it always did.
+    for (size_t i = 0; i < pairs; ++i) {
+        if (target.HasUnit(targets[i]))
+            continue;
+        for (int32_t k = 0; k < cases; ++k) {
+            if (valueAt(k, i).GetUnit() == 0)
+                continue;
+            std::vector<vl_CDataElement> row(width);
+            for (int32_t c = 0; c < cases; ++c) {
+                std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(c) * width),
+                            static_cast<std::ptrdiff_t>(width), row.begin());
+                RecordGivenValues(target, targets, row, true);
+            }
+            return;
+        }
+    }
+    qel_CChangeBatchScope batch(&target);
+    const int32_t first = target.GetCaseCount();
+    // Held back, the cases and their values reach the receivers as one insertion of cases
+    // that hold their values; the collection's selection still follows each change.
+    const auto announce = [&] {
+        target.ResumeNotifications();
+        const int32_t added = target.GetCaseCount() - first;
+        if (added > 0 && !target.IsSuspended())
+            target.BroadcastCaseDataChange(kNotifyCasesInserted, first, added);
+    };
+    target.SuspendNotifications();
+    try {
+        target.AppendCases(cases, 0);
+        // Attribute by attribute: the cells are independent, and each attribute's values
+        // are then told to the name dependencies once.
+        std::vector<vl_CDataElement> column(static_cast<size_t>(cases));
+        for (size_t i = 0; i < pairs; ++i) {
+            for (int32_t k = 0; k < cases; ++k)
+                column[static_cast<size_t>(k)] = valueAt(k, i);
+            target.SetValues(first, cases, targets[i], column.data());
+        }
+    } catch (...) {
+        announce();
+        throw;
+    }
+    announce();
 }
 
 } // namespace vl_UAttributeMatching

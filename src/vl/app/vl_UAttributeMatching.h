@@ -40,5 +40,13 @@ void RecordValues(vl_CCollection& target, const std::vector<vl_CAttributeReferen
 // RecordValues with the values given (value i for target i) in place of the sources'.
 void RecordGivenValues(vl_CCollection& target, const std::vector<vl_CAttributeReference>& targets,
                        const std::vector<vl_CDataElement>& values, bool addCase);
+// Many cases at once, as that many RecordGivenValues with the flag set leave the target:
+// cases new cases at the end, case k holding values[k * w + i] for target i, where w =
+// values.size() / cases. Receivers hear the cases once, 'Ccin' (first, cases), inside one
+// change batch, in place of a 'Ccin' and a 'Ccvl' per value; nobody else reads the target
+// in between. Where a value would give a target attribute without unit its unit (which
+// announces 'Tarc'), the cases are recorded one by one instead. Nothing for cases <= 0.
+void RecordGivenCases(vl_CCollection& target, const std::vector<vl_CAttributeReference>& targets,
+                      const std::vector<vl_CDataElement>& values, int32_t cases);
 
 } // namespace vl_UAttributeMatching

@@ -507,6 +507,41 @@ void vl_CCollection::SetValue(int32_t i, const vl_CAttributeReference& ref, cons
     AnnounceWalkedValues(target, i, 1);
 }
 
+void vl_CCollection::SetValues(int32_t first, int32_t count, const vl_CAttributeReference& ref,
+                               const vl_CDataElement* values)
+{
+    if (IsLocked(kLockValuesFlag) || count <= 0)
+        return;
+    // Each value stored as SetValue stores it; the walk of the names that depend on the
+    // attribute and the notice, which mark the same dependents whatever the number of
+    // values, once for the range.
+    vl_CAttributeReference stored;
+    int32_t low = -1;
+    int32_t high = -1;
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t i = first + k;
+        vl_CAttributeReference target = ref;
+        if (!HasValue(i, target)) {
+            if (!IsValidCaseIndex(i))
+                continue;
+            AddAttributeForCase(i, target,
+                                ref.GetAttribute() != nullptr ? ref.GetAttribute()->GetName() : ref.GetName(), 0);
+        }
+        const vl_CDataElement& value = values[k];
+        const bool hadUnit = HasUnit(target);
+        mCases->SetValue(i, target, value);
+        if (value.GetUnit() != 0 && !hadUnit)
+            SetUnit(target, value.GetUnit());
+        stored = target;
+        low = low < 0 ? i : low;
+        high = i;
+    }
+    if (low < 0)
+        return;
+    ReportValuesChanged(stored);
+    AnnounceWalkedValues(stored, low, high - low + 1);
+}
+
 double vl_CCollection::GetNumber(int32_t i, const vl_CAttributeReference& ref) const
 {
     return mCases->GetNumber(i, ref);

@@ -177,6 +177,12 @@ public:
     // the value, reports it to the name dependency registry, gives a unitless attribute the
     // value's unit, then 'Ccvl' (i, 1).
     void SetValue(int32_t i, const vl_CAttributeReference& ref, const vl_CDataElement& value) override;
+    // SetValue of values[k] into case first + k for k from 0 to count − 1, one attribute:
+    // the values and units count SetValue calls leave (a unit's 'Tarc' going out before
+    // the values' notice), told to the name dependency registry once and announced once,
+    // 'Ccvl' over the cases set. Indices outside the cases are passed over; nothing under
+    // lock 0x02 or for count <= 0.
+    void SetValues(int32_t first, int32_t count, const vl_CAttributeReference& ref, const vl_CDataElement* values);
     double GetNumber(int32_t i, const vl_CAttributeReference& ref) const override;
     // The current value's unit kept, the number replaced, through SetValue.
     void SetNumber(int32_t i, const vl_CAttributeReference& ref, double x) override;

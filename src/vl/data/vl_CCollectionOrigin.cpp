@@ -119,6 +119,11 @@ bool vl_CCollectionOrigin::IsCancelled()
     return gCancelled;
 }
 
+bool vl_CCollectionOrigin::IsCancelFlagSet()
+{
+    return gCancelled;
+}
+
 void vl_CCollectionOrigin::Cancel()
 {
     gCancelled = true;

@@ -125,6 +125,8 @@ public:
     // installed check (vl_MCancelRequestCheck) whether the user has asked to cancel, and
     // then cancels too.
     static bool IsCancelled();
+    // The flag alone, without asking the check.
+    static bool IsCancelFlagSet();
     // Sets the flag and cancels every cancellable idle task.
     static void Cancel();
 

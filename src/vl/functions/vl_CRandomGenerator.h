@@ -51,10 +51,23 @@ public:
     // The single-precision uniform of a word whose value is above 2^24 (no bytes needed):
     // below 1 always.
     static float SingleFromWord(uint32_t word);
+    // One step of the subtract-with-borrow part: the table and the carry after it, from
+    // those before. Open for tests of its edges (a word of all ones under a carry).
+    static void StepTable(std::array<uint32_t, 37>& table, uint32_t& carry);
+    // indices[k] = IndexFromUniform(UniformFromWords(words[2k], words[2k + 1]), n) for k
+    // from 0 to count − 1, several at a time where the processor allows.
+    static void IndicesFromWords(const uint32_t* words, int32_t count, int32_t n, int32_t* indices);
 
 private:
+    // The next table of output words into out (37 words), as Refill makes it, without
+    // touching the output or its read position.
+    void RefillInto(uint32_t* out);
     void Refill();
-    // draw(i, NextUniform()) for i from 0 to count − 1.
+    // words[k] = NextWord() for k from 0 to count − 1: the same words and the generator
+    // left as after those calls.
+    void NextWords(int32_t count, uint32_t* words);
+    // draw(first, n, words) over blocks of the count draws: words holds the 2n words of
+    // draws first to first + n − 1 (two for each NextUniform), in order.
     template <typename FDraw>
     void DrawWords(int32_t count, FDraw draw);
     uint32_t NextWord();

@@ -101,6 +101,8 @@ struct vl_CDrawnSampleMeasures::SImpl {
     std::vector<std::vector<double>> sourceColumns;
     std::vector<std::vector<double>> drawnColumns;
     std::map<const vl_CAttribute*, size_t> columnOf;
+    // The drawn columns one statistic reads, kept between draws.
+    std::vector<const std::vector<double>*> arguments;
 
     explicit SImpl(vl_CSamplerModel& model) : sampler(model) {}
 
@@ -216,7 +218,7 @@ bool vl_CDrawnSampleMeasures::DrawAndMeasure(std::vector<int32_t>& drawn, std::v
             to[k] = from[static_cast<size_t>(drawn[k])];
     }
     values.resize(impl.measures.size());
-    std::vector<const std::vector<double>*> arguments;
+    std::vector<const std::vector<double>*>& arguments = impl.arguments;
     for (size_t m = 0; m < impl.measures.size(); ++m) {
         const SImpl::SMeasure& measure = impl.measures[m];
         if (measure.statistic == nullptr) {

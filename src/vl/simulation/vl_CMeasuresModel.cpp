@@ -12,6 +12,7 @@
 #include "vl_MSimulationRunUI.h"
 #include "vl_UAttributeMatching.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -141,6 +142,20 @@ void vl_CMeasuresModel::Run()
     std::vector<int32_t> drawn;
     std::vector<vl_CDataElement> values;
     bool drawsPending = false;
+    // The measures from the draws join the collection together, announced once, when
+    // the run ends or an item goes the other road: without animation nothing shows the
+    // cases in between, and nothing the run does reads them (the stop rule of this road
+    // is the count).
+    std::vector<vl_CDataElement> pendingValues;
+    int32_t pendingCases = 0;
+    const auto recordPending = [&] {
+        if (pendingCases == 0)
+            return;
+        const int32_t cases = std::exchange(pendingCases, 0);
+        std::vector<vl_CDataElement> recorded = std::move(pendingValues);
+        pendingValues.clear();
+        vl_UAttributeMatching::RecordGivenCases(destination, targets, recorded, cases);
+    };
     const auto fillSample = [&] {
         if (!drawsPending)
             return;
@@ -171,8 +186,10 @@ void vl_CMeasuresModel::Run()
             }
             if (drawnMeasures != nullptr && drawnMeasures->DrawAndMeasure(drawn, values)) {
                 drawsPending = true;
-                vl_UAttributeMatching::RecordGivenValues(destination, targets, values, true);
+                pendingValues.insert(pendingValues.end(), values.begin(), values.end());
+                ++pendingCases;
             } else {
+                recordPending();
                 fillSample();
                 source->ForwardToSources(nullptr, nullptr, false);
                 if (animate)
@@ -191,9 +208,11 @@ void vl_CMeasuresModel::Run()
                 vl_CCollectionOrigin::Cancel();
         }
     } catch (...) {
+        recordPending();
         fillSample();
         throw;
     }
+    recordPending();
     fillSample();
 
     if (animate)

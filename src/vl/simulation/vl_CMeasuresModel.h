@@ -78,7 +78,10 @@ public:
     // Whether the measures of a sample may come from the sampler's draws without filling
     // the sample for every item (vl_CDrawnSampleMeasures; on unless turned off): the values
     // recorded, the random numbers taken and the sample left at the end are the same either
-    // way, while the sample announces its cases once per run instead of once per item.
+    // way, while the sample announces its cases once per run instead of once per item, and
+    // the collection hears the measures after the first item as one insertion of cases
+    // holding their values ('Ccin' (first, count)) instead of a 'Ccin' and a 'Ccvl' per
+    // value. Animated runs record item by item.
     void SetMeasuresFromDraws(bool allowed) { mMeasuresFromDraws = allowed; }
 
     int32_t GetLayerSize() const { return 0; }

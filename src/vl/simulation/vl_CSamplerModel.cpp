@@ -153,11 +153,23 @@ void vl_CSamplerModel::Shuffle(std::vector<int32_t>& indices)
 
 void vl_CSamplerModel::DrawAll(const std::vector<int32_t>* indices, int32_t sourceCount, std::vector<int32_t>& drawn)
 {
-    // The stop rule is asked before each draw, as a run case by case asks it; neither
-    // depends on the other, so the draws are made together once it has said stop.
+    // The draws of a run that makes them at once stop at the count (DrawsAtOnce), and the
+    // stop rule does not depend on the draws, so they are made together once it is known
+    // how many. A run that starts cancelled draws nothing. The cancel key is looked at
+    // between blocks of kDrawsPerCancelLook draws rather than before each draw: a look
+    // costs more than a draw (the platform's reads the clock, and sees a key at most every
+    // tenth of a second), and a block takes well under a millisecond. So a sample of one
+    // block is drawn whole, and the measures of a sample, which look before each item,
+    // end after a whole sample, not after one cut short.
+    const int32_t wanted = std::max(GetCount(), 0);
+    const int32_t most =
+        indices == nullptr ? wanted : std::min(wanted, static_cast<int32_t>(indices->size()));
     int32_t count = 0;
-    while (!ShouldStop(count, sourceCount) && (indices == nullptr || count < static_cast<int32_t>(indices->size())))
-        ++count;
+    if (!vl_CCollectionOrigin::IsCancelFlagSet()) {
+        count = std::min(kDrawsPerCancelLook, most);
+        while (count < most && !vl_CCollectionOrigin::IsCancelled())
+            count += std::min(kDrawsPerCancelLook, most - count);
+    }
     if (indices != nullptr) {
         drawn.assign(indices->begin(), indices->begin() + count);
         return;

@@ -46,6 +46,9 @@ public:
 
     // Without replacement the count is not raised above this.
     static constexpr int32_t kMaxCountWithoutReplacement = 5000;
+    // A run that draws its cases at once looks at the cancel key between blocks of so
+    // many draws; a cancel seen there keeps the blocks drawn before it.
+    static constexpr int32_t kDrawsPerCancelLook = 1024;
     static constexpr int16_t kFullIcon = 306;
     static constexpr int16_t kEmptyIcon = 305;
     static constexpr int16_t kCaseIcon = 307;
@@ -95,7 +98,8 @@ private:
     // The indices 0 .. size - 1 in a random order.
     static void Shuffle(std::vector<int32_t>& indices);
     // The draws of a run that makes them first: places of the shuffled indices, or with
-    // replacement random source cases, until the settings say stop.
+    // replacement random source cases, count of them; none when the run starts
+    // cancelled, whole blocks of kDrawsPerCancelLook when a cancel is seen between them.
     void DrawAll(const std::vector<int32_t>* indices, int32_t sourceCount, std::vector<int32_t>& drawn);
     // Places the appended cases on the grid after the cell, and moves the cell past them.
     void PlaceCases(int32_t first, int32_t count, qel_CPoint& lastCell);

@@ -21,12 +21,16 @@
 #include <vector>
 #include <unistd.h>
 
-// The program's string lists and texts and the framework's classes, installed once for
-// the whole test program.
+// The program's string lists and texts as the application's resources, and the
+// framework's classes. The classes register once for the whole test program; the
+// resources are installed again at every call, because fixtures of other layers install
+// their own texts in between (the formula tests' texts stay installed once a formula
+// fixture has run) and a fixture that asks for the program's texts must find them.
 inline void vl_InstallProgramResources()
 {
-    static const bool installed = (quarlo_RegisterResources(), qel_RegisterCoreClasses(), true);
-    (void)installed;
+    quarlo_RegisterResources();
+    static const bool registered = (qel_RegisterCoreClasses(), true);
+    (void)registered;
 }
 
 // The bytes a writer puts into a big-endian stream.

@@ -336,14 +336,20 @@ TEST_F(VlContent, PropagatesAlongTheSourcesWithEachBusyWhileItRuns)
     EXPECT_FALSE(other.TestContent().QuerySources());
 }
 
-// A chain of first sources that a file closed into a cycle still ends.
+// A chain of first sources that a file closed into a cycle still ends: cycles of two, of
+// as many contents as the walk keeps without allocating (eight), one more, and many.
 TEST_F(VlContent, BusyUpstreamEndsOnACycleOfSources)
 {
-    vl_CTestComponent& a = Add();
-    vl_CTestComponent& b = Add();
-    a.TestContent().SetSourceComponent(Ref(b));
-    b.TestContent().SetSourceComponent(Ref(a));
-    EXPECT_FALSE(a.TestContent().IsBusyUpstream());
+    for (const int length : {2, 8, 9, 20}) {
+        SCOPED_TRACE(length);
+        std::vector<vl_CTestComponent*> cycle;
+        for (int k = 0; k < length; ++k)
+            cycle.push_back(&Add());
+        for (int k = 0; k < length; ++k)
+            cycle[static_cast<size_t>(k)]->TestContent().SetSourceComponent(Ref(*cycle[static_cast<size_t>((k + 1) % length)]));
+        EXPECT_FALSE(cycle.front()->TestContent().IsBusyUpstream());
+        EXPECT_FALSE(cycle.back()->TestContent().IsBusyUpstream());
+    }
 }
 
 TEST_F(VlContent, ReadsAStoredSourceReferenceOnlyIntoAContentWithoutSource)

@@ -7,9 +7,12 @@
 #include "vl_CComplexThing.h"
 #include "vl_CCompositeAttribute.h"
 #include "vl_CDataElement.h"
+#include "vl_NotificationRecorder.h"
+#include "vl_TestUnitRecords.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,4 +151,109 @@ TEST_F(VlAttributeMatching, RecordValuesAddsOrOverwritesTheLastCase)
     ASSERT_EQ(mTarget.GetCaseCount(), 2);
     EXPECT_DOUBLE_EQ(Value(1, mTargets[1]), 9);
     EXPECT_DOUBLE_EQ(Value(0, mTargets[1]), 0.25);
+}
+
+namespace {
+
+// Values of two attributes for a block of cases, case after case; a unit of 0 is none.
+struct SGivenCase {
+    double a;
+    double b;
+    uint16_t unitOfA = 0;
+    bool bEmpty = false;
+};
+
+std::vector<vl_CDataElement> GivenValues(const std::vector<SGivenCase>& cases)
+{
+    std::vector<vl_CDataElement> values;
+    for (const SGivenCase& c : cases) {
+        vl_CDataElement& a = values.emplace_back();
+        a.SetReal(c.a);
+        a.SetUnit(c.unitOfA);
+        vl_CDataElement& b = values.emplace_back();
+        if (!c.bEmpty)
+            b.SetReal(c.b);
+    }
+    return values;
+}
+
+// What a target holds: per case and attribute the number (NaN when empty) and its unit,
+// then each attribute's unit.
+std::vector<std::string> Contents(const vl_CCollection& target, const std::vector<vl_CAttributeReference>& refs)
+{
+    std::vector<std::string> contents;
+    for (int32_t i = 0; i < target.GetCaseCount(); ++i) {
+        for (const vl_CAttributeReference& ref : refs) {
+            vl_CDataElement value;
+            target.GetValue(i, ref, value, kUnitModeAsStored);
+            contents.push_back(std::to_string(i) + ":" + (value.IsEmpty() ? "empty" : std::to_string(value.GetReal())) +
+                               "/" + std::to_string(value.GetUnit()));
+        }
+    }
+    for (const vl_CAttributeReference& ref : refs)
+        contents.push_back("unit " + std::to_string(target.GetUnit(ref)));
+    return contents;
+}
+
+} // namespace
+
+// Recording a block of cases at once leaves the target as recording them one by one does,
+// announced as one insertion of cases that hold their values, in one batch; where a value
+// would give a unitless attribute its unit, the cases go one by one with that unit's
+// notice. Rows: plain numbers, an empty value, a unit the attribute already has, a unit
+// arriving in the third case, one case, none; each after two cases already there.
+TEST_F(VlAttributeMatching, RecordGivenCasesLeavesWhatCaseByCaseRecordingLeaves)
+{
+    static const uint16_t metres = vl_TestSupport::AddStandardUnit("test:length:m", "m", 0, 1);
+    struct SRow {
+        const char* name;
+        std::vector<SGivenCase> cases;
+        bool unitBefore;
+        bool oneByOne;
+    };
+    const SRow rows[] = {
+        {"plain numbers", {{1, 2}, {3, 4}, {5, 6}, {7, 8}}, false, false},
+        {"an empty value", {{1, 2}, {3, 0, 0, true}, {5, 6}}, false, false},
+        {"a unit the attribute has", {{1, 2, metres}, {3, 4, metres}}, true, false},
+        {"a unit arriving", {{1, 2}, {3, 4}, {5, 6, metres}, {7, 8, metres}}, false, true},
+        {"one case", {{9, 10}}, false, false},
+        {"no case", {}, false, false},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<vl_CDataElement> values = GivenValues(row.cases);
+        const auto cases = static_cast<int32_t>(row.cases.size());
+        std::vector<std::vector<std::string>> contents;
+        for (const bool block : {false, true}) {
+            vl_CCollection target;
+            std::vector<vl_CAttributeReference> refs(2);
+            target.AddAttribute(refs[0], "A", 0);
+            target.AddAttribute(refs[1], "B", 0);
+            target.AppendCases(2, 0);
+            target.SetNumber(0, refs[0], -1);
+            if (row.unitBefore)
+                target.SetUnit(refs[0], metres);
+            vl_CNotificationRecorder heard(target.AsNotifier(), {"Ccin", "Ccvl", "Tarc", "NSbg"});
+            if (block) {
+                vl_UAttributeMatching::RecordGivenCases(target, refs, values, cases);
+            } else {
+                for (int32_t k = 0; k < cases; ++k) {
+                    const std::vector<vl_CDataElement> one(values.begin() + 2 * k, values.begin() + 2 * k + 2);
+                    vl_UAttributeMatching::RecordGivenValues(target, refs, one, true);
+                }
+            }
+            contents.push_back(Contents(target, refs));
+            if (!block || cases == 0)
+                continue;
+            const auto count = [&](const char* code) { return std::count(heard.log.begin(), heard.log.end(), code); };
+            if (row.oneByOne) {
+                EXPECT_EQ(count("Ccin"), cases);
+                EXPECT_EQ(count("Tarc"), 1);
+            } else {
+                EXPECT_EQ(heard.log, (std::vector<std::string>{"NSbg", "Ccin"}));
+            }
+        }
+        EXPECT_EQ(contents[1], contents[0]);
+        EXPECT_EQ(contents[0].size(), 2 * (2 + row.cases.size()) + 2);
+    }
 }

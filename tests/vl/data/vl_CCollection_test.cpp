@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -660,6 +661,85 @@ TEST_F(VlCollection, IsStoredWithEveryComputedValueWhicheverWereRead)
             EXPECT_EQ(stored.GetNumber(i, y), 2.0 * (i + 1));
         written.push_back(qel_WrittenBytes(stored));
         EXPECT_EQ(written.back(), written.front());
+    }
+}
+
+// A range of values set at once against SetValue value by value, in a collection of
+// plain numbers and in one where a formula reads them: the same values, units, formula
+// values and stored bytes, with one 'Ccvl' in place of one per value: over the cases
+// set, or, where a formula reads the attribute, over the cases the formula's values
+// change, as each SetValue announces them; a unit's 'Tarc' goes before it. Rows: inside
+// the cases, running past the end and starting before the first case (both passed
+// over), a unit arriving mid-range, empty values, a locked collection, no values.
+TEST_F(VlCollection, SetValuesLeavesWhatSetValueLeaves)
+{
+    vl_SColumnUnits units;
+    struct SRow {
+        const char* name;
+        int32_t first;
+        std::vector<vl_CDataElement> values;
+        bool locked;
+        vl_Log heard;
+    };
+    const SRow rows[] = {
+        {"inside", 1, {vl_RealCell(7), vl_RealCell(8), vl_RealCell(9)}, false, {"Ccvl(1,3)"}},
+        {"past the end", 3, {vl_RealCell(7), vl_RealCell(8), vl_RealCell(9)}, false, {"Ccvl(3,2)"}},
+        {"before the start", -1, {vl_RealCell(7), vl_RealCell(8)}, false, {"Ccvl(0,1)"}},
+        {"a unit arriving", 0, {vl_RealCell(1), vl_RealCell(2, units.m), vl_RealCell(3)}, false,
+         {"NSbg", "Tarc[x]", "NSen", "Ccvl(0,3)"}},
+        {"empty values", 2, {vl_CDataElement(), vl_RealCell(5)}, false, {"Ccvl(2,2)"}},
+        {"locked", 0, {vl_RealCell(7)}, true, {}},
+        {"no values", 0, {}, false, {}},
+    };
+    for (const SRow& row : rows) {
+        for (const bool withFormula : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (withFormula ? ", read by a formula" : ""));
+            std::vector<qel_Bytes> bytes;
+            // Bits, a missing value being a NaN.
+            std::vector<std::vector<uint64_t>> doubled;
+            for (const bool atOnce : {false, true}) {
+                vl_CCollection target;
+                vl_CollectionTest::AdoptNumbers(target, "x", {1, 2, 3, 4, 5});
+                vl_CAttributeReference y;
+                vl_CAttributeReference total;
+                if (withFormula) {
+                    vl_CollectionTest::RegisterFunctions();
+                    y = vl_CollectionTest::SetAttributeFormula(target, "y", "2*x");
+                    for (int32_t i = 0; i < 5; ++i)
+                        EXPECT_EQ(target.GetNumber(i, y), 2.0 * (i + 1));
+                    // A measure reads the attribute through the name dependencies.
+                    target.GetThing()->AddAttribute(total, "total", 0);
+                    target.GetThing()->SetAttributeFormula(total, vl_CollectionTest::TypedFormula("mean(x)"));
+                    EXPECT_EQ(target.GetThing()->GetNumber(total), 3.0);
+                }
+                vl_CAttributeReference tx;
+                ASSERT_TRUE(target.FindAttribute("x", tx, false));
+                if (row.locked)
+                    target.SetLockFlags(vl_CCollection::kLockValuesFlag);
+                vl_CChainRecorder log(&target);
+                const auto count = static_cast<int32_t>(row.values.size());
+                if (atOnce) {
+                    target.SetValues(row.first, count, tx, row.values.data());
+                    vl_Log heard = row.heard;
+                    if (withFormula && !heard.empty())
+                        heard.back() = "Ccvl(0,5)";
+                    EXPECT_EQ(log.log, heard);
+                } else {
+                    for (int32_t k = 0; k < count; ++k)
+                        target.SetValue(row.first + k, tx, row.values[static_cast<size_t>(k)]);
+                }
+                target.SetLockFlags(0);
+                std::vector<uint64_t> values;
+                for (int32_t i = 0; withFormula && i < 5; ++i)
+                    values.push_back(std::bit_cast<uint64_t>(target.GetNumber(i, y)));
+                if (withFormula)
+                    values.push_back(std::bit_cast<uint64_t>(target.GetThing()->GetNumber(total)));
+                doubled.push_back(values);
+                bytes.push_back(qel_WrittenBytes(target));
+            }
+            EXPECT_EQ(doubled[1], doubled[0]);
+            EXPECT_EQ(bytes[1], bytes[0]);
+        }
     }
 }
 

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -137,6 +140,180 @@ TEST(VlRandomGenerator, DrawsInOneGoAreTheDrawsOfNextIndexInTurn)
                 ASSERT_EQ(bulk.NextUniform(), single.NextUniform()) << "draw " << k << " after the bulk";
                 ASSERT_EQ(bulk.NextSmallIndex(5), single.NextSmallIndex(5)) << "draw " << k << " after the bulk";
             }
+        }
+    }
+}
+
+// The generator as it is defined, word by word: the seeding, the subtract-with-borrow
+// step (carry out: the subtracted word plus the carry in exceeds the other, in 32 bits),
+// the congruential state stepped once per word, and a stream of words that drops the
+// bytes of a table too short for a word.
+class CPlainModel {
+public:
+    explicit CPlainModel(uint32_t a, uint32_t b)
+    {
+        uint32_t c = a;
+        uint32_t s = b;
+        for (uint32_t& word : mTable) {
+            uint32_t w = 0;
+            for (int32_t bit = 0; bit < 32; ++bit) {
+                c *= 69069u;
+                s ^= s >> 15;
+                s ^= s << 17;
+                w = (w >> 1) | ((s ^ c) & 0x80000000u);
+            }
+            word = w;
+        }
+        mCongruential = c;
+    }
+
+    static void Step(std::array<uint32_t, 37>& t, uint32_t& carry)
+    {
+        for (int32_t j = 0; j < 37; ++j) {
+            const uint32_t other = j < 24 ? t[static_cast<size_t>(j + 13)] : t[static_cast<size_t>(j - 24)];
+            const uint32_t d = t[static_cast<size_t>(j)] + carry;
+            carry = other < d ? 1 : 0;
+            t[static_cast<size_t>(j)] = other - d;
+        }
+    }
+
+    uint32_t NextWord()
+    {
+        if (mNext == 37) {
+            Step(mTable, mCarry);
+            for (size_t i = 0; i < 37; ++i) {
+                mCongruential *= 69069u;
+                mOutput[i] = mCongruential ^ mTable[i];
+            }
+            mNext = 0;
+        }
+        return mOutput[mNext++];
+    }
+    double NextUniform()
+    {
+        const uint32_t high = NextWord();
+        return vl_CRandomGenerator::UniformFromWords(high, NextWord());
+    }
+
+private:
+    std::array<uint32_t, 37> mTable{};
+    std::array<uint32_t, 37> mOutput{};
+    uint32_t mCarry = 0;
+    uint32_t mCongruential = 0;
+    size_t mNext = 37;
+};
+
+// The table step against the plain one, on tables of random words and on the edge where
+// a word of all ones is subtracted under a carry (its sum wraps and carries nothing): at
+// every position, in runs, in every word, with either carry in. Each row is stepped
+// several times, the result of one step feeding the next.
+TEST(VlRandomGenerator, TableStepIsThePlainOne)
+{
+    std::mt19937 words(20261230);
+    struct SRow {
+        std::string name;
+        std::array<uint32_t, 37> table;
+        uint32_t carry;
+    };
+    std::vector<SRow> rows;
+    for (uint32_t carry : {0u, 1u}) {
+        for (int32_t k = 0; k < 20; ++k) {
+            SRow row{"random " + std::to_string(k), {}, carry};
+            for (uint32_t& w : row.table)
+                w = static_cast<uint32_t>(words());
+            rows.push_back(row);
+        }
+        for (size_t at = 0; at < 37; ++at) {
+            SRow row{"all ones at " + std::to_string(at), {}, carry};
+            for (uint32_t& w : row.table)
+                w = static_cast<uint32_t>(words());
+            row.table[at] = 0xFFFFFFFFu;
+            rows.push_back(row);
+            // Zeros beside it make the borrow reach the word: 0 less anything borrows.
+            SRow zeros{"all ones after zeros at " + std::to_string(at), {}, carry};
+            zeros.table.fill(0);
+            zeros.table[at] = 0xFFFFFFFFu;
+            rows.push_back(zeros);
+        }
+        rows.push_back({"a run of all ones", {}, carry});
+        rows.back().table.fill(0);
+        for (size_t at = 20; at < 30; ++at)
+            rows.back().table[at] = 0xFFFFFFFFu;
+        rows.push_back({"every word all ones", {}, carry});
+        rows.back().table.fill(0xFFFFFFFFu);
+        rows.push_back({"every word 0", {}, carry});
+        rows.back().table.fill(0);
+    }
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name + ", carry " + std::to_string(row.carry));
+        std::array<uint32_t, 37> table = row.table;
+        std::array<uint32_t, 37> plain = row.table;
+        uint32_t carry = row.carry;
+        uint32_t plainCarry = row.carry;
+        for (int32_t step = 0; step < 4; ++step) {
+            vl_CRandomGenerator::StepTable(table, carry);
+            CPlainModel::Step(plain, plainCarry);
+            ASSERT_EQ(table, plain) << "step " << step;
+            ASSERT_EQ(carry, plainCarry) << "step " << step;
+        }
+    }
+}
+
+// The stream of the generator against the plain model over thousands of tables and
+// several seeds: uniforms one by one and indices in runs of every length around a table
+// (37 words) and a block of draws, with bounds from 2 to the largest, in turn.
+TEST(VlRandomGenerator, DrawsAreThoseOfThePlainModel)
+{
+    const std::pair<uint32_t, uint32_t> seeds[] = {{1, 2}, {12345, 67890}, {0xFFFFFFFFu, 0xFFFFFFFFu}, {20261219, 4711}};
+    const int32_t bounds[] = {2, 3, 100, 977, 10000, 1 << 20, 2147483647};
+    const int32_t runs[] = {1, 2, 17, 18, 19, 37, 100, 255, 256, 257, 1000};
+    for (const auto& [a, b] : seeds) {
+        SCOPED_TRACE("seed " + std::to_string(a) + ", " + std::to_string(b));
+        vl_CRandomGenerator g;
+        g.Seed(a, b);
+        CPlainModel model(a, b);
+        std::vector<int32_t> drawn;
+        int32_t round = 0;
+        for (int32_t words = 0; words < 37 * 4000; ++round) {
+            const int32_t run = runs[static_cast<size_t>(round) % std::size(runs)];
+            const int32_t bound = bounds[static_cast<size_t>(round) % std::size(bounds)];
+            drawn.assign(static_cast<size_t>(run), -1);
+            g.NextIndices(run, bound, drawn.data());
+            for (int32_t k = 0; k < run; ++k)
+                ASSERT_EQ(drawn[static_cast<size_t>(k)], vl_CRandomGenerator::IndexFromUniform(model.NextUniform(), bound))
+                    << "round " << round << ", draw " << k;
+            ASSERT_EQ(g.NextUniform(), model.NextUniform()) << "round " << round;
+            words += 2 * run + 2;
+        }
+    }
+}
+
+// Indices from words several at a time against the scalar steps, on the words that round
+// up to 1, the dropped top bit of the high word, the low word on both sides of its top
+// bit, and random words; every bound class (none, 1, 2, small, large, the largest); even
+// and odd counts (the last index then alone).
+TEST(VlRandomGenerator, IndicesFromWordsAreTheScalarOnes)
+{
+    std::vector<uint32_t> words = {
+        0xFFFFFFFFu, 0xFFFFFFFFu, 0x7FFFFFFFu, 0xFFFFFFFFu, 0x80000000u, 0x00000000u, 0x00000000u, 0x80000000u,
+        0x7FFFFFFFu, 0x7FFFFFFFu, 0x00000000u, 0x00000000u, 0x40000000u, 0x00000001u, 0x3FFFFFFFu, 0xFFFFFFFEu,
+        0xFFFFFFFFu, 0x80000001u, 0x00000001u, 0x7FFFFFFFu,
+    };
+    std::mt19937 random(4711);
+    for (int32_t k = 0; k < 2000; ++k)
+        words.push_back(static_cast<uint32_t>(random()));
+    const int32_t bounds[] = {-3, 0, 1, 2, 3, 10, 977, 1 << 30, 2147483646, 2147483647};
+    for (const int32_t bound : bounds) {
+        for (const int32_t count : {0, 1, 9, 10, static_cast<int32_t>(words.size() / 2)}) {
+            SCOPED_TRACE("bound " + std::to_string(bound) + ", count " + std::to_string(count));
+            std::vector<int32_t> indices(static_cast<size_t>(count) + 1, -7);
+            vl_CRandomGenerator::IndicesFromWords(words.data(), count, bound, indices.data());
+            for (int32_t k = 0; k < count; ++k) {
+                const double u = vl_CRandomGenerator::UniformFromWords(words[2 * static_cast<size_t>(k)],
+                                                                      words[2 * static_cast<size_t>(k) + 1]);
+                ASSERT_EQ(indices[static_cast<size_t>(k)], vl_CRandomGenerator::IndexFromUniform(u, bound)) << k;
+            }
+            EXPECT_EQ(indices.back(), -7) << "nothing written past the count";
         }
     }
 }

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <set>
@@ -365,6 +366,116 @@ protected:
 };
 
 } // namespace
+
+namespace {
+
+// A receiver that keeps its own copy of columns of a collection from what it hears alone:
+// the cases an insertion announces, read as it hears it, the values a change announces,
+// read again, and the cases a removal announces, dropped. Missing values read as NaN.
+class CColumnMirror final : public qel_MReceiver {
+public:
+    CColumnMirror(vl_CCollection& collection, std::vector<const char*> names)
+        : columns(names.size()), mCollection(collection), mNames(std::move(names))
+    {
+        for (const uint32_t code : {kNotifyCasesInserted, kNotifyCasesRemoved, kNotifyCaseValuesChanged})
+            ListenTo(collection.AsNotifier(), code);
+    }
+    void ReceiveNotification(qel_CNotification& notification) override
+    {
+        const auto* change = dynamic_cast<const vl_CCaseDataNotification*>(&notification);
+        if (change == nullptr)
+            return;
+        const auto first = static_cast<size_t>(change->GetFirst());
+        const auto count = static_cast<size_t>(change->GetCount());
+        const uint32_t code = notification.GetCode();
+        ++heard[qel_FourCharText(code)];
+        for (size_t c = 0; c < columns.size(); ++c) {
+            std::vector<double>& column = columns[c];
+            if (code == kNotifyCasesInserted)
+                column.insert(column.begin() + static_cast<std::ptrdiff_t>(first), count, 0.0);
+            if (code == kNotifyCasesRemoved)
+                column.erase(column.begin() + static_cast<std::ptrdiff_t>(first),
+                             column.begin() + static_cast<std::ptrdiff_t>(first + count));
+            if (code == kNotifyCasesRemoved)
+                continue;
+            vl_CAttributeReference ref;
+            const bool found = mCollection.FindAttribute(mNames[c], ref, false);
+            for (size_t i = first; i < std::min(first + count, column.size()); ++i)
+                column[i] = found ? mCollection.GetNumber(static_cast<int32_t>(i), ref) : std::nan("");
+        }
+    }
+
+    std::vector<std::vector<double>> columns;
+    std::map<std::string, int> heard;
+
+private:
+    vl_CCollection& mCollection;
+    std::vector<const char*> mNames;
+};
+
+} // namespace
+
+// What a receiver of the measures collection hears: item by item (animated, or with the
+// measures taken from a sample filled for every item) a new case and a change of each of
+// its values; without animation, the measures from the draws after the first item as one
+// insertion of cases that already hold their values. Either way a receiver that follows
+// the notices alone ends with the collection's columns, bit for bit; a run without
+// animation is one change batch, an animated one a batch per item.
+TEST_F(VlMeasuresModel, ReceiversFollowTheMeasuresOfASample)
+{
+    struct SRow {
+        const char* name;
+        bool animate;
+        bool fromDraws;
+        std::map<std::string, int> heard;
+        std::vector<std::string> insertions;
+    };
+    std::vector<std::string> oneByOne;
+    for (int32_t i = 0; i < 30; ++i)
+        oneByOne.push_back("Ccin(" + std::to_string(i) + ",1)");
+    const SRow rows[] = {
+        {"from the draws", false, true, {{"Ccin", 2}, {"Ccvl", 2}}, {"Ccin(0,1)", "Ccin(1,29)"}},
+        {"filling the sample", false, false, {{"Ccin", 30}, {"Ccvl", 60}}, oneByOne},
+        {"animated", true, true, {{"Ccin", 30}, {"Ccvl", 60}}, oneByOne},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CCollectionComponent& population = AddCollection("Population", Range(40));
+        AddMeasure(Cases(population), "avg", "mean(x)");
+        AddMeasure(Cases(population), "top", "max(x)");
+        vl_CCollectionComponent* sampleComponent = nullptr;
+        vl_CSamplerModel& sampler = Derive<vl_CSamplerModel>(population, &sampleComponent);
+        sampler.SetAnimate(false);
+        sampler.SetCount(12);
+        vl_CMeasuresModel& model = Derive<vl_CMeasuresModel>(*sampleComponent);
+        model.SetAnimate(row.animate);
+        model.SetCount(30);
+        model.SetMeasuresFromDraws(row.fromDraws);
+        vl_CCollection& measures = Destination(model);
+        CColumnMirror mirror(measures, {"avg", "top"});
+        vl_CRunRecorder run(&model, measures.AsNotifier());
+        model.Regenerate(0, 0, true);
+
+        EXPECT_EQ(mirror.heard, row.heard);
+        std::vector<std::string> insertions;
+        for (const std::string& entry : run.log)
+            if (entry.rfind("Ccin", 0) == 0)
+                insertions.push_back(entry);
+        EXPECT_EQ(insertions, row.insertions);
+        // Animated, each recorded case is a batch of its own, seen at once.
+        const auto batches = std::count(run.log.begin(), run.log.end(), "NSbg");
+        if (row.animate)
+            EXPECT_GE(batches, 30);
+        else
+            EXPECT_EQ(batches, 1);
+        EXPECT_EQ(std::count(run.log.begin(), run.log.end(), "sfch"), row.animate ? 30 : 0);
+        const std::vector<double> avg = Column(measures, "avg");
+        ASSERT_EQ(avg.size(), 30u);
+        EXPECT_EQ(BitsOf(mirror.columns[0]), BitsOf(avg));
+        EXPECT_EQ(BitsOf(mirror.columns[1]), BitsOf(Column(measures, "top")));
+        EXPECT_GT(std::set<double>(avg.begin(), avg.end()).size(), 20u) << "fresh samples";
+    }
+}
 
 // The measures of a sample computed from the draws against the same run filling the
 // sample for every item, over three seeds: the same bits recorded, the same sample left

@@ -210,22 +210,50 @@ TEST_F(VlSamplerModel, LockedOrSourcelessSamplesStayAsTheyAre)
     EXPECT_EQ(Column(Sample()), before);
 }
 
-// The cancel keystroke ends the run between draws; the cases drawn so far stay, and
-// runs that keep the flag make nothing more until one resets it.
+// The cancel keystroke ends a run between draws and keeps the cases drawn so far: a run
+// that draws case by case (animated) looks before every draw, one that draws at once
+// between blocks of draws, so a sample of one block is drawn whole; runs that keep the
+// flag make nothing more until one resets it.
 TEST_F(VlSamplerModel, CancellingKeepsWhatWasDrawn)
 {
-    model->SetCount(10);
-    CCancelAfter key(4);
-    {
-        const qel_StInstalled<vl_MCancelRequestCheck> installed(&key);
+    constexpr int32_t kBlock = vl_CSamplerModel::kDrawsPerCancelLook;
+    struct SRow {
+        const char* name;
+        bool animate;
+        int32_t count;
+        int pressedAt;
+        int32_t kept;
+        int looks;
+    };
+    // The key at the first look, at the look before the last, short block, and a sample
+    // of one block (no look); between the draws of an animated run.
+    const SRow rows[] = {
+        {"at once, before the second block", false, 3 * kBlock + 5, 1, kBlock, 1},
+        {"at once, before the last, short block", false, 3 * kBlock + 5, 3, 3 * kBlock, 3},
+        {"at once, a sample of one block", false, kBlock, 1, kBlock, 0},
+        {"case by case, at the fourth draw", true, 10, 4, 3, 4},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        model->SetReplaceExistingCases(true);
+        model->SetAnimate(row.animate);
+        model->SetCount(row.count);
+        CCancelAfter key(row.pressedAt);
+        {
+            const qel_StInstalled<vl_MCancelRequestCheck> installed(&key);
+            model->Regenerate(0, 0, true);
+        }
+        EXPECT_EQ(Sample().GetCaseCount(), row.kept);
+        EXPECT_EQ(key.looked, row.looks);
+        const bool cancelled = row.kept < row.count;
+        EXPECT_EQ(vl_CCollectionOrigin::IsCancelled(), cancelled);
+        model->SetReplaceExistingCases(false);
+        model->Regenerate(0, 0, false);
+        const int32_t afterKept = row.kept + (cancelled ? 0 : row.count);
+        EXPECT_EQ(Sample().GetCaseCount(), afterKept);
         model->Regenerate(0, 0, true);
+        EXPECT_EQ(Sample().GetCaseCount(), afterKept + row.count);
     }
-    EXPECT_EQ(Sample().GetCaseCount(), 3);
-    model->SetReplaceExistingCases(false);
-    model->Regenerate(0, 0, false);
-    EXPECT_EQ(Sample().GetCaseCount(), 3);
-    model->Regenerate(0, 0, true);
-    EXPECT_EQ(Sample().GetCaseCount(), 13);
 }
 
 // A one-case source of random values is run again before each draw: every drawn case
