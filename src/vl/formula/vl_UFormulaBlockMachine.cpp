@@ -607,6 +607,17 @@ std::unique_ptr<vl_SBlockProgram> MakeBlockProgram(const vl_SCompiledCode& progr
     return block;
 }
 
+const double* ViewLoneName(const vl_SBlockProgram& block, vl_CNamespace& ns, int32_t firstCase, int32_t count)
+{
+    if (count <= 0 || block.steps.size() != 1 || block.steps.front().kind != vl_SBlockProgram::kName)
+        return nullptr;
+    try {
+        return ns.ViewPlainBlockAt(block.steps.front().index, firstCase, count);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program, vl_CNamespace& ns,
                   int32_t firstCase, int32_t count, vl_MBlockResults& results)
 {
