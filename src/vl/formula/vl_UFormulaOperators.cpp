@@ -842,11 +842,12 @@ struct SGrid {
     {
         const Reals scaledA = a * scales;
         const Reals scaledB = b * scales;
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
         if constexpr (N == 4) {
             // Round to nearest, without raising the inexact flag. This inlines into the
             // AVX2 functions only, so the note on how such vectors are returned does not
-            // concern it.
+            // concern it. (GCC takes the instruction where the step inlines; clang asks for
+            // it where it is written, so its builds keep the adders' form.)
             constexpr int kNearest = 8;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
