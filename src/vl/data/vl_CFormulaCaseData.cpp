@@ -79,14 +79,21 @@ void vl_CFormulaCaseData::Hold()
 {
     if (!mBare)
         return;
-    qel_ULargeBlocks::Reserve(mValues, static_cast<size_t>(mCount));
     qel_ULargeBlocks::Reserve(mNumbers, static_cast<size_t>(mCount));
-    mValues.resize(static_cast<size_t>(mCount));
     mNumbers.assign(static_cast<size_t>(mCount), 0.0);
     mState.assign(static_cast<size_t>(mCount), mBareState);
     mBare = false;
     mShared = false;
     mCurrentPrefix = 0;
+}
+
+void vl_CFormulaCaseData::HoldCells() const
+{
+    if (mCellsHeld || mBare)
+        return;
+    qel_ULargeBlocks::Reserve(mValues, static_cast<size_t>(mCount));
+    mValues.resize(static_cast<size_t>(mCount));
+    mCellsHeld = true;
 }
 
 void vl_CFormulaCaseData::Unshare()
@@ -277,14 +284,15 @@ public:
             return true;
         }
         mColumn.Unshare();
-        vl_CDataElement* cells = mColumn.mValues.data() + mFirst;
         uint8_t* state = mColumn.mState.data() + mFirst;
         if (numbers != kept)
             std::copy_n(numbers, stored, kept);
-        if (AllStatesHave(state, stored, kNumberBit)) {
+        // Cases without cells of their own keep no text or unit either.
+        if (!mColumn.mCellsHeld || AllStatesHave(state, stored, kNumberBit)) {
             std::fill_n(state, stored, kNumberBit);
             return true;
         }
+        vl_CDataElement* cells = mColumn.mValues.data() + mFirst;
         for (int32_t k = 0; k < stored; ++k) {
             if ((state[k] & kNumberBit) == 0)
                 cells[k].SetRealNoUnit(numbers[k]);
@@ -366,7 +374,7 @@ bool vl_CFormulaCaseData::ReadPlainNumbers(int32_t first, int32_t count, double*
             numbers[k] = mNumbers[i];
             plain &= numbers[k] == numbers[k];
         } else {
-            plain &= vl_UNumberBlocks::ReadPlainCells(&mValues[i], 1, numbers + k);
+            plain &= vl_UNumberBlocks::ReadPlainCells(mCellsHeld ? &mValues[i] : &EmptyCell(), 1, numbers + k);
         }
     }
     return plain;
@@ -430,7 +438,8 @@ void vl_CFormulaCaseData::InsertCases(int32_t at, int32_t count)
         Hold();
     if (!mBare) {
         Unshare();
-        mValues.insert(mValues.begin() + at, static_cast<size_t>(count), vl_CDataElement());
+        if (mCellsHeld)
+            mValues.insert(mValues.begin() + at, static_cast<size_t>(count), vl_CDataElement());
         mNumbers.insert(mNumbers.begin() + at, static_cast<size_t>(count), 0.0);
         mState.insert(mState.begin() + at, static_cast<size_t>(count), kStaleBit);
     }
@@ -444,7 +453,8 @@ void vl_CFormulaCaseData::RemoveCases(int32_t first, int32_t count)
     if (mBare)
         return;
     Unshare();
-    mValues.erase(mValues.begin() + first, mValues.begin() + first + count);
+    if (mCellsHeld)
+        mValues.erase(mValues.begin() + first, mValues.begin() + first + count);
     mNumbers.erase(mNumbers.begin() + first, mNumbers.begin() + first + count);
     mState.erase(mState.begin() + first, mState.begin() + first + count);
 }
@@ -455,7 +465,8 @@ void vl_CFormulaCaseData::MoveCases(int32_t first, int32_t middle, int32_t last)
     if (mBare)
         return;
     Unshare();
-    std::rotate(mValues.begin() + first, mValues.begin() + middle, mValues.begin() + last);
+    if (mCellsHeld)
+        std::rotate(mValues.begin() + first, mValues.begin() + middle, mValues.begin() + last);
     std::rotate(mNumbers.begin() + first, mNumbers.begin() + middle, mNumbers.begin() + last);
     std::rotate(mState.begin() + first, mState.begin() + middle, mState.begin() + last);
 }
@@ -467,7 +478,8 @@ void vl_CFormulaCaseData::SwapCases(int32_t i, int32_t j)
     if (mBare)
         return;
     Unshare();
-    std::swap(mValues[static_cast<size_t>(i)], mValues[static_cast<size_t>(j)]);
+    if (mCellsHeld)
+        std::swap(mValues[static_cast<size_t>(i)], mValues[static_cast<size_t>(j)]);
     std::swap(mNumbers[static_cast<size_t>(i)], mNumbers[static_cast<size_t>(j)]);
     std::swap(mState[static_cast<size_t>(i)], mState[static_cast<size_t>(j)]);
 }
@@ -503,6 +515,7 @@ void vl_CFormulaCaseData::ReadLayer(qel_CReadStream& stream)
 {
     mFormula->MakeEmpty();
     mValues.clear();
+    mCellsHeld = false;
     mNumbers.clear();
     mState.clear();
     mCount = 0;

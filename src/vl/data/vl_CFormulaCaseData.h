@@ -159,16 +159,27 @@ private:
             ThrowIndex(i);
     }
     // The cached value cell of i, made from its double first where the double holds it.
+    // While the cases hold no cells, a number's cell is made in one cell of the column:
+    // callers use the reference before they ask again.
     const vl_CDataElement& At(int32_t i) const
     {
         CheckCell(i);
         if (mBare)
             return EmptyCell();
         const auto k = static_cast<size_t>(i);
-        if ((StateAt(k) & kNumberBit) != 0)
+        const bool number = (StateAt(k) & kNumberBit) != 0;
+        if (!mCellsHeld) {
+            if (!number)
+                return EmptyCell();
+            mNumberCell.SetRealNoUnit(mNumbers[k]);
+            return mNumberCell;
+        }
+        if (number)
             mValues[k].SetRealNoUnit(mNumbers[k]);
         return mValues[k];
     }
+    // Gives every case a cell of its own (the empty cell) when the cases hold none yet.
+    void HoldCells() const;
     static const vl_CDataElement& EmptyCell();
     // Gives every case its own state (mBareState, empty) when the cases hold none yet.
     void Hold();
@@ -176,6 +187,7 @@ private:
     void StoreCell(int32_t i, vl_CDataElement&& value)
     {
         Unshare();
+        HoldCells();
         mValues[static_cast<size_t>(i)] = std::move(value);
         mState[static_cast<size_t>(i)] = 0;
     }
@@ -213,7 +225,12 @@ private:
     // The cached values, as cells or as doubles, and a state byte per case. Every
     // structural change moves the three alike. While mBare is set they are empty and
     // every case has the empty cell and the state mBareState.
+    // The cells are made only once a case needs one that is not a number's (mCellsHeld):
+    // until then every case whose state is no number's has the empty cell. A column read
+    // with a million stored numbers keeps its doubles and states only.
     mutable std::vector<vl_CDataElement> mValues;
+    mutable bool mCellsHeld = false;
+    mutable vl_CDataElement mNumberCell;
     std::vector<double> mNumbers;
     std::vector<uint8_t> mState;
     int32_t mCount = 0;
