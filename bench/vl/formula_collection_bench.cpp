@@ -35,6 +35,15 @@
 //   median(x): 4.66 / 7.74, 4.08 / 4.51, 3.75 / 4.53: 0.6 to 0.9 times numpy (met).
 //   x - mean(x), ours / R: 4.33 / 6, 2.97 / 6, 2.83 / 6: at or under R (met), under the
 //     plain formula in all three.
+// Later, the formula column's cases sharing one state, a column argument taken whole by
+// its aggregate, the exact sums' grid tested by one rounding, a block plus a short constant
+// settled by one test, and huge pages for columns made by inserting cases (Release, nine
+// rounds interleaved with numpy's x - x.mean(), load 9 to 14 on 15 cores, wall ms):
+//   x - mean(x), ours / numpy: 0.70 / 0.51, 0.76 / 0.54, 0.76 / 0.53, 0.86 / 0.57,
+//     0.79 / 0.57, 0.82 / 0.73, 0.78 / 0.53, 0.88 / 0.49, 0.68 / 0.48: 1.1 to 1.8 times,
+//     median 1.41 (target 1.5, met in the median); R 10.3. The build before these:
+//     1.62, 1.25, 1.41 in three of the rounds.
+//   2*x + sqrt(y), ours / numpy / R: 2.68 / 6.56 / 15.7, 2.54 / 5.94, 2.63 / 7.16.
 #include "vl_CAnalysisCursor.h"
 #include "vl_CAttrFormulaRegistry.h"
 #include "vl_CAttribute.h"

@@ -79,12 +79,41 @@ void vl_CFormulaCaseData::Hold()
 {
     if (!mBare)
         return;
-    qel_ULargeBlocks::Reserve(mValues, static_cast<size_t>(mCount));
     qel_ULargeBlocks::Reserve(mNumbers, static_cast<size_t>(mCount));
-    mValues.resize(static_cast<size_t>(mCount));
     mNumbers.assign(static_cast<size_t>(mCount), 0.0);
     mState.assign(static_cast<size_t>(mCount), mBareState);
     mBare = false;
+    mShared = false;
+    mCurrentPrefix = 0;
+}
+
+void vl_CFormulaCaseData::HoldCells() const
+{
+    if (mCellsHeld || mBare)
+        return;
+    qel_ULargeBlocks::Reserve(mValues, static_cast<size_t>(mCount));
+    mValues.resize(static_cast<size_t>(mCount));
+    mCellsHeld = true;
+}
+
+void vl_CFormulaCaseData::Unshare()
+{
+    if (!mShared)
+        return;
+    const auto prefix = static_cast<ptrdiff_t>(mCurrentPrefix);
+    std::fill(mState.begin(), mState.begin() + prefix, kNumberBit);
+    std::fill(mState.begin() + prefix, mState.end(), mSharedState);
+    mShared = false;
+    mCurrentPrefix = 0;
+}
+
+bool vl_CFormulaCaseData::ShareStaleNumbers()
+{
+    const bool numbers = mShared ? (mSharedState & kNumberBit) != 0 : AllStatesHave(mState.data(), mCount, kNumberBit);
+    if (!numbers)
+        return false;
+    Share(kNumberBit | kStaleBit);
+    return true;
 }
 
 std::unique_ptr<vl_CHomoCaseData> vl_CFormulaCaseData::Clone() const
@@ -147,7 +176,7 @@ void vl_CFormulaCaseData::UpdateValuesAhead(int32_t evaluationCase, int32_t i, i
 void vl_CFormulaCaseData::UpdateValues(int32_t evaluationFirst, int32_t first, int32_t count)
 {
     CheckRange(first, count);
-    if (count == 0 || (mBare && (mBareState & kStaleBit) == 0))
+    if (count == 0 || (mBare && (mBareState & kStaleBit) == 0) || (mShared && (mSharedState & kStaleBit) == 0))
         return;
     Hold();
     const bool runs = CanUpdateRuns();
@@ -155,8 +184,8 @@ void vl_CFormulaCaseData::UpdateValues(int32_t evaluationFirst, int32_t first, i
         // The evaluations may change the cells; the range is checked again for each step.
         if (first + k >= GetCaseCount())
             return;
-        if ((mState[static_cast<size_t>(first + k)] & kStaleBit) == 0) {
-            ++k;
+        if ((StateAt(static_cast<size_t>(first + k)) & kStaleBit) == 0) {
+            k += CurrentRunLength(first + k, std::min(count - k, GetCaseCount() - first - k));
             continue;
         }
         if (!runs) {
@@ -178,6 +207,10 @@ bool vl_CFormulaCaseData::CanUpdateRuns() const
 int32_t vl_CFormulaCaseData::StaleRunLength(int32_t i, int32_t count) const
 {
     const int32_t most = std::min(count, vl_CFormula::kBlockCases);
+    // A stale case of shared state lies past the current prefix: every case after it is
+    // stale too.
+    if (mShared)
+        return most;
     const uint8_t* state = mState.data() + i;
     int32_t n = 1;
     // Eight states a step while all of them are stale.
@@ -190,6 +223,34 @@ int32_t vl_CFormulaCaseData::StaleRunLength(int32_t i, int32_t count) const
     while (n < most && (state[n] & kStaleBit) != 0)
         ++n;
     return n;
+}
+
+int32_t vl_CFormulaCaseData::CurrentRunLength(int32_t i, int32_t count) const
+{
+    if (mShared) {
+        if ((mSharedState & kStaleBit) == 0)
+            return count;
+        return std::min(count, mCurrentPrefix - i);
+    }
+    const uint8_t* state = mState.data() + i;
+    int32_t n = 1;
+    // Eight states a step while none of them is stale.
+    constexpr uint64_t kStaleBits = 0x0101010101010101 * kStaleBit;
+    for (uint64_t word = 0; n + 8 <= count; n += 8) {
+        std::memcpy(&word, state + n, sizeof word);
+        if ((word & kStaleBits) != 0)
+            break;
+    }
+    while (n < count && (state[n] & kStaleBit) == 0)
+        ++n;
+    return n;
+}
+
+bool vl_CFormulaCaseData::AllNumbers(int32_t first, int32_t count) const
+{
+    if (mShared)
+        return first + count <= mCurrentPrefix || (mSharedState & kNumberBit) != 0;
+    return AllStatesHave(mState.data() + first, count, kNumberBit);
 }
 
 // Stores the values of a run at their positions, when the run ends: the column's cells
@@ -211,15 +272,27 @@ public:
         const int32_t stored = std::min(count, mColumn.GetCaseCount() - mFirst);
         if (stored <= 0)
             return true;
-        vl_CDataElement* cells = mColumn.mValues.data() + mFirst;
-        uint8_t* state = mColumn.mState.data() + mFirst;
         double* const kept = mColumn.mNumbers.data() + mFirst;
+        // A run that continues the current numbers of shared state from cases that all
+        // held numbers extends them: no state or cell per case changes.
+        if (mColumn.mShared && mFirst == mColumn.mCurrentPrefix && (mColumn.mSharedState & kNumberBit) != 0) {
+            if (numbers != kept)
+                std::copy_n(numbers, stored, kept);
+            mColumn.mCurrentPrefix += stored;
+            if (mColumn.mCurrentPrefix == mColumn.GetCaseCount())
+                mColumn.Share(kNumberBit);
+            return true;
+        }
+        mColumn.Unshare();
+        uint8_t* state = mColumn.mState.data() + mFirst;
         if (numbers != kept)
             std::copy_n(numbers, stored, kept);
-        if (AllStatesHave(state, stored, kNumberBit)) {
+        // Cases without cells of their own keep no text or unit either.
+        if (!mColumn.mCellsHeld || AllStatesHave(state, stored, kNumberBit)) {
             std::fill_n(state, stored, kNumberBit);
             return true;
         }
+        vl_CDataElement* cells = mColumn.mValues.data() + mFirst;
         for (int32_t k = 0; k < stored; ++k) {
             if ((state[k] & kNumberBit) == 0)
                 cells[k].SetRealNoUnit(numbers[k]);
@@ -270,8 +343,7 @@ const double* vl_CFormulaCaseData::ViewPlainNumbers(int32_t first, int32_t count
         static const double none = 0;
         return count == 0 ? &none : nullptr;
     }
-    const uint8_t* state = mState.data() + first;
-    return AllStatesHave(state, count, kNumberBit) ? mNumbers.data() + first : nullptr;
+    return AllNumbers(first, count) ? mNumbers.data() + first : nullptr;
 }
 
 void vl_CFormulaCaseData::ReadValues(int32_t first, int32_t count, vl_CDataElement* values) const
@@ -290,8 +362,7 @@ bool vl_CFormulaCaseData::ReadPlainNumbers(int32_t first, int32_t count, double*
             plain &= vl_UNumberBlocks::ReadPlainCells(&EmptyCell(), 1, numbers + k);
         return plain;
     }
-    const uint8_t* state = mState.data() + first;
-    if (AllStatesHave(state, count, kNumberBit)) {
+    if (AllNumbers(first, count)) {
         // The doubles come from runs of plain numbers only (TakeNumbers): none is a NaN.
         std::copy_n(mNumbers.data() + first, count, numbers);
         return true;
@@ -299,11 +370,11 @@ bool vl_CFormulaCaseData::ReadPlainNumbers(int32_t first, int32_t count, double*
     bool plain = true;
     for (int32_t k = 0; k < count; ++k) {
         const auto i = static_cast<size_t>(first + k);
-        if ((state[k] & kNumberBit) != 0) {
+        if ((StateAt(i) & kNumberBit) != 0) {
             numbers[k] = mNumbers[i];
             plain &= numbers[k] == numbers[k];
         } else {
-            plain &= vl_UNumberBlocks::ReadPlainCells(&mValues[i], 1, numbers + k);
+            plain &= vl_UNumberBlocks::ReadPlainCells(mCellsHeld ? &mValues[i] : &EmptyCell(), 1, numbers + k);
         }
     }
     return plain;
@@ -319,6 +390,9 @@ void vl_CFormulaCaseData::InvalidateValues(int32_t first, int32_t count)
         return;
     }
     Hold();
+    if (count == mCount && ShareStaleNumbers())
+        return;
+    Unshare();
     uint8_t* state = mState.data() + first;
     for (int32_t k = 0; k < count; ++k)
         state[k] |= kStaleBit;
@@ -327,6 +401,9 @@ void vl_CFormulaCaseData::InvalidateValues(int32_t first, int32_t count)
 void vl_CFormulaCaseData::InvalidateAllValues()
 {
     mBareState |= kStaleBit;
+    if (mBare || ShareStaleNumbers())
+        return;
+    Unshare();
     for (uint8_t& state : mState)
         state |= kStaleBit;
 }
@@ -360,7 +437,9 @@ void vl_CFormulaCaseData::InsertCases(int32_t at, int32_t count)
     if (count > 0 && mBareState != kStaleBit)
         Hold();
     if (!mBare) {
-        mValues.insert(mValues.begin() + at, static_cast<size_t>(count), vl_CDataElement());
+        Unshare();
+        if (mCellsHeld)
+            mValues.insert(mValues.begin() + at, static_cast<size_t>(count), vl_CDataElement());
         mNumbers.insert(mNumbers.begin() + at, static_cast<size_t>(count), 0.0);
         mState.insert(mState.begin() + at, static_cast<size_t>(count), kStaleBit);
     }
@@ -373,7 +452,9 @@ void vl_CFormulaCaseData::RemoveCases(int32_t first, int32_t count)
     mCount -= count;
     if (mBare)
         return;
-    mValues.erase(mValues.begin() + first, mValues.begin() + first + count);
+    Unshare();
+    if (mCellsHeld)
+        mValues.erase(mValues.begin() + first, mValues.begin() + first + count);
     mNumbers.erase(mNumbers.begin() + first, mNumbers.begin() + first + count);
     mState.erase(mState.begin() + first, mState.begin() + first + count);
 }
@@ -383,7 +464,9 @@ void vl_CFormulaCaseData::MoveCases(int32_t first, int32_t middle, int32_t last)
     CheckRotation(first, middle, last);
     if (mBare)
         return;
-    std::rotate(mValues.begin() + first, mValues.begin() + middle, mValues.begin() + last);
+    Unshare();
+    if (mCellsHeld)
+        std::rotate(mValues.begin() + first, mValues.begin() + middle, mValues.begin() + last);
     std::rotate(mNumbers.begin() + first, mNumbers.begin() + middle, mNumbers.begin() + last);
     std::rotate(mState.begin() + first, mState.begin() + middle, mState.begin() + last);
 }
@@ -394,7 +477,9 @@ void vl_CFormulaCaseData::SwapCases(int32_t i, int32_t j)
     CheckCell(j);
     if (mBare)
         return;
-    std::swap(mValues[static_cast<size_t>(i)], mValues[static_cast<size_t>(j)]);
+    Unshare();
+    if (mCellsHeld)
+        std::swap(mValues[static_cast<size_t>(i)], mValues[static_cast<size_t>(j)]);
     std::swap(mNumbers[static_cast<size_t>(i)], mNumbers[static_cast<size_t>(j)]);
     std::swap(mState[static_cast<size_t>(i)], mState[static_cast<size_t>(j)]);
 }
@@ -430,11 +515,14 @@ void vl_CFormulaCaseData::ReadLayer(qel_CReadStream& stream)
 {
     mFormula->MakeEmpty();
     mValues.clear();
+    mCellsHeld = false;
     mNumbers.clear();
     mState.clear();
     mCount = 0;
     mBare = true;
     mBareState = kStaleBit;
+    mShared = false;
+    mCurrentPrefix = 0;
     static_cast<void>(stream.ReadInt32()); // the format, always 0
     const int32_t count = stream.ReadInt32();
     if (count < 0)

@@ -10,11 +10,12 @@
 
 class vl_CFormula;
 
-// One cached value and one state byte per case. The column owns its formula (never
-// null: a new column starts with an empty formula over a plain namespace) and computes
-// lazily: changes only mark values stale, and UpdateValue computes a stale value when a
-// reader asks for it. The value operations read the cache without computing; the setters
-// of numbers, strings and units do nothing, since users never type into a formula column.
+// One cached value and one state byte per case (or one state that all cases share). The
+// column owns its formula (never null: a new column starts with an empty formula over a
+// plain namespace) and computes lazily: changes only mark values stale, and UpdateValue
+// computes a stale value when a reader asks for it. The value operations read the cache
+// without computing; the setters of numbers, strings and units do nothing, since users
+// never type into a formula column.
 // Only SetValue stores a cell (a computed value or a copy of one) and makes it current.
 // A run whose results are all plain numbers keeps them as doubles; the value cell of such a
 // case is made when a reader asks for the cell (so the const readers write the cache), and
@@ -86,7 +87,7 @@ public:
     bool IsStale(int32_t i) const override
     {
         CheckCell(i);
-        return ((mBare ? mBareState : mState[static_cast<size_t>(i)]) & kStaleBit) != 0;
+        return ((mBare ? mBareState : StateAt(static_cast<size_t>(i))) & kStaleBit) != 0;
     }
 
     bool IsMissing(int32_t i) const override { return At(i).IsEmpty(); }
@@ -158,25 +159,61 @@ private:
             ThrowIndex(i);
     }
     // The cached value cell of i, made from its double first where the double holds it.
+    // While the cases hold no cells, a number's cell is made in one cell of the column:
+    // callers use the reference before they ask again.
     const vl_CDataElement& At(int32_t i) const
     {
         CheckCell(i);
         if (mBare)
             return EmptyCell();
         const auto k = static_cast<size_t>(i);
-        if ((mState[k] & kNumberBit) != 0)
+        const bool number = (StateAt(k) & kNumberBit) != 0;
+        if (!mCellsHeld) {
+            if (!number)
+                return EmptyCell();
+            mNumberCell.SetRealNoUnit(mNumbers[k]);
+            return mNumberCell;
+        }
+        if (number)
             mValues[k].SetRealNoUnit(mNumbers[k]);
         return mValues[k];
     }
+    // Gives every case a cell of its own (the empty cell) when the cases hold none yet.
+    void HoldCells() const;
     static const vl_CDataElement& EmptyCell();
     // Gives every case its own state (mBareState, empty) when the cases hold none yet.
     void Hold();
     // Stores a cell as the value of i, current.
     void StoreCell(int32_t i, vl_CDataElement&& value)
     {
+        Unshare();
+        HoldCells();
         mValues[static_cast<size_t>(i)] = std::move(value);
         mState[static_cast<size_t>(i)] = 0;
     }
+    // The state of case i, shared or its own.
+    uint8_t StateAt(size_t i) const
+    {
+        if (!mShared)
+            return mState[i];
+        return i < static_cast<size_t>(mCurrentPrefix) ? kNumberBit : mSharedState;
+    }
+    // The cases share state (with the current numbers of the prefix before it, none yet).
+    void Share(uint8_t state)
+    {
+        mShared = true;
+        mSharedState = state;
+        mCurrentPrefix = 0;
+    }
+    // Writes the shared state out to the cases' own bytes, which hold it from then on.
+    void Unshare();
+    // The length of the run of current values from i (which is current), at most count.
+    int32_t CurrentRunLength(int32_t i, int32_t count) const;
+    // Whether every case of the range holds its value as a double (current or stale).
+    bool AllNumbers(int32_t first, int32_t count) const;
+    // Marks every case stale, as shared state, where every case holds a double: true then;
+    // else false, nothing changed. The cases hold states of their own (not bare).
+    bool ShareStaleNumbers();
 
     // The state bits of a case: the value waits to be computed; the cached value is the
     // double in mNumbers (else the cell in mValues). Stale values keep where they were, as
@@ -188,10 +225,22 @@ private:
     // The cached values, as cells or as doubles, and a state byte per case. Every
     // structural change moves the three alike. While mBare is set they are empty and
     // every case has the empty cell and the state mBareState.
+    // The cells are made only once a case needs one that is not a number's (mCellsHeld):
+    // until then every case whose state is no number's has the empty cell. A column read
+    // with a million stored numbers keeps its doubles and states only.
     mutable std::vector<vl_CDataElement> mValues;
+    mutable bool mCellsHeld = false;
+    mutable vl_CDataElement mNumberCell;
     std::vector<double> mNumbers;
     std::vector<uint8_t> mState;
     int32_t mCount = 0;
     bool mBare = true;
     uint8_t mBareState = kStaleBit;
+    // While mShared is set (never while mBare is), the cases below mCurrentPrefix hold
+    // current numbers and every other case has the state mSharedState; the bytes of mState
+    // are not read then. A change of all values of a column of numbers, and the runs that
+    // compute them again from the first case on, touch no byte per case so.
+    bool mShared = false;
+    uint8_t mSharedState = 0;
+    int32_t mCurrentPrefix = 0;
 };

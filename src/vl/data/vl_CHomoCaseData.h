@@ -5,6 +5,7 @@
 #include "qel_CIndexSet.h"
 #include "qel_LArchiver.h"
 #include "qel_LStreamableClass.h"
+#include "qel_ULargeBlocks.h"
 #include "vl_MCaseAttributeAPI.h"
 
 #include <algorithm>
@@ -137,6 +138,10 @@ public:
     {
         this->CheckCount(count);
         at = std::clamp(at, 0, GetCaseCount());
+        // Room for a large column comes with the advice for huge pages, before the new
+        // cases first touch it: a pass over a million doubles in 4 KB pages missed the
+        // address cache every 512 of them.
+        qel_ULargeBlocks::Reserve(mValues, mValues.size() + static_cast<size_t>(count));
         // Cases added at the end that hold the value-initialized value are made in place;
         // a fill copies one value into each.
         if constexpr (std::is_same_v<TMissing, vl_LValueInitialized<TValue>>) {

@@ -455,12 +455,17 @@ void RunAggregate(const SStep& step, const vl_SCompiledCode& program, vl_CNamesp
                   int32_t count, SSlot& slot)
 {
     vl_SStackElement* values = slot.cells;
-    std::vector<const vl_SCompiledCode*> programs;
-    programs.reserve(step.arguments.size());
     for (const int32_t index : step.arguments) {
         if (index < 0 || static_cast<size_t>(index) >= program.subPrograms.size())
             throw vl_CDataElement::XIncompatibleTypes();
-        programs.push_back(program.subPrograms[static_cast<size_t>(index)].get());
+    }
+    // A per-collection value already in its slot answers without the argument programs:
+    // the list is made only for a call that may compute (an allocation per block, else).
+    std::vector<const vl_SCompiledCode*> programs;
+    if (!ns.HasCollectionAggregate(step.count)) {
+        programs.reserve(step.arguments.size());
+        for (const int32_t index : step.arguments)
+            programs.push_back(program.subPrograms[static_cast<size_t>(index)].get());
     }
     // After the first case, a per-collection slot holds the value every later case would
     // read from it (the nesting depth, which could refuse the call, is the same for all of
@@ -605,6 +610,17 @@ std::unique_ptr<vl_SBlockProgram> MakeBlockProgram(const vl_SCompiledCode& progr
     block->depth = most + 1;
     block->readsStartValue = readsStart || top == 0;
     return block;
+}
+
+const double* ViewLoneName(const vl_SBlockProgram& block, vl_CNamespace& ns, int32_t firstCase, int32_t count)
+{
+    if (count <= 0 || block.steps.size() != 1 || block.steps.front().kind != vl_SBlockProgram::kName)
+        return nullptr;
+    try {
+        return ns.ViewPlainBlockAt(block.steps.front().index, firstCase, count);
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program, vl_CNamespace& ns,

@@ -91,6 +91,12 @@ std::unique_ptr<vl_SBlockProgram> MakeBlockProgram(const vl_SCompiledCode& progr
 bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program, vl_CNamespace& ns,
                   int32_t firstCase, int32_t count, vl_MBlockResults& results);
 
+// For a block form that reads one name and nothing else: the doubles ExecuteBlock would
+// hand over in place for the cases firstCase .. firstCase + count - 1 (any count from 1),
+// where the namespace keeps the name's values so; null otherwise (also where the read
+// throws), the caller then runs blocks.
+const double* ViewLoneName(const vl_SBlockProgram& block, vl_CNamespace& ns, int32_t firstCase, int32_t count);
+
 vl_SStackElement Execute(const vl_SCompiledCode& program, vl_CNamespace::LocalSlots& localSlots, vl_CNamespace& ns,
                          int32_t caseIndex);
 

@@ -592,6 +592,44 @@ template <int N>
     Bits unordered = Bits{} & 0;
     bool nan = false;
     int32_t k = 0;
+    // Where c is a short binary fraction and out lies apart from the numbers, the block is
+    // summed plainly first, the bits of its numbers gathered as it goes: where every number
+    // is a short binary fraction too (whole numbers, halves), each plain sum is the rule's,
+    // the zero rule's included (a number 0 of either sign plus c is c), and one test after
+    // the loop settles the block, which then costs little more than its reads and writes.
+    // A block that fails the test is taken again below.
+    const auto from = reinterpret_cast<uintptr_t>(values);
+    const auto to = reinterpret_cast<uintptr_t>(out);
+    const uintptr_t bytes = static_cast<uintptr_t>(count) * sizeof(double);
+    if (c != 0 && IsShortBinary(c) && (to + bytes <= from || from + bytes <= to)) {
+        Bits bits = Bits{} & 0;
+        for (; k + 2 * N <= count; k += 2 * N) {
+            Reals x0;
+            Reals x1;
+            std::memcpy(&x0, values + k, sizeof x0);
+            std::memcpy(&x1, values + k + N, sizeof x1);
+            bits |= (Bits)(x0) | (Bits)(x1);
+            const Reals sum0 = x0 + constant;
+            const Reals sum1 = x1 + constant;
+            std::memcpy(out + k, &sum0, sizeof sum0);
+            std::memcpy(out + k + N, &sum1, sizeof sum1);
+            unordered |= (sum0 != sum0) | (sum1 != sum1);
+        }
+        uint64_t tailBits = 0;
+        for (; k < count; ++k) {
+            tailBits |= std::bit_cast<uint64_t>(values[k]);
+            out[k] = values[k] + c;
+            nan |= out[k] != out[k];
+        }
+        if (AllLanes<N>((bits & 0x1F) == 0) && (tailBits & 0x1F) == 0) {
+            for (int j = 0; j < N; ++j)
+                nan |= unordered[j] != 0;
+            return nan;
+        }
+        unordered = Bits{} & 0;
+        nan = false;
+        k = 0;
+    }
     if (constantPlain) {
         for (; k + N <= count; k += N) {
             Reals x;
@@ -779,6 +817,12 @@ struct SChunkSums {
     }
 };
 
+// 2^e for e from -1022 to 1023, made from its bits: the library's ldexp was a call per chunk.
+double PowerOfTwo(int32_t e)
+{
+    return std::bit_cast<double>(static_cast<uint64_t>(1023 + e) << 52);
+}
+
 // The multiples of 2^-q (q from 0 to 900): x·2^q is exact (a power of two, no overflow for
 // |x| below 2^(48 - q)) and whole exactly when adding and taking away 1.5·2^52 gives it
 // back.
@@ -787,14 +831,32 @@ struct SGrid {
     using Reals = typename SLanes<N>::Reals;
     using Bits = typename SLanes<N>::Bits;
     static constexpr double kRound = 6755399441055744.0; // 1.5 * 2^52
-    explicit SGrid(int32_t q) : scale(std::ldexp(1.0, q)), scales(Reals{} + scale) {}
+    explicit SGrid(int32_t q) : scale(PowerOfTwo(q)), scales(Reals{} + scale) {}
 
     // Sets all bits of the lanes of off where a or b is off the grid. (Vectors pass by
     // reference, as above.)
+    // The AVX2 form rounds to whole numbers in one instruction, which leaves the two adders
+    // to the sums: it answers the same below 2^51, and a number whose scaled magnitude is
+    // not below 2^48 fails the chunk's bound anyway.
     [[gnu::always_inline]] void MarkOff(const Reals& a, const Reals& b, Bits& off) const
     {
         const Reals scaledA = a * scales;
         const Reals scaledB = b * scales;
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+        if constexpr (N == 4) {
+            // Round to nearest, without raising the inexact flag. This inlines into the
+            // AVX2 functions only, so the note on how such vectors are returned does not
+            // concern it. (GCC takes the instruction where the step inlines; clang asks for
+            // it where it is written, so its builds keep the adders' form.)
+            constexpr int kNearest = 8;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+            off |= (__builtin_ia32_roundpd256(scaledA, kNearest) != scaledA)
+                   | (__builtin_ia32_roundpd256(scaledB, kNearest) != scaledB);
+#pragma GCC diagnostic pop
+            return;
+        }
+#endif
         off |= ((scaledA + kRound) - kRound != scaledA) | ((scaledB + kRound) - kRound != scaledB);
     }
     [[gnu::always_inline]] bool On(double x) const
@@ -898,7 +960,7 @@ template <int N>
         multiples &= off[j] == 0;
     // A NaN or an infinity fails the comparison.
     const double bound = sums.Bound(magnitudeTail);
-    if (!multiples || !(bound < std::ldexp(1.0, 48 - q)) || bound == 0)
+    if (!multiples || !(bound < PowerOfTwo(48 - q)) || bound == 0)
         return false;
     return sums.TakeTotal(partialTail, sum);
 }

@@ -187,6 +187,16 @@ bool vl_CAggregateCases::FillBlock(int32_t arg, SArgumentBlock& block, int32_t c
     }
     if (!block.program)
         block.program = vl_UFormulaMachine::MakeBlockProgram(*program);
+    // An argument that is a column's name is taken whole where the column keeps its
+    // doubles: one run of all the cases for the aggregate, no block at a time.
+    if (block.program) {
+        if (const double* view = vl_UFormulaMachine::ViewLoneName(*block.program, *call.mNamespace, caseIndex,
+                                                                  cases - caseIndex)) {
+            block.TakeNumbersInPlace(view, cases - caseIndex);
+            block.first = caseIndex;
+            return true;
+        }
+    }
     const int32_t count = std::min(cases - caseIndex, vl_UFormulaMachine::kMaxBlockCases);
     if (!block.program
         || !vl_UFormulaMachine::ExecuteBlock(*block.program, *program, *call.mNamespace, caseIndex, count, block)) {

@@ -649,4 +649,188 @@ TEST_F(VlFormulaCaseData, CasesReadAsEmptyAnswerAsTheCasesTheyStandFor)
     }
 }
 
+// A column of numbers computed in runs lets its cases share one state once every value goes
+// stale, and runs that compute them again from the first case on grow a prefix of current
+// numbers: whatever is done next, each case must answer as a plain model of stale flags and
+// cached numbers says (a stale value reads as it was). Fixed and random sequences of the
+// changes a column takes: all values or a range made stale, runs from the first case to each side of
+// a block border or to the end, runs and single values from inside, stored cells, and every
+// structural change, with the numbers read back in blocks.
+TEST_F(VlFormulaCaseData, SharedStateAnswersAsEachCase)
+{
+    constexpr int32_t kCases = 2500;
+    // The formula's value at a position (caseIndex counts from 1).
+    const auto computed = [](int32_t position) { return (position + 1) * 0.25 - 100; };
+    std::mt19937 random(2024);
+    // Fixed sequences first, of the changes that keep the state shared (each step: the change,
+    // and where it starts, or the end of a run from the first case), then random ones.
+    struct SStep {
+        int change;
+        int32_t at;
+    };
+    const std::vector<std::vector<SStep>> fixed = {
+        {{3, 1023}, {3, 2049}, {3, kCases}},
+        {{3, 1024}, {4, 500}},
+        {{3, 1025}, {0, 0}, {3, 1}, {3, kCases}, {1, 0}, {3, 1024}},
+        {{3, kCases}, {0, 0}, {6, 0}, {6, 1024}, {3, kCases}},
+        {{3, 2049}, {2, 1000}, {3, kCases}},
+        {{4, 1500}, {3, kCases}},
+        {{5, 0}, {3, kCases}, {0, 0}, {5, 2000}, {3, kCases}},
+    };
+    for (int sequence = 0; sequence < 8 + static_cast<int>(fixed.size()); ++sequence) {
+        SCOPED_TRACE(sequence);
+        const std::vector<SStep>* steps = static_cast<size_t>(sequence) < fixed.size() ? &fixed[sequence] : nullptr;
+        auto column = MakeColumn(kCases, "caseIndex*0.25-100");
+        column->UpdateValues(0, 0, kCases);
+        column->InvalidateAllValues();
+        // All stale, the numbers still there in place: the state the sequences start from.
+        ASSERT_NE(column->ViewPlainNumbers(0, kCases), nullptr);
+        SPlainCases cases;
+        for (int32_t i = 0; i < kCases; ++i) {
+            cases.stale.push_back(true);
+            cases.values.emplace_back(computed(i));
+        }
+        ExpectCases(*column, cases);
+        const auto update = [&](int32_t first, int32_t count) {
+            column->UpdateValues(first, first, count);
+            for (int32_t i = first; i < first + count; ++i) {
+                const auto k = static_cast<size_t>(i);
+                if (cases.stale[k])
+                    cases.values[k] = computed(i);
+                cases.stale[k] = false;
+            }
+        };
+        const int stepCount = steps != nullptr ? static_cast<int>(steps->size()) : 30;
+        for (int step = 0; step < stepCount; ++step) {
+            SCOPED_TRACE(step);
+            const int32_t n = column->GetCaseCount();
+            const auto pick = [&] { return n == 0 ? 0 : static_cast<int32_t>(random() % static_cast<unsigned>(n)); };
+            const int change = steps != nullptr ? (*steps)[static_cast<size_t>(step)].change : static_cast<int>(random() % 11);
+            const int32_t at = steps != nullptr ? (*steps)[static_cast<size_t>(step)].at : -1;
+            const int32_t i = at >= 0 && change != 3 ? at : pick();
+            const int32_t j = pick();
+            const auto k = static_cast<size_t>(i);
+            switch (change) {
+            case 0:
+                column->InvalidateAllValues();
+                std::fill(cases.stale.begin(), cases.stale.end(), true);
+                break;
+            case 1:
+                column->InvalidateValues(0, n);
+                std::fill(cases.stale.begin(), cases.stale.end(), true);
+                break;
+            case 2:
+                if (n > 0) {
+                    const int32_t count = at >= 0 ? n - i : 1 + static_cast<int32_t>(random() % static_cast<unsigned>(n - i));
+                    column->InvalidateValues(i, count);
+                    std::fill_n(cases.stale.begin() + i, count, true);
+                }
+                break;
+            case 3: {
+                // From the first case to each side of a block border, or to the end.
+                const int32_t ends[] = {1, 1023, 1024, 1025, 2049, n};
+                update(0, std::min(n, at >= 0 ? at : ends[random() % 6]));
+                break;
+            }
+            case 4:
+                if (n > 0)
+                    update(i, at >= 0 ? n - i : 1 + static_cast<int32_t>(random() % static_cast<unsigned>(n - i)));
+                break;
+            case 5:
+                if (n > 0) {
+                    column->UpdateValue(i, i);
+                    if (cases.stale[k])
+                        cases.values[k] = computed(i);
+                    cases.stale[k] = false;
+                }
+                break;
+            case 6:
+                if (n > 0) {
+                    // The value and the cases after it, up to the end of their block.
+                    const bool stale = cases.stale[k];
+                    column->UpdateValuesAhead(i, i, n - i);
+                    if (stale) {
+                        for (int32_t c = i; c < std::min(n, i + vl_CFormula::kBlockCases); ++c) {
+                            if (!column->IsStale(c) && cases.stale[static_cast<size_t>(c)]) {
+                                cases.values[static_cast<size_t>(c)] = computed(c);
+                                cases.stale[static_cast<size_t>(c)] = false;
+                            }
+                        }
+                        ASSERT_FALSE(column->IsStale(i));
+                    }
+                }
+                break;
+            case 7:
+                if (n > 0) {
+                    vl_CDataElement cell;
+                    cell.SetReal(i + 0.5);
+                    column->SetValue(i, cell);
+                    cases.values[k] = i + 0.5;
+                    cases.stale[k] = false;
+                }
+                break;
+            case 8: {
+                const int32_t added = 1 + static_cast<int32_t>(random() % 3);
+                column->InsertCases(i, added);
+                cases.stale.insert(cases.stale.begin() + i, static_cast<size_t>(added), true);
+                cases.values.insert(cases.values.begin() + i, static_cast<size_t>(added), std::nullopt);
+                break;
+            }
+            case 9:
+                if (n > 0) {
+                    const int32_t count = 1 + static_cast<int32_t>(random() % static_cast<unsigned>(std::min(n - i, 40)));
+                    column->RemoveCases(i, count);
+                    cases.stale.erase(cases.stale.begin() + i, cases.stale.begin() + i + count);
+                    cases.values.erase(cases.values.begin() + i, cases.values.begin() + i + count);
+                }
+                break;
+            default:
+                if (n > 1) {
+                    if (random() % 2 == 0) {
+                        column->SwapCases(i, j);
+                        std::swap(cases.values[k], cases.values[static_cast<size_t>(j)]);
+                        const bool stale = cases.stale[k];
+                        cases.stale[k] = cases.stale[static_cast<size_t>(j)];
+                        cases.stale[static_cast<size_t>(j)] = stale;
+                    } else {
+                        const int32_t first = std::min(i, j);
+                        const int32_t last = std::max(i, j) + 1;
+                        const int32_t middle = first + (last - first) / 2;
+                        column->MoveCases(first, middle, last);
+                        std::rotate(cases.values.begin() + first, cases.values.begin() + middle,
+                                    cases.values.begin() + last);
+                        std::rotate(cases.stale.begin() + first, cases.stale.begin() + middle,
+                                    cases.stale.begin() + last);
+                    }
+                }
+                break;
+            }
+            ExpectCases(*column, cases);
+            if (HasFatalFailure())
+                return;
+            // The numbers in blocks: read or viewed, the cached values where each is a number.
+            const int32_t count = column->GetCaseCount();
+            for (const int32_t size : {1, 300, 1024}) {
+                std::vector<double> numbers(static_cast<size_t>(size));
+                for (int32_t first = 0; first + size <= count; first += size + 97) {
+                    bool plain = true;
+                    for (int32_t c = first; c < first + size; ++c)
+                        plain &= cases.values[static_cast<size_t>(c)].has_value();
+                    ASSERT_EQ(column->ReadPlainNumbers(first, size, numbers.data()), plain) << first;
+                    const double* view = column->ViewPlainNumbers(first, size);
+                    for (int32_t c = 0; c < size; ++c) {
+                        const auto expected = cases.values[static_cast<size_t>(first + c)];
+                        if (plain) {
+                            ASSERT_EQ(numbers[static_cast<size_t>(c)], *expected) << first + c;
+                        }
+                        if (view != nullptr) {
+                            ASSERT_EQ(view[c], *expected) << first + c;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
 } // namespace

@@ -18,6 +18,7 @@
 #include "vl_CollectionFormulaTestSupport.h"
 #include "vl_EngineTestSupport.h"
 #include "vl_FormulaTestSupport.h"
+#include "vl_UFormulaOperators.h"
 
 #include <gtest/gtest.h>
 
@@ -764,6 +765,122 @@ TEST_F(VlFormulaRuns, BlockReadsOfResultsEqualEachCaseAlone)
                 ASSERT_EQ(std::bit_cast<uint64_t>(blocks[static_cast<size_t>(i)]), std::bit_cast<uint64_t>(it->GetReal()))
                     << "case " << i;
             EXPECT_EQ(i, kCases);
+        }
+    }
+}
+
+// x - mean(x) over a column whose doubles the aggregates take whole, in place: sum(x) is
+// the decimal-exact sum taken step by step, bit for bit, and each case's value is the
+// rule's sum of the number and the negated mean. Read after the first computation, in blocks as the engines read after every
+// value went stale, and after one value changed. Table: halves, decimals, thirds, random
+// doubles, values a plain sum would lose (1e16, 1, -1e16), zeros of both signs, a missing
+// value (the doubles are then read a block at a time); over 0, 1, 1023, 1024, 1025 and 2500
+// cases.
+TEST(VlFormulaRunsOfAColumn, MinusMeanMatchesTheStepwiseRule)
+{
+    RegisterFunctions();
+    namespace ops = vl_UFormulaOperators;
+    constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+    std::mt19937_64 random(97);
+    struct SRow {
+        const char* name;
+        std::function<double(int32_t)> value;
+    };
+    const SRow rows[] = {
+        {"halves", [](int32_t i) { return 0.5 * (i % 1000); }},
+        {"decimals", [&](int32_t) { return static_cast<double>(random() % 100000) / 100; }},
+        {"thirds", [&](int32_t) { return static_cast<double>(random() % 3000) / 3; }},
+        {"random doubles", [&](int32_t) { return static_cast<double>(random() >> 11) * 0x1p-43 - 512; }},
+        {"values a plain sum loses", [](int32_t i) { return i % 3 == 0 ? 1e16 : (i % 3 == 1 ? 1.0 : -1e16); }},
+        {"zeros of both signs", [](int32_t i) { return i % 2 == 0 ? -0.0 : 0.0; }},
+        {"halves and a missing value", [](int32_t i) { return i == 700 ? kMissing : 0.5 * i; }},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const int32_t cases : {0, 1, 1023, 1024, 1025, 2500}) {
+            SCOPED_TRACE(cases);
+            std::vector<double> values;
+            for (int32_t i = 0; i < cases; ++i)
+                values.push_back(row.value(i));
+            vl_CCollection collection;
+            const vl_CAttributeReference x = vl_CollectionTest::AdoptNumbers(collection, "x", values);
+            const vl_CAttributeReference f = vl_CollectionTest::SetAttributeFormula(collection, "f", "x-mean(x)");
+            const vl_CAttributeReference m = vl_CollectionTest::SetAttributeFormula(collection, "m", "mean(x)");
+            const vl_CAttributeReference total = vl_CollectionTest::SetAttributeFormula(collection, "s", "sum(x)");
+            ASSERT_EQ(collection.GetCaseCount(), cases);
+            // The model reads the numbers as the column keeps them (it keeps a zero unsigned).
+            const auto keep = [&](int32_t i) {
+                vl_CDataElement stored;
+                collection.GetValue(i, x, stored, kUnitModeAsStored);
+                values[static_cast<size_t>(i)] = stored.GetReal();
+            };
+            for (int32_t i = 0; i < cases; ++i)
+                keep(i);
+            const auto expectRule = [&](bool inBlocks) {
+                double sum = 0;
+                int32_t count = 0;
+                for (const double v : values) {
+                    if (v == v) {
+                        sum = ops::AddPlainNumbers(sum, v);
+                        ++count;
+                    }
+                }
+                // The sum is the rule's, taken step by step; the mean is read as the
+                // engine computes it, and each value must be the rule's from it.
+                vl_CDataElement aggregate;
+                if (cases > 0) {
+                    collection.GetValue(0, total, aggregate, kUnitModeAsStored);
+                    // (A missing value makes the sum missing.)
+                    if (count == cases) {
+                        EXPECT_EQ(std::bit_cast<uint64_t>(aggregate.GetReal()), std::bit_cast<uint64_t>(sum))
+                            << std::hexfloat << aggregate.GetReal() << ", the rule gives " << sum;
+                    }
+                    collection.GetValue(0, m, aggregate, kUnitModeAsStored);
+                }
+                const double mean = aggregate.GetReal();
+                std::vector<double> numbers(512);
+                vl_CDataElement value;
+                for (int32_t i = 0; i < cases; ++i) {
+                    const double v = values[static_cast<size_t>(i)];
+                    double got = 0;
+                    if (inBlocks) {
+                        // The block that holds case i, read as an engine reads it.
+                        if (i % 512 == 0) {
+                            const int32_t n = std::min(512, cases - i);
+                            if (!collection.ReadPlainNumbers(i, n, f, numbers.data()))
+                                std::fill_n(numbers.begin(), n, kMissing);
+                        }
+                        got = numbers[static_cast<size_t>(i % 512)];
+                        if (v != v && got != got)
+                            continue;
+                        if (got != got) {
+                            // A block with a missing value is read case by case.
+                            collection.GetValue(i, f, value, kUnitModeAsStored);
+                            got = value.GetReal();
+                        }
+                    } else {
+                        collection.GetValue(i, f, value, kUnitModeAsStored);
+                        if (v != v) {
+                            ASSERT_TRUE(std::isnan(value.GetReal())) << "case " << i;
+                            continue;
+                        }
+                        ASSERT_TRUE(value.IsNumeric()) << "case " << i;
+                        got = value.GetReal();
+                    }
+                    const double expected = ops::AddPlainNumbers(v, -mean);
+                    ASSERT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(expected))
+                        << std::hexfloat << "case " << i << ": " << v << " less the mean " << mean;
+                }
+            };
+            expectRule(false);
+            collection.BroadcastCaseDataChange(kNotifyCaseValuesChanged, 0, cases);
+            expectRule(true);
+            if (cases > 0) {
+                values[static_cast<size_t>(cases / 2)] = 0.1;
+                collection.SetNumber(cases / 2, x, 0.1);
+                keep(cases / 2);
+                expectRule(false);
+            }
         }
     }
 }

@@ -308,7 +308,7 @@ TEST(VlFormulaOperators, RunningSumMatchesTheStepwiseRule)
         for (int32_t i = 0; i < 1300; ++i)
             numbers.push_back(row.value(i));
         for (const double start : starts) {
-            for (const int32_t length : {1, 255, 256, 257, 1300}) {
+            for (const int32_t length : {1, 255, 256, 257, 1023, 1024, 1025, 1300}) {
                 double expected = start;
                 for (int32_t k = 0; k < length; ++k)
                     expected = ops::AddPlainNumbers(expected, numbers[static_cast<size_t>(k)]);
@@ -316,6 +316,68 @@ TEST(VlFormulaOperators, RunningSumMatchesTheStepwiseRule)
                 ASSERT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(expected))
                     << std::hexfloat << "from " << start << " over " << length << ": " << got << ", the rule gives "
                     << expected;
+            }
+        }
+    }
+}
+
+// A block plus one number (x - mean(x) adds the negated mean to each case) gives the
+// rule's sum for every number (AddPlainNumbers), bit for bit, and answers whether a sum is NaN, whichever
+// way the block is settled: a whole block of short binary fractions at once, apart from its
+// numbers, or group by group where one number is of another kind, wherever it stands (the
+// first, the last of the vector steps, the tail, the very last), also once the block is
+// already written. Table: the blocks' numbers; each with constants short and not (a quarter,
+// a half, infinities, a decimal, a third, a large number), on either side, into a block of
+// its own and in place, over the lengths 0, 1, 7, 8, 9 and each side of 1024.
+TEST(VlFormulaOperators, ConstantSumsOverWholeBlocksMatchTheRule)
+{
+    // The model: the rule for one pair.
+    const auto model = [](double left, double right) { return ops::AddPlainNumbers(left, right); };
+    std::mt19937_64 random(1024);
+    const auto uniform = [&] { return static_cast<double>(random() >> 11) * 0x1p-53; };
+    struct SRow {
+        const char* name;
+        std::function<double(int32_t, int32_t)> value; // (index, length)
+    };
+    const SRow rows[] = {
+        {"halves", [](int32_t i, int32_t) { return 0.5 * (i % 1000); }},
+        {"signed whole numbers and zeros",
+         [](int32_t i, int32_t) { return i % 5 == 0 ? (i % 2 == 0 ? 0.0 : -0.0) : (i % 2 == 0 ? 1.0 : -1.0) * i; }},
+        {"large whole numbers past 2^46", [](int32_t i, int32_t) { return 0x1p60 + 4096.0 * i; }},
+        {"halves with a decimal first", [](int32_t i, int32_t) { return i == 0 ? 0.1 : 0.5 * i; }},
+        {"halves with a decimal last", [](int32_t i, int32_t n) { return i == n - 1 ? 2.3 : 0.5 * i; }},
+        {"halves with a third in the last whole step",
+         [](int32_t i, int32_t n) { return i == (n / 8) * 8 - 1 ? 1.0 / 3 : 0.5 * i; }},
+        {"halves with an infinity", [](int32_t i, int32_t n) { return i == n / 2 ? kInf : 0.5 * i; }},
+        {"random doubles", [&](int32_t, int32_t) { return uniform() * 1000 - 500; }},
+        {"decimals", [&](int32_t, int32_t) { return static_cast<double>(random() % 10000) / 100; }},
+    };
+    const double constants[] = {-249.75, 0.5, kInf, -kInf, 0.1, 1.0 / 3, 0x1p60};
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const int32_t length : {0, 1, 7, 8, 9, 1023, 1024, 1025}) {
+            std::vector<double> numbers;
+            for (int32_t i = 0; i < length; ++i)
+                numbers.push_back(row.value(i, length));
+            for (const double c : constants) {
+                for (const bool onRight : {true, false}) {
+                    for (const bool apart : {true, false}) {
+                        std::vector<double> block = numbers;
+                        std::vector<double> own(static_cast<size_t>(length), 1.5);
+                        double* const out = apart ? own.data() : block.data();
+                        const bool nan = ops::AddPlainNumberToBlock(block.data(), c, onRight, out, length);
+                        bool expectedNaN = false;
+                        for (int32_t k = 0; k < length; ++k) {
+                            const double x = numbers[static_cast<size_t>(k)];
+                            const double expected = onRight ? model(x, c) : model(c, x);
+                            ASSERT_EQ(std::bit_cast<uint64_t>(out[k]), std::bit_cast<uint64_t>(expected))
+                                << std::hexfloat << x << " and " << c << " at " << k << " of " << length
+                                << (apart ? " apart" : " in place") << (onRight ? ", c on the right" : "");
+                            expectedNaN |= std::isnan(expected);
+                        }
+                        ASSERT_EQ(nan, expectedNaN) << std::hexfloat << c << " over " << length;
+                    }
+                }
             }
         }
     }
