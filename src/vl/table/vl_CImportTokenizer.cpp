@@ -152,10 +152,11 @@ uint32_t CountMarks(uint64_t marks)
     return static_cast<uint32_t>(((marks >> 7) * 0x0101010101010101ULL) >> 56);
 }
 
-// Counter 9 of a line: its commas outside quotes, every quote toggling. Eight bytes at a
-// time: each comma's state is the parity of the quotes up to it, a prefix sum of the
-// quote bits under exclusive or, carried from word to word.
-uint32_t CountCommasOutsideQuotes(const unsigned char* line, size_t n)
+// Counter 9 of a line: its commas outside quotes, every quote toggling; odd says whether
+// its quotes are odd in number. Eight bytes at a time: each comma's state is the parity of
+// the quotes up to it, a prefix sum of the quote bits under exclusive or, carried from
+// word to word.
+uint32_t CountCommasOutsideQuotes(const unsigned char* line, size_t n, bool& odd)
 {
     static constexpr auto kBits = [] {
         std::array<uint8_t, 256> bits{};
@@ -179,6 +180,7 @@ uint32_t CountCommasOutsideQuotes(const unsigned char* line, size_t n)
         inQuotes ^= line[i] == '"';
         commas += line[i] == ',' && !inQuotes;
     }
+    odd = inQuotes;
     return commas;
 }
 
@@ -622,6 +624,7 @@ void vl_CImportTokenizer::ForgetLines()
 {
     mChunks = std::vector<CLineCounts>();
     mLineStarts = qel_LPageVector<int32_t>();
+    mOddQuotes = qel_LPageVector<uint8_t>();
     mLongLines = std::vector<std::pair<int32_t, SCounts>>();
     mLineCount = 0;
     mFirstKeptChunk = 0;
@@ -685,6 +688,8 @@ void vl_CImportTokenizer::Prescan()
     mLineCount = 0;
     mFirstKeptChunk = 0;
     mLineStarts.clear();
+    mOddQuotes.clear();
+    mMemos.clear();
     mLongLines.clear();
     mLongestLine = 0;
     mRange.currentLine = 0;
@@ -728,6 +733,8 @@ void vl_CImportTokenizer::Prescan()
         const size_t lines = firstLines.back();
         mLineStarts.reserve(lines + 2);
         mLineStarts.resize(lines);
+        mOddQuotes.reserve(lines + 1);
+        mOddQuotes.resize(lines);
         mChunks.resize((lines + kChunkLines - 1) / kChunkLines);
         vl_UTextThreads::ForEach(mChunks.size(), [&](size_t c) {
             mChunks[c].reserve(kChunkLines);
@@ -767,6 +774,8 @@ void vl_CImportTokenizer::Prescan()
     const size_t lines = firstLines.back();
     mLineStarts.reserve(lines + 2);
     mLineStarts.resize(lines);
+    mOddQuotes.reserve(lines + 1);
+    mOddQuotes.resize(lines);
     mChunks.reserve((lines + 1) / kChunkLines + 1);
     mChunks.resize((lines + kChunkLines - 1) / kChunkLines);
     const auto fill = [&](size_t c) {
@@ -782,6 +791,8 @@ void vl_CImportTokenizer::Prescan()
             chunk.insert(chunk.end(), stretch.lines.begin() + from, stretch.lines.begin() + to);
             std::copy(stretch.starts.begin() + from, stretch.starts.begin() + to,
                       mLineStarts.begin() + static_cast<ptrdiff_t>(at));
+            std::copy(stretch.oddQuotes.begin() + from, stretch.oddQuotes.begin() + to,
+                      mOddQuotes.begin() + static_cast<ptrdiff_t>(at));
             at = firstLines[k] + static_cast<size_t>(to);
         }
     };
@@ -794,6 +805,7 @@ void vl_CImportTokenizer::Prescan()
         mLongestLine = std::max(mLongestLine, stretch.longest);
         stretch.lines = CLineCounts();
         stretch.starts = qel_LPageVector<int32_t>();
+        stretch.oddQuotes = qel_LPageVector<uint8_t>();
     }
     mLineCount = lines;
     mRange.currentLine = static_cast<int32_t>(mLineCount);
@@ -807,6 +819,7 @@ void vl_CImportTokenizer::Prescan()
         // A last line without a line end.
         mPrevLength = mPos - mLineStart;
         EndLine();
+        mOddQuotes.push_back(last.openOdd ? 1 : 0);
         mLineStart = mPos;
     }
     mLineStarts.push_back(mLineStart);
@@ -836,7 +849,7 @@ void vl_CImportTokenizer::ScanLines(int32_t from, int32_t end, int32_t previousS
     const auto* text = reinterpret_cast<const unsigned char*>(mText.data());
     int32_t pos = from;
     vl_CTextToken record;
-    const auto endLine = [&](int32_t lineStart) {
+    const auto endLine = [&](int32_t lineStart, bool odd) {
         out.longest = std::max(out.longest, record.mCounts[0]);
         SCompactCounts compact{};
         if (record.mCounts[0] >= kLongLine) {
@@ -850,9 +863,11 @@ void vl_CImportTokenizer::ScanLines(int32_t from, int32_t end, int32_t previousS
             const size_t j = out.direct + out.count;
             mChunks[j / kChunkLines][j % kChunkLines] = compact;
             mLineStarts[j] = lineStart;
+            mOddQuotes[j] = odd ? 1 : 0;
         } else {
             out.lines.push_back(compact);
             out.starts.push_back(lineStart);
+            out.oddQuotes.push_back(odd ? 1 : 0);
         }
         ++out.count;
         record.Reset();
@@ -866,10 +881,11 @@ void vl_CImportTokenizer::ScanLines(int32_t from, int32_t end, int32_t previousS
         std::array<uint32_t, vl_CTextToken::kCounterCount>& counts = record.mCounts;
         CountRun(text + pos, counted, counts);
         const unsigned char* line = text + pos;
+        bool odd = false;
         if (std::memchr(line, '"', length) == nullptr) {
             counts[9] = counts[8];
         } else {
-            counts[9] = CountCommasOutsideQuotes(line, length);
+            counts[9] = CountCommasOutsideQuotes(line, length, odd);
         }
         const unsigned char* above = text + previousStart;
         const size_t under = std::min(length, static_cast<size_t>(std::max(previousLength, 0)));
@@ -883,6 +899,7 @@ void vl_CImportTokenizer::ScanLines(int32_t from, int32_t end, int32_t previousS
         if (counted == length) {
             // A last line without a line end: Prescan ends it.
             out.open = counts;
+            out.openOdd = odd;
             out.openStart = lineStart;
             out.previousStart = previousStart;
             out.previousLength = previousLength;
@@ -894,7 +911,7 @@ void vl_CImportTokenizer::ScanLines(int32_t from, int32_t end, int32_t previousS
         }
         previousLength = static_cast<int32_t>(length);
         previousStart = lineStart;
-        endLine(lineStart);
+        endLine(lineStart, odd);
     }
     out.openStart = pos;
     out.previousStart = previousStart;
@@ -911,7 +928,8 @@ vl_CImportTokenizer::SCompactCounts vl_CImportTokenizer::CountStoredLine(size_t 
     SCounts counts{};
     CountRun(text + start, next - start, counts);
     const std::string_view line = StoredText(j);
-    counts[9] = CountCommasOutsideQuotes(reinterpret_cast<const unsigned char*>(line.data()), line.size());
+    bool odd = false;
+    counts[9] = CountCommasOutsideQuotes(reinterpret_cast<const unsigned char*>(line.data()), line.size(), odd);
     if (j > 0) {
         const std::string_view above = StoredText(j - 1);
         CountUnder(reinterpret_cast<const unsigned char*>(line.data()), reinterpret_cast<const unsigned char*>(above.data()),
@@ -985,6 +1003,27 @@ void vl_CImportTokenizer::GetLine(int32_t i, vl_CTextToken& record) const
         record.mCounts[k] = StoredCount(j, k);
     record.mText.assign(StoredText(j));
 }
+
+void vl_CImportTokenizer::GetLineCounters(int32_t i, std::array<uint32_t, vl_CTextToken::kCounterCount>& counts) const
+{
+    counts.fill(0);
+    if (i < 0 || i >= GetUsableLineCount())
+        return;
+    const auto j = static_cast<size_t>(mRange.firstLine + i);
+    const CLineCounts& chunk = mChunks[j / kChunkLines];
+    if (chunk.empty()) [[unlikely]]
+        Recount(j / kChunkLines);
+    const SCompactCounts& compact = chunk[j % kChunkLines];
+    if (compact[0] == kLongLine) {
+        for (size_t k = 0; k < counts.size(); ++k)
+            counts[k] = LongLineCount(j, k);
+        return;
+    }
+    for (size_t k = 0; k < counts.size(); ++k)
+        counts[k] = compact[k];
+}
+
+vl_CImportTokenizer::CScanMemo::~CScanMemo() = default;
 
 std::string_view vl_CImportTokenizer::GetLineText(int32_t i) const
 {

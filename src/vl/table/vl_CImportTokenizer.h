@@ -140,6 +140,57 @@ public:
     // The text of usable line i without copying it (valid while the tokenizer's text is);
     // empty outside the lines.
     std::string_view GetLineText(int32_t i) const;
+    // Whether the text of usable line i holds an odd number of double quotes (a read from
+    // outside quotes ends inside them); false outside the lines. Kept while the lines are,
+    // read from several threads at once like the counters.
+    bool LineHasOddQuotes(int32_t i) const
+    {
+        if (i < 0 || i >= GetUsableLineCount())
+            return false;
+        return mOddQuotes[static_cast<size_t>(mRange.firstLine + i)] != 0;
+    }
+    // Where usable line i starts in the text, for i from 0 to the usable line count (the
+    // one past the last line: where a line after it would start); -1 otherwise. Kept while
+    // the lines are.
+    int32_t GetLineStart(int32_t i) const
+    {
+        if (i < 0 || i > GetUsableLineCount() || static_cast<size_t>(mRange.firstLine + i) >= mLineStarts.size())
+            return -1;
+        return mLineStarts[static_cast<size_t>(mRange.firstLine + i)];
+    }
+    // Every counter of usable line i in counts (all 0 outside the lines), with one look-up
+    // of its chunk.
+    void GetLineCounters(int32_t i, std::array<uint32_t, vl_CTextToken::kCounterCount>& counts) const;
+
+    // What the scorers of one pre-scan work out once for several importers, kept by the
+    // tokenizer until the next Prescan: each kind of memo a class of its own, found by its
+    // type. The tokenizer owns it.
+    class CScanMemo {
+    public:
+        virtual ~CScanMemo();
+    };
+    // The memo of type T kept since the last Prescan, or null.
+    template <class T>
+    T* FindScanMemo() const
+    {
+        for (const std::unique_ptr<CScanMemo>& memo : mMemos)
+            if (auto* found = dynamic_cast<T*>(memo.get()))
+                return found;
+        return nullptr;
+    }
+    // Keeps a memo until the next Prescan (replacing one of the same type); answers it.
+    template <class T>
+    T& KeepScanMemo(std::unique_ptr<T> memo)
+    {
+        T& kept = *memo;
+        for (std::unique_ptr<CScanMemo>& old : mMemos)
+            if (dynamic_cast<T*>(old.get()) != nullptr) {
+                old = std::move(memo);
+                return kept;
+            }
+        mMemos.push_back(std::move(memo));
+        return kept;
+    }
     // The counters of every line at hand again (a read that went on forgets those it
     // passed), so that until the next read the counters and texts of the lines are read
     // without any change to the tokenizer, from several threads at once.
@@ -197,6 +248,8 @@ private:
     struct SScanned {
         CLineCounts lines;
         qel_LPageVector<int32_t> starts;
+        qel_LPageVector<uint8_t> oddQuotes;
+        bool openOdd = false;
         size_t direct = SIZE_MAX;
         size_t count = 0;
         std::vector<std::pair<int32_t, SCounts>> longLines;
@@ -249,6 +302,9 @@ private:
     size_t mLineCount = 0;
     size_t mFirstKeptChunk = 0;
     qel_LPageVector<int32_t> mLineStarts;
+    // Per stored line: 1 when its text holds an odd number of double quotes.
+    qel_LPageVector<uint8_t> mOddQuotes;
+    std::vector<std::unique_ptr<CScanMemo>> mMemos;
     uint64_t mScanSerial = 0;
     std::vector<std::pair<int32_t, SCounts>> mLongLines;
 };

@@ -267,6 +267,88 @@ TEST(VlImportTokenizer, LargeTextsPrescanInStretchesAsCharacterByCharacter)
     }
 }
 
+// The line starts and quote parities the pre-scan keeps, as the model's lines give them:
+// the offset of each line in the text (and, one past the last, where the line after it
+// would start), whether its text holds an odd number of quotes, and every counter read at
+// once as one at a time reads it. Random texts of quotes, commas, blanks and every kind of
+// line end: short ones whole and through a window, folding and not; and texts over a
+// megabyte, pre-scanned in stretches on several threads, with quotes in the last byte of
+// eight- and sixteen-byte blocks and CR LF split across them (lines of 7, 8, 15 and 16
+// characters), with line feeds alone (stretches written in place) and with CR LF.
+TEST(VlImportTokenizer, LinesKeepTheirStartsAndQuoteParity)
+{
+    struct SCase {
+        std::string text;
+        bool fold;
+        bool window;
+    };
+    std::vector<SCase> cases;
+    const std::vector<std::string> pieces = {"a", "\"", "\"\"", ",", " ", "7", "\r", "\n", "\r\n", "\xC3\xA9"};
+    std::mt19937 random(17);
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const auto count = std::uniform_int_distribution<int>(0, 30)(random);
+        for (int k = 0; k < count; ++k)
+            text += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(random)];
+        cases.push_back({text, round % 2 == 0, round % 3 == 0 && text.size() > 4});
+    }
+    for (const char* end : {"\n", "\r\n"}) {
+        std::string text;
+        for (size_t i = 0; text.size() < (size_t{1} << 20) + 50000; ++i) {
+            const size_t length = std::array<size_t, 4>{7, 8, 15, 16}[i % 4];
+            std::string line(length, 'x');
+            line[(i * 5) % length] = ',';
+            if (i % 3 == 0)
+                line.back() = '"';
+            if (i % 7 == 0)
+                line.front() = '"';
+            text += line + end;
+        }
+        cases.push_back({text, true, false});
+        cases.push_back({text, false, true});
+    }
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const SCase& row = cases[c];
+        SCOPED_TRACE(testing::Message() << "case " << c << " fold " << row.fold << " window " << row.window
+                                        << " size " << row.text.size());
+        vl_CImportTokenizer tokenizer(row.text, row.fold);
+        const std::string_view scanned =
+            row.window ? SetWindow(tokenizer, row.text, 2, 1) : std::string_view(row.text);
+        const auto offset = static_cast<int32_t>(scanned.data() - row.text.data());
+        tokenizer.Prescan();
+        const std::vector<SModelLine> model = ModelLines(scanned, row.fold);
+        ASSERT_EQ(tokenizer.GetUsableLineCount(), static_cast<int32_t>(model.size()));
+        int32_t differing = 0;
+        int32_t start = offset;
+        for (size_t i = 0; i < model.size(); ++i) {
+            const auto line = static_cast<int32_t>(i);
+            const std::string_view text = row.text;
+            const bool odd = std::count(model[i].text.begin(), model[i].text.end(), '"') % 2 != 0;
+            differing += tokenizer.LineHasOddQuotes(line) != odd;
+            differing += tokenizer.GetLineStart(line) != start;
+            differing += text.substr(static_cast<size_t>(start), model[i].text.size()) != model[i].text;
+            std::array<uint32_t, vl_CTextToken::kCounterCount> counts{};
+            tokenizer.GetLineCounters(line, counts);
+            differing += counts != model[i].counts;
+            // The next line starts after this one's line end, which its counter 0 holds
+            // beyond its characters of one byte or more.
+            size_t next = static_cast<size_t>(start) + model[i].text.size();
+            if (next < scanned.size() + static_cast<size_t>(offset) && (text[next] == '\r' || text[next] == '\n')) {
+                if (text[next] == '\r' && row.fold && next + 1 < scanned.size() + static_cast<size_t>(offset) &&
+                    text[next + 1] == '\n')
+                    ++next;
+                ++next;
+            }
+            start = static_cast<int32_t>(next);
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(tokenizer.GetLineStart(tokenizer.GetUsableLineCount()), offset + static_cast<int32_t>(scanned.size()));
+        EXPECT_FALSE(tokenizer.LineHasOddQuotes(-1));
+        EXPECT_FALSE(tokenizer.LineHasOddQuotes(tokenizer.GetUsableLineCount()));
+        EXPECT_EQ(tokenizer.GetLineStart(tokenizer.GetUsableLineCount() + 1), -1);
+    }
+}
+
 TEST(VlImportTokenizer, LinesOfEveryLengthKeepTheirCounts)
 {
     // Short lines keep their counters in a byte each and long ones in full: lines on both
