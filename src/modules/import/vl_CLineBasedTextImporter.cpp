@@ -852,6 +852,14 @@ bool vl_CLineBasedTextImporter::LeavesLeadingQuoteOpen(std::string_view text, bo
 {
     if (!inQuotes && text.find('"') == std::string_view::npos)
         return false;
+    return LeavesLeadingQuoteOpen(text, inQuotes, [this](char c) { return IsDelimiter(c); });
+}
+
+bool vl_CLineBasedTextImporter::LeavesLeadingQuoteOpen(std::string_view text, bool inQuotes,
+                                                       const std::function<bool(char)>& isDelimiter)
+{
+    if (!inQuotes && text.find('"') == std::string_view::npos)
+        return false;
     // Only quotes can change the answer, so the text is walked from quote to quote rather
     // than character by character: a quote outside quotes opens a field when it stands at a
     // field's start (after the text's start or a delimiter, blanks between), and a field
@@ -870,14 +878,14 @@ bool vl_CLineBasedTextImporter::LeavesLeadingQuoteOpen(std::string_view text, bo
     // Whether the region's start is a field start: the text's start outside quotes; after a
     // quote, ordinary or closing, only when a quote is a delimiter of its own.
     bool regionStartsField = !inQuotes;
-    const bool quoteDelimits = IsDelimiter('"');
+    const bool quoteDelimits = isDelimiter('"');
     if (inQuotes) {
         const size_t close = closing(0);
         if (close == std::string_view::npos)
             return true;
         region = close + 1;
     }
-    const bool blankDelimits = IsDelimiter(' ');
+    const bool blankDelimits = isDelimiter(' ');
     for (;;) {
         const size_t quote = text.find('"', region);
         if (quote == std::string_view::npos)
@@ -886,7 +894,7 @@ bool vl_CLineBasedTextImporter::LeavesLeadingQuoteOpen(std::string_view text, bo
         while (before > region && text[before - 1] == ' ')
             --before;
         const bool startsField = (before < quote && blankDelimits) ||
-                                 (before == region ? regionStartsField : IsDelimiter(text[before - 1]));
+                                 (before == region ? regionStartsField : isDelimiter(text[before - 1]));
         regionStartsField = quoteDelimits;
         if (!startsField) {
             region = quote + 1;

@@ -114,6 +114,9 @@ public:
     // Items of text between runs of the separator, and how many are valid names as they
     // stand.
     static void CountNameItems(std::string_view text, char separator, int32_t& valid, int32_t& count);
+    // LeavesLeadingQuoteOpen (below) of an importer whose delimiters isDelimiter tells.
+    static bool LeavesLeadingQuoteOpen(std::string_view text, bool inQuotes,
+                                       const std::function<bool(char)>& isDelimiter);
 
 protected:
     vl_CImportTokenizer& Tokenizer() const { return *mTokenizer; }
