@@ -448,6 +448,8 @@ bool vl_CLineBasedTextImporter::FindRestLines(std::vector<SFoundStretch>& found)
     const size_t lastQuote = quoted ? whole.rfind('"') : 0;
     const bool fold = mTokenizer->FoldsCRLF();
     const bool hasCR = std::memchr(text.data() + from, '\r', end - from) != nullptr;
+    if (FindRestLinesOfScan(from, end, quoted, lastQuote, found))
+        return true;
     // A stretch a thread, of a quarter megabyte at least; the setting for tests puts a
     // border after every line feed.
     const size_t threads = vl_UTextThreads::Count();
@@ -518,6 +520,75 @@ bool vl_CLineBasedTextImporter::FindRestLines(std::vector<SFoundStretch>& found)
             record.end = static_cast<uint32_t>(readOne());
             uint32_t joins = 0;
             while (continues()) {
+                record.end = static_cast<uint32_t>(readOne());
+                ++joins;
+            }
+            if (joins > 0)
+                stretch.joined.push_back({stretch.lines.size(), number, joins});
+            stretch.lines.push_back(record);
+        }
+    });
+    return true;
+}
+
+bool vl_CLineBasedTextImporter::FindRestLinesOfScan(size_t from, size_t end, bool quoted, size_t lastQuote,
+                                                    std::vector<SFoundStretch>& found) const
+{
+    // The pre-scan split the window into its physical lines, as LineBreakAfter splits them,
+    // and knows whether each holds an odd number of quotes: the lines left are joined from
+    // those alone, without reading the text again. Only when the pre-scan's lines are those
+    // of the text from here to its end.
+    const vl_CImportTokenizer& tokenizer = *mTokenizer;
+    const int32_t first = mPhysicalLine;
+    const int32_t lines = tokenizer.GetUsableLineCount();
+    if (first < 0 || first >= lines || tokenizer.GetLineStart(first) != static_cast<int32_t>(from) ||
+        tokenizer.GetLineStart(lines) != static_cast<int32_t>(end))
+        return false;
+    const auto left = static_cast<size_t>(lines - first);
+    const size_t threads = vl_UTextThreads::Count();
+    const size_t count = sCaseLinesPerChunk > 0 ? left : std::clamp<size_t>((end - from) >> 18, 1, std::min(threads, left));
+    std::vector<int32_t> borders(count + 1);
+    for (size_t k = 0; k <= count; ++k)
+        borders[k] = first + static_cast<int32_t>(left / count * k + std::min(k, left % count));
+    // Whether the quotes before each stretch's first line are odd in number.
+    std::vector<char> oddBefore(count + 1, 0);
+    if (quoted) {
+        vl_UTextThreads::ForEach(count, [&](size_t k) {
+            bool odd = false;
+            for (int32_t j = borders[k]; j < borders[k + 1]; ++j)
+                odd = odd != tokenizer.LineHasOddQuotes(j);
+            oddBefore[k + 1] = odd ? 1 : 0;
+        });
+        for (size_t k = 1; k <= count; ++k)
+            oddBefore[k] = (oddBefore[k - 1] != 0) != (oddBefore[k] != 0) ? 1 : 0;
+    }
+    found.assign(count, {});
+    vl_UTextThreads::ForEach(count, [&](size_t k) {
+        int32_t j = borders[k];
+        bool odd = oddBefore[k] != 0;
+        // Whether the break before line j lies inside a line.
+        const auto continues = [&] {
+            const auto pos = static_cast<size_t>(tokenizer.GetLineStart(j));
+            return quoted && odd && pos < end && pos <= lastQuote;
+        };
+        // One physical line read; answers where its text ends.
+        const auto readOne = [&] {
+            const size_t lineEnd = static_cast<size_t>(tokenizer.GetLineStart(j)) + tokenizer.GetLineText(j).size();
+            odd = odd != tokenizer.LineHasOddQuotes(j);
+            ++j;
+            return lineEnd;
+        };
+        // The lines of an earlier stretch's last line.
+        while (j < borders[k + 1] && continues())
+            readOne();
+        SFoundStretch& stretch = found[k];
+        stretch.firstLine = j;
+        while (j < borders[k + 1]) {
+            const int32_t number = j;
+            SFoundLine record{static_cast<uint32_t>(tokenizer.GetLineStart(j)), 0};
+            record.end = static_cast<uint32_t>(readOne());
+            uint32_t joins = 0;
+            while (j < lines && continues()) {
                 record.end = static_cast<uint32_t>(readOne());
                 ++joins;
             }

@@ -188,6 +188,11 @@ private:
     // (nothing found) for a text whose lines only ReadNextLine finds: quotes that open a
     // field only at its start.
     bool FindRestLines(std::vector<SFoundStretch>& found) const;
+    // FindRestLines from the pre-scan's lines, where they are those of the text from from
+    // (the next line's start) to end; false (nothing found) otherwise. quoted and lastQuote
+    // as FindRestLines works them out.
+    bool FindRestLinesOfScan(size_t from, size_t end, bool quoted, size_t lastQuote,
+                             std::vector<SFoundStretch>& found) const;
     // Field k of the current case line, counted, with an attribute added for a field past
     // the last.
     void StoreCaseField(size_t k, std::string_view text);

@@ -850,6 +850,37 @@ TEST_F(VlDelimitedTextImporters, CaseLinesReadInChunksGiveTheWholeRead)
     }
 }
 
+// The chunked read joins the lines the pre-scan found, by their quotes' parity, without
+// reading the text again: texts whose quotes and line ends fall where eight- and
+// sixteen-byte blocks meet give the import of the line-by-line read, with a chunk border
+// before every line. Lines of 7, 8, 15 and 16 characters put a quote in the last byte of a
+// block and a CR LF across two; quoted fields open on one line and close lines later, so
+// that a chunk begins inside quotes; an odd quote in the last line leaves the rest open.
+TEST_F(VlDelimitedTextImporters, LinesJoinedFromThePrescanGiveTheWholeRead)
+{
+    const auto lines = [](const char* end, const std::vector<std::string>& cells) {
+        std::string text = std::string("a,b") + end;
+        for (const std::string& cell : cells)
+            text += cell + end;
+        return text;
+    };
+    const std::vector<std::pair<const char*, std::string>> texts = {
+        {"a quote last in eight bytes", lines("\n", {"1,\"xxxx\"", "22,\"yyyy\"", "1,\"x\"", "333333,\"\"", "4,\"zz\""})},
+        {"a quote last in sixteen bytes", lines("\n", {"1,\"xxxxxxxxxxx\"", "1,xxxxxxxxxxxx\"\"", "7,\"aaaaaaaaaa,b\""})},
+        {"CR LF across eight bytes", lines("\r\n", {"1234,\"x\"", "12,\"xyz\"", "123456,7", "1,\"a\r\nb\"", "5,6"})},
+        {"CR LF across sixteen bytes", lines("\r\n", {"123456789012,\"x\"", "12345678901234,", "1,\"ab\r\ncdefghijkl\"", "9,9"})},
+        {"a field open over lines", lines("\n", {"1,\"open", "still, open", "closed\",2", "3,4", "5,\"x\"\"", "y\"", "6,7"})},
+        {"a field open over CR LF lines", lines("\r\n", {"1,\"open", "", "closed\"", "3,\"\"\"\"", "5,6"})},
+        {"doubled quotes at line ends", lines("\n", {"1,\"\"\"\"", "2,\"a\"\"\"", "3,\"\"", "4,\"\"\"", "\"", "5,6"})},
+        {"an odd quote in the last line", lines("\n", {"1,2", "3,4", "5,\"open", "6,7"})},
+        {"CR alone", lines("\r", {"1,\"a\rb\"", "22222,\"x\"", "3,4"})},
+    };
+    for (const auto& [name, text] : texts) {
+        SCOPED_TRACE(name);
+        CheckChunkedReadsAlike(text);
+    }
+}
+
 namespace {
 
 // The text left after the first case line from which the rest is read in chunks, for a
