@@ -310,7 +310,11 @@ void SplitQuotedLine(std::string_view line, char delimiter, Store&& store)
     std::string text;
     const auto endField = [&](size_t to) {
         const std::string_view field = TrimmedOfBlanks(line.substr(from, to - from));
-        if (field.find('"') == std::string_view::npos) {
+        // A field without quotes, or with only its enclosing pair (a quoted name, as
+        // spreadsheets write every text), has no doubled quote to make one.
+        const size_t quote = field.find('"');
+        if (quote == std::string_view::npos ||
+            (quote == 0 && field.size() >= 2 && field.find('"', 1) == field.size() - 1)) {
             store(k++, field);
         } else {
             text.assign(field);
