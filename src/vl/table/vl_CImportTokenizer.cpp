@@ -386,6 +386,10 @@ void vl_CImportTokenizer::Decode(std::string_view bytes)
         decoded = true;
     }
     if (!decoded) {
+        // Zero bytes after a UTF-8 byte-order mark are no UTF-16 either: the text is refused
+        // as any other with zero bytes.
+        if (survey.zero)
+            throw qel_XFormatError(kZeroBytesMessage);
         if (survey.utf8) {
             // Read in place: the bytes are the text.
             mText = bytes;

@@ -621,4 +621,31 @@ TEST(VlImportTokenizer, RefusesZeroBytesThatAreNotUTF16)
                          message);
 }
 
+TEST(VlImportTokenizer, RefusesZeroBytesAfterAUTF8Mark)
+{
+    // A UTF-8 byte-order mark says the text is UTF-8, so zero bytes after it are not UTF-16
+    // either: refused with the same message, read in place or from a copy, large or small.
+    const char* const message =
+        "The text holds zero bytes and is neither UTF-8 nor UTF-16 text; it cannot be imported.";
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::vector<std::pair<const char*, std::string>> rows = {
+        {"a zero in a line", mark + std::string("a\tb\n1\0\t2\n", 9)},
+        {"UTF-16 after the mark", mark + std::string("a\0\t\0b\0\n\0", 8)},
+        {"a zero last", mark + std::string("x,y\n\0", 5)},
+        {"a zero past a megabyte", mark + std::string(1 << 20, 'a') + std::string("\n\0", 2)},
+    };
+    for (const auto& [name, bytes] : rows) {
+        SCOPED_TRACE(name);
+        QEL_EXPECT_THROW_MSG(vl_CImportTokenizer(bytes, true), qel_XFormatError, message);
+        QEL_EXPECT_THROW_MSG(vl_CImportTokenizer(bytes, true, vl_CImportTokenizer::SInPlace()), qel_XFormatError,
+                             message);
+    }
+    // The mark alone, and text after it, still read.
+    vl_CImportTokenizer empty(mark, true);
+    EXPECT_EQ(empty.GetText(), "");
+    const std::string marked = mark + "a,b\n";
+    vl_CImportTokenizer text(marked, true, vl_CImportTokenizer::SInPlace());
+    EXPECT_EQ(text.GetText(), "a,b\n");
+}
+
 } // namespace
