@@ -482,6 +482,7 @@ const CDelimitedScores& DelimitedScores(vl_CImportTokenizer& tokenizer)
     std::vector<SSpaceSums> spaces(count);
     if (count > 1)
         tokenizer.RecallCounters();
+    const bool quotes = tokenizer.HasQuotes();
     const auto tabLeavesOpen = [](std::string_view text, bool inQuotes, uint32_t lineTabs) {
         return TabLineLeavesOpen(text, inQuotes, lineTabs);
     };
@@ -499,7 +500,8 @@ const CDelimitedScores& DelimitedScores(vl_CImportTokenizer& tokenizer)
         SCounters counts{};
         for (int32_t i = borders[k]; i < borders[k + 1]; ++i) {
             tokenizer.GetLineCounters(i, counts);
-            const std::string_view text = tokenizer.GetLineText(i);
+            // Only quotes make a score read a line's text.
+            const std::string_view text = quotes ? tokenizer.GetLineText(i) : std::string_view();
             const bool odd = tokenizer.LineHasOddQuotes(i);
             tab.Line(counts, text);
             comma.Line(counts, text, odd);

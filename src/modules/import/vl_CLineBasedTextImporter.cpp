@@ -445,7 +445,8 @@ bool vl_CLineBasedTextImporter::FindRestLines(std::vector<SFoundStretch>& found)
     if (from >= end)
         return false;
     const std::string_view text = whole.substr(0, end);
-    const bool quoted = mQuotes != EQuotes::kNone && text.find('"', from) != std::string_view::npos;
+    const bool quoted =
+        mQuotes != EQuotes::kNone && mTokenizer->HasQuotes() && text.find('"', from) != std::string_view::npos;
     if (quoted && mQuotes != EQuotes::kAll)
         return false;
     // ReadNextLine looks for a closing quote in the whole text, past the window too.

@@ -346,10 +346,11 @@ void CountUnder(const unsigned char* line, const unsigned char* above, size_t n,
 #endif
 
 // What the decoding asks of the bytes: whether any is zero, whether any is a carriage
-// return, and whether they are UTF-8 as they stand.
+// return or a double quote, and whether they are UTF-8 as they stand.
 struct STextSurvey {
     bool zero = false;
     bool cr = false;
+    bool quote = false;
     bool utf8 = true;
 };
 
@@ -361,6 +362,7 @@ STextSurvey SurveyPart(std::string_view bytes)
     uint64_t any = 0;
     uint64_t zeros = 0;
     uint64_t crs = 0;
+    uint64_t quotes = 0;
     size_t i = 0;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     for (; i + 8 <= bytes.size(); i += 8) {
@@ -368,15 +370,18 @@ STextSurvey SurveyPart(std::string_view bytes)
         any |= word;
         zeros |= ByteMarks(word, 0);
         crs |= ByteMarks(word, '\r');
+        quotes |= ByteMarks(word, '"');
     }
     STextSurvey survey;
     for (; i < bytes.size(); ++i) {
         any |= data[i];
         survey.zero = survey.zero || data[i] == 0;
         survey.cr = survey.cr || data[i] == '\r';
+        survey.quote = survey.quote || data[i] == '"';
     }
     survey.zero = survey.zero || zeros != 0;
     survey.cr = survey.cr || crs != 0;
+    survey.quote = survey.quote || quotes != 0;
     survey.utf8 = (any & 0x8080808080808080ULL) == 0 || qel_UTextEncoding::IsValidUTF8(bytes);
     return survey;
 }
@@ -406,6 +411,7 @@ STextSurvey Survey(std::string_view bytes, size_t threadedBytes)
     for (const STextSurvey& part : parts) {
         whole.zero = whole.zero || part.zero;
         whole.cr = whole.cr || part.cr;
+        whole.quote = whole.quote || part.quote;
         whole.utf8 = whole.utf8 && part.utf8;
     }
     return whole;
@@ -525,6 +531,7 @@ void vl_CImportTokenizer::Decode(std::string_view bytes)
             // Read in place: the bytes are the text.
             mText = bytes;
             mHasCR = survey.cr;
+            mHasQuote = survey.quote;
             return;
         }
         // Not UTF-8: in the character set a web page declares, or else Windows-1252.
@@ -537,6 +544,7 @@ void vl_CImportTokenizer::Decode(std::string_view bytes)
     }
     mText = mStorage;
     mHasCR = std::memchr(mText.data(), '\r', mText.size()) != nullptr;
+    mHasQuote = std::memchr(mText.data(), '"', mText.size()) != nullptr;
     if (std::memchr(mText.data(), 0, mText.size()) != nullptr)
         throw qel_XFormatError(kZeroBytesMessage);
     if (mText.size() > static_cast<size_t>(INT32_MAX))

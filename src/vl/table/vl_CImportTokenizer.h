@@ -70,6 +70,8 @@ public:
     void ForgetLines();
     // Whether CR LF is one line end.
     bool FoldsCRLF() const { return mFoldCRLF; }
+    // Whether the text (all of it, the window or not) holds a double quote.
+    bool HasQuotes() const { return mHasQuote; }
     // The offset of the first CR or LF in text; its size when there is none.
     static size_t FindLineBreak(std::string_view text);
 
@@ -279,6 +281,7 @@ private:
     std::string mStorage;
     bool mFoldCRLF;
     bool mHasCR = true;
+    bool mHasQuote = true;
     bool mRecording = false;
     bool mQuote = false;
     int32_t mPos = 0;

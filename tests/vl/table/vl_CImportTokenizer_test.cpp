@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -347,6 +348,37 @@ TEST(VlImportTokenizer, LinesKeepTheirStartsAndQuoteParity)
         EXPECT_FALSE(tokenizer.LineHasOddQuotes(tokenizer.GetUsableLineCount()));
         EXPECT_EQ(tokenizer.GetLineStart(tokenizer.GetUsableLineCount() + 1), -1);
     }
+}
+
+TEST(VlImportTokenizer, KnowsWhetherTheTextHoldsAQuote)
+{
+    // Of the whole text, decoded: a quote anywhere (its last byte, before the window), in
+    // text converted from UTF-16 and from Windows-1252, and past a megabyte, where the bytes
+    // are surveyed in stretches on several threads.
+    const std::vector<std::tuple<const char*, std::string, bool>> rows = {
+        {"none", "a,b\n1,2\n", false},
+        {"empty", "", false},
+        {"the last byte", "a,b\n1,\"", true},
+        {"the first byte", "\"a\tb\n", true},
+        {"UTF-16", std::string("\xFF\xFE" "a\0\"\0\n\0", 8), true},
+        {"UTF-16 without", std::string("\xFF\xFE" "a\0,\0\n\0", 8), false},
+        {"Windows-1252", "caf\xE9,\"x\"\n", true},
+        {"Windows-1252 without", "caf\xE9,x\n", false},
+        {"past a megabyte", std::string(1 << 20, 'a') + "\n\"\n", true},
+        {"none in a megabyte", std::string(1 << 20, 'a') + "\n,\n", false},
+    };
+    for (const auto& [name, text, quote] : rows) {
+        SCOPED_TRACE(name);
+        vl_CImportTokenizer tokenizer(text, true, vl_CImportTokenizer::SInPlace());
+        EXPECT_EQ(tokenizer.HasQuotes(), quote);
+        vl_CImportTokenizer copied(text, false);
+        EXPECT_EQ(copied.HasQuotes(), quote);
+    }
+    // Before the window too: a read joining quoted lines looks for the closing quote there.
+    const std::string text = "x,y\n1,2\n\"";
+    vl_CImportTokenizer tokenizer(text, true);
+    SetWindow(tokenizer, text, 0, 1);
+    EXPECT_TRUE(tokenizer.HasQuotes());
 }
 
 TEST(VlImportTokenizer, LinesOfEveryLengthKeepTheirCounts)
