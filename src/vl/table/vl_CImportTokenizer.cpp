@@ -842,8 +842,6 @@ void vl_CImportTokenizer::CountKeywords(int32_t from, int32_t to, int32_t end, s
 
 void vl_CImportTokenizer::Prescan()
 {
-    static std::atomic<uint64_t> serials{0};
-    mScanSerial = ++serials;
     mRecording = true;
     mRecord.Reset();
     mChunks.clear();

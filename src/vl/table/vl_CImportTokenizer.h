@@ -119,9 +119,6 @@ public:
     // One pass over the window: every line's statistics and the keyword counts. Leaves the
     // reading position at the end; callers rewind.
     void Prescan();
-    // A number that no other pre-scan, of this or any tokenizer, shares (0 before the
-    // first): with the window's lines, what a score of the lines reads.
-    uint64_t GetScanSerial() const { return mScanSerial; }
     // Stored lines of the window (less the range's first line and lines cut at the end).
     int32_t GetUsableLineCount() const
     {
@@ -308,6 +305,5 @@ private:
     // Per stored line: 1 when its text holds an odd number of double quotes.
     qel_LPageVector<uint8_t> mOddQuotes;
     std::vector<std::unique_ptr<CScanMemo>> mMemos;
-    uint64_t mScanSerial = 0;
     std::vector<std::pair<int32_t, SCounts>> mLongLines;
 };
