@@ -550,8 +550,8 @@ bool vl_CLineBasedTextImporter::FindRestLinesOfScan(size_t from, size_t end, boo
         tokenizer.GetLineStart(lines) != static_cast<int32_t>(end))
         return false;
     const auto left = static_cast<size_t>(lines - first);
-    const size_t threads = vl_UTextThreads::Count();
-    const size_t count = sCaseLinesPerChunk > 0 ? left : std::clamp<size_t>((end - from) >> 18, 1, std::min(threads, left));
+    const size_t pieces = vl_UTextThreads::PieceCount();
+    const size_t count = sCaseLinesPerChunk > 0 ? left : std::clamp<size_t>((end - from) >> 18, 1, std::min(pieces, left));
     std::vector<int32_t> borders(count + 1);
     for (size_t k = 0; k <= count; ++k)
         borders[k] = first + static_cast<int32_t>(left / count * k + std::min(k, left % count));
@@ -618,9 +618,10 @@ void vl_CLineBasedTextImporter::SetChunkedReadBytes(size_t bytes)
 std::vector<int32_t> vl_CLineBasedTextImporter::LineStretches(int32_t lines)
 {
     const auto n = static_cast<size_t>(std::max(lines, 0));
-    const size_t threads = vl_UTextThreads::Count();
+    const size_t pieces = vl_UTextThreads::PieceCount();
     const size_t count = sCaseLinesPerChunk > 0 ? std::max<size_t>((n + sCaseLinesPerChunk - 1) / sCaseLinesPerChunk, 1)
-                                                : std::clamp<size_t>(n >> 16, 1, threads);
+                         : n < (size_t{1} << 16) ? 1
+                                                  : std::clamp<size_t>(n >> 14, 1, pieces);
     std::vector<int32_t> borders(count + 1);
     for (size_t k = 0; k <= count; ++k)
         borders[k] = static_cast<int32_t>(n / count * k + std::min(k, n % count));

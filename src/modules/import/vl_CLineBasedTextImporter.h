@@ -108,7 +108,8 @@ public:
     // text line by line).
     static void SetChunkedReadBytes(size_t bytes);
     // Borders of the stretches of lines [0, lines) that a score reads on several threads,
-    // first 0 and last lines: one stretch below 2^16 lines, else one a thread.
+    // first 0 and last lines: one stretch below 2^16 lines, else pieces of 2^14 lines or
+    // more, as many as vl_UTextThreads::PieceCount at most.
     static std::vector<int32_t> LineStretches(int32_t lines);
 
     // Items of text between runs of the separator, and how many are valid names as they

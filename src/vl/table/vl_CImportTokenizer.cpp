@@ -392,7 +392,7 @@ STextSurvey SurveyPart(std::string_view bytes)
 // stretches are all valid exactly when the whole is.
 STextSurvey Survey(std::string_view bytes, size_t threadedBytes)
 {
-    const size_t count = vl_UTextThreads::Count();
+    const size_t count = vl_UTextThreads::PieceCount();
     if (bytes.size() < threadedBytes || count == 1)
         return SurveyPart(bytes);
     std::vector<size_t> borders(count + 1, bytes.size());
@@ -863,7 +863,7 @@ void vl_CImportTokenizer::Prescan()
     const int32_t end = End();
     std::vector<int32_t> borders{mPos};
     if (end - mPos >= kThreadedScanBytes) {
-        const auto pieces = static_cast<int32_t>(vl_UTextThreads::Count());
+        const auto pieces = static_cast<int32_t>(vl_UTextThreads::PieceCount());
         for (int32_t k = 1; k < pieces; ++k) {
             const int32_t from = std::max(borders.back(), mPos + static_cast<int32_t>(static_cast<int64_t>(end - mPos) * k / pieces));
             const void* lf = std::memchr(mText.data() + from, '\n', static_cast<size_t>(end - from));
