@@ -236,14 +236,14 @@ private:
     // The occurrences of every keyword that start in [from, to), each read on up to end, in
     // counts (one a keyword, in the order of mKeywords), added to them.
     void CountKeywords(int32_t from, int32_t to, int32_t end, std::vector<uint32_t>& counts) const;
-    // What the pre-scan finds in a stretch of whole lines: each line's counters, start and
-    // full counters when it is long (numbered within the stretch), the longest line; and,
-    // where the text ends without a line end, that last line's counters and start (else
-    // openStart is the stretch's end), with the line before it (previousStart and
-    // previousLength, as mPrevStart and mPrevLength hold them). A stretch whose place among
-    // all the lines is known before it is counted (direct, the number of its first line)
-    // writes its lines' counters and starts straight into the tokenizer's, leaving lines
-    // and starts empty; count is its lines, either way.
+    // What the pre-scan finds in a stretch of whole lines: each line's counters, start,
+    // quote parity and full counters when it is long (numbered within the stretch), the
+    // longest line; and, where the text ends without a line end, that last line's counters,
+    // start and parity (else openStart is the stretch's end), with the line before it
+    // (previousStart and previousLength, as mPrevStart and mPrevLength hold them). A
+    // stretch whose place among all the lines is known before it is counted (direct, the
+    // number of its first line) writes its lines' counters, starts and parities straight
+    // into the tokenizer's, leaving its own lists empty; count is its lines, either way.
     struct SScanned {
         CLineCounts lines;
         qel_LPageVector<int32_t> starts;
