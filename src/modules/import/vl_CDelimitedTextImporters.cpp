@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <mutex>
 
 namespace {
 
@@ -19,6 +18,7 @@ enum ECounter : int32_t {
     kSpaces = 5,
     kTabs = 6,
     kCommas = 8,
+    kCommasOutsideQuotes = 9,
 };
 
 // Places in a line where a space follows a space.
@@ -63,14 +63,9 @@ static bool IsNameLine(vl_CImportTokenizer& tokenizer, const std::string& text, 
     return static_cast<double>(valid) / count > static_cast<double>(sampleValid) / static_cast<double>(sampleCount);
 }
 
-// --- Tab
-
-double vl_CTabDelimTextImporter::Score(vl_CImportTokenizer& tokenizer)
-{
-    return TabScore(tokenizer);
-}
-
 namespace {
+
+using SCounters = std::array<uint32_t, vl_CTextToken::kCounterCount>;
 
 // What the tab score counts in a stretch of lines, read from a given quote state at its
 // start: the sums over its lines, the tab counts of the lines that end in it, and at each
@@ -105,113 +100,78 @@ struct STabStretch {
     }
 };
 
-// The last tab score worked out for importers that share it: the pre-scan and the window's
-// lines it read, the score and the counts it set.
-struct SSharedTabScore {
-    uint64_t serial = 0;
-    int32_t firstLine = 0;
-    int32_t lines = 0;
+// Reads a stretch's lines into an STabStretch, a line at a time, from a quote state;
+// leavesOpen(text, inQuotes, tabs) says whether a line leaves a quoted field open.
+template <class LeavesOpen>
+class CTabStretchReader {
+public:
+    CTabStretchReader(STabStretch& part, bool inQuotes, const LeavesOpen& leavesOpen)
+        : mPart(part), mLeavesOpen(leavesOpen), mInQuotes(inQuotes), mHead(inQuotes)
+    {
+        mPart = STabStretch();
+        mPart.startsInQuotes = inQuotes;
+    }
+    void Line(const SCounters& counts, std::string_view text)
+    {
+        mPart.total += counts[kAll];
+        const uint32_t lineTabs = counts[kTabs];
+        const uint32_t linePrintable = counts[kPrintable];
+        mPart.good += linePrintable + static_cast<double>(lineTabs);
+        mTabs = mInQuotes ? mTabs + lineTabs : lineTabs;
+        mPrintable = mInQuotes ? mPrintable + linePrintable : linePrintable;
+        mInQuotes = mLeavesOpen(text, mInQuotes, lineTabs);
+        if (mInQuotes)
+            return;
+        if (mHead) {
+            mPart.headTabs = mTabs;
+            mPart.headPrintable = mPrintable;
+            mPart.headEnds = true;
+            mHead = false;
+        } else {
+            mPart.EndLine(mTabs, mPrintable);
+        }
+    }
+    void End()
+    {
+        if (mHead) {
+            mPart.headTabs = mTabs;
+            mPart.headPrintable = mPrintable;
+        }
+        mPart.endsInQuotes = mInQuotes;
+        mPart.tabs = mTabs;
+        mPart.printable = mPrintable;
+    }
+
+private:
+    STabStretch& mPart;
+    const LeavesOpen& mLeavesOpen;
+    bool mInQuotes;
+    bool mHead;
+    uint32_t mTabs = 0;
+    uint32_t mPrintable = 0;
+};
+
+// The tab score and the counts it sets.
+struct STabScore {
     double score = 0;
     int32_t modeTabs = 0;
     int32_t maxTabs = 0;
 };
 
-std::mutex sSharedTabScoreMutex;
-SSharedTabScore sSharedTabScore;
-
-} // namespace
-
-double vl_CTabDelimTextImporter::TabScore(vl_CImportTokenizer& tokenizer)
+// The tab score of the stretches read each from outside quotes, in order; reread(k,
+// inQuotes, part) reads stretch k again from inside quotes where it in fact begins there.
+// Every sum is of whole numbers, so that its order does not change it.
+template <class Reread>
+STabScore JoinTabStretches(std::vector<STabStretch>& parts, const Reread& reread)
 {
-    // The tab, DASL and tagged-text importers all score a text by its tabs, each in turn
-    // over the same pre-scan: the second and third take the first's score.
-    vl_STextRange range;
-    tokenizer.GetRange(range);
-    const SSharedTabScore key{tokenizer.GetScanSerial(), range.firstLine, tokenizer.GetUsableLineCount()};
-    if (SharesTabScore() && key.serial != 0) {
-        const std::lock_guard<std::mutex> lock(sSharedTabScoreMutex);
-        const SSharedTabScore& last = sSharedTabScore;
-        if (last.serial == key.serial && last.firstLine == key.firstLine && last.lines == key.lines) {
-            mModeTabs = last.modeTabs;
-            mMaxTabs = last.maxTabs;
-            return last.score;
-        }
-    }
-    const double score = WorkOutTabScore(tokenizer);
-    if (SharesTabScore() && key.serial != 0) {
-        const std::lock_guard<std::mutex> lock(sSharedTabScoreMutex);
-        sSharedTabScore = key;
-        sSharedTabScore.score = score;
-        sSharedTabScore.modeTabs = mModeTabs;
-        sSharedTabScore.maxTabs = mMaxTabs;
-    }
-    return score;
-}
-
-double vl_CTabDelimTextImporter::WorkOutTabScore(vl_CImportTokenizer& tokenizer)
-{
-    // The lines go in stretches on several threads, each read as if it began outside
-    // quotes; a stretch that in fact begins inside them is read again here, from that
-    // state. Every sum is of whole numbers, so that its order does not change it.
-    const std::vector<int32_t> borders = LineStretches(tokenizer.GetUsableLineCount());
-    const size_t count = borders.size() - 1;
-    // Split as this class splits, a line without tabs begun outside quotes has one field
-    // start, its first character after blanks: unless a quote stands there, the line
-    // leaves no quote open, however many quotes it holds later.
-    const bool tabsAlone = SharesTabScore();
-    const auto leavesOpen = [&](std::string_view text, bool inQuotes, uint32_t lineTabs) {
-        if (tabsAlone && !inQuotes && lineTabs == 0) {
-            const size_t first = text.find_first_not_of(' ');
-            if (first == std::string_view::npos || text[first] != '"')
-                return false;
-        }
-        return LeavesLeadingQuoteOpen(text, inQuotes);
-    };
-    const auto readStretch = [&](size_t k, bool inQuotes, STabStretch& part) {
-        part = STabStretch();
-        part.startsInQuotes = inQuotes;
-        bool head = inQuotes;
-        uint32_t tabs = 0;
-        uint32_t printable = 0;
-        for (int32_t i = borders[k]; i < borders[k + 1]; ++i) {
-            part.total += tokenizer.GetLineCount(i, kAll);
-            const uint32_t lineTabs = tokenizer.GetLineCount(i, kTabs);
-            const uint32_t linePrintable = tokenizer.GetLineCount(i, kPrintable);
-            part.good += linePrintable + static_cast<double>(lineTabs);
-            tabs = inQuotes ? tabs + lineTabs : lineTabs;
-            printable = inQuotes ? printable + linePrintable : linePrintable;
-            inQuotes = leavesOpen(tokenizer.GetLineText(i), inQuotes, lineTabs);
-            if (inQuotes)
-                continue;
-            if (head) {
-                part.headTabs = tabs;
-                part.headPrintable = printable;
-                part.headEnds = true;
-                head = false;
-            } else {
-                part.EndLine(tabs, printable);
-            }
-        }
-        if (head) {
-            part.headTabs = tabs;
-            part.headPrintable = printable;
-        }
-        part.endsInQuotes = inQuotes;
-        part.tabs = tabs;
-        part.printable = printable;
-    };
-    std::vector<STabStretch> parts(count);
-    if (count > 1)
-        tokenizer.RecallCounters();
-    vl_UTextThreads::ForEach(count, [&](size_t k) { readStretch(k, false, parts[k]); });
     STabStretch all;
     bool inQuotes = false;
     uint32_t tabs = 0;
     uint32_t printable = 0;
-    for (size_t k = 0; k < count; ++k) {
+    for (size_t k = 0; k < parts.size(); ++k) {
         STabStretch& part = parts[k];
         if (part.startsInQuotes != inQuotes)
-            readStretch(k, inQuotes, part);
+            reread(k, inQuotes, part);
         all.total += part.total;
         all.good += part.good;
         all.counted += part.counted;
@@ -233,58 +193,23 @@ double vl_CTabDelimTextImporter::WorkOutTabScore(vl_CImportTokenizer& tokenizer)
     }
     if (inQuotes)
         all.EndLine(tabs, printable);
-    mMaxTabs = all.maxTabs;
-    mModeTabs = 0;
+    STabScore result;
+    result.maxTabs = all.maxTabs;
     const double purity = all.total == 0 ? 0 : all.good / all.total;
     for (int32_t k = 0; k < 256; ++k)
-        if (all.histogram[static_cast<size_t>(k)] >= all.histogram[static_cast<size_t>(mModeTabs)])
-            mModeTabs = k;
-    const double spread = mMaxTabs == 0 ? 0 : (static_cast<double>(mModeTabs) / mMaxTabs + 1) * 0.5;
+        if (all.histogram[static_cast<size_t>(k)] >= all.histogram[static_cast<size_t>(result.modeTabs)])
+            result.modeTabs = k;
+    const double spread = result.maxTabs == 0 ? 0 : (static_cast<double>(result.modeTabs) / result.maxTabs + 1) * 0.5;
     const double agreement =
         all.counted == 0
             ? 0
-            : (static_cast<double>(all.histogram[static_cast<size_t>(mModeTabs)]) / static_cast<double>(all.counted) + 1) *
+            : (static_cast<double>(all.histogram[static_cast<size_t>(result.modeTabs)]) /
+                   static_cast<double>(all.counted) +
+               1) *
                   0.5;
-    return agreement * purity * spread;
+    result.score = agreement * purity * spread;
+    return result;
 }
-
-int32_t vl_CTabDelimTextImporter::GetColumnCount()
-{
-    return (mModeTabs == 0 ? mMaxTabs : mModeTabs) + 1;
-}
-
-bool vl_CTabDelimTextImporter::IsContentLine(int32_t line)
-{
-    // The line without its final line feed, as GetLineText gives it, without a copy.
-    std::string_view text(LineBuffer());
-    if (!text.empty())
-        text.remove_suffix(1);
-    return IsTabContentText(line, text);
-}
-
-bool vl_CTabDelimTextImporter::IsTabContentText(int32_t line, std::string_view text) const
-{
-    // The line read may go on over the next physical lines (a quoted line break): its
-    // tabs may all lie after its first one.
-    return Stat(line, kPrintable) > 0 &&
-           (Stat(line, kTabs) > 0 || mMaxTabs == 0 || text.find('\t') != std::string_view::npos);
-}
-
-bool vl_CTabDelimTextImporter::IsHeaderLine(int32_t line)
-{
-    return IsNameLine(Tokenizer(), GetLineText(), line, '\t', [this](int32_t j) {
-        return Stat(j, kPrintable) > 0 && (Stat(j, kTabs) > 0 || mMaxTabs == 0);
-    });
-}
-
-// --- Comma
-
-double vl_CCommaDelimTextImporter::Score(vl_CImportTokenizer& tokenizer)
-{
-    return CommaScore(tokenizer);
-}
-
-namespace {
 
 // The statistics the comma score reads of a line, or of a line joined over quoted line
 // breaks.
@@ -366,65 +291,70 @@ struct SCommaStretch {
     bool endsInQuotes = false;
 };
 
-} // namespace
-
-double vl_CCommaDelimTextImporter::CommaScore(vl_CImportTokenizer& tokenizer)
-{
-    // As the tab score: stretches on several threads, each read from outside quotes, and
-    // read again here from inside them where it begins there; sums of whole numbers.
-    const std::vector<int32_t> borders = LineStretches(tokenizer.GetUsableLineCount());
-    const size_t count = borders.size() - 1;
-    const bool joins = JoinsQuotedLines();
-    const int32_t counter = CommaCounter();
-    const auto readStretch = [&](size_t k, bool inQuotes, SCommaStretch& part) {
-        part = SCommaStretch();
-        part.startsInQuotes = inQuotes;
-        bool joining = inQuotes;
-        for (int32_t i = borders[k]; i < borders[k + 1]; ++i) {
-            SCommaLine line{static_cast<double>(tokenizer.GetLineCount(i, kAll)),
-                            static_cast<double>(tokenizer.GetLineCount(i, kPrintable)),
-                            static_cast<double>(tokenizer.GetLineCount(i, kSpaces)), 0};
-            if (!joins) {
-                line.commas = tokenizer.GetLineCount(i, counter);
-            } else if (!inQuotes) {
-                // A line that starts outside quotes has the commas outside quotes the
-                // pre-scan counted for it (with quotes toggling from the line's start);
-                // only whether it ends inside quotes is left to find, from its quotes.
-                const std::string_view text = tokenizer.GetLineText(i);
-                line.commas = tokenizer.GetLineCount(i, counter);
-                inQuotes = std::count(text.begin(), text.end(), '"') % 2 != 0;
-            } else {
-                for (const char c : tokenizer.GetLineText(i)) {
-                    if (c == '"')
-                        inQuotes = !inQuotes;
-                    else if (c == ',' && !inQuotes)
-                        ++line.commas;
-                }
+// Reads a stretch's lines into an SCommaStretch, a line at a time, from a quote state:
+// the commas of counter, and with joins the lines a quoted line break joins taken as one.
+class CCommaStretchReader {
+public:
+    CCommaStretchReader(SCommaStretch& part, bool inQuotes, int32_t counter, bool joins)
+        : mPart(part), mCounter(static_cast<size_t>(counter)), mJoins(joins), mInQuotes(inQuotes), mJoining(inQuotes)
+    {
+        mPart = SCommaStretch();
+        mPart.startsInQuotes = inQuotes;
+    }
+    // The line's counters and text, and whether its quotes are odd in number.
+    void Line(const SCounters& counts, std::string_view text, bool oddQuotes)
+    {
+        SCommaLine line{static_cast<double>(counts[kAll]), static_cast<double>(counts[kPrintable]),
+                        static_cast<double>(counts[kSpaces]), 0};
+        if (!mJoins) {
+            line.commas = counts[mCounter];
+        } else if (!mInQuotes) {
+            // A line that starts outside quotes has the commas outside quotes the pre-scan
+            // counted for it (with quotes toggling from the line's start); only whether it
+            // ends inside quotes is left to find, from its quotes.
+            line.commas = counts[mCounter];
+            mInQuotes = oddQuotes;
+        } else {
+            for (const char c : text) {
+                if (c == '"')
+                    mInQuotes = !mInQuotes;
+                else if (c == ',' && !mInQuotes)
+                    ++line.commas;
             }
-            if (joining) {
-                (part.begins ? part.last : part.head).Add(line);
-            } else {
-                if (part.begins)
-                    part.sums.Take(part.last);
-                part.last = line;
-                part.begins = true;
-            }
-            joining = inQuotes;
         }
-        part.endsInQuotes = inQuotes;
-    };
-    std::vector<SCommaStretch> parts(count);
-    if (count > 1)
-        tokenizer.RecallCounters();
-    vl_UTextThreads::ForEach(count, [&](size_t k) { readStretch(k, false, parts[k]); });
+        if (mJoining) {
+            (mPart.begins ? mPart.last : mPart.head).Add(line);
+        } else {
+            if (mPart.begins)
+                mPart.sums.Take(mPart.last);
+            mPart.last = line;
+            mPart.begins = true;
+        }
+        mJoining = mInQuotes;
+    }
+    void End() { mPart.endsInQuotes = mInQuotes; }
+
+private:
+    SCommaStretch& mPart;
+    size_t mCounter;
+    bool mJoins;
+    bool mInQuotes;
+    bool mJoining;
+};
+
+// The comma score of the stretches read each from outside quotes, in order, rereading
+// (as for the tab score) those that begin inside quotes.
+template <class Reread>
+double JoinCommaStretches(std::vector<SCommaStretch>& parts, const Reread& reread)
+{
     SCommaSums all;
     SCommaLine last;
     bool pending = false;
     bool inQuotes = false;
-    for (size_t k = 0; k < count; ++k) {
+    for (size_t k = 0; k < parts.size(); ++k) {
         SCommaStretch& part = parts[k];
         if (part.startsInQuotes != inQuotes)
-            readStretch(k, inQuotes, part);
+            reread(k, inQuotes, part);
         if (part.startsInQuotes)
             last.Add(part.head);
         if (part.begins) {
@@ -449,6 +379,283 @@ double vl_CCommaDelimTextImporter::CommaScore(vl_CImportTokenizer& tokenizer)
     return spacing * regularity * purity * spread;
 }
 
+// The space score's sums of whole numbers and its largest count, over a stretch.
+struct SSpaceSums {
+    double total = 0;
+    double printable = 0;
+    double spaceSum = 0;
+    double whiteSum = 0;
+    int64_t counted = 0;
+    int32_t maxSpaces = 0;
+
+    void Line(const SCounters& counts)
+    {
+        total += counts[kAll];
+        const uint32_t p = counts[kPrintable];
+        printable += p;
+        const uint32_t s = counts[kSpaces];
+        maxSpaces = std::max<int32_t>(maxSpaces, static_cast<int32_t>(std::min<uint32_t>(s, INT32_MAX)));
+        if (s < p) {
+            ++counted;
+            spaceSum += s;
+            whiteSum += counts[kWhite];
+        }
+    }
+};
+
+struct SSpaceScore {
+    double score = 0;
+    int32_t maxSpaces = 0;
+    double averageSpaces = 0;
+};
+
+SSpaceScore JoinSpaceSums(const std::vector<SSpaceSums>& parts)
+{
+    SSpaceSums all;
+    for (const SSpaceSums& part : parts) {
+        all.total += part.total;
+        all.printable += part.printable;
+        all.spaceSum += part.spaceSum;
+        all.whiteSum += part.whiteSum;
+        all.counted += part.counted;
+        all.maxSpaces = std::max(all.maxSpaces, part.maxSpaces);
+    }
+    SSpaceScore result;
+    result.maxSpaces = all.maxSpaces;
+    const double purity = all.total == 0 ? 0 : all.printable / all.total;
+    const double share = all.whiteSum == 0 ? 0 : (all.spaceSum / all.whiteSum + 1) * 0.5;
+    if (all.counted > 0)
+        result.averageSpaces = all.spaceSum / static_cast<double>(all.counted);
+    const double spread = result.maxSpaces == 0 ? 0 : (result.averageSpaces / result.maxSpaces + 1) * 0.5;
+    result.score = spread * purity * share;
+    return result;
+}
+
+// Whether a line leaves a quoted field open, read as the tab importers that share their
+// score split it (at tabs). Split so, a line without tabs begun outside quotes has one
+// field start, its first character after blanks: unless a quote stands there, the line
+// leaves no quote open, however many quotes it holds later.
+bool TabLineLeavesOpen(std::string_view text, bool inQuotes, uint32_t lineTabs)
+{
+    if (!inQuotes && lineTabs == 0) {
+        const size_t first = text.find_first_not_of(' ');
+        if (first == std::string_view::npos || text[first] != '"')
+            return false;
+    }
+    if (!inQuotes && text.find('"') == std::string_view::npos)
+        return false;
+    return vl_CLineBasedTextImporter::LeavesLeadingQuoteOpen(
+        text, inQuotes, [](char c) { return c == '\t' || c == '\r' || c == '\n'; });
+}
+
+// The scores of the registered delimited importers of one window, worked out together in
+// one pass over its lines and kept by the tokenizer until its next pre-scan: the tab score
+// that the tab importers share, the comma score (every comma), the CSV score (commas
+// outside quotes, quoted line breaks joining lines) and the space score. The importers
+// score in turn over the same lines; each then takes its score from here.
+class CDelimitedScores : public vl_CImportTokenizer::CScanMemo {
+public:
+    int32_t firstLine = 0;
+    int32_t lines = 0;
+    STabScore tab;
+    double comma = 0;
+    double csv = 0;
+    SSpaceScore space;
+};
+
+const CDelimitedScores& DelimitedScores(vl_CImportTokenizer& tokenizer)
+{
+    vl_STextRange range;
+    tokenizer.GetRange(range);
+    const int32_t lines = tokenizer.GetUsableLineCount();
+    if (const CDelimitedScores* kept = tokenizer.FindScanMemo<CDelimitedScores>();
+        kept != nullptr && kept->firstLine == range.firstLine && kept->lines == lines)
+        return *kept;
+    // The lines go in stretches on several threads, each read as if it began outside
+    // quotes, by every score at once; a stretch that in fact begins inside quotes for a
+    // score is read again here, from that state, for that score alone.
+    const std::vector<int32_t> borders = vl_CLineBasedTextImporter::LineStretches(lines);
+    const size_t count = borders.size() - 1;
+    std::vector<STabStretch> tabs(count);
+    std::vector<SCommaStretch> commas(count);
+    std::vector<SCommaStretch> csvs(count);
+    std::vector<SSpaceSums> spaces(count);
+    if (count > 1)
+        tokenizer.RecallCounters();
+    const bool quotes = tokenizer.HasQuotes();
+    const auto tabLeavesOpen = [](std::string_view text, bool inQuotes, uint32_t lineTabs) {
+        return TabLineLeavesOpen(text, inQuotes, lineTabs);
+    };
+    vl_UTextThreads::ForEach(count, [&](size_t k) {
+        // Read into the thread's own records, copied out once: the stretches' records lie
+        // side by side, and sums made in place had the threads writing into each other's
+        // cache lines at every line.
+        STabStretch tabPart;
+        SCommaStretch commaPart;
+        SCommaStretch csvPart;
+        SSpaceSums spacePart;
+        CTabStretchReader tab(tabPart, false, tabLeavesOpen);
+        CCommaStretchReader comma(commaPart, false, kCommas, false);
+        CCommaStretchReader csv(csvPart, false, kCommasOutsideQuotes, true);
+        SCounters counts{};
+        for (int32_t i = borders[k]; i < borders[k + 1]; ++i) {
+            tokenizer.GetLineCounters(i, counts);
+            // Only quotes make a score read a line's text.
+            const std::string_view text = quotes ? tokenizer.GetLineText(i) : std::string_view();
+            const bool odd = tokenizer.LineHasOddQuotes(i);
+            tab.Line(counts, text);
+            comma.Line(counts, text, odd);
+            csv.Line(counts, text, odd);
+            spacePart.Line(counts);
+        }
+        tab.End();
+        comma.End();
+        csv.End();
+        tabs[k] = tabPart;
+        commas[k] = commaPart;
+        csvs[k] = csvPart;
+        spaces[k] = spacePart;
+    });
+    auto scores = std::make_unique<CDelimitedScores>();
+    scores->firstLine = range.firstLine;
+    scores->lines = lines;
+    SCounters counts{};
+    scores->tab = JoinTabStretches(tabs, [&](size_t k, bool inQuotes, STabStretch& part) {
+        CTabStretchReader reader(part, inQuotes, tabLeavesOpen);
+        for (int32_t i = borders[k]; i < borders[k + 1]; ++i) {
+            tokenizer.GetLineCounters(i, counts);
+            reader.Line(counts, tokenizer.GetLineText(i));
+        }
+        reader.End();
+    });
+    const auto commaReread = [&](int32_t counter, bool joins) {
+        return [&, counter, joins](size_t k, bool inQuotes, SCommaStretch& part) {
+            CCommaStretchReader reader(part, inQuotes, counter, joins);
+            for (int32_t i = borders[k]; i < borders[k + 1]; ++i) {
+                tokenizer.GetLineCounters(i, counts);
+                reader.Line(counts, tokenizer.GetLineText(i), tokenizer.LineHasOddQuotes(i));
+            }
+            reader.End();
+        };
+    };
+    scores->comma = JoinCommaStretches(commas, commaReread(kCommas, false));
+    scores->csv = JoinCommaStretches(csvs, commaReread(kCommasOutsideQuotes, true));
+    scores->space = JoinSpaceSums(spaces);
+    return tokenizer.KeepScanMemo(std::move(scores));
+}
+
+} // namespace
+
+// --- Tab
+
+double vl_CTabDelimTextImporter::Score(vl_CImportTokenizer& tokenizer)
+{
+    return TabScore(tokenizer);
+}
+
+double vl_CTabDelimTextImporter::TabScore(vl_CImportTokenizer& tokenizer)
+{
+    // The tab, DASL and tagged-text importers all score a text by its tabs, each in turn
+    // over the same pre-scan: worked out once, with the other scores, for all of them.
+    STabScore score;
+    if (SharesTabScore()) {
+        score = DelimitedScores(tokenizer).tab;
+    } else {
+        const std::vector<int32_t> borders = LineStretches(tokenizer.GetUsableLineCount());
+        std::vector<STabStretch> parts(borders.size() - 1);
+        const auto leavesOpen = [this](std::string_view text, bool inQuotes, uint32_t /*lineTabs*/) {
+            return LeavesLeadingQuoteOpen(text, inQuotes);
+        };
+        const auto read = [&](size_t k, bool inQuotes, STabStretch& part) {
+            CTabStretchReader reader(part, inQuotes, leavesOpen);
+            SCounters counts{};
+            for (int32_t i = borders[k]; i < borders[k + 1]; ++i) {
+                tokenizer.GetLineCounters(i, counts);
+                reader.Line(counts, tokenizer.GetLineText(i));
+            }
+            reader.End();
+        };
+        if (parts.size() > 1)
+            tokenizer.RecallCounters();
+        vl_UTextThreads::ForEach(parts.size(), [&](size_t k) {
+            STabStretch part;
+            read(k, false, part);
+            parts[k] = part;
+        });
+        score = JoinTabStretches(parts, read);
+    }
+    mModeTabs = score.modeTabs;
+    mMaxTabs = score.maxTabs;
+    return score.score;
+}
+
+int32_t vl_CTabDelimTextImporter::GetColumnCount()
+{
+    return (mModeTabs == 0 ? mMaxTabs : mModeTabs) + 1;
+}
+
+bool vl_CTabDelimTextImporter::IsContentLine(int32_t line)
+{
+    // The line without its final line feed, as GetLineText gives it, without a copy.
+    std::string_view text(LineBuffer());
+    if (!text.empty())
+        text.remove_suffix(1);
+    return IsTabContentText(line, text);
+}
+
+bool vl_CTabDelimTextImporter::IsTabContentText(int32_t line, std::string_view text) const
+{
+    // The line read may go on over the next physical lines (a quoted line break): its
+    // tabs may all lie after its first one.
+    return Stat(line, kPrintable) > 0 &&
+           (Stat(line, kTabs) > 0 || mMaxTabs == 0 || text.find('\t') != std::string_view::npos);
+}
+
+bool vl_CTabDelimTextImporter::IsHeaderLine(int32_t line)
+{
+    return IsNameLine(Tokenizer(), GetLineText(), line, '\t', [this](int32_t j) {
+        return Stat(j, kPrintable) > 0 && (Stat(j, kTabs) > 0 || mMaxTabs == 0);
+    });
+}
+
+// --- Comma
+
+double vl_CCommaDelimTextImporter::Score(vl_CImportTokenizer& tokenizer)
+{
+    return CommaScore(tokenizer);
+}
+
+double vl_CCommaDelimTextImporter::CommaScore(vl_CImportTokenizer& tokenizer)
+{
+    // The comma and CSV importers take theirs from the pass of all the delimited scores;
+    // another choice of commas and joins reads the lines as that pass does, on its own.
+    const int32_t counter = CommaCounter();
+    const bool joins = JoinsQuotedLines();
+    if (counter == kCommas && !joins)
+        return DelimitedScores(tokenizer).comma;
+    if (counter == kCommasOutsideQuotes && joins)
+        return DelimitedScores(tokenizer).csv;
+    const std::vector<int32_t> borders = LineStretches(tokenizer.GetUsableLineCount());
+    std::vector<SCommaStretch> parts(borders.size() - 1);
+    const auto read = [&](size_t k, bool inQuotes, SCommaStretch& part) {
+        CCommaStretchReader reader(part, inQuotes, counter, joins);
+        SCounters counts{};
+        for (int32_t i = borders[k]; i < borders[k + 1]; ++i) {
+            tokenizer.GetLineCounters(i, counts);
+            reader.Line(counts, tokenizer.GetLineText(i), tokenizer.LineHasOddQuotes(i));
+        }
+        reader.End();
+    };
+    if (parts.size() > 1)
+        tokenizer.RecallCounters();
+    vl_UTextThreads::ForEach(parts.size(), [&](size_t k) {
+        SCommaStretch part;
+        read(k, false, part);
+        parts[k] = part;
+    });
+    return JoinCommaStretches(parts, read);
+}
+
 int32_t vl_CCommaDelimTextImporter::GetColumnCount()
 {
     return CountFields(LineBuffer());
@@ -469,56 +676,10 @@ bool vl_CCommaDelimTextImporter::IsHeaderLine(int32_t line)
 
 double vl_CSpaceDelimTextImporter::Score(vl_CImportTokenizer& tokenizer)
 {
-    // Sums of whole numbers and a largest count, over stretches on several threads.
-    struct SSums {
-        double total = 0;
-        double printable = 0;
-        double spaceSum = 0;
-        double whiteSum = 0;
-        int64_t counted = 0;
-        int32_t maxSpaces = 0;
-    };
-    const std::vector<int32_t> borders = LineStretches(tokenizer.GetUsableLineCount());
-    std::vector<SSums> parts(borders.size() - 1);
-    if (parts.size() > 1)
-        tokenizer.RecallCounters();
-    vl_UTextThreads::ForEach(parts.size(), [&](size_t k) {
-        SSums& part = parts[k];
-        for (int32_t i = borders[k]; i < borders[k + 1]; ++i) {
-            part.total += tokenizer.GetLineCount(i, kAll);
-            const uint32_t p = tokenizer.GetLineCount(i, kPrintable);
-            part.printable += p;
-            const uint32_t s = tokenizer.GetLineCount(i, kSpaces);
-            part.maxSpaces = std::max<int32_t>(part.maxSpaces, static_cast<int32_t>(std::min<uint32_t>(s, INT32_MAX)));
-            if (s < p) {
-                ++part.counted;
-                part.spaceSum += s;
-                part.whiteSum += tokenizer.GetLineCount(i, kWhite);
-            }
-        }
-    });
-    SSums all;
-    for (const SSums& part : parts) {
-        all.total += part.total;
-        all.printable += part.printable;
-        all.spaceSum += part.spaceSum;
-        all.whiteSum += part.whiteSum;
-        all.counted += part.counted;
-        all.maxSpaces = std::max(all.maxSpaces, part.maxSpaces);
-    }
-    const double total = all.total;
-    const double printable = all.printable;
-    const double spaceSum = all.spaceSum;
-    const double whiteSum = all.whiteSum;
-    const int64_t counted = all.counted;
-    mMaxSpaces = all.maxSpaces;
-    mAverageSpaces = 0;
-    const double purity = total == 0 ? 0 : printable / total;
-    const double share = whiteSum == 0 ? 0 : (spaceSum / whiteSum + 1) * 0.5;
-    if (counted > 0)
-        mAverageSpaces = spaceSum / static_cast<double>(counted);
-    const double spread = mMaxSpaces == 0 ? 0 : (mAverageSpaces / mMaxSpaces + 1) * 0.5;
-    return spread * purity * share;
+    const SSpaceScore& score = DelimitedScores(tokenizer).space;
+    mMaxSpaces = score.maxSpaces;
+    mAverageSpaces = score.averageSpaces;
+    return score.score;
 }
 
 int32_t vl_CSpaceDelimTextImporter::GetColumnCount()

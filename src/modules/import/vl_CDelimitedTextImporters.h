@@ -27,12 +27,11 @@ protected:
     bool IsTabContentText(int32_t line, std::string_view text) const;
     // Whether the importer splits fields as this class does (IsDelimiter), so that its tab
     // score of a text is the one every such importer gives: the score of a text is then
-    // worked out once for all of them.
+    // worked out once for all of them, with the comma, CSV and space scores, and kept by the
+    // tokenizer until its next pre-scan.
     virtual bool SharesTabScore() const { return false; }
 
 private:
-    double WorkOutTabScore(vl_CImportTokenizer& tokenizer);
-
     int32_t mModeTabs = 0;
     int32_t mMaxTabs = 0;
 };

@@ -12,6 +12,8 @@
 #include "vl_CNumericCaseData.h"
 #include "vl_CTextImporterImp.h"
 
+#include "qel_ULargeBlocks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -78,7 +80,7 @@ void MakeCellColumn(SColumn& column)
     if (column.kind == SColumn::EKind::kCells)
         return;
     std::vector<vl_CDataElement> cells;
-    cells.reserve(std::max(column.numbers.capacity(), column.strings.capacity()));
+    qel_ULargeBlocks::Reserve(cells, std::max(column.numbers.capacity(), column.strings.capacity()));
     if (column.kind == SColumn::EKind::kNumbers) {
         cells.resize(column.numbers.size());
         for (size_t i = 0; i < column.numbers.size(); ++i)
@@ -177,7 +179,7 @@ bool vl_CImportColumns::StoreCell(size_t column, std::string_view text, bool con
         if (StorePlaced(column, text))
             return true;
     } else if (row == 0 && target.Size() == 0 && state.expecting && column < state.reservedColumns) {
-        target.numbers.reserve(state.expectedRows);
+        qel_ULargeBlocks::Reserve(target.numbers, state.expectedRows);
     }
     // Cells a shorter row left out are missing, which a string column cannot hold.
     if (target.kind == SColumn::EKind::kStrings && target.strings.size() < row)
@@ -195,7 +197,7 @@ bool vl_CImportColumns::StoreCell(size_t column, std::string_view text, bool con
     std::string_view word;
     if (vl_CTextImporterImp::ConvertWordCell(text, word, state.plainWords)) {
         if (target.kind == SColumn::EKind::kNumbers && target.numbers.empty()) {
-            target.strings.reserve(target.numbers.capacity());
+            qel_ULargeBlocks::Reserve(target.strings, target.numbers.capacity());
             target.numbers = std::vector<double>();
             target.kind = SColumn::EKind::kStrings;
         }
@@ -214,7 +216,7 @@ bool vl_CImportColumns::StoreCell(size_t column, std::string_view text, bool con
         return false;
     if (target.kind == SColumn::EKind::kNumbers && target.numbers.empty() && IsPlainString(cell)) {
         // Texts from the first case on: a column of strings, with the room the numbers had.
-        target.strings.reserve(target.numbers.capacity());
+        qel_ULargeBlocks::Reserve(target.strings, target.numbers.capacity());
         target.numbers = std::vector<double>();
         target.kind = SColumn::EKind::kStrings;
     }
@@ -276,13 +278,13 @@ void JoinColumn(const std::vector<SPart>& parts, size_t room)
             MakeCellColumn(*part.column);
     switch (to.kind) {
     case SColumn::EKind::kNumbers:
-        to.numbers.reserve(room);
+        qel_ULargeBlocks::Reserve(to.numbers, room);
         break;
     case SColumn::EKind::kStrings:
-        to.strings.reserve(room);
+        qel_ULargeBlocks::Reserve(to.strings, room);
         break;
     case SColumn::EKind::kCells:
-        to.cells.reserve(room);
+        qel_ULargeBlocks::Reserve(to.cells, room);
         break;
     }
     for (size_t p = 1; p < parts.size(); ++p) {
@@ -336,9 +338,9 @@ void vl_CImportColumns::PlaceRows(size_t columns, size_t rows)
             continue;
         if (column.kind == SColumn::EKind::kNumbers) {
             column.numbers.resize(before, std::numeric_limits<double>::quiet_NaN());
-            column.numbers.reserve(before + rows);
+            qel_ULargeBlocks::Reserve(column.numbers, before + rows);
         } else {
-            column.strings.reserve(before + rows);
+            qel_ULargeBlocks::Reserve(column.strings, before + rows);
         }
         column.placed = true;
     }
@@ -399,9 +401,9 @@ bool vl_CImportColumns::StorePlaced(size_t column, std::string_view text)
     mine = TakePlacedRows(whole, state.first, kept);
     if (state.expecting) {
         if (mine.kind == SColumn::EKind::kNumbers)
-            mine.numbers.reserve(state.expectedRows);
+            qel_ULargeBlocks::Reserve(mine.numbers, state.expectedRows);
         else
-            mine.strings.reserve(state.expectedRows);
+            qel_ULargeBlocks::Reserve(mine.strings, state.expectedRows);
     }
     return false;
 }

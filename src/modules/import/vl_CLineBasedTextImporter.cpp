@@ -310,7 +310,11 @@ void SplitQuotedLine(std::string_view line, char delimiter, Store&& store)
     std::string text;
     const auto endField = [&](size_t to) {
         const std::string_view field = TrimmedOfBlanks(line.substr(from, to - from));
-        if (field.find('"') == std::string_view::npos) {
+        // A field without quotes, or with only its enclosing pair (a quoted name, as
+        // spreadsheets write every text), has no doubled quote to make one.
+        const size_t quote = field.find('"');
+        if (quote == std::string_view::npos ||
+            (quote == 0 && field.size() >= 2 && field.find('"', 1) == field.size() - 1)) {
             store(k++, field);
         } else {
             text.assign(field);
@@ -441,13 +445,16 @@ bool vl_CLineBasedTextImporter::FindRestLines(std::vector<SFoundStretch>& found)
     if (from >= end)
         return false;
     const std::string_view text = whole.substr(0, end);
-    const bool quoted = mQuotes != EQuotes::kNone && text.find('"', from) != std::string_view::npos;
+    const bool quoted =
+        mQuotes != EQuotes::kNone && mTokenizer->HasQuotes() && text.find('"', from) != std::string_view::npos;
     if (quoted && mQuotes != EQuotes::kAll)
         return false;
     // ReadNextLine looks for a closing quote in the whole text, past the window too.
     const size_t lastQuote = quoted ? whole.rfind('"') : 0;
     const bool fold = mTokenizer->FoldsCRLF();
     const bool hasCR = std::memchr(text.data() + from, '\r', end - from) != nullptr;
+    if (FindRestLinesOfScan(from, end, quoted, lastQuote, found))
+        return true;
     // A stretch a thread, of a quarter megabyte at least; the setting for tests puts a
     // border after every line feed.
     const size_t threads = vl_UTextThreads::Count();
@@ -529,6 +536,75 @@ bool vl_CLineBasedTextImporter::FindRestLines(std::vector<SFoundStretch>& found)
     return true;
 }
 
+bool vl_CLineBasedTextImporter::FindRestLinesOfScan(size_t from, size_t end, bool quoted, size_t lastQuote,
+                                                    std::vector<SFoundStretch>& found) const
+{
+    // The pre-scan split the window into its physical lines, as LineBreakAfter splits them,
+    // and knows whether each holds an odd number of quotes: the lines left are joined from
+    // those alone, without reading the text again. Only when the pre-scan's lines are those
+    // of the text from here to its end.
+    const vl_CImportTokenizer& tokenizer = *mTokenizer;
+    const int32_t first = mPhysicalLine;
+    const int32_t lines = tokenizer.GetUsableLineCount();
+    if (first < 0 || first >= lines || tokenizer.GetLineStart(first) != static_cast<int32_t>(from) ||
+        tokenizer.GetLineStart(lines) != static_cast<int32_t>(end))
+        return false;
+    const auto left = static_cast<size_t>(lines - first);
+    const size_t pieces = vl_UTextThreads::PieceCount();
+    const size_t count = sCaseLinesPerChunk > 0 ? left : std::clamp<size_t>((end - from) >> 18, 1, std::min(pieces, left));
+    std::vector<int32_t> borders(count + 1);
+    for (size_t k = 0; k <= count; ++k)
+        borders[k] = first + static_cast<int32_t>(left / count * k + std::min(k, left % count));
+    // Whether the quotes before each stretch's first line are odd in number.
+    std::vector<char> oddBefore(count + 1, 0);
+    if (quoted) {
+        vl_UTextThreads::ForEach(count, [&](size_t k) {
+            bool odd = false;
+            for (int32_t j = borders[k]; j < borders[k + 1]; ++j)
+                odd = odd != tokenizer.LineHasOddQuotes(j);
+            oddBefore[k + 1] = odd ? 1 : 0;
+        });
+        for (size_t k = 1; k <= count; ++k)
+            oddBefore[k] = (oddBefore[k - 1] != 0) != (oddBefore[k] != 0) ? 1 : 0;
+    }
+    found.assign(count, {});
+    vl_UTextThreads::ForEach(count, [&](size_t k) {
+        int32_t j = borders[k];
+        bool odd = oddBefore[k] != 0;
+        // Whether the break before line j lies inside a line.
+        const auto continues = [&] {
+            const auto pos = static_cast<size_t>(tokenizer.GetLineStart(j));
+            return quoted && odd && pos < end && pos <= lastQuote;
+        };
+        // One physical line read; answers where its text ends.
+        const auto readOne = [&] {
+            const size_t lineEnd = static_cast<size_t>(tokenizer.GetLineStart(j)) + tokenizer.GetLineText(j).size();
+            odd = odd != tokenizer.LineHasOddQuotes(j);
+            ++j;
+            return lineEnd;
+        };
+        // The lines of an earlier stretch's last line.
+        while (j < borders[k + 1] && continues())
+            readOne();
+        SFoundStretch& stretch = found[k];
+        stretch.firstLine = j;
+        while (j < borders[k + 1]) {
+            const int32_t number = j;
+            SFoundLine record{static_cast<uint32_t>(tokenizer.GetLineStart(j)), 0};
+            record.end = static_cast<uint32_t>(readOne());
+            uint32_t joins = 0;
+            while (j < lines && continues()) {
+                record.end = static_cast<uint32_t>(readOne());
+                ++joins;
+            }
+            if (joins > 0)
+                stretch.joined.push_back({stretch.lines.size(), number, joins});
+            stretch.lines.push_back(record);
+        }
+    });
+    return true;
+}
+
 void vl_CLineBasedTextImporter::SetCaseLinesPerChunk(size_t lines)
 {
     sCaseLinesPerChunk = lines;
@@ -542,9 +618,10 @@ void vl_CLineBasedTextImporter::SetChunkedReadBytes(size_t bytes)
 std::vector<int32_t> vl_CLineBasedTextImporter::LineStretches(int32_t lines)
 {
     const auto n = static_cast<size_t>(std::max(lines, 0));
-    const size_t threads = vl_UTextThreads::Count();
+    const size_t pieces = vl_UTextThreads::PieceCount();
     const size_t count = sCaseLinesPerChunk > 0 ? std::max<size_t>((n + sCaseLinesPerChunk - 1) / sCaseLinesPerChunk, 1)
-                                                : std::clamp<size_t>(n >> 16, 1, threads);
+                         : n < (size_t{1} << 16) ? 1
+                                                  : std::clamp<size_t>(n >> 14, 1, pieces);
     std::vector<int32_t> borders(count + 1);
     for (size_t k = 0; k <= count; ++k)
         borders[k] = static_cast<int32_t>(n / count * k + std::min(k, n % count));
@@ -852,6 +929,14 @@ bool vl_CLineBasedTextImporter::LeavesLeadingQuoteOpen(std::string_view text, bo
 {
     if (!inQuotes && text.find('"') == std::string_view::npos)
         return false;
+    return LeavesLeadingQuoteOpen(text, inQuotes, [this](char c) { return IsDelimiter(c); });
+}
+
+bool vl_CLineBasedTextImporter::LeavesLeadingQuoteOpen(std::string_view text, bool inQuotes,
+                                                       const std::function<bool(char)>& isDelimiter)
+{
+    if (!inQuotes && text.find('"') == std::string_view::npos)
+        return false;
     // Only quotes can change the answer, so the text is walked from quote to quote rather
     // than character by character: a quote outside quotes opens a field when it stands at a
     // field's start (after the text's start or a delimiter, blanks between), and a field
@@ -870,14 +955,14 @@ bool vl_CLineBasedTextImporter::LeavesLeadingQuoteOpen(std::string_view text, bo
     // Whether the region's start is a field start: the text's start outside quotes; after a
     // quote, ordinary or closing, only when a quote is a delimiter of its own.
     bool regionStartsField = !inQuotes;
-    const bool quoteDelimits = IsDelimiter('"');
+    const bool quoteDelimits = isDelimiter('"');
     if (inQuotes) {
         const size_t close = closing(0);
         if (close == std::string_view::npos)
             return true;
         region = close + 1;
     }
-    const bool blankDelimits = IsDelimiter(' ');
+    const bool blankDelimits = isDelimiter(' ');
     for (;;) {
         const size_t quote = text.find('"', region);
         if (quote == std::string_view::npos)
@@ -886,7 +971,7 @@ bool vl_CLineBasedTextImporter::LeavesLeadingQuoteOpen(std::string_view text, bo
         while (before > region && text[before - 1] == ' ')
             --before;
         const bool startsField = (before < quote && blankDelimits) ||
-                                 (before == region ? regionStartsField : IsDelimiter(text[before - 1]));
+                                 (before == region ? regionStartsField : isDelimiter(text[before - 1]));
         regionStartsField = quoteDelimits;
         if (!startsField) {
             region = quote + 1;

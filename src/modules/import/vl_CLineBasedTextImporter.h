@@ -108,12 +108,16 @@ public:
     // text line by line).
     static void SetChunkedReadBytes(size_t bytes);
     // Borders of the stretches of lines [0, lines) that a score reads on several threads,
-    // first 0 and last lines: one stretch below 2^16 lines, else one a thread.
+    // first 0 and last lines: one stretch below 2^16 lines, else pieces of 2^14 lines or
+    // more, as many as vl_UTextThreads::PieceCount at most.
     static std::vector<int32_t> LineStretches(int32_t lines);
 
     // Items of text between runs of the separator, and how many are valid names as they
     // stand.
     static void CountNameItems(std::string_view text, char separator, int32_t& valid, int32_t& count);
+    // LeavesLeadingQuoteOpen (below) of an importer whose delimiters isDelimiter tells.
+    static bool LeavesLeadingQuoteOpen(std::string_view text, bool inQuotes,
+                                       const std::function<bool(char)>& isDelimiter);
 
 protected:
     vl_CImportTokenizer& Tokenizer() const { return *mTokenizer; }
@@ -185,6 +189,11 @@ private:
     // (nothing found) for a text whose lines only ReadNextLine finds: quotes that open a
     // field only at its start.
     bool FindRestLines(std::vector<SFoundStretch>& found) const;
+    // FindRestLines from the pre-scan's lines, where they are those of the text from from
+    // (the next line's start) to end; false (nothing found) otherwise. quoted and lastQuote
+    // as FindRestLines works them out.
+    bool FindRestLinesOfScan(size_t from, size_t end, bool quoted, size_t lastQuote,
+                             std::vector<SFoundStretch>& found) const;
     // Field k of the current case line, counted, with an attribute added for a field past
     // the last.
     void StoreCaseField(size_t k, std::string_view text);

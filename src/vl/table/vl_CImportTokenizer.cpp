@@ -9,9 +9,13 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
+#include <bit>
 #include <cctype>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -75,41 +79,165 @@ std::string FromUTF16(std::string_view bytes, bool bigEndian)
     return out;
 }
 
-// The counters a character adds to (bit k for counter k), as vl_CTextToken::CountChar
-// adds them, but for the ones that depend on quotes (9) or on the previous line (10, 11).
-// Continuation bytes of UTF-8 characters count nowhere.
-constexpr std::array<uint16_t, 256> MakeCounterMasks()
+
+#if defined(__SSE2__)
+
+// Sixteen bytes at a time where the processor has the instructions (every x86-64 one):
+// a byte's classes come out as lanes of 0xFF, which subtracted from byte counters add one,
+// and the counters are summed across (psadbw) before 255 blocks could wrap them. A run's
+// last bytes are read from a copy padded with 0x80, a continuation byte, which no counter
+// here counts.
+namespace sse {
+
+// Sixteen bytes of text, the last block of a run copied and padded as above.
+inline __m128i LoadBlock(const unsigned char* text, size_t left)
 {
-    std::array<uint16_t, 256> masks{};
-    for (unsigned c = 0; c < 256; ++c) {
-        if (c >= 0x80 && c < 0xC0)
-            continue;
-        uint16_t mask = 1U << 0;
-        if (c >= 0x20 && c != 0x7F)
-            mask |= 1U << 1;
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
-        const bool digit = c >= '0' && c <= '9';
-        const bool white = c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-        if (letter)
-            mask |= 1U << 2;
-        else if (digit)
-            mask |= 1U << 3;
-        else if (white)
-            mask |= 1U << 4;
-        if (c == ' ')
-            mask |= 1U << 5;
-        if (c == '\t')
-            mask |= 1U << 6;
-        if (c == '-' || c == '_')
-            mask |= 1U << 7;
-        if (c == ',')
-            mask |= 1U << 8;
-        masks[c] = mask;
-    }
-    return masks;
+    if (left >= 16)
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    alignas(16) unsigned char padded[16];
+    std::memset(padded, 0x80, sizeof padded);
+    std::memcpy(padded, text, left);
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(padded));
 }
 
-constexpr std::array<uint16_t, 256> kCounterMasks = MakeCounterMasks();
+inline __m128i Set(unsigned char c)
+{
+    return _mm_set1_epi8(static_cast<char>(c));
+}
+
+// Lanes of bytes from low to low + span (unsigned).
+inline __m128i InRange(__m128i v, unsigned char low, unsigned char span)
+{
+    const __m128i t = _mm_sub_epi8(v, Set(low));
+    return _mm_cmpeq_epi8(_mm_min_epu8(t, Set(span)), t);
+}
+
+inline uint64_t SumLanes(__m128i counters)
+{
+    const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+    return static_cast<uint64_t>(_mm_cvtsi128_si64(sums)) +
+           static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+}
+
+// The marks of a 16-bit mask counted, a table byte at a time.
+inline uint32_t CountBits(uint32_t mask)
+{
+    static constexpr auto kBits = [] {
+        std::array<uint8_t, 256> bits{};
+        for (size_t b = 0; b < 256; ++b)
+            for (size_t k = 0; k < 8; ++k)
+                bits[b] = static_cast<uint8_t>(bits[b] + ((b >> k) & 1U));
+        return bits;
+    }();
+    return static_cast<uint32_t>(kBits[mask & 0xFF]) + kBits[(mask >> 8) & 0xFF];
+}
+
+} // namespace sse
+
+// Counters 0 to 8 of a run of characters, as vl_CTextToken::CountChar adds them, but for
+// continuation bytes of UTF-8 characters, which count nowhere.
+void CountRun(const unsigned char* text, size_t n, std::array<uint32_t, vl_CTextToken::kCounterCount>& counts)
+{
+    using namespace sse;
+    constexpr size_t kClasses = 9;
+    __m128i lanes[kClasses];
+    std::array<uint64_t, kClasses> sums{};
+    const auto empty = [&] {
+        for (size_t k = 0; k < kClasses; ++k) {
+            sums[k] += SumLanes(lanes[k]);
+            lanes[k] = _mm_setzero_si128();
+        }
+    };
+    for (__m128i& lane : lanes)
+        lane = _mm_setzero_si128();
+    size_t blocks = 0;
+    for (size_t i = 0; i < n; i += 16) {
+        const __m128i v = LoadBlock(text + i, n - i);
+        const __m128i continuation = _mm_cmpeq_epi8(_mm_and_si128(v, Set(0xC0)), Set(0x80));
+        const __m128i ones = _mm_cmpeq_epi8(v, v);
+        const __m128i counted = _mm_andnot_si128(continuation, ones);
+        const __m128i atLeastBlank = _mm_cmpeq_epi8(_mm_max_epu8(v, Set(0x20)), v);
+        const __m128i printable =
+            _mm_andnot_si128(_mm_or_si128(continuation, _mm_cmpeq_epi8(v, Set(0x7F))), atLeastBlank);
+        const __m128i letter = _mm_or_si128(InRange(_mm_or_si128(v, Set(0x20)), 'a', 'z' - 'a'),
+                                            _mm_cmpeq_epi8(_mm_max_epu8(v, Set(0xC0)), v));
+        const __m128i digit = InRange(v, '0', 9);
+        const __m128i blank = _mm_cmpeq_epi8(v, Set(' '));
+        const __m128i tab = _mm_cmpeq_epi8(v, Set('\t'));
+        const __m128i white = _mm_or_si128(InRange(v, '\t', '\r' - '\t'), blank);
+        const __m128i dash = _mm_or_si128(_mm_cmpeq_epi8(v, Set('-')), _mm_cmpeq_epi8(v, Set('_')));
+        const __m128i comma = _mm_cmpeq_epi8(v, Set(','));
+        lanes[0] = _mm_sub_epi8(lanes[0], counted);
+        lanes[1] = _mm_sub_epi8(lanes[1], printable);
+        lanes[2] = _mm_sub_epi8(lanes[2], letter);
+        lanes[3] = _mm_sub_epi8(lanes[3], digit);
+        lanes[4] = _mm_sub_epi8(lanes[4], white);
+        lanes[5] = _mm_sub_epi8(lanes[5], blank);
+        lanes[6] = _mm_sub_epi8(lanes[6], tab);
+        lanes[7] = _mm_sub_epi8(lanes[7], dash);
+        lanes[8] = _mm_sub_epi8(lanes[8], comma);
+        if (++blocks == 255) {
+            empty();
+            blocks = 0;
+        }
+    }
+    empty();
+    for (size_t k = 0; k < kClasses; ++k)
+        counts[k] = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{counts[k]} + sums[k], UINT32_MAX));
+}
+
+// Counter 9 of a line: its commas outside quotes, every quote toggling; odd says whether
+// its quotes are odd in number. Each comma's state is the parity of the quotes up to it,
+// a prefix sum of the quote bits under exclusive or, carried from block to block.
+uint32_t CountCommasOutsideQuotes(const unsigned char* line, size_t n, bool& odd)
+{
+    using namespace sse;
+    uint32_t commas = 0;
+    uint32_t inside = 0;
+    for (size_t i = 0; i < n; i += 16) {
+        const __m128i v = LoadBlock(line + i, n - i);
+        uint32_t parity = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, Set('"'))));
+        parity ^= parity << 1;
+        parity ^= parity << 2;
+        parity ^= parity << 4;
+        parity ^= parity << 8;
+        parity = (parity ^ inside) & 0xFFFF;
+        const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, Set(','))));
+        commas += CountBits(ends & ~parity);
+        inside = (parity & 0x8000) != 0 ? 0xFFFF : 0;
+    }
+    odd = inside != 0;
+    return commas;
+}
+
+// Counters 10 and 11 of a line: its blanks under blanks and its digits under digits of the
+// line above, over the columns both have.
+void CountUnder(const unsigned char* line, const unsigned char* above, size_t n, uint32_t& blanks, uint32_t& digits)
+{
+    using namespace sse;
+    __m128i blankLanes = _mm_setzero_si128();
+    __m128i digitLanes = _mm_setzero_si128();
+    uint64_t blankSum = 0;
+    uint64_t digitSum = 0;
+    size_t blocks = 0;
+    for (size_t i = 0; i < n; i += 16) {
+        const __m128i a = LoadBlock(line + i, n - i);
+        const __m128i b = LoadBlock(above + i, n - i);
+        blankLanes = _mm_sub_epi8(blankLanes, _mm_and_si128(_mm_cmpeq_epi8(a, Set(' ')), _mm_cmpeq_epi8(b, Set(' '))));
+        digitLanes = _mm_sub_epi8(digitLanes, _mm_and_si128(InRange(a, '0', 9), InRange(b, '0', 9)));
+        if (++blocks == 255) {
+            blankSum += SumLanes(blankLanes);
+            digitSum += SumLanes(digitLanes);
+            blankLanes = _mm_setzero_si128();
+            digitLanes = _mm_setzero_si128();
+            blocks = 0;
+        }
+    }
+    blanks += static_cast<uint32_t>(blankSum + SumLanes(blankLanes));
+    digits += static_cast<uint32_t>(digitSum + SumLanes(digitLanes));
+}
+
+#else
 
 // Counters 0 to 8 of a run of characters, gathered in 16-bit lanes of three words (four
 // lanes each) so that a character costs three additions; the lanes are emptied into the
@@ -152,10 +280,11 @@ uint32_t CountMarks(uint64_t marks)
     return static_cast<uint32_t>(((marks >> 7) * 0x0101010101010101ULL) >> 56);
 }
 
-// Counter 9 of a line: its commas outside quotes, every quote toggling. Eight bytes at a
-// time: each comma's state is the parity of the quotes up to it, a prefix sum of the
-// quote bits under exclusive or, carried from word to word.
-uint32_t CountCommasOutsideQuotes(const unsigned char* line, size_t n)
+// Counter 9 of a line: its commas outside quotes, every quote toggling; odd says whether
+// its quotes are odd in number. Eight bytes at a time: each comma's state is the parity of
+// the quotes up to it, a prefix sum of the quote bits under exclusive or, carried from
+// word to word.
+uint32_t CountCommasOutsideQuotes(const unsigned char* line, size_t n, bool& odd)
 {
     static constexpr auto kBits = [] {
         std::array<uint8_t, 256> bits{};
@@ -179,6 +308,7 @@ uint32_t CountCommasOutsideQuotes(const unsigned char* line, size_t n)
         inQuotes ^= line[i] == '"';
         commas += line[i] == ',' && !inQuotes;
     }
+    odd = inQuotes;
     return commas;
 }
 
@@ -212,11 +342,14 @@ void CountUnder(const unsigned char* line, const unsigned char* above, size_t n,
     }
 }
 
+#endif
+
 // What the decoding asks of the bytes: whether any is zero, whether any is a carriage
-// return, and whether they are UTF-8 as they stand.
+// return or a double quote, and whether they are UTF-8 as they stand.
 struct STextSurvey {
     bool zero = false;
     bool cr = false;
+    bool quote = false;
     bool utf8 = true;
 };
 
@@ -228,6 +361,7 @@ STextSurvey SurveyPart(std::string_view bytes)
     uint64_t any = 0;
     uint64_t zeros = 0;
     uint64_t crs = 0;
+    uint64_t quotes = 0;
     size_t i = 0;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     for (; i + 8 <= bytes.size(); i += 8) {
@@ -235,15 +369,18 @@ STextSurvey SurveyPart(std::string_view bytes)
         any |= word;
         zeros |= ByteMarks(word, 0);
         crs |= ByteMarks(word, '\r');
+        quotes |= ByteMarks(word, '"');
     }
     STextSurvey survey;
     for (; i < bytes.size(); ++i) {
         any |= data[i];
         survey.zero = survey.zero || data[i] == 0;
         survey.cr = survey.cr || data[i] == '\r';
+        survey.quote = survey.quote || data[i] == '"';
     }
     survey.zero = survey.zero || zeros != 0;
     survey.cr = survey.cr || crs != 0;
+    survey.quote = survey.quote || quotes != 0;
     survey.utf8 = (any & 0x8080808080808080ULL) == 0 || qel_UTextEncoding::IsValidUTF8(bytes);
     return survey;
 }
@@ -254,7 +391,7 @@ STextSurvey SurveyPart(std::string_view bytes)
 // stretches are all valid exactly when the whole is.
 STextSurvey Survey(std::string_view bytes, size_t threadedBytes)
 {
-    const size_t count = vl_UTextThreads::Count();
+    const size_t count = vl_UTextThreads::PieceCount();
     if (bytes.size() < threadedBytes || count == 1)
         return SurveyPart(bytes);
     std::vector<size_t> borders(count + 1, bytes.size());
@@ -273,6 +410,7 @@ STextSurvey Survey(std::string_view bytes, size_t threadedBytes)
     for (const STextSurvey& part : parts) {
         whole.zero = whole.zero || part.zero;
         whole.cr = whole.cr || part.cr;
+        whole.quote = whole.quote || part.quote;
         whole.utf8 = whole.utf8 && part.utf8;
     }
     return whole;
@@ -384,10 +522,15 @@ void vl_CImportTokenizer::Decode(std::string_view bytes)
         decoded = true;
     }
     if (!decoded) {
+        // Zero bytes after a UTF-8 byte-order mark are no UTF-16 either: the text is refused
+        // as any other with zero bytes.
+        if (survey.zero)
+            throw qel_XFormatError(kZeroBytesMessage);
         if (survey.utf8) {
             // Read in place: the bytes are the text.
             mText = bytes;
             mHasCR = survey.cr;
+            mHasQuote = survey.quote;
             return;
         }
         // Not UTF-8: in the character set a web page declares, or else Windows-1252.
@@ -400,6 +543,7 @@ void vl_CImportTokenizer::Decode(std::string_view bytes)
     }
     mText = mStorage;
     mHasCR = std::memchr(mText.data(), '\r', mText.size()) != nullptr;
+    mHasQuote = std::memchr(mText.data(), '"', mText.size()) != nullptr;
     if (std::memchr(mText.data(), 0, mText.size()) != nullptr)
         throw qel_XFormatError(kZeroBytesMessage);
     if (mText.size() > static_cast<size_t>(INT32_MAX))
@@ -622,6 +766,7 @@ void vl_CImportTokenizer::ForgetLines()
 {
     mChunks = std::vector<CLineCounts>();
     mLineStarts = qel_LPageVector<int32_t>();
+    mOddQuotes = qel_LPageVector<uint8_t>();
     mLongLines = std::vector<std::pair<int32_t, SCounts>>();
     mLineCount = 0;
     mFirstKeptChunk = 0;
@@ -659,11 +804,8 @@ void vl_CImportTokenizer::CountKeywords(int32_t from, int32_t to, int32_t end, s
             starts[static_cast<unsigned char>(c - ('a' - 'A'))] = true;
     }
     const auto* text = reinterpret_cast<const unsigned char*>(mText.data());
-    for (int32_t i = from; i < to; ++i) {
-        const unsigned char c = text[i];
-        if (!starts[c])
-            continue;
-        for (const auto& [keyword, count] : byFirst[Lower(c)]) {
+    const auto countAt = [&](int32_t i) {
+        for (const auto& [keyword, count] : byFirst[Lower(text[i])]) {
             if (static_cast<int64_t>(keyword.size()) > end - i)
                 continue;
             size_t k = 1;
@@ -672,19 +814,41 @@ void vl_CImportTokenizer::CountKeywords(int32_t from, int32_t to, int32_t end, s
             if (k == keyword.size() && *count != UINT32_MAX)
                 ++*count;
         }
+    };
+    int32_t i = from;
+#if defined(__SSE2__)
+    // With few bytes that begin a keyword (the registered ones begin with a handful), the
+    // places where one stands are found sixteen bytes at a time.
+    std::vector<unsigned char> firsts;
+    for (size_t c = 0; c < starts.size(); ++c)
+        if (starts[c])
+            firsts.push_back(static_cast<unsigned char>(c));
+    if (firsts.size() <= 8) {
+        for (; i + 16 <= to; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            __m128i any = _mm_setzero_si128();
+            for (const unsigned char c : firsts)
+                any = _mm_or_si128(any, _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(c))));
+            for (auto marks = static_cast<uint32_t>(_mm_movemask_epi8(any)); marks != 0; marks &= marks - 1)
+                countAt(i + std::countr_zero(marks));
+        }
     }
+#endif
+    for (; i < to; ++i)
+        if (starts[text[i]])
+            countAt(i);
 }
 
 void vl_CImportTokenizer::Prescan()
 {
-    static std::atomic<uint64_t> serials{0};
-    mScanSerial = ++serials;
     mRecording = true;
     mRecord.Reset();
     mChunks.clear();
     mLineCount = 0;
     mFirstKeptChunk = 0;
     mLineStarts.clear();
+    mOddQuotes.clear();
+    mMemos.clear();
     mLongLines.clear();
     mLongestLine = 0;
     mRange.currentLine = 0;
@@ -698,7 +862,7 @@ void vl_CImportTokenizer::Prescan()
     const int32_t end = End();
     std::vector<int32_t> borders{mPos};
     if (end - mPos >= kThreadedScanBytes) {
-        const auto pieces = static_cast<int32_t>(vl_UTextThreads::Count());
+        const auto pieces = static_cast<int32_t>(vl_UTextThreads::PieceCount());
         for (int32_t k = 1; k < pieces; ++k) {
             const int32_t from = std::max(borders.back(), mPos + static_cast<int32_t>(static_cast<int64_t>(end - mPos) * k / pieces));
             const void* lf = std::memchr(mText.data() + from, '\n', static_cast<size_t>(end - from));
@@ -728,6 +892,8 @@ void vl_CImportTokenizer::Prescan()
         const size_t lines = firstLines.back();
         mLineStarts.reserve(lines + 2);
         mLineStarts.resize(lines);
+        mOddQuotes.reserve(lines + 1);
+        mOddQuotes.resize(lines);
         mChunks.resize((lines + kChunkLines - 1) / kChunkLines);
         vl_UTextThreads::ForEach(mChunks.size(), [&](size_t c) {
             mChunks[c].reserve(kChunkLines);
@@ -767,6 +933,8 @@ void vl_CImportTokenizer::Prescan()
     const size_t lines = firstLines.back();
     mLineStarts.reserve(lines + 2);
     mLineStarts.resize(lines);
+    mOddQuotes.reserve(lines + 1);
+    mOddQuotes.resize(lines);
     mChunks.reserve((lines + 1) / kChunkLines + 1);
     mChunks.resize((lines + kChunkLines - 1) / kChunkLines);
     const auto fill = [&](size_t c) {
@@ -782,6 +950,8 @@ void vl_CImportTokenizer::Prescan()
             chunk.insert(chunk.end(), stretch.lines.begin() + from, stretch.lines.begin() + to);
             std::copy(stretch.starts.begin() + from, stretch.starts.begin() + to,
                       mLineStarts.begin() + static_cast<ptrdiff_t>(at));
+            std::copy(stretch.oddQuotes.begin() + from, stretch.oddQuotes.begin() + to,
+                      mOddQuotes.begin() + static_cast<ptrdiff_t>(at));
             at = firstLines[k] + static_cast<size_t>(to);
         }
     };
@@ -794,6 +964,7 @@ void vl_CImportTokenizer::Prescan()
         mLongestLine = std::max(mLongestLine, stretch.longest);
         stretch.lines = CLineCounts();
         stretch.starts = qel_LPageVector<int32_t>();
+        stretch.oddQuotes = qel_LPageVector<uint8_t>();
     }
     mLineCount = lines;
     mRange.currentLine = static_cast<int32_t>(mLineCount);
@@ -807,6 +978,7 @@ void vl_CImportTokenizer::Prescan()
         // A last line without a line end.
         mPrevLength = mPos - mLineStart;
         EndLine();
+        mOddQuotes.push_back(last.openOdd ? 1 : 0);
         mLineStart = mPos;
     }
     mLineStarts.push_back(mLineStart);
@@ -836,7 +1008,7 @@ void vl_CImportTokenizer::ScanLines(int32_t from, int32_t end, int32_t previousS
     const auto* text = reinterpret_cast<const unsigned char*>(mText.data());
     int32_t pos = from;
     vl_CTextToken record;
-    const auto endLine = [&](int32_t lineStart) {
+    const auto endLine = [&](int32_t lineStart, bool odd) {
         out.longest = std::max(out.longest, record.mCounts[0]);
         SCompactCounts compact{};
         if (record.mCounts[0] >= kLongLine) {
@@ -850,9 +1022,11 @@ void vl_CImportTokenizer::ScanLines(int32_t from, int32_t end, int32_t previousS
             const size_t j = out.direct + out.count;
             mChunks[j / kChunkLines][j % kChunkLines] = compact;
             mLineStarts[j] = lineStart;
+            mOddQuotes[j] = odd ? 1 : 0;
         } else {
             out.lines.push_back(compact);
             out.starts.push_back(lineStart);
+            out.oddQuotes.push_back(odd ? 1 : 0);
         }
         ++out.count;
         record.Reset();
@@ -866,10 +1040,11 @@ void vl_CImportTokenizer::ScanLines(int32_t from, int32_t end, int32_t previousS
         std::array<uint32_t, vl_CTextToken::kCounterCount>& counts = record.mCounts;
         CountRun(text + pos, counted, counts);
         const unsigned char* line = text + pos;
+        bool odd = false;
         if (std::memchr(line, '"', length) == nullptr) {
             counts[9] = counts[8];
         } else {
-            counts[9] = CountCommasOutsideQuotes(line, length);
+            counts[9] = CountCommasOutsideQuotes(line, length, odd);
         }
         const unsigned char* above = text + previousStart;
         const size_t under = std::min(length, static_cast<size_t>(std::max(previousLength, 0)));
@@ -883,6 +1058,7 @@ void vl_CImportTokenizer::ScanLines(int32_t from, int32_t end, int32_t previousS
         if (counted == length) {
             // A last line without a line end: Prescan ends it.
             out.open = counts;
+            out.openOdd = odd;
             out.openStart = lineStart;
             out.previousStart = previousStart;
             out.previousLength = previousLength;
@@ -894,7 +1070,7 @@ void vl_CImportTokenizer::ScanLines(int32_t from, int32_t end, int32_t previousS
         }
         previousLength = static_cast<int32_t>(length);
         previousStart = lineStart;
-        endLine(lineStart);
+        endLine(lineStart, odd);
     }
     out.openStart = pos;
     out.previousStart = previousStart;
@@ -911,7 +1087,8 @@ vl_CImportTokenizer::SCompactCounts vl_CImportTokenizer::CountStoredLine(size_t 
     SCounts counts{};
     CountRun(text + start, next - start, counts);
     const std::string_view line = StoredText(j);
-    counts[9] = CountCommasOutsideQuotes(reinterpret_cast<const unsigned char*>(line.data()), line.size());
+    bool odd = false;
+    counts[9] = CountCommasOutsideQuotes(reinterpret_cast<const unsigned char*>(line.data()), line.size(), odd);
     if (j > 0) {
         const std::string_view above = StoredText(j - 1);
         CountUnder(reinterpret_cast<const unsigned char*>(line.data()), reinterpret_cast<const unsigned char*>(above.data()),
@@ -985,6 +1162,27 @@ void vl_CImportTokenizer::GetLine(int32_t i, vl_CTextToken& record) const
         record.mCounts[k] = StoredCount(j, k);
     record.mText.assign(StoredText(j));
 }
+
+void vl_CImportTokenizer::GetLineCounters(int32_t i, std::array<uint32_t, vl_CTextToken::kCounterCount>& counts) const
+{
+    counts.fill(0);
+    if (i < 0 || i >= GetUsableLineCount())
+        return;
+    const auto j = static_cast<size_t>(mRange.firstLine + i);
+    const CLineCounts& chunk = mChunks[j / kChunkLines];
+    if (chunk.empty()) [[unlikely]]
+        Recount(j / kChunkLines);
+    const SCompactCounts& compact = chunk[j % kChunkLines];
+    if (compact[0] == kLongLine) {
+        for (size_t k = 0; k < counts.size(); ++k)
+            counts[k] = LongLineCount(j, k);
+        return;
+    }
+    for (size_t k = 0; k < counts.size(); ++k)
+        counts[k] = compact[k];
+}
+
+vl_CImportTokenizer::CScanMemo::~CScanMemo() = default;
 
 std::string_view vl_CImportTokenizer::GetLineText(int32_t i) const
 {

@@ -70,6 +70,8 @@ public:
     void ForgetLines();
     // Whether CR LF is one line end.
     bool FoldsCRLF() const { return mFoldCRLF; }
+    // Whether the text (all of it, the window or not) holds a double quote.
+    bool HasQuotes() const { return mHasQuote; }
     // The offset of the first CR or LF in text; its size when there is none.
     static size_t FindLineBreak(std::string_view text);
 
@@ -117,9 +119,6 @@ public:
     // One pass over the window: every line's statistics and the keyword counts. Leaves the
     // reading position at the end; callers rewind.
     void Prescan();
-    // A number that no other pre-scan, of this or any tokenizer, shares (0 before the
-    // first): with the window's lines, what a score of the lines reads.
-    uint64_t GetScanSerial() const { return mScanSerial; }
     // Stored lines of the window (less the range's first line and lines cut at the end).
     int32_t GetUsableLineCount() const
     {
@@ -140,6 +139,57 @@ public:
     // The text of usable line i without copying it (valid while the tokenizer's text is);
     // empty outside the lines.
     std::string_view GetLineText(int32_t i) const;
+    // Whether the text of usable line i holds an odd number of double quotes (a read from
+    // outside quotes ends inside them); false outside the lines. Kept while the lines are,
+    // read from several threads at once like the counters.
+    bool LineHasOddQuotes(int32_t i) const
+    {
+        if (i < 0 || i >= GetUsableLineCount())
+            return false;
+        return mOddQuotes[static_cast<size_t>(mRange.firstLine + i)] != 0;
+    }
+    // Where usable line i starts in the text, for i from 0 to the usable line count (the
+    // one past the last line: where a line after it would start); -1 otherwise. Kept while
+    // the lines are.
+    int32_t GetLineStart(int32_t i) const
+    {
+        if (i < 0 || i > GetUsableLineCount() || static_cast<size_t>(mRange.firstLine + i) >= mLineStarts.size())
+            return -1;
+        return mLineStarts[static_cast<size_t>(mRange.firstLine + i)];
+    }
+    // Every counter of usable line i in counts (all 0 outside the lines), with one look-up
+    // of its chunk.
+    void GetLineCounters(int32_t i, std::array<uint32_t, vl_CTextToken::kCounterCount>& counts) const;
+
+    // What the scorers of one pre-scan work out once for several importers, kept by the
+    // tokenizer until the next Prescan: each kind of memo a class of its own, found by its
+    // type. The tokenizer owns it.
+    class CScanMemo {
+    public:
+        virtual ~CScanMemo();
+    };
+    // The memo of type T kept since the last Prescan, or null.
+    template <class T>
+    T* FindScanMemo() const
+    {
+        for (const std::unique_ptr<CScanMemo>& memo : mMemos)
+            if (auto* found = dynamic_cast<T*>(memo.get()))
+                return found;
+        return nullptr;
+    }
+    // Keeps a memo until the next Prescan (replacing one of the same type); answers it.
+    template <class T>
+    T& KeepScanMemo(std::unique_ptr<T> memo)
+    {
+        T& kept = *memo;
+        for (std::unique_ptr<CScanMemo>& old : mMemos)
+            if (dynamic_cast<T*>(old.get()) != nullptr) {
+                old = std::move(memo);
+                return kept;
+            }
+        mMemos.push_back(std::move(memo));
+        return kept;
+    }
     // The counters of every line at hand again (a read that went on forgets those it
     // passed), so that until the next read the counters and texts of the lines are read
     // without any change to the tokenizer, from several threads at once.
@@ -186,17 +236,19 @@ private:
     // The occurrences of every keyword that start in [from, to), each read on up to end, in
     // counts (one a keyword, in the order of mKeywords), added to them.
     void CountKeywords(int32_t from, int32_t to, int32_t end, std::vector<uint32_t>& counts) const;
-    // What the pre-scan finds in a stretch of whole lines: each line's counters, start and
-    // full counters when it is long (numbered within the stretch), the longest line; and,
-    // where the text ends without a line end, that last line's counters and start (else
-    // openStart is the stretch's end), with the line before it (previousStart and
-    // previousLength, as mPrevStart and mPrevLength hold them). A stretch whose place among
-    // all the lines is known before it is counted (direct, the number of its first line)
-    // writes its lines' counters and starts straight into the tokenizer's, leaving lines
-    // and starts empty; count is its lines, either way.
+    // What the pre-scan finds in a stretch of whole lines: each line's counters, start,
+    // quote parity and full counters when it is long (numbered within the stretch), the
+    // longest line; and, where the text ends without a line end, that last line's counters,
+    // start and parity (else openStart is the stretch's end), with the line before it
+    // (previousStart and previousLength, as mPrevStart and mPrevLength hold them). A
+    // stretch whose place among all the lines is known before it is counted (direct, the
+    // number of its first line) writes its lines' counters, starts and parities straight
+    // into the tokenizer's, leaving its own lists empty; count is its lines, either way.
     struct SScanned {
         CLineCounts lines;
         qel_LPageVector<int32_t> starts;
+        qel_LPageVector<uint8_t> oddQuotes;
+        bool openOdd = false;
         size_t direct = SIZE_MAX;
         size_t count = 0;
         std::vector<std::pair<int32_t, SCounts>> longLines;
@@ -226,6 +278,7 @@ private:
     std::string mStorage;
     bool mFoldCRLF;
     bool mHasCR = true;
+    bool mHasQuote = true;
     bool mRecording = false;
     bool mQuote = false;
     int32_t mPos = 0;
@@ -249,6 +302,8 @@ private:
     size_t mLineCount = 0;
     size_t mFirstKeptChunk = 0;
     qel_LPageVector<int32_t> mLineStarts;
-    uint64_t mScanSerial = 0;
+    // Per stored line: 1 when its text holds an odd number of double quotes.
+    qel_LPageVector<uint8_t> mOddQuotes;
+    std::vector<std::unique_ptr<CScanMemo>> mMemos;
     std::vector<std::pair<int32_t, SCounts>> mLongLines;
 };

@@ -7,6 +7,12 @@
 
 size_t vl_UTextThreads::Count() { return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8); }
 
+size_t vl_UTextThreads::PieceCount()
+{
+    const size_t threads = Count();
+    return threads == 1 ? 1 : 4 * threads;
+}
+
 void vl_UTextThreads::ForEach(size_t count, const std::function<void(size_t)>& work)
 {
     const size_t used = std::min(count, Count());

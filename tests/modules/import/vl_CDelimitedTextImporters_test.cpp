@@ -862,6 +862,37 @@ TEST_F(VlDelimitedTextImporters, CaseLinesReadInChunksGiveTheWholeRead)
     }
 }
 
+// The chunked read joins the lines the pre-scan found, by their quotes' parity, without
+// reading the text again: texts whose quotes and line ends fall where eight- and
+// sixteen-byte blocks meet give the import of the line-by-line read, with a chunk border
+// before every line. Lines of 7, 8, 15 and 16 characters put a quote in the last byte of a
+// block and a CR LF across two; quoted fields open on one line and close lines later, so
+// that a chunk begins inside quotes; an odd quote in the last line leaves the rest open.
+TEST_F(VlDelimitedTextImporters, LinesJoinedFromThePrescanGiveTheWholeRead)
+{
+    const auto lines = [](const char* end, const std::vector<std::string>& cells) {
+        std::string text = std::string("a,b") + end;
+        for (const std::string& cell : cells)
+            text += cell + end;
+        return text;
+    };
+    const std::vector<std::pair<const char*, std::string>> texts = {
+        {"a quote last in eight bytes", lines("\n", {"1,\"xxxx\"", "22,\"yyyy\"", "1,\"x\"", "333333,\"\"", "4,\"zz\""})},
+        {"a quote last in sixteen bytes", lines("\n", {"1,\"xxxxxxxxxxx\"", "1,xxxxxxxxxxxx\"\"", "7,\"aaaaaaaaaa,b\""})},
+        {"CR LF across eight bytes", lines("\r\n", {"1234,\"x\"", "12,\"xyz\"", "123456,7", "1,\"a\r\nb\"", "5,6"})},
+        {"CR LF across sixteen bytes", lines("\r\n", {"123456789012,\"x\"", "12345678901234,", "1,\"ab\r\ncdefghijkl\"", "9,9"})},
+        {"a field open over lines", lines("\n", {"1,\"open", "still, open", "closed\",2", "3,4", "5,\"x\"\"", "y\"", "6,7"})},
+        {"a field open over CR LF lines", lines("\r\n", {"1,\"open", "", "closed\"", "3,\"\"\"\"", "5,6"})},
+        {"doubled quotes at line ends", lines("\n", {"1,\"\"\"\"", "2,\"a\"\"\"", "3,\"\"", "4,\"\"\"", "\"", "5,6"})},
+        {"an odd quote in the last line", lines("\n", {"1,2", "3,4", "5,\"open", "6,7"})},
+        {"CR alone", lines("\r", {"1,\"a\rb\"", "22222,\"x\"", "3,4"})},
+    };
+    for (const auto& [name, text] : texts) {
+        SCOPED_TRACE(name);
+        CheckChunkedReadsAlike(text);
+    }
+}
+
 namespace {
 
 // The text left after the first case line from which the rest is read in chunks, for a
@@ -943,5 +974,244 @@ TEST_F(VlDelimitedTextImporters, RandomTextsReadInChunksAsInOnePiece)
         }
         SCOPED_TRACE(text);
         CheckChunkedReadsAlike(text);
+    }
+}
+
+namespace {
+
+// The scores of the delimited importers as their rules state them, a physical line at a
+// time from the pre-scan's counters and the lines' texts, with a plain character walk for
+// the quotes: what the importers' pass over stretches of lines must give.
+struct SModelScores {
+    double tab = 0;
+    int32_t tabColumns = 0;
+    double comma = 0;
+    double csv = 0;
+    double space = 0;
+};
+
+// Whether a tab-separated line leaves a quoted field open, from a quote state: a quote
+// opens a field only at a field's start (the line's start or after a tab, blanks between),
+// the field runs to the next quote that is not doubled.
+bool ModelTabLeavesOpen(std::string_view text, bool inQuotes)
+{
+    bool atStart = true;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inQuotes) {
+            if (c == '"') {
+                if (i + 1 < text.size() && text[i + 1] == '"') {
+                    ++i;
+                    continue;
+                }
+                inQuotes = false;
+                atStart = false;
+            }
+            continue;
+        }
+        if (c == ' ')
+            continue;
+        if (c == '"' && atStart) {
+            inQuotes = true;
+            continue;
+        }
+        atStart = c == '\t';
+    }
+    return inQuotes;
+}
+
+double ModelCommaScore(vl_CImportTokenizer& tokenizer, bool csv)
+{
+    // Lines joined over quoted line breaks (CSV only), each quote toggling.
+    struct SLine {
+        double all = 0, printable = 0, spaces = 0;
+        uint32_t commas = 0;
+    };
+    std::vector<SLine> lines;
+    bool inQuotes = false;
+    vl_CTextToken token;
+    for (int32_t i = 0; i < tokenizer.GetUsableLineCount(); ++i) {
+        tokenizer.GetLine(i, token);
+        const bool joins = csv && inQuotes && !lines.empty();
+        if (!joins)
+            lines.push_back({});
+        SLine& line = lines.back();
+        line.all += token.GetCount(0);
+        line.printable += token.GetCount(1);
+        line.spaces += token.GetCount(5);
+        if (!csv) {
+            line.commas += token.GetCount(8);
+            continue;
+        }
+        for (const char c : token.GetText()) {
+            if (c == '"')
+                inQuotes = !inQuotes;
+            else if (c == ',' && !inQuotes)
+                ++line.commas;
+        }
+    }
+    double total = 0, printable = 0, spaces = 0, commas = 0;
+    int64_t qualifying = 0, same = 1, previous = -1;
+    uint32_t maximum = 0;
+    for (const SLine& line : lines) {
+        total += line.all;
+        printable += line.printable;
+        spaces += line.spaces;
+        if (line.commas < line.printable) {
+            ++qualifying;
+            commas += line.commas;
+            if (line.commas > 0 && static_cast<int64_t>(line.commas) == previous)
+                ++same;
+            previous = line.commas;
+        }
+        maximum = std::max(maximum, line.commas);
+    }
+    const double purity = total == 0 ? 0 : printable / total;
+    const double regularity = qualifying == 0 ? 0 : static_cast<double>(same) / static_cast<double>(qualifying);
+    const double average = qualifying == 0 ? 0 : commas / static_cast<double>(qualifying);
+    const double spread = maximum == 0 ? 0 : (average / maximum + 1) * 0.5;
+    const double spacing = commas > 0 && commas < spaces ? (2 - (spaces - commas) / (commas + spaces)) * 0.5 : 1;
+    return spacing * regularity * purity * spread;
+}
+
+SModelScores ModelScores(vl_CImportTokenizer& tokenizer)
+{
+    SModelScores model;
+    vl_CTextToken token;
+    // Tab: lines joined while a leading quote is open.
+    {
+        double total = 0, good = 0;
+        std::array<uint32_t, 256> histogram{};
+        int64_t counted = 0;
+        int32_t maxTabs = 0;
+        uint32_t tabs = 0, printable = 0;
+        bool inQuotes = false;
+        const auto endLine = [&] {
+            if (printable == 0)
+                return;
+            ++counted;
+            if (tabs < 256)
+                ++histogram[tabs];
+            maxTabs = std::max(maxTabs, static_cast<int32_t>(tabs));
+        };
+        for (int32_t i = 0; i < tokenizer.GetUsableLineCount(); ++i) {
+            tokenizer.GetLine(i, token);
+            total += token.GetCount(0);
+            good += token.GetCount(1) + static_cast<double>(token.GetCount(6));
+            tabs = inQuotes ? tabs + token.GetCount(6) : token.GetCount(6);
+            printable = inQuotes ? printable + token.GetCount(1) : token.GetCount(1);
+            inQuotes = ModelTabLeavesOpen(token.GetText(), inQuotes);
+            if (!inQuotes)
+                endLine();
+        }
+        if (inQuotes)
+            endLine();
+        int32_t mode = 0;
+        for (int32_t k = 0; k < 256; ++k)
+            if (histogram[static_cast<size_t>(k)] >= histogram[static_cast<size_t>(mode)])
+                mode = k;
+        const double purity = total == 0 ? 0 : good / total;
+        const double spread = maxTabs == 0 ? 0 : (static_cast<double>(mode) / maxTabs + 1) * 0.5;
+        const double agreement =
+            counted == 0 ? 0
+                         : (static_cast<double>(histogram[static_cast<size_t>(mode)]) / static_cast<double>(counted) + 1) *
+                               0.5;
+        model.tab = agreement * purity * spread;
+        model.tabColumns = (mode == 0 ? maxTabs : mode) + 1;
+    }
+    model.comma = ModelCommaScore(tokenizer, false);
+    model.csv = ModelCommaScore(tokenizer, true);
+    // Space.
+    {
+        double total = 0, printable = 0, spaceSum = 0, whiteSum = 0;
+        int64_t counted = 0;
+        uint32_t maxSpaces = 0;
+        for (int32_t i = 0; i < tokenizer.GetUsableLineCount(); ++i) {
+            tokenizer.GetLine(i, token);
+            total += token.GetCount(0);
+            printable += token.GetCount(1);
+            maxSpaces = std::max(maxSpaces, token.GetCount(5));
+            if (token.GetCount(5) < token.GetCount(1)) {
+                ++counted;
+                spaceSum += token.GetCount(5);
+                whiteSum += token.GetCount(4);
+            }
+        }
+        const double purity = total == 0 ? 0 : printable / total;
+        const double share = whiteSum == 0 ? 0 : (spaceSum / whiteSum + 1) * 0.5;
+        const double average = counted == 0 ? 0 : spaceSum / static_cast<double>(counted);
+        const double spread = maxSpaces == 0 ? 0 : (average / maxSpaces + 1) * 0.5;
+        model.space = spread * purity * share;
+    }
+    return model;
+}
+
+} // namespace
+
+// The tab, comma, CSV and space scores, worked out together in one pass over stretches of
+// lines on several threads and kept for the importers that ask in turn, are those of their
+// rules read line by line: random texts of tabs, commas, quotes (doubled, leading, left
+// open), blanks and every kind of line end, with a stretch border after every line, every
+// second, third and fifth line, and none; scored in the registered order and each importer
+// alone on a fresh pre-scan; and again through a window of the text, and after the window
+// changes (a score kept for one window is not another's).
+TEST_F(VlDelimitedTextImporters, ScoresOfOnePassAreThoseOfTheirRules)
+{
+    std::mt19937 random(29);
+    const std::vector<std::string> pieces = {"a", "7", " ", "  ", "\t", "\t", ",", ",", "\"", "\"\"",
+                                             "\n", "\n", "\r\n", "\r", "x,\"y,z\",1\n", "\"a\tb\"\t2\n"};
+    vl_CTabDelimTextImporter tab;
+    vl_CPlainTabTextImporter plainTab;
+    vl_CCommaDelimTextImporter comma;
+    vl_CCSVTextImporter csv;
+    vl_CSpaceDelimTextImporter space;
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        const auto count = std::uniform_int_distribution<int>(1, 40)(random);
+        for (int k = 0; k < count; ++k)
+            text += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(random)];
+        SCOPED_TRACE(testing::Message() << "round " << round << " \"" << text << "\"");
+        for (const size_t lines : {0, 1, 2, 3, 5}) {
+            SCOPED_TRACE(testing::Message() << "lines per stretch " << lines);
+            StCaseLinesPerChunk stretches(lines);
+            for (const bool window : {false, true}) {
+                vl_CImportTokenizer tokenizer(text, true);
+                if (window) {
+                    tokenizer.Prescan();
+                    vl_STextRange range;
+                    tokenizer.GetRange(range);
+                    range.firstLine = 1;
+                    tokenizer.SetRange(range);
+                } else {
+                    tokenizer.Prescan();
+                }
+                tokenizer.Rewind();
+                const SModelScores model = ModelScores(tokenizer);
+                // In turn over one pre-scan, the first asking works all out.
+                for (int pass = 0; pass < 2; ++pass) {
+                    SCOPED_TRACE(pass == 0 ? "in turn" : "asked again");
+                    EXPECT_EQ(space.Score(tokenizer), model.space);
+                    EXPECT_EQ(plainTab.Score(tokenizer), model.tab);
+                    EXPECT_EQ(plainTab.GetColumnCount(), model.tabColumns);
+                    EXPECT_EQ(comma.Score(tokenizer), model.comma);
+                    EXPECT_EQ(csv.Score(tokenizer), model.csv);
+                    EXPECT_EQ(tab.Score(tokenizer), model.tab) << "the tab score of the importer's own walk";
+                    EXPECT_EQ(tab.GetColumnCount(), model.tabColumns);
+                }
+            }
+            // Each alone, first, on a pre-scan of its own.
+            const auto fresh = [&](vl_CTextImporter& importer) {
+                vl_CImportTokenizer tokenizer(text, true);
+                tokenizer.Prescan();
+                return importer.Score(tokenizer);
+            };
+            vl_CImportTokenizer whole(text, true);
+            whole.Prescan();
+            const SModelScores model = ModelScores(whole);
+            EXPECT_EQ(fresh(csv), model.csv);
+            EXPECT_EQ(fresh(comma), model.comma);
+            EXPECT_EQ(fresh(plainTab), model.tab);
+            EXPECT_EQ(fresh(space), model.space);
+        }
     }
 }

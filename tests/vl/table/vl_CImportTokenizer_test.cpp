@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -265,6 +266,119 @@ TEST(VlImportTokenizer, LargeTextsPrescanInStretchesAsCharacterByCharacter)
         EXPECT_EQ(differing, 0);
         EXPECT_EQ(tokenizer.GetLongestLine(), longest);
     }
+}
+
+// The line starts and quote parities the pre-scan keeps, as the model's lines give them:
+// the offset of each line in the text (and, one past the last, where the line after it
+// would start), whether its text holds an odd number of quotes, and every counter read at
+// once as one at a time reads it. Random texts of quotes, commas, blanks and every kind of
+// line end: short ones whole and through a window, folding and not; and texts over a
+// megabyte, pre-scanned in stretches on several threads, with quotes in the last byte of
+// eight- and sixteen-byte blocks and CR LF split across them (lines of 7, 8, 15 and 16
+// characters), with line feeds alone (stretches written in place) and with CR LF.
+TEST(VlImportTokenizer, LinesKeepTheirStartsAndQuoteParity)
+{
+    struct SCase {
+        std::string text;
+        bool fold;
+        bool window;
+    };
+    std::vector<SCase> cases;
+    const std::vector<std::string> pieces = {"a", "\"", "\"\"", ",", " ", "7", "\r", "\n", "\r\n", "\xC3\xA9"};
+    std::mt19937 random(17);
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const auto count = std::uniform_int_distribution<int>(0, 30)(random);
+        for (int k = 0; k < count; ++k)
+            text += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(random)];
+        cases.push_back({text, round % 2 == 0, round % 3 == 0 && text.size() > 4});
+    }
+    for (const char* end : {"\n", "\r\n"}) {
+        std::string text;
+        for (size_t i = 0; text.size() < (size_t{1} << 20) + 50000; ++i) {
+            const size_t length = std::array<size_t, 4>{7, 8, 15, 16}[i % 4];
+            std::string line(length, 'x');
+            line[(i * 5) % length] = ',';
+            if (i % 3 == 0)
+                line.back() = '"';
+            if (i % 7 == 0)
+                line.front() = '"';
+            text += line + end;
+        }
+        cases.push_back({text, true, false});
+        cases.push_back({text, false, true});
+    }
+    for (size_t c = 0; c < cases.size(); ++c) {
+        const SCase& row = cases[c];
+        SCOPED_TRACE(testing::Message() << "case " << c << " fold " << row.fold << " window " << row.window
+                                        << " size " << row.text.size());
+        vl_CImportTokenizer tokenizer(row.text, row.fold);
+        const std::string_view scanned =
+            row.window ? SetWindow(tokenizer, row.text, 2, 1) : std::string_view(row.text);
+        const auto offset = static_cast<int32_t>(scanned.data() - row.text.data());
+        tokenizer.Prescan();
+        const std::vector<SModelLine> model = ModelLines(scanned, row.fold);
+        ASSERT_EQ(tokenizer.GetUsableLineCount(), static_cast<int32_t>(model.size()));
+        int32_t differing = 0;
+        int32_t start = offset;
+        for (size_t i = 0; i < model.size(); ++i) {
+            const auto line = static_cast<int32_t>(i);
+            const std::string_view text = row.text;
+            const bool odd = std::count(model[i].text.begin(), model[i].text.end(), '"') % 2 != 0;
+            differing += tokenizer.LineHasOddQuotes(line) != odd;
+            differing += tokenizer.GetLineStart(line) != start;
+            differing += text.substr(static_cast<size_t>(start), model[i].text.size()) != model[i].text;
+            std::array<uint32_t, vl_CTextToken::kCounterCount> counts{};
+            tokenizer.GetLineCounters(line, counts);
+            differing += counts != model[i].counts;
+            // The next line starts after this one's line end, which its counter 0 holds
+            // beyond its characters of one byte or more.
+            size_t next = static_cast<size_t>(start) + model[i].text.size();
+            if (next < scanned.size() + static_cast<size_t>(offset) && (text[next] == '\r' || text[next] == '\n')) {
+                if (text[next] == '\r' && row.fold && next + 1 < scanned.size() + static_cast<size_t>(offset) &&
+                    text[next + 1] == '\n')
+                    ++next;
+                ++next;
+            }
+            start = static_cast<int32_t>(next);
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(tokenizer.GetLineStart(tokenizer.GetUsableLineCount()), offset + static_cast<int32_t>(scanned.size()));
+        EXPECT_FALSE(tokenizer.LineHasOddQuotes(-1));
+        EXPECT_FALSE(tokenizer.LineHasOddQuotes(tokenizer.GetUsableLineCount()));
+        EXPECT_EQ(tokenizer.GetLineStart(tokenizer.GetUsableLineCount() + 1), -1);
+    }
+}
+
+TEST(VlImportTokenizer, KnowsWhetherTheTextHoldsAQuote)
+{
+    // Of the whole text, decoded: a quote anywhere (its last byte, before the window), in
+    // text converted from UTF-16 and from Windows-1252, and past a megabyte, where the bytes
+    // are surveyed in stretches on several threads.
+    const std::vector<std::tuple<const char*, std::string, bool>> rows = {
+        {"none", "a,b\n1,2\n", false},
+        {"empty", "", false},
+        {"the last byte", "a,b\n1,\"", true},
+        {"the first byte", "\"a\tb\n", true},
+        {"UTF-16", std::string("\xFF\xFE" "a\0\"\0\n\0", 8), true},
+        {"UTF-16 without", std::string("\xFF\xFE" "a\0,\0\n\0", 8), false},
+        {"Windows-1252", "caf\xE9,\"x\"\n", true},
+        {"Windows-1252 without", "caf\xE9,x\n", false},
+        {"past a megabyte", std::string(1 << 20, 'a') + "\n\"\n", true},
+        {"none in a megabyte", std::string(1 << 20, 'a') + "\n,\n", false},
+    };
+    for (const auto& [name, text, quote] : rows) {
+        SCOPED_TRACE(name);
+        vl_CImportTokenizer tokenizer(text, true, vl_CImportTokenizer::SInPlace());
+        EXPECT_EQ(tokenizer.HasQuotes(), quote);
+        vl_CImportTokenizer copied(text, false);
+        EXPECT_EQ(copied.HasQuotes(), quote);
+    }
+    // Before the window too: a read joining quoted lines looks for the closing quote there.
+    const std::string text = "x,y\n1,2\n\"";
+    vl_CImportTokenizer tokenizer(text, true);
+    SetWindow(tokenizer, text, 0, 1);
+    EXPECT_TRUE(tokenizer.HasQuotes());
 }
 
 TEST(VlImportTokenizer, LinesOfEveryLengthKeepTheirCounts)
@@ -537,6 +651,33 @@ TEST(VlImportTokenizer, RefusesZeroBytesThatAreNotUTF16)
                          message);
     QEL_EXPECT_THROW_MSG(vl_CImportTokenizer(std::string("\xFF\xFE" "a\0\0\0", 6), true), qel_XFormatError,
                          message);
+}
+
+TEST(VlImportTokenizer, RefusesZeroBytesAfterAUTF8Mark)
+{
+    // A UTF-8 byte-order mark says the text is UTF-8, so zero bytes after it are not UTF-16
+    // either: refused with the same message, read in place or from a copy, large or small.
+    const char* const message =
+        "The text holds zero bytes and is neither UTF-8 nor UTF-16 text; it cannot be imported.";
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::vector<std::pair<const char*, std::string>> rows = {
+        {"a zero in a line", mark + std::string("a\tb\n1\0\t2\n", 9)},
+        {"UTF-16 after the mark", mark + std::string("a\0\t\0b\0\n\0", 8)},
+        {"a zero last", mark + std::string("x,y\n\0", 5)},
+        {"a zero past a megabyte", mark + std::string(1 << 20, 'a') + std::string("\n\0", 2)},
+    };
+    for (const auto& [name, bytes] : rows) {
+        SCOPED_TRACE(name);
+        QEL_EXPECT_THROW_MSG(vl_CImportTokenizer(bytes, true), qel_XFormatError, message);
+        QEL_EXPECT_THROW_MSG(vl_CImportTokenizer(bytes, true, vl_CImportTokenizer::SInPlace()), qel_XFormatError,
+                             message);
+    }
+    // The mark alone, and text after it, still read.
+    vl_CImportTokenizer empty(mark, true);
+    EXPECT_EQ(empty.GetText(), "");
+    const std::string marked = mark + "a,b\n";
+    vl_CImportTokenizer text(marked, true, vl_CImportTokenizer::SInPlace());
+    EXPECT_EQ(text.GetText(), "a,b\n");
 }
 
 } // namespace
