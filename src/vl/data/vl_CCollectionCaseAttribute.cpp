@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <typeinfo>
 
 namespace {
 
@@ -128,11 +129,16 @@ void vl_MCollectionAttribute::RenameSources(const qel_CString& name, bool intern
 
 vl_MCollectionAttribute* vl_AsCollectionAttribute(vl_CAttribute* attribute)
 {
-    return dynamic_cast<vl_MCollectionAttribute*>(attribute);
+    return const_cast<vl_MCollectionAttribute*>(vl_AsCollectionAttribute(static_cast<const vl_CAttribute*>(attribute)));
 }
 
 const vl_MCollectionAttribute* vl_AsCollectionAttribute(const vl_CAttribute* attribute)
 {
+    // Nearly every attribute asked about is a plain case-store one, asked once per case by
+    // the value setters: its exact type answers without the cross cast's walk over every
+    // base of the object, which compares the bases' type names.
+    if (attribute != nullptr && typeid(*attribute) == typeid(vl_CCollectionCaseAttribute))
+        return static_cast<const vl_CCollectionCaseAttribute*>(attribute);
     return dynamic_cast<const vl_MCollectionAttribute*>(attribute);
 }
 
