@@ -173,10 +173,17 @@ void vl_CMeasuresModel::Run()
         }
         sampler->SetNextDraws(nullptr);
     };
+    // Whether the source was found and not busy before the last item, and nothing since
+    // could have changed that: an item measured from the draws reads the document and
+    // changes nothing in it, and without a progress window no event is handled between
+    // items. Finding the source and walking its chain cost more than such an item's draws.
+    bool sourceStillReady = false;
+    vl_CContent* source = nullptr;
     try {
         for (int32_t i = 0; measures != nullptr && !ShouldStop(i, 0); ++i) {
-            vl_CContent* source = GetSourceContent();
-            if (source == nullptr || source->IsBusyUpstream()) {
+            if (!sourceStillReady)
+                source = GetSourceContent();
+            if (!sourceStillReady && (source == nullptr || source->IsBusyUpstream())) {
                 // The source's values are those of the last item: recording them again would
                 // count one outcome twice. Nothing fresh can come before the propagation that
                 // holds the source ends, so the run ends here.
@@ -188,7 +195,9 @@ void vl_CMeasuresModel::Run()
                 drawsPending = true;
                 pendingValues.insert(pendingValues.end(), values.begin(), values.end());
                 ++pendingCases;
+                sourceStillReady = progress == nullptr;
             } else {
+                sourceStillReady = false;
                 recordPending();
                 fillSample();
                 source->ForwardToSources(nullptr, nullptr, false);

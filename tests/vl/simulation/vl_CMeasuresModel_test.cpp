@@ -171,6 +171,61 @@ TEST_F(VlMeasuresModel, NeverRecordsABusySourcesValuesAgain)
     EXPECT_EQ(model.GetSkippedItems(), 0);
 }
 
+// A progress window lets events run between items, and one of them may take the sample
+// out of the document: the measures taken from the draws must look for their source again
+// after every step of the window, stop there, and keep what they measured.
+TEST_F(VlMeasuresModel, StopsWhereAProgressStepTakesItsSourceAway)
+{
+    class CRemovingProgressUI final : public vl_MSimulationRunUI {
+    public:
+        CRemovingProgressUI(bdl_MDocument& document, bdl_CComponent& removed, int removeAt)
+            : mDocument(document), mRemoved(removed), mRemoveAt(removeAt)
+        {
+        }
+        void SetBusy(bool /*busy*/) override {}
+        std::unique_ptr<vl_MSimulationProgress> OpenProgress(const qel_CString& /*title*/, int32_t /*steps*/) override
+        {
+            return std::make_unique<CProgress>(*this);
+        }
+        std::unique_ptr<bdl_CComponent> taken;
+
+    private:
+        class CProgress final : public vl_MSimulationProgress {
+        public:
+            explicit CProgress(CRemovingProgressUI& ui) : mUI(ui) {}
+            bool Step() override
+            {
+                if (++mSteps == mUI.mRemoveAt)
+                    mUI.taken = mUI.mDocument.RemoveComponent(&mUI.mRemoved);
+                return true;
+            }
+
+        private:
+            CRemovingProgressUI& mUI;
+            int mSteps = 0;
+        };
+        bdl_MDocument& mDocument;
+        bdl_CComponent& mRemoved;
+        int mRemoveAt;
+    };
+
+    vl_CCollectionComponent& population = AddCollection("Population", Range(50));
+    AddMeasure(Cases(population), "avg", "mean(x)");
+    vl_CCollectionComponent* sampleComponent = nullptr;
+    vl_CSamplerModel& sample = Derive<vl_CSamplerModel>(population, &sampleComponent);
+    sample.SetAnimate(false);
+    sample.SetCount(10);
+    vl_CMeasuresModel& model = Derive<vl_CMeasuresModel>(*sampleComponent);
+    model.SetAnimate(false);
+    model.SetCount(20);
+    CRemovingProgressUI ui(document, *sampleComponent, 4);
+    const qel_StInstalled<vl_MSimulationRunUI> installed(&ui);
+    model.Regenerate(0, 0, true);
+    ASSERT_NE(ui.taken, nullptr);
+    EXPECT_EQ(Destination(model).GetCaseCount(), 4);
+    EXPECT_EQ(model.GetSkippedItems(), 16);
+}
+
 TEST_F(VlMeasuresModel, IsNamedAfterItsSource)
 {
     vl_CCollectionComponent& source = AddRandomSource();
