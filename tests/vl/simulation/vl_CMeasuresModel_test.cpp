@@ -36,6 +36,28 @@ protected:
         collection.GetThing()->SetAttributeFormula(ref, vl_CollectionTest::TypedFormula(typed));
     }
 
+    // A population 1..populationCount with the measure avg = mean(x), a sample of
+    // sampleCount cases drawn from it and a measures collection over the sample, neither
+    // animating and neither run yet.
+    struct SMeansOfSamples {
+        vl_CCollectionComponent& population;
+        vl_CCollectionComponent& sampleComponent;
+        vl_CSamplerModel& sample;
+        vl_CMeasuresModel& model;
+    };
+    SMeansOfSamples AddMeansOfSamples(int32_t populationCount, int32_t sampleCount)
+    {
+        vl_CCollectionComponent& population = AddCollection("Population", Range(populationCount));
+        AddMeasure(Cases(population), "avg", "mean(x)");
+        vl_CCollectionComponent* sampleComponent = nullptr;
+        vl_CSamplerModel& sample = Derive<vl_CSamplerModel>(population, &sampleComponent);
+        sample.SetAnimate(false);
+        sample.SetCount(sampleCount);
+        vl_CMeasuresModel& model = Derive<vl_CMeasuresModel>(*sampleComponent);
+        model.SetAnimate(false);
+        return {population, *sampleComponent, sample, model};
+    }
+
     // Five cases of random numbers r and the measure m, their mean.
     vl_CCollectionComponent& AddRandomSource()
     {
@@ -148,20 +170,14 @@ TEST_F(VlMeasuresModel, StopsByModeOrByTheUser)
 // rather than the last values again, and says how many items it skipped.
 TEST_F(VlMeasuresModel, NeverRecordsABusySourcesValuesAgain)
 {
-    vl_CCollectionComponent& population = AddCollection("Population", Range(20));
-    AddMeasure(Cases(population), "avg", "mean(x)");
-    vl_CCollectionComponent* sampleComponent = nullptr;
-    vl_CSamplerModel& sample = Derive<vl_CSamplerModel>(population, &sampleComponent);
-    sample.SetAnimate(false);
-    sample.SetCount(4);
-    vl_CMeasuresModel& model = Derive<vl_CMeasuresModel>(*sampleComponent);
-    model.SetAnimate(false);
+    const SMeansOfSamples made = AddMeansOfSamples(20, 4);
+    vl_CMeasuresModel& model = made.model;
     model.SetRerunOnSourceChange(true);
     vl_CNotificationRecorder notices(&model, {"MSbz"});
     // A propagation through the sample (from a collection downstream of it, say) draws a
     // new sample; the measures collection hears it while the sample is still busy.
-    sampleComponent->GetCollectionContent()->ForwardToSources(nullptr, nullptr, true);
-    EXPECT_EQ(Cases(*sampleComponent).GetCaseCount(), 4);
+    made.sampleComponent.GetCollectionContent()->ForwardToSources(nullptr, nullptr, true);
+    EXPECT_EQ(Cases(made.sampleComponent).GetCaseCount(), 4);
     EXPECT_EQ(Destination(model).GetCaseCount(), 0);
     EXPECT_EQ(model.GetSkippedItems(), 5);
     EXPECT_EQ(notices.log, (std::vector<std::string>{"MSbz"}));
@@ -209,16 +225,10 @@ TEST_F(VlMeasuresModel, StopsWhereAProgressStepTakesItsSourceAway)
         int mRemoveAt;
     };
 
-    vl_CCollectionComponent& population = AddCollection("Population", Range(50));
-    AddMeasure(Cases(population), "avg", "mean(x)");
-    vl_CCollectionComponent* sampleComponent = nullptr;
-    vl_CSamplerModel& sample = Derive<vl_CSamplerModel>(population, &sampleComponent);
-    sample.SetAnimate(false);
-    sample.SetCount(10);
-    vl_CMeasuresModel& model = Derive<vl_CMeasuresModel>(*sampleComponent);
-    model.SetAnimate(false);
+    const SMeansOfSamples made = AddMeansOfSamples(50, 10);
+    vl_CMeasuresModel& model = made.model;
     model.SetCount(20);
-    CRemovingProgressUI ui(document, *sampleComponent, 4);
+    CRemovingProgressUI ui(document, made.sampleComponent, 4);
     const qel_StInstalled<vl_MSimulationRunUI> installed(&ui);
     model.Regenerate(0, 0, true);
     ASSERT_NE(ui.taken, nullptr);
@@ -255,14 +265,8 @@ TEST_F(VlMeasuresModel, IsNamedAfterItsSource)
 // sqrt((1000^2-1)/12)/sqrt(100); its standard error over 1000 means 0.913).
 TEST_F(VlMeasuresModel, SamplingDistributionOfTheMeanAgreesWithTheDirectOne)
 {
-    vl_CCollectionComponent& population = AddCollection("Population", Range(1000));
-    AddMeasure(Cases(population), "avg", "mean(x)");
-    vl_CCollectionComponent* sampleComponent = nullptr;
-    vl_CSamplerModel& sample = Derive<vl_CSamplerModel>(population, &sampleComponent);
-    sample.SetAnimate(false);
-    sample.SetCount(100);
-    vl_CMeasuresModel& model = Derive<vl_CMeasuresModel>(*sampleComponent);
-    model.SetAnimate(false);
+    const SMeansOfSamples made = AddMeansOfSamples(1000, 100);
+    vl_CMeasuresModel& model = made.model;
     model.SetCount(1000);
     model.Regenerate(0, 0, true);
     const std::vector<double> collected = Column(Destination(model), "avg");
