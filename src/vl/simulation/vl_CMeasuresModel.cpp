@@ -47,6 +47,11 @@ bool vl_CMeasuresModel::GetTitle(qel_CString& name) const
     return MakeTitle(kTitleStrings, kTitleItem, name);
 }
 
+bool vl_CMeasuresModel::GetTitleFrom(const qel_CString& sourceName, qel_CString& name) const
+{
+    return MakeTitleFrom(kTitleStrings, kTitleItem, sourceName, name);
+}
+
 void vl_CMeasuresModel::GetPanelTitle(int32_t /*panel*/, qel_CString& title) const
 {
     title = qel_CStringListItem(kPanelStrings, kPanelTitleItem).GetString();

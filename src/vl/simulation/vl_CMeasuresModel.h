@@ -59,6 +59,7 @@ public:
     void GetActionTitle(qel_CString& text) const override;
     // "Measures from <source>".
     bool GetTitle(qel_CString& name) const override;
+    bool GetTitleFrom(const qel_CString& sourceName, qel_CString& name) const override;
     // "Collect Measures".
     void GetPanelTitle(int32_t panel, qel_CString& title) const override;
     // (300, 245).
