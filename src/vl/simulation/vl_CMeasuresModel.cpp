@@ -206,6 +206,10 @@ void vl_CMeasuresModel::Run()
                 recordPending();
                 fillSample();
                 source->ForwardToSources(nullptr, nullptr, false);
+                // The user's cancel may have cut the source's run short (a sample of fewer
+                // cases than asked): what it left is no item of this run.
+                if (vl_CCollectionOrigin::IsCancelFlagSet())
+                    break;
                 if (animate)
                     Notify(kItemMade);
                 if (i == 0) {

@@ -575,3 +575,28 @@ TEST_F(VlMeasuresOfASample, GivesWhatFillingTheSampleGives)
         }
     }
 }
+
+// The cancel key pressed while an animated sample is drawn for a measure (at each look
+// from the measures' first to well past the first items): the sample is cut short, and
+// its measure, of fewer cases, is not collected; every measure collected is of a whole
+// sample of 5, and the run ends there.
+TEST_F(VlMeasuresModel, AMeasureOfASampleCutShortByTheCancelIsNotCollected)
+{
+    for (int look = 1; look <= 14; ++look) {
+        SCOPED_TRACE(look);
+        SMeansOfSamples made = AddMeansOfSamples(10, 5);
+        AddMeasure(Cases(made.population), "n", "count(x)");
+        made.sample.SetAnimate(true);
+        made.model.SetAnimate(true);
+        made.model.SetCount(25);
+        CCancelAfter key(look);
+        {
+            const qel_StInstalled<vl_MCancelRequestCheck> installed(&key);
+            made.model.Regenerate(0, 0, true);
+        }
+        const std::vector<double> sizes = Column(Destination(made.model), "n");
+        EXPECT_LT(sizes.size(), 25u);
+        for (double size : sizes)
+            EXPECT_EQ(size, 5);
+    }
+}
