@@ -600,3 +600,38 @@ TEST_F(VlMeasuresModel, AMeasureOfASampleCutShortByTheCancelIsNotCollected)
             EXPECT_EQ(size, 5);
     }
 }
+
+// Means of samples of 5, then, after the sample's size became 8, more of them: the
+// collection gets "sample_size", which tells the 5 earlier means from the 5 later ones, and
+// keeps noting each one's size. Runs at one size add no such attribute. The same whether
+// the measures come from the draws, from the filled sample, or animated.
+TEST_F(VlMeasuresModel, TellsTheSampleSizesApartOnceTheyMix)
+{
+    struct SRow {
+        const char* name;
+        bool fromDraws;
+        bool animate;
+    };
+    const SRow rows[] = {{"from the draws", true, false}, {"from the sample", false, false}, {"animated", true, true}};
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        SMeansOfSamples made = AddMeansOfSamples(10, 5);
+        made.model.SetMeasuresFromDraws(row.fromDraws);
+        made.model.SetAnimate(row.animate);
+        made.model.SetCount(5);
+        made.model.Regenerate(0, 0, true);
+        made.model.Regenerate(0, 0, true);
+        vl_CAttributeReference sizes;
+        EXPECT_FALSE(Destination(made.model).FindAttribute(vl_CMeasuresModel::kSampleSizeName, sizes, false));
+        made.sample.SetCount(8);
+        made.model.Regenerate(0, 0, true);
+        made.sample.SetCount(5);
+        made.model.SetCount(2);
+        made.model.Regenerate(0, 0, true);
+        std::vector<double> expected(10, 5);
+        expected.insert(expected.end(), 5, 8);
+        expected.insert(expected.end(), 2, 5);
+        EXPECT_EQ(Column(Destination(made.model), vl_CMeasuresModel::kSampleSizeName), expected);
+        EXPECT_EQ(Column(Destination(made.model), "avg").size(), 17u);
+    }
+}
