@@ -10,10 +10,13 @@
 #include "qel_MEventHandler.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CCaseCommands.h"
+#include "qel_CFileSpec.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionAnimHandler.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CComplexThing.h"
+#include "vl_CDocument.h"
 #include "vl_CFormula.h"
 #include "vl_CMeasuresModel.h"
 #include "vl_CSamplerModel.h"
@@ -268,5 +271,50 @@ TEST_F(VlSimulationRunOnPage, RunWithoutAnimationShowsItsProgressWindowWhoseStop
         RunFor(100);
         EXPECT_EQ(Measures().GetCaseCount() - before, collected);
     }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The document saved and opened again beside it: the measures collection read from the
+// file animates as the one made on the page did (its box was read before its source's
+// box), and the run in the second document leaves the first one's measures alone.
+TEST_F(VlSimulationRunOnPage, ACollectionReadFromItsFileAnimatesItsRuns)
+{
+    const std::filesystem::path file = mFolder / "Heights.qro";
+    mApp->GetDocuments()[0]->GetDocument().SaveAs(qel_CFileSpec(file));
+    const std::filesystem::path copy = mFolder / "Heights copy.qro";
+    std::filesystem::copy_file(file, copy);
+    CVelmoraDoc* opened = mApp->OpenDocument(QString::fromStdString(copy.string()));
+    ASSERT_NE(opened, nullptr);
+    ASSERT_EQ(mApp->GetDocuments().size(), 2u);
+    RunFor(100);
+    auto& content = dynamic_cast<vl_CContainerContent&>(opened->GetDocument().GetContent());
+    vl_CCollectionFrame* box = nullptr;
+    for (bdl_CComponentFrame* f = content.GetPage().GetFirstFrame(); f != nullptr; f = content.GetPage().GetFrameAfter(f))
+        if (auto* b = dynamic_cast<vl_CCollectionFrame*>(f);
+            b != nullptr && dynamic_cast<vl_CMeasuresModel*>(&b->GetCollectionContent()->GetOrigin()) != nullptr)
+            box = b;
+    ASSERT_NE(box, nullptr);
+    auto& model = dynamic_cast<vl_CMeasuresModel&>(box->GetCollectionContent()->GetOrigin());
+    ASSERT_TRUE(model.GetAnimate());
+    model.SetCount(3);
+    const int32_t before = box->GetCollection()->GetCaseCount();
+    // Each measure's icon flies 20 frames, each frame a turn of the event loop at least.
+    int turns = 0;
+    auto* timer = new QTimer(mApp->GetMainFrame().centralWidget());
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [&] {
+        if (model.IsRunning())
+            ++turns;
+    });
+    timer->start();
+    box->PerformOriginAction();
+    timer->stop();
+    delete timer;
+
+    ASSERT_NE(box->GetAnimHandler(), nullptr);
+    EXPECT_NE(box->GetAnimHandler()->GetController(), nullptr);
+    EXPECT_GE(turns, 3 * 20);
+    EXPECT_EQ(box->GetCollection()->GetCaseCount(), before + 3);
+    EXPECT_EQ(Measures().GetCaseCount(), 5) << "the first document's measures stay";
     EXPECT_TRUE(mAlerts.texts.empty());
 }
