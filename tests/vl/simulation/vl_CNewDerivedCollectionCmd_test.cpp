@@ -64,6 +64,18 @@ protected:
         return bytes;
     }
 
+    // The names of the components' collections, in their order.
+    static std::vector<std::string> NamesOf(const std::vector<vl_CCollectionComponent*>& components)
+    {
+        std::vector<std::string> shown;
+        for (vl_CCollectionComponent* component : components) {
+            qel_CString name;
+            Cases(*component).GetName(name);
+            shown.push_back(Text(name));
+        }
+        return shown;
+    }
+
     vl_CCollectionComponent* source = nullptr;
 };
 
@@ -157,15 +169,7 @@ TEST_F(VlNewDerivedCollectionCmd, NumbersTheNamesOfFurtherCollectionsFromOneSour
     made.push_back(&Make<vl_CNewSampleCollectionCmd>());
     made.push_back(&Make<vl_CNewSampleCollectionCmd>());
     made.push_back(&Make<vl_CNewMeasuresCollectionCmd>());
-    const auto names = [&] {
-        std::vector<std::string> shown;
-        for (vl_CCollectionComponent* component : made) {
-            qel_CString name;
-            Cases(*component).GetName(name);
-            shown.push_back(Text(name));
-        }
-        return shown;
-    };
+    const auto names = [&] { return NamesOf(made); };
     const std::vector<std::string> expected{"Measures from Dice", "Measures from Dice 2", "Sample of Dice",
                                             "Sample of Dice 2", "Measures from Dice 3"};
     EXPECT_EQ(names(), expected);
@@ -191,15 +195,7 @@ TEST_F(VlNewDerivedCollectionCmd, RenamingTheSourceKeepsTheNamesTheUserGave)
     };
     rename(*made[2], "Means n5");
     rename(*made[4], "Means n10");
-    const auto names = [&] {
-        std::vector<std::string> shown;
-        for (vl_CCollectionComponent* component : made) {
-            qel_CString name;
-            Cases(*component).GetName(name);
-            shown.push_back(Text(name));
-        }
-        return shown;
-    };
+    const auto names = [&] { return NamesOf(made); };
     const std::vector<std::string> before{"Dice", "Sample of Dice", "Means n5", "Measures from Sample of Dice 2",
                                           "Means n10"};
     ASSERT_EQ(names(), before);
