@@ -62,6 +62,7 @@
 #include "qel_qt_CPointerService.h"
 #include "qel_qt_CURLOpener.h"
 #include "qel_UUserCancel.h"
+#include "vl_qt_CSimulationRunUI.h"
 #include "vl_UProgramClasses.h"
 #include "vl_UTextImporterRegistration.h"
 #include "vl_UCollectionRegistration.h"
@@ -154,12 +155,6 @@ constexpr int16_t kHelpMenu = 138;
 // Prompts of the commands, item n for command n.
 constexpr int16_t kCommandPromptList = 1001;
 
-// Long engine runs ask here whether Escape was pressed since they last looked.
-class CEscapeCheck : public vl_MCancelRequestCheck {
-public:
-    bool IsCancelRequested() override { return qel_UUserCancel::CheckUserCancel(); }
-};
-
 void SeedRandomGenerator()
 {
     const auto now = static_cast<uint64_t>(
@@ -247,8 +242,12 @@ struct CVelmoraApp::SImpl {
     bool servicesInstalled = false;
     bool contentFactoryInstalled = false;
     bool filterInstalled = false;
-    CEscapeCheck escapeCheck;
+    // Long engine runs ask it whether Escape was pressed since they last looked; simulation
+    // runs show through it what they do.
+    std::unique_ptr<vl_qt_CSimulationRunUI> runUI;
     vl_MCancelRequestCheck* previousCancelCheck = nullptr;
+    vl_MSimulationRunUI* previousRunUI = nullptr;
+    vl_MAnimationPacer* previousPacer = nullptr;
     qel_qt_CLocaleService locale;
     const qel_MLocaleService* previousLocale = nullptr;
     qel_qt_CHiliteColorSource hilite;
@@ -294,6 +293,9 @@ CVelmoraApp::~CVelmoraApp()
     if (mImpl->filterInstalled) {
         qApp->removeEventFilter(this);
         vl_MCancelRequestCheck::Install(mImpl->previousCancelCheck);
+        vl_MSimulationRunUI::Install(mImpl->previousRunUI);
+        vl_MAnimationPacer::Install(mImpl->previousPacer);
+        mImpl->runUI.reset();
     }
     // The inspectors show the documents' components: they go before the documents.
     vl_UInspectorWindows::CloseAllInspectorWindows();
@@ -541,7 +543,10 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     qApp->installEventFilter(this);
     mImpl->filterInstalled = true;
     mImpl->cancelKeys = std::make_unique<qel_qt_CCancelKeyWatcher>();
-    mImpl->previousCancelCheck = vl_MCancelRequestCheck::Install(&mImpl->escapeCheck);
+    mImpl->runUI = std::make_unique<vl_qt_CSimulationRunUI>(mImpl->cursors);
+    mImpl->previousCancelCheck = vl_MCancelRequestCheck::Install(mImpl->runUI.get());
+    mImpl->previousRunUI = vl_MSimulationRunUI::Install(mImpl->runUI.get());
+    mImpl->previousPacer = vl_MAnimationPacer::Install(mImpl->runUI.get());
     Step("escape");
 
     QuarloCommandLineInfo commandLine;
@@ -861,6 +866,9 @@ void CVelmoraApp::ResetUserCancel()
 
 void CVelmoraApp::OnIdle()
 {
+    // A simulation run turns the event loop in its pauses; the idle tasks wait for its end.
+    if (mImpl->runUI != nullptr && mImpl->runUI->IsRunning())
+        return;
     qel_CIdleTaskList::OnIdleTick(nullptr);
     // Once the queue has emptied after the last input, runs started from now on begin
     // uncancelled.

@@ -28,14 +28,20 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QMoveEvent>
+#include <QPointer>
 #include <QRegion>
 #include <QResizeEvent>
 #include <QTimer>
 
 #include <cmath>
 #include <exception>
+#include <vector>
 
 namespace {
+
+// Main thread only: the holds of the queued updates, and the windows whose update waits.
+int sUpdateHolds = 0;
+std::vector<QPointer<qel_qt_CWindow>> sHeldUpdates;
 
 int16_t ClampCoordinate(double value)
 {
@@ -207,8 +213,30 @@ void qel_qt_CWindow::ScheduleUpdate()
     QTimer::singleShot(0, this, [this] { RunQueuedUpdate(); });
 }
 
+void qel_qt_CWindow::HoldUpdates()
+{
+    ++sUpdateHolds;
+}
+
+void qel_qt_CWindow::ReleaseUpdates()
+{
+    if (sUpdateHolds == 0 || --sUpdateHolds > 0)
+        return;
+    std::vector<QPointer<qel_qt_CWindow>> held;
+    held.swap(sHeldUpdates);
+    for (const QPointer<qel_qt_CWindow>& window : held) {
+        if (window != nullptr)
+            QTimer::singleShot(0, window.data(), [w = window.data()] { w->RunQueuedUpdate(); });
+    }
+}
+
 void qel_qt_CWindow::RunQueuedUpdate()
 {
+    if (sUpdateHolds > 0) {
+        // Still queued: a later schedule adds nothing, and the release runs it.
+        sHeldUpdates.emplace_back(this);
+        return;
+    }
     mUpdateQueued = false;
     try {
         UpdateNow();

@@ -58,6 +58,13 @@ public:
     // The neutral key code of a Qt key; 0 for keys that only type a character.
     static uint8_t ToFrameworkKeyCode(int key);
 
+    // Main thread. While held (the calls pair, and nest), the windows' queued updates wait
+    // and the views keep what they last drew; the last release queues them again. Work
+    // that lets the event loop turn while its models are halfway through a change (a
+    // simulation run inside a change batch) holds them.
+    static void HoldUpdates();
+    static void ReleaseUpdates();
+
 protected:
     void ScheduleUpdate() override;
     bool event(QEvent* event) override;
