@@ -123,7 +123,12 @@ void vl_qt_CFormulaEditWindow::RestoreDivider(QSplitter& divider) const
     if (!gRememberedDivider.isEmpty() && divider.restoreState(gRememberedDivider))
         return;
     const int h = std::max(height(), kDefaultHeight);
-    divider.setSizes({h / 5, h - h / 5 - h / 6, h / 6});
+    // The formula's part holds the prompt strip above the formula: it takes what both ask
+    // for when that is more than a fifth.
+    const int top = divider.count() > 0 && divider.widget(0) != nullptr
+                        ? std::max(h / 5, divider.widget(0)->sizeHint().height())
+                        : h / 5;
+    divider.setSizes({top, h - top - h / 6, h / 6});
 }
 
 void vl_qt_CFormulaEditWindow::RememberDivider(const QSplitter& divider) { gRememberedDivider = divider.saveState(); }
