@@ -34,9 +34,9 @@ public:
     void SetCommandHandler(std::function<bool(int32_t)> handler) { mCommands = std::move(handler); }
 
     // The split between the formula, the controls and the description that the last editor
-    // of the run closed with; the first one of the run gives the formula (with its prompt
-    // strip) a fifth of the height, or the height they ask for when more, and the
-    // description a sixth.
+    // of the run closed with; the first one of the run gives the formula a fifth of the
+    // height (its prompt strip, named "promptStrip", on top of that, taken from the
+    // description) and the description a sixth.
     void RestoreDivider(QSplitter& divider) const;
     void RememberDivider(const QSplitter& divider);
 
