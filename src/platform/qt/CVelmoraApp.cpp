@@ -113,6 +113,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QWindow>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -919,8 +920,14 @@ bool CVelmoraApp::eventFilter(QObject* watched, QEvent* event)
         // before any window can take it for itself.
         const auto* key = static_cast<const QKeyEvent*>(event);
         if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+            // The window system hands the key to a window first, not to a widget: then the
+            // top-level widget of that window says where the key was pressed.
+            QWidget* where = qobject_cast<QWidget*>(watched);
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (where == nullptr && top->windowHandle() != nullptr && top->windowHandle() == watched)
+                    where = top;
             if (!key->isAutoRepeat())
-                CApplicationCommands::ShowHelpFor(*this, qobject_cast<QWidget*>(watched));
+                CApplicationCommands::ShowHelpFor(*this, where);
             return true;
         }
     }

@@ -1132,7 +1132,10 @@ TEST_F(VlQtFormulaEditor, F1OpensTheEditorsHelpPage)
 {
     QString page, text;
     SEditorVisit visit([&](QDialog& dialog) {
-        QTest::keyClick(&Field(dialog), Qt::Key_F1);
+        // As the window system delivers it: to the dialog's window, the formula having the
+        // keyboard.
+        Field(dialog).setFocus();
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_F1);
         if (CHelpWindow* help = CHelpWindow::Find(dialog)) {
             page = help->GetPage();
             text = help->GetBrowser().toPlainText();
