@@ -12,6 +12,7 @@
 #include "vl_CAppInfo.h"
 #include "vl_UAboutBox.h"
 #include "vl_UHelpLinks.h"
+#include "vl_qt_CFormulaEditWindow.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -78,6 +79,23 @@ void OpenHelpItem(CVelmoraApp& app, int32_t item)
     }
 }
 } // namespace
+
+void CApplicationCommands::ShowHelpPage(CVelmoraApp& app, QWidget& owner, const QString& page)
+{
+    const QString helpFolder = QDir(app.GetDataFolder()).filePath(QStringLiteral("Help"));
+    if (!CHelpWindow::Show(owner, helpFolder, QDir(helpFolder).filePath(page)))
+        qel_UAlerts::ShowNoteAlertFromResource(kMissingHelpFileText);
+}
+
+void CApplicationCommands::ShowHelpFor(CVelmoraApp& app, QWidget* focus)
+{
+    QWidget* window = focus != nullptr ? focus->window() : nullptr;
+    if (auto* editor = dynamic_cast<vl_qt_CFormulaEditWindow*>(window)) {
+        ShowHelpPage(app, *editor, QString::fromLatin1(kFormulaEditorHelpPage));
+        return;
+    }
+    Obey(app, kCommandHelpFirst + 1);
+}
 
 void CApplicationCommands::UpdateMenus(qel_CMenuBar& menuBar)
 {

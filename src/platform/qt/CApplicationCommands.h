@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <QTimer>
 
 #include <cstdint>
@@ -46,6 +47,15 @@ void UpdateMenus(qel_CMenuBar& menuBar);
 //    the desktop's handler, with "<1>" in an http address replaced by the product
 //    identifier; any other target is refused.
 bool Obey(CVelmoraApp& app, int32_t command);
+// The page of the Help folder (a path relative to it, "HelpFiles/formula_editor.html") in
+// the owner's help window; missing: note alert 7170.
+void ShowHelpPage(CVelmoraApp& app, QWidget& owner, const QString& page);
+// F1 in a window: the formula editor's own page in a formula editor window (its help
+// window goes with it, so that it can be read while the editor is open), Quarlo Help
+// anywhere else.
+void ShowHelpFor(CVelmoraApp& app, QWidget* focus);
+// The formula editor's help page, relative to the Help folder.
+inline constexpr const char* kFormulaEditorHelpPage = "HelpFiles/formula_editor.html";
 } // namespace CApplicationCommands
 
 // The about box: the version line and notice over a pale field, and the credits scrolling

@@ -104,6 +104,7 @@
 #include "vl_qt_CImportFileChooser.h"
 #include "vl_qt_CAttributeRenamePrompt.h"
 #include "vl_qt_CFormulaEditorService.h"
+#include "vl_CFormulaCellEditor.h"
 #include "vl_qt_CInspectorWindow.h"
 #include "vl_UAttributePanels.h"
 #include "vl_UInspectorWindows.h"
@@ -113,6 +114,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QWindow>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -222,6 +224,8 @@ struct CVelmoraApp::SImpl {
     vl_MAttributeRenamePrompt* previousRenamePrompt = nullptr;
     vl_qt_CFormulaEditorService formulaEditor;
     vl_MFormulaEditorService* previousFormulaEditor = nullptr;
+    vl_CFormulaCellEditor formulaCells;
+    vl_MFormulaCellEditor* previousFormulaCells = nullptr;
     qel_qt_CIconSource icons;
     qel_MIconSource* previousIcons = nullptr;
     bdl_CAlertParentSource alertParents;
@@ -334,6 +338,7 @@ CVelmoraApp::~CVelmoraApp()
         vl_MCollectionExport::Install(mImpl->previousCollectionExport);
         vl_MImportFileChooser::Install(mImpl->previousImportFiles);
         vl_MFormulaEditorService::Install(mImpl->previousFormulaEditor);
+        vl_MFormulaCellEditor::Install(mImpl->previousFormulaCells);
         vl_MAttributeRenamePrompt::Install(mImpl->previousRenamePrompt);
         qel_MTextPaletteOwner::Install(mImpl->previousPaletteOwner);
         qel_MStyledTextMeasurer::Install(mImpl->previousStyledTextMeasurer);
@@ -457,6 +462,8 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     impl.previousImportFiles = vl_MImportFileChooser::Install(&impl.importFiles);
     impl.previousRenamePrompt = vl_MAttributeRenamePrompt::Install(&impl.renamePrompt);
     impl.previousFormulaEditor = vl_MFormulaEditorService::Install(&impl.formulaEditor);
+    // The formula row of case tables edits its formulas laid out, in place.
+    impl.previousFormulaCells = vl_MFormulaCellEditor::Install(&impl.formulaCells);
     // Styled text: the engine's memory reserve and constants, and the text style palette.
     InitStylePalette();
     impl.previousPaletteOwner = qel_MTextPaletteOwner::Install(&impl.paletteOwner);
@@ -916,12 +923,19 @@ bool CVelmoraApp::eventFilter(QObject* watched, QEvent* event)
     // user acted since the last idle pass.
     if (event->type() == QEvent::KeyPress) {
         mImpl->idleSinceEvent = false;
-        // F1 opens Quarlo Help wherever the keyboard is: menu shortcuts all take Ctrl, so
-        // the key is caught here, before any window can take it for itself.
+        // F1 opens help wherever the keyboard is (the formula editor's page in its window,
+        // Quarlo Help elsewhere): menu shortcuts all take Ctrl, so the key is caught here,
+        // before any window can take it for itself.
         const auto* key = static_cast<const QKeyEvent*>(event);
         if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+            // The window system hands the key to a window first, not to a widget: then the
+            // top-level widget of that window says where the key was pressed.
+            QWidget* where = qobject_cast<QWidget*>(watched);
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (where == nullptr && top->windowHandle() != nullptr && top->windowHandle() == watched)
+                    where = top;
             if (!key->isAutoRepeat())
-                CApplicationCommands::Obey(*this, kCommandHelpFirst + 1);
+                CApplicationCommands::ShowHelpFor(*this, where);
             return true;
         }
     }
