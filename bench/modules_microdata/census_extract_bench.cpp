@@ -161,7 +161,8 @@ void BM_ReadCensusExtract(benchmark::State& state)
 BENCHMARK(BM_ReadCensusExtract)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A dictionary whose one variable has n value labels, and 1000 data lines: the time grows
-// with n, not with n squared (10^4 against 10^5 labels: about ten times, not a hundred).
+// with n, not with n squared (each tenfold step of the labels about tenfold, not a
+// hundredfold; the memory the labels take adds some).
 void BM_ReadValueLabels(benchmark::State& state)
 {
     vl_RegisterEngineClasses();
@@ -194,7 +195,7 @@ void BM_ReadValueLabels(benchmark::State& state)
     }
     state.SetComplexityN(labels);
 }
-BENCHMARK(BM_ReadValueLabels)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReadValueLabels)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // Remove Unused Categories, as an extract's import runs it, over a set of n categories and
 // 1000 cases: each case's category is looked up, not searched for among all n.

@@ -14,6 +14,8 @@
 #include "qel_CIdleTaskList.h"
 #include "qel_CPushButtonView.h"
 #include "qel_COrderedStringSet.h"
+#include "qel_CStaticTextView.h"
+#include "qel_CURLButtonView.h"
 #include "qel_CUndoHistory.h"
 #include "qel_UHttpTransport.h"
 #include "qel_qt_HttpTestServer.h"
@@ -25,6 +27,8 @@
 #include "vl_CCollectionFrame.h"
 #include "vl_CDataElement.h"
 #include "vl_CaseDataTestSupport.h"
+#include "vl_CImportChoice.h"
+#include "vl_CImportInterface.h"
 #include "vl_CImportSummaryView.h"
 #include "vl_CInspectorFrame.h"
 #include "vl_CInspectorWindow.h"
@@ -56,6 +60,17 @@
 
 namespace {
 
+// Variables the tests leave off, but for the one of the request's summary.
+std::string MoreVariables()
+{
+    std::string controls;
+    for (int k = 1; k <= 16; ++k)
+        controls += "<control id=\"v" + std::to_string(k) + "\"><view control-type=\"check-box\"/><title>Variable number " +
+                    std::to_string(k) + "</title><output>V" + std::to_string(k) +
+                    "</output><destination>attributes</destination></control>";
+    return controls;
+}
+
 std::string Module(const std::string& host)
 {
     const std::string base = "http://" + host;
@@ -75,13 +90,16 @@ std::string Module(const std::string& host)
 <interface-section><download-text>Get Data</download-text><cancel-text>Cancel</cancel-text>
 <submit-text>Sending</submit-text><inprogress-text>Preparing</inprogress-text><downloading-text>Downloading</downloading-text>
 <ipums_cases_prefix-text>Samples: </ipums_cases_prefix-text><ipums_attributes_prefix-text>Variables: </ipums_attributes_prefix-text>
+<credit-text>Census microdata from</credit-text><crediturl-text>the extraction service</crediturl-text>
+<credit-url>https://census.test/about</credit-url>
 </interface-section>
 <origin-panel><title>Census</title>
 <panel id="p"><title>Samples</title><control-list>
 <control id="s1990"><view control-type="check-box"/><title>1990</title><output>us1990a</output><destination>sample</destination><model default="1"/></control>
 <control id="age"><view control-type="check-box"/><title>Age</title><output>AGE</output><destination>attributes</destination><model default="1"/></control>
 <control id="MaxSampleSize"><view control-type="edit-text"/><title>Most</title><model default="50" value-type="integer" minimum="1" maximum="100"/></control>
-</control-list></panel></origin-panel>)";
+</control-list></panel>
+<panel id="more"><title>More</title><control-list>)" + MoreVariables() + R"(</control-list></panel></origin-panel>)";
 }
 
 const char* const kDictionary = "data list file = ext42 /\n"
@@ -646,4 +664,45 @@ TEST_F(MdCensusMicrodataOnPage, CancelStopsTheReadingOfALongExtract)
     EXPECT_EQ(opened.origin->GetRequestState(), vl_CConfigurationOrigin::kReceived);
     EXPECT_EQ(Column(collection, "Age"), (std::vector<std::string>{"Age 77"}));
     EXPECT_EQ(Categories(collection, "Age"), (std::vector<std::string>{"Age 77"}));
+}
+
+// The request's text in the panel's summary pane is never cut off unseen, however many
+// choices are on: the words that fit are shown, then an ellipsis. The credit line below it
+// reads as words ("from the extraction service", not "fromthe").
+TEST_F(MdCensusMicrodataOnPage, ShowsTheRequestWithinItsPaneAndTheCreditAsWords)
+{
+    const SOpened opened = Open();
+    ASSERT_NE(opened.panel, nullptr);
+    auto& summary = dynamic_cast<vl_CImportSummaryView&>(*opened.panel->GetSummaryPane());
+    qel_CStaticTextView& text = *summary.GetRequestText();
+    const auto fits = [&text] { return text.MeasureAsStyledText(text.GetSize().x).y <= text.GetSize().y + 6; };
+    EXPECT_EQ(std::string(text.GetText()), "Samples: 1990\nVariables: Age") << "a short request as it is";
+    EXPECT_TRUE(fits());
+
+    struct CSwitchOn final : vl_CDoToEachChoiceElementFunc {
+        void operator()(vl_CImportChoice& choice) override
+        {
+            if (choice.GetKind() == vl_CImportChoice::kCheckBox)
+                choice.SetOn(true);
+        }
+    } all;
+    opened.origin->GetInterface().DoToEachChoiceElement(all);
+    QApplication::processEvents();
+    qel_CString full;
+    opened.origin->GetRequestSummary(full);
+    std::string joined = full;
+    for (size_t at = joined.find('\n'); at != std::string::npos; at = joined.find('\n'))
+        joined.replace(at, 1, " - ");
+    const std::string shown = text.GetText();
+    const std::string ellipsis = "\u2026";
+    ASSERT_GT(shown.size(), ellipsis.size());
+    EXPECT_EQ(shown.substr(shown.size() - ellipsis.size()), ellipsis) << shown;
+    const std::string kept = shown.substr(0, shown.size() - ellipsis.size());
+    EXPECT_EQ(joined.compare(0, kept.size(), kept), 0) << "the beginning of the request, word for word";
+    EXPECT_EQ(joined[kept.size()], ' ') << "cut between words";
+    EXPECT_TRUE(fits()) << shown;
+
+    const qel_CURLButtonView& credit = *summary.GetCredit();
+    EXPECT_GT(credit.GetLinkRect().left, credit.GetLabelRect().right + 1) << "a blank between label and link";
+    EXPECT_LE(text.GetFrameInSuper().bottom, credit.GetFrameInSuper().top);
 }
