@@ -176,6 +176,19 @@ protected:
         Key(widget, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QApplication::processEvents();
     }
+    // Clicks Upload; whether a dialog (the account's) came up, which is then cancelled.
+    static bool UploadAsksForTheAccount(vl_qt_CInspectorWindow& window, sy_CSurveyPanelView& panel)
+    {
+        bool asked = false;
+        const QPointer<QTimer> watch = WhenModal([&asked](QWidget& modal) {
+            asked = true;
+            if (auto* dialog = qobject_cast<QDialog*>(&modal))
+                dialog->reject();
+        });
+        ClickOn(window, *panel.GetUploadButton());
+        delete watch.data();
+        return asked;
+    }
     // The next account dialog is answered with the name and password.
     static void AnswerAccountDialog(const std::string& user, const std::string& password, bool* seen = nullptr)
     {
@@ -521,15 +534,7 @@ TEST_F(SySurveyOnPage, RefusesToSendTheAccountOverPlainHttp)
     ASSERT_NE(window, nullptr);
     sy_CSurveyPanelView* panel = PanelOf(box);
     ASSERT_NE(panel, nullptr);
-    bool asked = false;
-    const QPointer<QTimer> watch = WhenModal([&asked](QWidget& modal) {
-        asked = true;
-        if (auto* dialog = qobject_cast<QDialog*>(&modal))
-            dialog->reject();
-    });
-    ClickOn(*window, *panel->GetUploadButton());
-    delete watch.data();
-    EXPECT_FALSE(asked) << "refused before the account is asked for";
+    EXPECT_FALSE(UploadAsksForTheAccount(*window, *panel)) << "refused before the account is asked for";
     EXPECT_TRUE(mServer.GetRequests().empty());
     ASSERT_EQ(mAlerts.texts.size(), 1U);
     EXPECT_NE(mAlerts.texts[0].find("does not use https"), std::string::npos);
@@ -565,15 +570,7 @@ TEST_F(SySurveyOnPage, RefusesASurveyOfAnotherHost)
     ASSERT_NE(window, nullptr);
     sy_CSurveyPanelView* panel = PanelOf(box);
     ASSERT_NE(panel, nullptr);
-    bool asked = false;
-    const QPointer<QTimer> watch = WhenModal([&asked](QWidget& modal) {
-        asked = true;
-        if (auto* dialog = qobject_cast<QDialog*>(&modal))
-            dialog->reject();
-    });
-    ClickOn(*window, *panel->GetUploadButton());
-    delete watch.data();
-    EXPECT_FALSE(asked);
+    EXPECT_FALSE(UploadAsksForTheAccount(*window, *panel));
     EXPECT_EQ(collector.CountConnections(), 0);
     EXPECT_TRUE(mServer.GetRequests().empty());
     EXPECT_EQ(mAlerts.texts, std::vector<std::string>{"The survey's address names " + collector.GetHost() +
