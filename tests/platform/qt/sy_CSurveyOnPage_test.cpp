@@ -50,6 +50,7 @@
 
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -623,11 +624,17 @@ namespace {
 // A survey service over https whose certificate this computer does not trust.
 class SySurveyOverHttps : public CQuarloAppFixture {
 protected:
-    QString DataFolder() override { return SurveyDataFolder(mFolder, mServer.Url("/upload"), mServer.Url("/view.php")); }
+    // The server runs on the application's event loop, so it is made once the application
+    // object is there, before the program starts.
+    QString DataFolder() override
+    {
+        mServer.emplace([](const CHttpTestServer::SRequest&) {
+            return CHttpTestServer::SReply{CHttpTestServer::Reply(200, "OK", "https://127.0.0.1/s?id=1")};
+        });
+        return SurveyDataFolder(mFolder, mServer->Url("/upload"), mServer->Url("/view.php"));
+    }
 
-    CHttpsTestServer mServer{[](const CHttpTestServer::SRequest&) {
-        return CHttpTestServer::SReply{CHttpTestServer::Reply(200, "OK", "https://127.0.0.1/s?id=1")};
-    }};
+    std::optional<CHttpsTestServer> mServer;
 };
 
 // The upload over https to a server whose certificate is not trusted fails, and the alert
@@ -666,10 +673,10 @@ TEST_F(SySurveyOverHttps, SaysWhenTheCertificateIsNotTrusted)
     QApplication::processEvents();
     ASSERT_EQ(mAlerts.texts.size(), 1U);
     const std::string expected = "An unknown error occurred while attempting to connect to Quarlo Surveys.\n"
-                                 "The certificate of " + mServer.GetHost() + " is not trusted, so nothing was sent to it: ";
+                                 "The certificate of " + mServer->GetHost() + " is not trusted, so nothing was sent to it: ";
     EXPECT_EQ(mAlerts.texts[0].substr(0, expected.size()), expected) << mAlerts.texts[0];
     EXPECT_NE(mAlerts.texts[0].find("self-signed"), std::string::npos) << mAlerts.texts[0];
-    EXPECT_TRUE(mServer.GetRequests().empty());
+    EXPECT_TRUE(mServer->GetRequests().empty());
     EXPECT_FALSE(origin->HasPassword());
     EXPECT_FALSE(origin->HasSurveyAddress());
 }
