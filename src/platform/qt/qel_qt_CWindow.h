@@ -37,6 +37,9 @@ public:
     ~qel_qt_CWindow() override;
 
     qel_CGraphicsPort& GetWindowPort() override { return mPort; }
+    // The place of the backing store's pixels on the canvas (the top-left of the visible
+    // part it was last fitted to), whatever origin a drawing scope gave the port meanwhile.
+    qel_SPixelPoint GetCanvasOrigin() const override { return mPort.GetHome(); }
     // The backing store's pixels (shared; copy() for a snapshot). They cover the part of
     // the widget its ancestors let be seen (GetVisiblePart), never more: a page larger
     // than the window, shown in a scroll area, costs the window's pixels only.
@@ -94,9 +97,15 @@ private:
     public:
         CBackingStore(QWidget& widget, int width, int height);
         void Flush() override;
+        // Where the pixels lie on the canvas; Fit moves them there.
+        qel_SPixelPoint GetHome() const { return mHome; }
+        // The surface becomes the canvas rectangle, keeping the pixels inside it.
+        void Fit(const QRect& part);
+        QRect GetHeld() const { return QRect(mHome.h, mHome.v, GetPixelWidth(), GetPixelHeight()); }
 
     private:
         QWidget& mWidget;
+        qel_SPixelPoint mHome;
     };
 
     // Makes the backing store cover the visible part: the pixels it still shows stay, the
