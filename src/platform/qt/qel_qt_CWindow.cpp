@@ -31,6 +31,8 @@
 #include <QRegion>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QApplication>
 
 #include <cmath>
 #include <exception>
@@ -391,6 +393,43 @@ void qel_qt_CWindow::mouseMoveEvent(QMouseEvent* event)
 {
     qel_qt_CMouseSource::NoteMouseMoved(event->globalPosition());
     DispatchEvent(kEventMouseMoved, MakeRecord(event->globalPosition(), event->modifiers()));
+}
+
+void qel_qt_CWindow::wheelEvent(QWheelEvent* event)
+{
+    qel_CFrameView* frame = GetFrameView();
+    if (frame == nullptr) {
+        event->ignore();
+        return;
+    }
+    // 120 is one notch; up and left turns give positive deltas and scroll back.
+    const double perNotch = QApplication::wheelScrollLines();
+    const QPoint angle = event->angleDelta();
+    mWheelRest -= QPointF(angle.x(), angle.y()) * perNotch / 120.0;
+    const QPointF lines(std::trunc(mWheelRest.x()), std::trunc(mWheelRest.y()));
+    mWheelRest -= lines;
+    // A turn short of a line goes where the last whole line went.
+    bool scrolled = mWheelTaken;
+    if (!lines.isNull()) {
+        qel_CPoint point(event->position().x(), event->position().y());
+        const qel_CPoint place = frame->GetLocationInCanvas();
+        point.x -= place.x;
+        point.y -= place.y;
+        try {
+            scrolled = frame->ScrollWheelAt(point, qel_CPoint(lines.x(), lines.y()));
+        } catch (...) {
+            qel_UAlerts::ReportException(std::current_exception());
+            scrolled = true;
+        }
+        mWheelTaken = scrolled;
+    }
+    if (scrolled) {
+        event->accept();
+    } else {
+        // The rest belongs to whatever scrolls instead.
+        mWheelRest = QPointF();
+        event->ignore();
+    }
 }
 
 void qel_qt_CWindow::contextMenuEvent(QContextMenuEvent* event)

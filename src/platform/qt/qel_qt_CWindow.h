@@ -80,6 +80,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // The wheel goes to the views under the mouse (qel_CFrameView::ScrollWheelAt), in
+    // lines: a notch is the desktop's wheel scroll lines, finer wheels add up to whole
+    // lines. What no view scrolls is left to the parent (a page's scroll area scrolls the
+    // page).
+    void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -124,4 +129,8 @@ private:
 
     CBackingStore mPort;
     bool mUpdateQueued = false;
+    // The wheel's turn not yet a whole line, in lines, and whether the last whole line
+    // scrolled a view of the window.
+    QPointF mWheelRest;
+    bool mWheelTaken = false;
 };

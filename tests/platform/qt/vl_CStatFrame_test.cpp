@@ -93,6 +93,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -732,6 +733,121 @@ TEST_F(VlStatTestOnPage, ALongResultTextScrollsInsideTheFrame)
     mFrame->SetSize(qel_CPoint(280, 900));
     QApplication::processEvents();
     EXPECT_FALSE(scroller->HasVerticalScrollBar());
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The test's size box dragged on the page, unscrolled and scrolled down and right: the
+// result text fills the grown test at once (its lines wrap to the new width, the room
+// below the panel is the text's), the page's picture is the test at its new size (a full
+// redraw changes nothing), and the resize undone gives back the text's old width.
+TEST_F(VlStatTestOnPage, TheResultTextFollowsTheSizeBox)
+{
+    ASSERT_TRUE(ChooseKind("Test Mean"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    CVelmoraView& pageView = mApp->GetMainFrame().GetActiveChild()->GetView();
+    const QPoint scrolls[] = {{0, 0}, {120, 90}};
+    for (const QPoint& scroll : scrolls) {
+        SCOPED_TRACE(scroll.y());
+        mFrame->SetSize(qel_CPoint(260, 200));
+        pageView.UpdateScrollSizes();
+        pageView.horizontalScrollBar()->setValue(scroll.x());
+        pageView.verticalScrollBar()->setValue(scroll.y());
+        QApplication::processEvents();
+        ASSERT_EQ(pageView.verticalScrollBar()->value(), scroll.y());
+        vl_CStatView& view = *mFrame->GetStatView();
+        qel_CEditTextScrollerView& scroller = *view.GetScroller();
+        qel_CView& text = *view.GetTextView();
+        const double narrowWidth = text.GetSize().x;
+        const double narrowHeight = text.GetPreferredSize().y;
+        const auto roomOfText = [&] {
+            // The text fills its scroller but for the bar.
+            const double bar = scroller.HasVerticalScrollBar() ? scroller.GetScrollBarSize().x : 0;
+            EXPECT_EQ(text.GetSize().x, scroller.GetSize().x - bar);
+            EXPECT_EQ(scroller.GetFrameInSuper().right, view.GetLocalBounds().right - 1);
+            EXPECT_EQ(scroller.GetFrameInSuper().bottom, view.GetLocalBounds().bottom - 1);
+        };
+        const auto asFullRedraw = [&] {
+            QApplication::processEvents();
+            const QImage drawn = Page().GetBackingStore().copy();
+            Page().InvalidateCanvasRect(qel_CRect(-30000, -30000, 30000, 30000));
+            Page().UpdateNow();
+            return drawn == Page().GetBackingStore();
+        };
+        roomOfText();
+
+        const qel_CRect r = mFrame->GetFrameInCanvas();
+        const qel_CPoint box(r.right + 3, r.bottom + 3);
+        {
+            CScriptedMouse mouse({qel_CPoint(box.x + 60, box.y + 20), qel_CPoint(box.x + 120, box.y + 40)});
+            Mouse(Page(), QEvent::MouseMove, QPointF(box.x, box.y), Qt::NoButton);
+            Mouse(Page(), QEvent::MouseButtonPress, QPointF(box.x, box.y), Qt::LeftButton);
+        }
+        Mouse(Page(), QEvent::MouseButtonRelease, QPointF(box.x + 120, box.y + 40), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_GT(mFrame->GetSize().x, 360);
+        roomOfText();
+        EXPECT_GT(text.GetSize().x, narrowWidth + 100);
+        EXPECT_LT(text.GetPreferredSize().y, narrowHeight) << "the lines wrap to the new width";
+        EXPECT_TRUE(asFullRedraw()) << "the page shows the test at its new size";
+
+        Key(Page(), Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+        EXPECT_EQ(mFrame->GetSize().x, 260);
+        roomOfText();
+        EXPECT_EQ(text.GetSize().x, narrowWidth);
+        EXPECT_TRUE(asFullRedraw()) << "the undone resize shows the test at its old size";
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The mouse wheel over a long result text scrolls the text, a line step at a time, and
+// not the page; past the text's end, and over the empty page, the page scrolls.
+TEST_F(VlStatTestOnPage, TheWheelOverTheResultTextScrollsTheText)
+{
+    ASSERT_TRUE(ChooseKind("Test Mean"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    if (!Model().IsVerbose()) {
+        ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(10985, 1, 1, nullptr)));
+    }
+    mFrame->SetSize(qel_CPoint(280, 150));
+    CVelmoraView& pageView = mApp->GetMainFrame().GetActiveChild()->GetView();
+    pageView.UpdateScrollSizes();
+    QApplication::processEvents();
+    vl_CStatView& view = *mFrame->GetStatView();
+    qel_CEditTextScrollerView& scroller = *view.GetScroller();
+    ASSERT_TRUE(scroller.HasVerticalScrollBar());
+    const auto wheel = [&](const qel_CPoint& at, int notches) {
+        const QPointF local(at.x, at.y);
+        QWheelEvent event(local, Page().mapToGlobal(local), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&Page(), &event);
+        QApplication::processEvents();
+    };
+    const qel_CPoint overText = view.GetTextView()->GetFrameInCanvas().GetCenter();
+    const double lineStep = scroller.GetScroller()->GetLineStep(kScrollVertical, kScrollForward);
+    ASSERT_GT(lineStep, 0);
+    wheel(overText, 1);
+    const double lines = QApplication::wheelScrollLines();
+    EXPECT_NEAR(scroller.GetScroller()->GetPosition(kScrollVertical), lines * lineStep, 1);
+    EXPECT_EQ(pageView.verticalScrollBar()->value(), 0) << "the page stays";
+    // The text's picture moved with it: what shows is what a full redraw shows.
+    const QImage drawn = Page().GetBackingStore().copy();
+    Page().InvalidateCanvasRect(qel_CRect(-30000, -30000, 30000, 30000));
+    Page().UpdateNow();
+    EXPECT_TRUE(drawn == Page().GetBackingStore());
+    wheel(overText, -1);
+    EXPECT_EQ(scroller.GetScroller()->GetPosition(kScrollVertical), 0);
+    EXPECT_EQ(pageView.verticalScrollBar()->value(), 0);
+
+    // Turned on past the text's end, the page scrolls instead.
+    wheel(overText, 200);
+    EXPECT_GT(scroller.GetScroller()->GetPosition(kScrollVertical), 0);
+    wheel(overText, 1);
+    EXPECT_GT(pageView.verticalScrollBar()->value(), 0);
+    pageView.verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    const qel_CRect frame = mFrame->GetFrameInCanvas();
+    wheel(qel_CPoint(frame.right + 40, frame.bottom + 40), 1);
+    EXPECT_GT(pageView.verticalScrollBar()->value(), 0);
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
