@@ -494,6 +494,82 @@ TEST_F(VlGraphViewsOnPage, PlotFunctionTypedInTheEditorIsDrawnAndUndone)
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
+// Plot Value of a value past the dot plot's end: the axis grows to hold it and its line is
+// drawn there; Rescale Graph Axes keeps it in view; the formula's undo gives the axis back.
+TEST_F(VlGraphViewsOnPage, PlotValueBeyondTheAxisGrowsTheAxisToShowItsLine)
+{
+    MakeGraphAndCases();
+    ASSERT_TRUE(DropOn(0, mHeight));
+    auto* axisView = dynamic_cast<vl_CCellLinearAxisView*>(Main().GetAxisWrapper(0)->GetAxisView());
+    ASSERT_NE(axisView, nullptr);
+    vl_CCellLinearAxis& axis = *axisView->GetLinearAxis();
+    const double lower = axis.GetLowerBound();
+    const double upper = axis.GetUpperBound();
+    ASSERT_LT(upper, 250);
+    const qel_CRect graphFrame = mGraphFrame->GetFrameInCanvas();
+    Click(QPointF(graphFrame.left + 60, graphFrame.top + 4));
+    ASSERT_TRUE(mGraphFrame->IsGraphMenuInstalled());
+
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        auto* dialog = dynamic_cast<vl_qt_CFormulaEditWindow*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        auto* field = dialog->findChild<vl_qt_CFormulaEditViewWidget*>(QStringLiteral("formula"));
+        QTest::keyClicks(field, QStringLiteral("250"));
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    timer->start();
+    QAction* plotValue = MenuItem(QStringLiteral("Graph"), QStringLiteral("Plot Value"));
+    ASSERT_NE(plotValue, nullptr);
+    plotValue->trigger();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    vl_CPlot& desc = *mGraphFrame->GetGraphContent()->GetGraph().GetPlotAt(1);
+    ASSERT_EQ(desc.CountFormulasOfKind(kFormulaKeyPlottedValue), 1);
+    EXPECT_GE(axis.GetUpperBound(), 250);
+    EXPECT_LT(axis.GetUpperBound(), 400) << "grown to the value, not far beyond";
+    // The line: a column of the plot area at 250 holds the line's colour.
+    const auto lineDrawnAt250 = [&] {
+        const QImage image = Shown();
+        const double x = axisView->ValueToPixelInCell(0, 250);
+        const qel_CPoint column = PlotView().LocalToCanvas(qel_CPoint(x, 0));
+        const QRect strip(static_cast<int>(column.x) - 1, PlotArea().top() + 2, 3, PlotArea().height() - 4);
+        int coloured = 0;
+        for (int y = strip.top(); y <= strip.bottom(); ++y)
+            for (int xx = strip.left(); xx <= strip.right(); ++xx) {
+                const QColor c = image.pixelColor(xx, y);
+                coloured += c.saturation() > 80 ? 1 : 0;
+            }
+        return coloured > strip.height() / 2;
+    };
+    EXPECT_TRUE(lineDrawnAt250());
+
+    QAction* rescale = MenuItem(QStringLiteral("Graph"), QStringLiteral("Rescale Graph Axes"));
+    ASSERT_NE(rescale, nullptr);
+    rescale->trigger();
+    QApplication::processEvents();
+    EXPECT_GE(axis.GetUpperBound(), 250) << "rescaled to the data and the plotted value";
+    EXPECT_TRUE(lineDrawnAt250());
+
+    qel_CUndoHistory& history = mDocument->GetDocument().GetUndoHistory();
+    history.Undo();
+    history.Undo();
+    EXPECT_EQ(desc.CountFormulasOfKind(kFormulaKeyPlottedValue), 0);
+    EXPECT_DOUBLE_EQ(axis.GetLowerBound(), lower);
+    EXPECT_DOUBLE_EQ(axis.GetUpperBound(), upper);
+    EXPECT_FALSE(lineDrawnAt250());
+    // Redone, the value and its axis come back.
+    history.Redo();
+    EXPECT_EQ(desc.CountFormulasOfKind(kFormulaKeyPlottedValue), 1);
+    EXPECT_GE(axis.GetUpperBound(), 250);
+    EXPECT_TRUE(lineDrawnAt250());
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
 // Weight dropped on the vertical axis as well: a scatter plot with a grey point at each
 // case's (Height, Weight), the heavier cases higher up.
 TEST_F(VlGraphViewsOnPage, SecondAttributeDrawsAScatterPlot)
