@@ -563,6 +563,14 @@ TEST_F(VlStatTestOnPage, ASavedStatisticGraphFollowsItsTestWhenOpenedAgain)
     vl_CFormula* upper = plot->GetCompiledFormulaOfKind(qel_FourChar("vupr"), 0, false);
     ASSERT_NE(upper, nullptr);
     EXPECT_NEAR(upper->EvaluateReal(-1), 1.842165654, 1e-9);
+    // The axes keep the titles of the test's statistic.
+    vl_CGraph& graph = graphFrame->GetGraphContent()->GetGraph();
+    auto* horizontal = dynamic_cast<vl_CCellLinearAxis*>(graph.GetAxis(0));
+    auto* vertical = dynamic_cast<vl_CCellLinearAxis*>(graph.GetAxis(1));
+    ASSERT_NE(horizontal, nullptr);
+    ASSERT_NE(vertical, nullptr);
+    EXPECT_EQ(horizontal->GetLabelText(), "Student's t");
+    EXPECT_EQ(vertical->GetLabelText(), "Probability Density");
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
