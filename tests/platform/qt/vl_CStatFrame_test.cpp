@@ -71,6 +71,8 @@
 #include "vl_CMultipleRegression.h"
 #include "vl_CMultipleRegressionView.h"
 #include "vl_CPlotSpec.h"
+#include "vl_CAxisView.h"
+#include "vl_CAxisWrapperView.h"
 #include "vl_CGraphView.h"
 #include "vl_CPlotWrapperView.h"
 #include "vl_CPlotView.h"
@@ -1049,6 +1051,61 @@ TEST_F(VlStatTestOnPage, TheStatisticGraphLabelsItsAxesForEachKind)
     EXPECT_EQ(horizontal->GetLabelText(), "difference");
     EXPECT_EQ(vertical->GetLabelText(), "Probability Density");
     EXPECT_EQ(horizontal->GetUpperBound(), 5);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The statistic graph's axes end exactly at the test's range, where a tick label sits at
+// each end: the top label of the density axis and the last label of the statistic's axis
+// read whole inside their axes, about as tall (wide) as the label next to them, for each
+// kind of statistic.
+TEST_F(VlStatTestOnPage, TheStatisticGraphShowsItsEndLabelsWhole)
+{
+    ASSERT_TRUE(ChooseKind("Test Mean"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    dynamic_cast<vl_CTestMean&>(Model().GetTest()).GetNullMean().SetNumericValue(4.2);
+    ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(10984, 1, 1, nullptr)));
+    auto* graphFrame = FindFrame<vl_CGraphFrame>();
+    ASSERT_NE(graphFrame, nullptr);
+    vl_CGraphView& main = *dynamic_cast<vl_CGraphLayoutView&>(*graphFrame->GetLayoutView()).GetMainGraphView();
+    // The lengths of the runs of lines holding ink, line by line from the first: rows
+    // downwards from a top row, or columns leftwards from a right column, across the band.
+    const auto runs = [](const QImage& image, bool rows, int from, int count, int bandFrom, int bandTo) {
+        std::vector<int> lengths;
+        int run = 0;
+        for (int i = 0; i < count; ++i) {
+            const int line = rows ? from + i : from - i;
+            bool ink = false;
+            for (int b = bandFrom; b < bandTo && !ink; ++b)
+                ink = qGray(rows ? image.pixel(b, line) : image.pixel(line, b)) < 110;
+            if (ink) {
+                ++run;
+            } else if (run > 0) {
+                lengths.push_back(run);
+                run = 0;
+            }
+        }
+        return lengths;
+    };
+    for (const char* kind : {"Test Mean", "Analysis of Variance", "Goodness of Fit"}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(ChooseKind(kind));
+        QApplication::processEvents();
+        const QImage shown = Page().grab().toImage();
+        const qel_CRect vertical = main.GetAxisWrapper(1)->GetAxisView()->GetFrameInCanvas();
+        const qel_CRect horizontal = main.GetAxisWrapper(0)->GetAxisView()->GetFrameInCanvas();
+        // Below the plot's top line, in the labels' column left of the ticks.
+        const std::vector<int> down = runs(shown, true, static_cast<int>(vertical.top) + 1, 60,
+                                           static_cast<int>(vertical.left), static_cast<int>(vertical.right) - 6);
+        ASSERT_GE(down.size(), 2u);
+        // Digits differ in width by a pixel or two; a label cut at the axis's end keeps
+        // half of itself.
+        EXPECT_GE(3 * down[0], 2 * down[1]) << "the top label is cut";
+        // Inside the graph's right edge, in the labels' band below the ticks.
+        const std::vector<int> left = runs(shown, false, static_cast<int>(horizontal.right) - 2, 80,
+                                           static_cast<int>(horizontal.top) + 6, static_cast<int>(horizontal.top) + 18);
+        ASSERT_GE(left.size(), 2u);
+        EXPECT_GE(3 * left[0], 2 * left[1]) << "the last label is cut";
+    }
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
