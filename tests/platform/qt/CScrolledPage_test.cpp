@@ -26,8 +26,6 @@
 #include "vl_CTableFrame.h"
 #include "vl_CToolbarWindow.h"
 
-#include <QScrollBar>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -73,9 +71,7 @@ protected:
         ASSERT_TRUE(DropOnAxis(1, mY));
         Click(Page(), QPointF(700, 40));
         QApplication::processEvents();
-        View().UpdateScrollSizes();
     }
-    CVelmoraView& View() const { return mApp->GetMainFrame().GetActiveChild()->GetView(); }
     template <class F>
     F* Find() const
     {
@@ -113,15 +109,6 @@ protected:
         mGraph->GetDropHandler()->DragEnter(drag, point);
         return mGraph->GetDropHandler()->Drop(drag, point);
     }
-    // Scrolls as dragging the scroll bars does.
-    void ScrollTo(int x, int y)
-    {
-        View().horizontalScrollBar()->setValue(x);
-        View().verticalScrollBar()->setValue(y);
-        QApplication::processEvents();
-        ASSERT_EQ(View().horizontalScrollBar()->value(), x);
-        ASSERT_EQ(View().verticalScrollBar()->value(), y);
-    }
     // A press at the point, the mouse then held along the path and let go at its end.
     void Drag(const qel_CPoint& from, std::vector<qel_CPoint> path)
     {
@@ -148,38 +135,14 @@ protected:
         const qel_CRect r = frame.GetFrameInCanvas();
         return qel_CPoint(r.right + 3, r.bottom + 3);
     }
-    // The backing store as the program left it, against the same part of the page drawn
-    // again whole: the pixels that differ (none when every redraw landed in its place).
-    ::testing::AssertionResult AsFullRedraw()
+    // The page as the program left it against a full redraw, as an assertion that names
+    // how many pixels differ.
+    ::testing::AssertionResult AsFullRedraw() const
     {
-        QApplication::processEvents();
-        RunDeferredCallbacks();
-        QApplication::processEvents();
-        const QImage drawn = Page().GetBackingStore().copy();
-        Page().InvalidateCanvasRect(qel_CRect(-30000, -30000, 30000, 30000));
-        Page().UpdateNow();
-        const QImage full = Page().GetBackingStore().copy();
-        if (drawn.size() != full.size())
-            return ::testing::AssertionFailure() << "the backing store changed its size";
-        int differing = 0;
-        QRect where;
-        for (int y = 0; y < full.height(); ++y)
-            for (int x = 0; x < full.width(); ++x)
-                if (drawn.pixel(x, y) != full.pixel(x, y)) {
-                    ++differing;
-                    where |= QRect(x, y, 1, 1);
-                }
+        const int differing = PixelsApartFromAFullRedraw();
         if (differing == 0)
             return ::testing::AssertionSuccess();
-        static int saved = 0;
-        const std::string name = "scrolled-page-" + std::to_string(++saved);
-        drawn.save(QString::fromStdString(name + ".drawn.png"));
-        full.save(QString::fromStdString(name + ".full.png"));
-        const QRect visible = Page().GetVisiblePart();
-        return ::testing::AssertionFailure()
-               << differing << " pixels differ from a full redraw, within (" << where.left() + visible.left() << ", "
-               << where.top() + visible.top() << ") " << where.width() << " x " << where.height()
-               << " on the page; see " << name << ".drawn.png and .full.png";
+        return ::testing::AssertionFailure() << differing << " pixels differ from a full redraw";
     }
     int32_t SelectedCases() const
     {
@@ -214,7 +177,7 @@ TEST_F(CScrolledPage, WhatADragRedrawsLandsWhereTheFullRedrawPutsIt)
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        ScrollTo(row.x, row.y);
+        ScrollPageTo(row.x, row.y);
         ASSERT_TRUE(AsFullRedraw()) << "scrolled";
 
         // A marquee from the plot's top-left corner over its middle.

@@ -245,6 +245,32 @@ protected:
         QApplication::processEvents();
     }
     vl_CPlotView& PlotView() const { return *Main().GetPlotWrapper()->GetPlotView(0); }
+    // Chooses the Graph menu's item whose text begins with the item; the formula editor it
+    // opens is typed the text and Return inside its own loop. The editor's title goes to
+    // title when one is given.
+    void TypeFormulaFromTheGraphMenu(const QString& item, const QString& text, QString* title = nullptr)
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer, text, title] {
+            auto* dialog = dynamic_cast<vl_qt_CFormulaEditWindow*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            if (title != nullptr)
+                *title = dialog->windowTitle();
+            auto* field = dialog->findChild<vl_qt_CFormulaEditViewWidget*>(QStringLiteral("formula"));
+            QTest::keyClicks(field, text);
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        timer->start();
+        QAction* action = MenuItem(QStringLiteral("Graph"), item);
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
     QRect PlotArea() const { return ToQRect(Main().GetPlotWrapper()->GetFrameInCanvas()); }
     // Grey around the canvas place of a plot view's local point, within r pixels.
     int GreyAround(const QImage& image, double x, double y, int r) const
@@ -453,27 +479,8 @@ TEST_F(VlGraphViewsOnPage, PlotFunctionTypedInTheEditorIsDrawnAndUndone)
         return changed;
     };
 
-    // The user's part, run inside the editor's own loop once its window is up.
     QString title;
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, &title] {
-        auto* dialog = dynamic_cast<vl_qt_CFormulaEditWindow*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        title = dialog->windowTitle();
-        auto* field = dialog->findChild<vl_qt_CFormulaEditViewWidget*>(QStringLiteral("formula"));
-        QTest::keyClicks(field, QStringLiteral("x^2"));
-        QTest::keyClick(field, Qt::Key_Return);
-    });
-    timer->start();
-    QAction* plotFunction = MenuItem(QStringLiteral("Graph"), QStringLiteral("Plot Function"));
-    ASSERT_NE(plotFunction, nullptr);
-    plotFunction->trigger();
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
+    TypeFormulaFromTheGraphMenu(QStringLiteral("Plot Function"), QStringLiteral("x^2"), &title);
     EXPECT_EQ(title, QStringLiteral("Expression for function"));
     ASSERT_EQ(plot.GetFormulaCount(), 1);
     EXPECT_EQ(plot.GetFormulaKind(0), kFormulaKeyPlottedFunction);
@@ -510,24 +517,7 @@ TEST_F(VlGraphViewsOnPage, PlotValueBeyondTheAxisGrowsTheAxisToShowItsLine)
     Click(QPointF(graphFrame.left + 60, graphFrame.top + 4));
     ASSERT_TRUE(mGraphFrame->IsGraphMenuInstalled());
 
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer] {
-        auto* dialog = dynamic_cast<vl_qt_CFormulaEditWindow*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        auto* field = dialog->findChild<vl_qt_CFormulaEditViewWidget*>(QStringLiteral("formula"));
-        QTest::keyClicks(field, QStringLiteral("250"));
-        QTest::keyClick(field, Qt::Key_Return);
-    });
-    timer->start();
-    QAction* plotValue = MenuItem(QStringLiteral("Graph"), QStringLiteral("Plot Value"));
-    ASSERT_NE(plotValue, nullptr);
-    plotValue->trigger();
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
+    TypeFormulaFromTheGraphMenu(QStringLiteral("Plot Value"), QStringLiteral("250"));
     vl_CPlot& desc = *mGraphFrame->GetGraphContent()->GetGraph().GetPlotAt(1);
     ASSERT_EQ(desc.CountFormulasOfKind(kFormulaKeyPlottedValue), 1);
     EXPECT_GE(axis.GetUpperBound(), 250);

@@ -211,6 +211,17 @@ protected:
                 model = found;
         return model;
     }
+    // Test Mean of x against a null mean of 4.2 (a t of 1.84, inside the t tests' range)
+    // with its statistic graph shown; the graph's frame, or null.
+    vl_CGraphFrame* ShowTestMeanGraph()
+    {
+        if (!ChooseKind("Test Mean") || !DropOnRole(0, HeaderDrag(0)))
+            return nullptr;
+        dynamic_cast<vl_CTestMean&>(Model().GetTest()).GetNullMean().SetNumericValue(4.2);
+        if (!DeliverCommand(mFrame, qel_CMenuEvent(10984, 1, 1, nullptr)))
+            return nullptr;
+        return FindFrame<vl_CGraphFrame>();
+    }
     std::string RoleNames(int32_t role) const
     {
         qel_CString names;
@@ -534,10 +545,7 @@ TEST_F(VlStatTestOnPage, TheStatisticGraphsAxisHoldsAStatisticFarInTheTail)
 // formulas were stored as text and name the test's quantities once more.
 TEST_F(VlStatTestOnPage, ASavedStatisticGraphFollowsItsTestWhenOpenedAgain)
 {
-    ASSERT_TRUE(ChooseKind("Test Mean"));
-    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
-    dynamic_cast<vl_CTestMean&>(Model().GetTest()).GetNullMean().SetNumericValue(4.2);
-    ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(10984, 1, 1, nullptr)));
+    ASSERT_NE(ShowTestMeanGraph(), nullptr);
 
     const std::filesystem::path saved = mFolder / "test.qro";
     WhenModal([&](QWidget& modal) {
@@ -754,16 +762,11 @@ TEST_F(VlStatTestOnPage, TheResultTextFollowsTheSizeBox)
 {
     ASSERT_TRUE(ChooseKind("Test Mean"));
     ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
-    CVelmoraView& pageView = mApp->GetMainFrame().GetActiveChild()->GetView();
     const QPoint scrolls[] = {{0, 0}, {120, 90}};
     for (const QPoint& scroll : scrolls) {
         SCOPED_TRACE(scroll.y());
         mFrame->SetSize(qel_CPoint(260, 200));
-        pageView.UpdateScrollSizes();
-        pageView.horizontalScrollBar()->setValue(scroll.x());
-        pageView.verticalScrollBar()->setValue(scroll.y());
-        QApplication::processEvents();
-        ASSERT_EQ(pageView.verticalScrollBar()->value(), scroll.y());
+        ScrollPageTo(scroll.x(), scroll.y());
         vl_CStatView& view = *mFrame->GetStatView();
         qel_CEditTextScrollerView& scroller = *view.GetScroller();
         qel_CView& text = *view.GetTextView();
@@ -775,13 +778,6 @@ TEST_F(VlStatTestOnPage, TheResultTextFollowsTheSizeBox)
             EXPECT_EQ(text.GetSize().x, scroller.GetSize().x - bar);
             EXPECT_EQ(scroller.GetFrameInSuper().right, view.GetLocalBounds().right - 1);
             EXPECT_EQ(scroller.GetFrameInSuper().bottom, view.GetLocalBounds().bottom - 1);
-        };
-        const auto asFullRedraw = [&] {
-            QApplication::processEvents();
-            const QImage drawn = Page().GetBackingStore().copy();
-            Page().InvalidateCanvasRect(qel_CRect(-30000, -30000, 30000, 30000));
-            Page().UpdateNow();
-            return drawn == Page().GetBackingStore();
         };
         roomOfText();
 
@@ -798,13 +794,13 @@ TEST_F(VlStatTestOnPage, TheResultTextFollowsTheSizeBox)
         roomOfText();
         EXPECT_GT(text.GetSize().x, narrowWidth + 100);
         EXPECT_LT(text.GetPreferredSize().y, narrowHeight) << "the lines wrap to the new width";
-        EXPECT_TRUE(asFullRedraw()) << "the page shows the test at its new size";
+        EXPECT_EQ(PixelsApartFromAFullRedraw(), 0) << "the page shows the test at its new size";
 
         Key(Page(), Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
         EXPECT_EQ(mFrame->GetSize().x, 260);
         roomOfText();
         EXPECT_EQ(text.GetSize().x, narrowWidth);
-        EXPECT_TRUE(asFullRedraw()) << "the undone resize shows the test at its old size";
+        EXPECT_EQ(PixelsApartFromAFullRedraw(), 0) << "the undone resize shows the test at its old size";
     }
     EXPECT_TRUE(mAlerts.texts.empty());
 }
@@ -819,7 +815,7 @@ TEST_F(VlStatTestOnPage, TheWheelOverTheResultTextScrollsTheText)
         ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(10985, 1, 1, nullptr)));
     }
     mFrame->SetSize(qel_CPoint(280, 150));
-    CVelmoraView& pageView = mApp->GetMainFrame().GetActiveChild()->GetView();
+    CVelmoraView& pageView = PageView();
     pageView.UpdateScrollSizes();
     QApplication::processEvents();
     vl_CStatView& view = *mFrame->GetStatView();
@@ -840,10 +836,7 @@ TEST_F(VlStatTestOnPage, TheWheelOverTheResultTextScrollsTheText)
     EXPECT_NEAR(scroller.GetScroller()->GetPosition(kScrollVertical), lines * lineStep, 1);
     EXPECT_EQ(pageView.verticalScrollBar()->value(), 0) << "the page stays";
     // The text's picture moved with it: what shows is what a full redraw shows.
-    const QImage drawn = Page().GetBackingStore().copy();
-    Page().InvalidateCanvasRect(qel_CRect(-30000, -30000, 30000, 30000));
-    Page().UpdateNow();
-    EXPECT_TRUE(drawn == Page().GetBackingStore());
+    EXPECT_EQ(PixelsApartFromAFullRedraw(), 0);
     wheel(overText, -1);
     EXPECT_EQ(scroller.GetScroller()->GetPosition(kScrollVertical), 0);
     EXPECT_EQ(pageView.verticalScrollBar()->value(), 0);
@@ -1006,12 +999,8 @@ TEST_F(VlStatTestOnPage, AStyleChangeMeasuresThePanelAgain)
 // sets the new bounds; an axis label the user fixed stays while the bounds still follow.
 TEST_F(VlStatTestOnPage, TheStatisticGraphLabelsItsAxesForEachKind)
 {
-    ASSERT_TRUE(ChooseKind("Test Mean"));
-    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
     // A t of 1.84, inside the range, so that each kind shows its own range.
-    dynamic_cast<vl_CTestMean&>(Model().GetTest()).GetNullMean().SetNumericValue(4.2);
-    ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(10984, 1, 1, nullptr)));
-    auto* graphFrame = FindFrame<vl_CGraphFrame>();
+    vl_CGraphFrame* graphFrame = ShowTestMeanGraph();
     ASSERT_NE(graphFrame, nullptr);
     vl_CGraph& graph = graphFrame->GetGraphContent()->GetGraph();
     auto* horizontal = dynamic_cast<vl_CCellLinearAxis*>(graph.GetAxis(0));
@@ -1060,11 +1049,7 @@ TEST_F(VlStatTestOnPage, TheStatisticGraphLabelsItsAxesForEachKind)
 // kind of statistic.
 TEST_F(VlStatTestOnPage, TheStatisticGraphShowsItsEndLabelsWhole)
 {
-    ASSERT_TRUE(ChooseKind("Test Mean"));
-    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
-    dynamic_cast<vl_CTestMean&>(Model().GetTest()).GetNullMean().SetNumericValue(4.2);
-    ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(10984, 1, 1, nullptr)));
-    auto* graphFrame = FindFrame<vl_CGraphFrame>();
+    vl_CGraphFrame* graphFrame = ShowTestMeanGraph();
     ASSERT_NE(graphFrame, nullptr);
     vl_CGraphView& main = *dynamic_cast<vl_CGraphLayoutView&>(*graphFrame->GetLayoutView()).GetMainGraphView();
     // The lengths of the runs of lines holding ink, line by line from the first: rows
