@@ -21,8 +21,8 @@ public:
     // registered importers and imports the result. False, with nothing changed, when the
     // text holds no importable data.
     virtual bool ImportText(vl_CCollection& collection, qel_MCommandOwner* owner, std::string_view text) = 0;
-    // The same, but the parsed cases replace the collection's cases (its attributes brought
-    // in line with the text's, sparing those with a formula).
+    // The same, but the parsed cases replace the collection's cases (the attributes the text
+    // brings added, the collection's others kept).
     virtual bool ReplaceCasesWithText(vl_CCollection& collection, qel_MCommandOwner* owner, std::string_view text) = 0;
     // The same for the text of the file at the absolute path. Throws the file system's
     // error (qel_XPlatformError) for a file that cannot be read, and a clear
