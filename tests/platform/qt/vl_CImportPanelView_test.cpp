@@ -16,6 +16,8 @@
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CDataElement.h"
+#include "vl_CFormula.h"
+#include "vl_CNamespace.h"
 #include "vl_CaseDataTestSupport.h"
 #include "vl_CImportPanelView.h"
 #include "vl_CInspectorFrame.h"
@@ -290,5 +292,61 @@ TEST_F(VlImportPanelOnPage, ImportsAnHtmlFileAndImportsItAgainFromThePanel)
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(std::string(kept->GetSourcePath()), file.string());
     EXPECT_EQ(Column(*again->GetCollection(), "Height_cm"), (std::vector<std::string>{"40", "900"}));
+    EXPECT_TRUE(mAnswerer.texts.empty());
+}
+
+// A CSV file imported into a box, formula attributes added to the collection, and the file
+// grown by a row: Import Again with "Replace existing cases" brings the new cases in, the
+// formulas computed for every one of them and following the values typed in, and the
+// attribute the file lacks stays; undo gives the old cases back.
+TEST_F(VlImportPanelOnPage, ImportAgainReplacingKeepsTheFormulasLive)
+{
+    CVelmoraDoc& document = *mApp->GetDocuments()[0];
+    const std::filesystem::path file = mFolder / "points.csv";
+    std::string text = "x,y,g\n";
+    for (int i = 2; i <= 7; ++i)
+        text += std::to_string(i) + "," + std::to_string(10 * i) + ",a\n";
+    std::ofstream(file, std::ios::binary) << text;
+
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+    Click(PageOf(document), QPointF(40, 40));
+    vl_CCollectionFrame* box = FirstBox(document);
+    ASSERT_NE(box, nullptr);
+    box->Expand(qel_CPoint(300, 160));
+    ContentOf(document).GetPage().SetTarget(box);
+    ChooseInNextFileDialog(file);
+    ChooseFileItem(QStringLiteral("Import From File..."));
+    vl_CCollection& collection = *box->GetCollection();
+    ASSERT_EQ(collection.GetCaseCount(), 6);
+    vl_CAttributeReference f1;
+    collection.AddAttribute(f1, "f1", 0);
+    auto formula = std::make_unique<vl_CFormula>();
+    ASSERT_EQ(formula->TypeTextClassic("(x+1)/(x-1)"), 0);
+    collection.SetAttributeFormula(f1, std::move(formula));
+    vl_CAttributeReference f4;
+    collection.AddAttribute(f4, "f4", 0);
+    EXPECT_EQ(Column(collection, "f1")[0], "3");
+
+    std::ofstream(file, std::ios::binary | std::ios::app) << "9,90,b\n";
+    vl_qt_CInspectorWindow* window = Inspect(document, *box);
+    ASSERT_NE(window, nullptr);
+    vl_CImportPanelView* panel = PanelOf(*box);
+    ASSERT_NE(panel, nullptr);
+    if (!panel->GetReplaceBox()->GetValue())
+        ClickOn(*window, *panel->GetReplaceBox());
+    ASSERT_TRUE(panel->GetReplaceBox()->GetValue());
+    ClickOn(*window, *panel->GetImportButton());
+    ASSERT_EQ(collection.GetCaseCount(), 7);
+    EXPECT_EQ(Column(collection, "x"), (std::vector<std::string>{"2", "3", "4", "5", "6", "7", "9"}));
+    EXPECT_EQ(Column(collection, "f1"), (std::vector<std::string>{"3", "2", "1.66667", "1.5", "1.4", "1.33333", "1.25"}));
+    EXPECT_EQ(Column(collection, "f4").size(), 7u) << "the attribute the file lacks stays";
+    vl_CAttributeReference x;
+    ASSERT_TRUE(collection.FindAttribute("x", x, false));
+    collection.SetNumber(6, x, 3);
+    EXPECT_EQ(Column(collection, "f1")[6], "2") << "the formula follows a value typed in";
+
+    document.GetDocument().GetUndoHistory().Undo();
+    EXPECT_EQ(collection.GetCaseCount(), 6);
+    EXPECT_EQ(Column(collection, "f1")[0], "3");
     EXPECT_TRUE(mAnswerer.texts.empty());
 }
