@@ -816,6 +816,11 @@ double vl_CSpaceDelimTextImporter::Score(vl_CImportTokenizer& tokenizer)
     return score.score;
 }
 
+double vl_CSpaceDelimTextImporter::SpaceScore(vl_CImportTokenizer& tokenizer)
+{
+    return DelimitedScores(tokenizer).space.score;
+}
+
 int32_t vl_CSpaceDelimTextImporter::GetColumnCount()
 {
     return CountFields(LineBuffer());

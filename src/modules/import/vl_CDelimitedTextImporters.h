@@ -104,6 +104,9 @@ public:
     bool IsHeaderLine(int32_t line) override;
     bool IsDelimiter(char ch) const override { return ch == ' ' || IsLineEnd(ch); }
     virtual const char* GetName() const { return "PlainSpaceTextImporter"; }
+    // The space score of the tokenizer's window, as Score gives it (worked out once with
+    // the other delimited scores of the window).
+    static double SpaceScore(vl_CImportTokenizer& tokenizer);
 
 protected:
     int32_t mMaxSpaces = 0;

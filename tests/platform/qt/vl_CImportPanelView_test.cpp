@@ -350,3 +350,30 @@ TEST_F(VlImportPanelOnPage, ImportAgainReplacingKeepsTheFormulasLive)
     EXPECT_EQ(Column(collection, "f1")[0], "3");
     EXPECT_TRUE(mAnswerer.texts.empty());
 }
+
+// A DASL page saved as a file, its data in a pre section of columns set apart by runs of
+// spaces, imported into a box by Import From File: the names and values come whole, "*"
+// is a missing value, and no attribute is made of the cuts between the columns.
+TEST_F(VlImportPanelOnPage, ImportsADaslPageOfSpaceAlignedColumns)
+{
+    CVelmoraDoc& document = *mApp->GetDocuments()[0];
+    const std::filesystem::path file = mFolder / "cereals.html";
+    std::ofstream(file, std::ios::binary)
+        << "<html><body><h1>DASL</h1><p>Breakfast cereals, by brand.</p><h3>The Data:</h3>"
+           "<pre>Name         Calories  Sugar\nCorn Flakes  100       2\nSpecial K    110       *\n</pre>"
+           "</body></html>\n";
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+    Click(PageOf(document), QPointF(40, 40));
+    vl_CCollectionFrame* box = FirstBox(document);
+    ASSERT_NE(box, nullptr);
+    ContentOf(document).GetPage().SetTarget(box);
+    ChooseInNextFileDialog(file);
+    ChooseFileItem(QStringLiteral("Import From File..."));
+    vl_CCollection& collection = *box->GetCollection();
+    EXPECT_EQ(Column(collection, "Name"), (std::vector<std::string>{"Corn Flakes", "Special K"}));
+    EXPECT_EQ(Column(collection, "Calories"), (std::vector<std::string>{"100", "110"}));
+    EXPECT_EQ(Column(collection, "Sugar"), (std::vector<std::string>{"2", ""}));
+    vl_CAttributeReference cut;
+    EXPECT_FALSE(collection.FindAttribute("_", cut, false));
+    EXPECT_TRUE(mAnswerer.texts.empty());
+}
