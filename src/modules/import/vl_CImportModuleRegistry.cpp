@@ -1,5 +1,7 @@
 #include "vl_CImportModuleRegistry.h"
 
+#include "vl_CImportInterface.h"
+
 #include "qel_CMenu.h"
 #include "qel_CString.h"
 #include "qel_CTextResource.h"
@@ -34,7 +36,7 @@ bool vl_CImportModuleRegistry::RegisterImportModule(const std::filesystem::path&
     std::string tag;
     if (XmlFindStartTag(stream, "menu-item", tag) != kNoTag) {
         module.identifier = XmlGetAttribute(tag, "id");
-        module.menuText = XmlGetAttribute(tag, "text");
+        module.menuText = vl_UImportInterface::DecodeXmlText(XmlGetAttribute(tag, "text"));
     }
     if (XmlFindStartTag(stream, "import-origin", tag) != kNoTag) {
         // Up to four characters, as a four-character code (the missing ones as spaces).
