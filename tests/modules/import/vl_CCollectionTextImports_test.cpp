@@ -3,11 +3,13 @@
 // read whole within their size limit.
 #include "vl_CCollectionTextImports.h"
 
+#include "qel_CFile.h"
 #include "qel_ExpectThrow.h"
 #include "qel_Exceptions.h"
 #include "qel_HistoryOwner.h"
 #include "qel_UClassRegistry.h"
 #include "vl_CCollection.h"
+#include "vl_MCollectionImports.h"
 #include "vl_CaseDataTestSupport.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_UTextImporterRegistration.h"
@@ -138,6 +140,28 @@ TEST_F(VlCollectionTextImports, ReadsFilesWithinTheirLimit)
                          "The file " + path + " holds 6 bytes; at most 5 can be imported.");
     EXPECT_THROW(imports.ImportTextFile(collection, &owner, path + ".missing"), qel_XPlatformError);
     EXPECT_EQ(collection.GetCaseCount(), 2);
+}
+
+// One size rule for every road, told from the file's size before anything is read: a file
+// longer than can be held is refused with what it holds and what can be imported, and one
+// past the 64 MiB that the box's roads once took (while a drop on the page took any) is
+// read (the one refused is a sparse file, of no bytes on the disk).
+TEST_F(VlCollectionTextImports, RefusesFromItsSizeOnlyWhatCannotBeHeld)
+{
+    const int32_t most = vl_UCollectionImports::MaxImportableBytes();
+    EXPECT_GT(most, 64 << 20);
+    EXPECT_LE(most, qel_CBaseFile::kNoLimit);
+    const std::string beyond = WriteFile("beyond.txt", "");
+    std::filesystem::resize_file(beyond, static_cast<std::uintmax_t>(most) + 1);
+    const std::string refusal = "The file " + beyond + " holds " + std::to_string(static_cast<int64_t>(most) + 1) +
+                                " bytes; at most " + std::to_string(most) + " can be imported.";
+    QEL_EXPECT_THROW_MSG(imports.ImportTextFile(collection, &owner, beyond), qel_XFormatError, refusal);
+    QEL_EXPECT_THROW_MSG(vl_UCollectionImports::ReadFileBytes(beyond), qel_XFormatError, refusal);
+    EXPECT_FALSE(owner.history.CanUndo());
+
+    const std::string large = WriteFile("large.txt", "word\n" + std::string((64 << 20) + 16, 'a') + "\nb\n");
+    ASSERT_TRUE(imports.ImportTextFile(collection, &owner, large));
+    EXPECT_EQ(vl_ColumnTexts(collection, "word").back(), "b");
 }
 
 // A file of several megabytes, which is read in stretches, imports as its text: every

@@ -23,6 +23,7 @@
 #include "vl_CInspectorFrame.h"
 #include "vl_CInspectorWindow.h"
 #include "vl_CInternetImportOrigin.h"
+#include "vl_MCollectionImports.h"
 #include "vl_CTextFileImportOrigin.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_UInspectorWindows.h"
@@ -376,4 +377,48 @@ TEST_F(VlImportPanelOnPage, ImportsADaslPageOfSpaceAlignedColumns)
     vl_CAttributeReference cut;
     EXPECT_FALSE(collection.FindAttribute("_", cut, false));
     EXPECT_TRUE(mAnswerer.texts.empty());
+}
+
+// The size rule is one for every road: a text file grown past what can be held (a sparse
+// file, no bytes on the disk) is refused by the box's Import From File and by Import Again
+// of the file the box remembers, each saying what it holds and what can be imported, told
+// from its size before any of it is read; nothing changes.
+TEST_F(VlImportPanelOnPage, RefusesOnEveryRoadOnlyAFileTooLongToHold)
+{
+    CVelmoraDoc& document = *mApp->GetDocuments()[0];
+    const std::filesystem::path file = mFolder / "heights.txt";
+    std::ofstream(file, std::ios::binary) << "height\n1.5\n1.7\n";
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+    Click(PageOf(document), QPointF(40, 40));
+    vl_CCollectionFrame* box = FirstBox(document);
+    ASSERT_NE(box, nullptr);
+    box->Expand(qel_CPoint(300, 160));
+    ContentOf(document).GetPage().SetTarget(box);
+    ChooseInNextFileDialog(file);
+    ChooseFileItem(QStringLiteral("Import From File..."));
+    vl_CCollection& collection = *box->GetCollection();
+    ASSERT_EQ(collection.GetCaseCount(), 2);
+
+    const int32_t most = vl_UCollectionImports::MaxImportableBytes();
+    std::filesystem::resize_file(file, static_cast<std::uintmax_t>(most) + 1);
+    const std::string refusal = "The file " + file.string() + " holds " + std::to_string(static_cast<int64_t>(most) + 1) +
+                                " bytes; at most " + std::to_string(most) + " can be imported.";
+    vl_qt_CInspectorWindow* window = Inspect(document, *box);
+    ASSERT_NE(window, nullptr);
+    vl_CImportPanelView* panel = PanelOf(*box);
+    ASSERT_NE(panel, nullptr);
+    qel_CUndoHistory& history = document.GetDocument().GetUndoHistory();
+    const bool couldUndo = history.CanUndo();
+    ClickOn(*window, *panel->GetImportButton());
+    EXPECT_EQ(mAnswerer.texts, std::vector<std::string>{refusal});
+    EXPECT_EQ(collection.GetCaseCount(), 2);
+    EXPECT_EQ(history.CanUndo(), couldUndo);
+
+    mAnswerer.texts.clear();
+    vl_UInspectorWindows::CloseAllInspectorWindows();
+    ContentOf(document).GetPage().SetTarget(box);
+    ChooseInNextFileDialog(file);
+    ChooseFileItem(QStringLiteral("Import From File..."));
+    EXPECT_EQ(mAnswerer.texts, std::vector<std::string>{refusal});
+    EXPECT_EQ(collection.GetCaseCount(), 2);
 }
