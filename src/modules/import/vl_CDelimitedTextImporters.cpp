@@ -551,6 +551,10 @@ public:
     double comma = 0;
     double csv = 0;
     SSpaceScore space;
+    // Whether the CSV rule reads the text otherwise than every comma does, given the same
+    // fields: a doubled quote (one quote in a CSV value) or a line whose quotes are odd in
+    // number (a quoted line break, or a quote the CSV rule takes as opening a field).
+    bool csvReadsOtherwise = false;
 };
 
 const CDelimitedScores& DelimitedScores(vl_CImportTokenizer& tokenizer)
@@ -570,6 +574,7 @@ const CDelimitedScores& DelimitedScores(vl_CImportTokenizer& tokenizer)
     std::vector<SCommaStretch> commas(count);
     std::vector<SCommaStretch> csvs(count);
     std::vector<SSpaceSums> spaces(count);
+    std::vector<char> otherwise(count, 0);
     if (count > 1)
         tokenizer.RecallCounters();
     const bool quotes = tokenizer.HasQuotes();
@@ -588,16 +593,19 @@ const CDelimitedScores& DelimitedScores(vl_CImportTokenizer& tokenizer)
         CCommaStretchReader comma(commaPart, false, kCommas, false);
         CCommaStretchReader csv(csvPart, false, kCommasOutsideQuotes, true);
         SCounters counts{};
+        bool differs = false;
         for (int32_t i = borders[k]; i < borders[k + 1]; ++i) {
             tokenizer.GetLineCounters(i, counts);
             // Only quotes make a score read a line's text.
             const std::string_view text = quotes ? tokenizer.GetLineText(i) : std::string_view();
             const bool odd = tokenizer.LineHasOddQuotes(i);
+            differs = differs || odd || (quotes && text.find("\"\"") != std::string_view::npos);
             tab.Line(counts, text);
             comma.Line(counts, text, odd);
             csv.Line(counts, text, odd);
             spacePart.Line(counts, text);
         }
+        otherwise[k] = differs ? 1 : 0;
         tab.End();
         comma.End();
         csv.End();
@@ -609,6 +617,7 @@ const CDelimitedScores& DelimitedScores(vl_CImportTokenizer& tokenizer)
     auto scores = std::make_unique<CDelimitedScores>();
     scores->firstLine = range.firstLine;
     scores->lines = lines;
+    scores->csvReadsOtherwise = std::find(otherwise.begin(), otherwise.end(), 1) != otherwise.end();
     SCounters counts{};
     scores->tab = JoinTabStretches(tabs, [&](size_t k, bool inQuotes, STabStretch& part) {
         CTabStretchReader reader(part, inQuotes, tabLeavesOpen);
@@ -737,10 +746,12 @@ double vl_CCommaDelimTextImporter::CommaScore(vl_CImportTokenizer& tokenizer)
     const bool joins = JoinsQuotedLines();
     if (counter == kCommas && !joins) {
         // A text with quotes that the CSV rule reads as well as every comma does (the
-        // commas outside quotes agree as well) is the CSV importer's: its quotes are those
-        // of CSV, and a doubled quote inside one stands for one quote.
+        // commas outside quotes agree as well) is the CSV importer's where that rule reads
+        // it otherwise: a doubled quote inside quotes stands for one quote, a quoted line
+        // break is part of its value. Where it does not, both give the same cells, and the
+        // plain split, which need not follow the quotes, reads them.
         const CDelimitedScores& scores = DelimitedScores(tokenizer);
-        return tokenizer.HasQuotes() && scores.csv >= scores.comma ? 0 : scores.comma;
+        return scores.csvReadsOtherwise && scores.csv >= scores.comma ? 0 : scores.comma;
     }
     if (counter == kCommasOutsideQuotes && joins)
         return DelimitedScores(tokenizer).csv;

@@ -1182,7 +1182,14 @@ SModelScores ModelScores(vl_CImportTokenizer& tokenizer)
         csvSums.first > 0 && csvSums.first < csvSums.second && ModelPaddedCommas(tokenizer, inner);
     model.comma = ModelCommaScore(tokenizer, false, padded ? inner : -1);
     model.csv = ModelCommaScore(tokenizer, true, padded ? inner : -1);
-    if (tokenizer.HasQuotes() && model.csv >= model.comma)
+    bool otherwise = false;
+    for (int32_t i = 0; i < tokenizer.GetUsableLineCount(); ++i) {
+        tokenizer.GetLine(i, token);
+        const std::string& text = token.GetText();
+        otherwise = otherwise || std::count(text.begin(), text.end(), '"') % 2 != 0 ||
+                    text.find("\"\"") != std::string::npos;
+    }
+    if (otherwise && model.csv >= model.comma)
         model.comma = 0;
     // Space.
     {
