@@ -551,9 +551,10 @@ public:
     double comma = 0;
     double csv = 0;
     SSpaceScore space;
-    // Whether the CSV rule reads the text otherwise than every comma does, given the same
-    // fields: a doubled quote (one quote in a CSV value) or a line whose quotes are odd in
-    // number (a quoted line break, or a quote the CSV rule takes as opening a field).
+    // Whether the CSV rule reads the text otherwise than every comma does: a comma inside
+    // quotes (no separator to CSV), a doubled quote (one quote in a CSV value) or a line
+    // whose quotes are odd in number (a quoted line break, or a quote the CSV rule takes as
+    // opening a field).
     bool csvReadsOtherwise = false;
 };
 
@@ -599,7 +600,8 @@ const CDelimitedScores& DelimitedScores(vl_CImportTokenizer& tokenizer)
             // Only quotes make a score read a line's text.
             const std::string_view text = quotes ? tokenizer.GetLineText(i) : std::string_view();
             const bool odd = tokenizer.LineHasOddQuotes(i);
-            differs = differs || odd || (quotes && text.find("\"\"") != std::string_view::npos);
+            differs = differs || odd || counts[kCommas] != counts[kCommasOutsideQuotes] ||
+                      (quotes && text.find("\"\"") != std::string_view::npos);
             tab.Line(counts, text);
             comma.Line(counts, text, odd);
             csv.Line(counts, text, odd);
@@ -747,9 +749,10 @@ double vl_CCommaDelimTextImporter::CommaScore(vl_CImportTokenizer& tokenizer)
     if (counter == kCommas && !joins) {
         // A text with quotes that the CSV rule reads as well as every comma does (the
         // commas outside quotes agree as well) is the CSV importer's where that rule reads
-        // it otherwise: a doubled quote inside quotes stands for one quote, a quoted line
-        // break is part of its value. Where it does not, both give the same cells, and the
-        // plain split, which need not follow the quotes, reads them.
+        // it otherwise: a comma inside quotes does not separate, a doubled quote inside
+        // quotes stands for one quote, a quoted line break is part of its value. Where it
+        // does not, both give the same cells, and the plain split, which need not follow
+        // the quotes, reads them.
         const CDelimitedScores& scores = DelimitedScores(tokenizer);
         return scores.csvReadsOtherwise && scores.csv >= scores.comma ? 0 : scores.comma;
     }

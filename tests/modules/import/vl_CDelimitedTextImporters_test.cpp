@@ -90,6 +90,10 @@ TEST_F(VlDelimitedTextImporters, EachTextGoesToItsImporter)
          {{"1", "2"}, {"3", "4"}}},
         {"quoted commas go to CSV", "\"a,b\",c\n\"d\",f\n", "CSVTextImporter", {"Attr1", "Attr2"},
          {{"a,b", "c"}, {"d", "f"}}},
+        {"quoted commas go to CSV when every comma scores as well", "\"a,b\",c\n\"d,e\",f\n", "CSVTextImporter",
+         {"Attr1", "Attr2"}, {{"a,b", "c"}, {"d,e", "f"}}},
+        {"quotes CSV reads as every comma does stay with the comma importer", "id,name\n1,\"Ann\"\n2,\"Bo\"\n",
+         "CommaDelimTextImporter", {"id", "name"}, {{"1", "Ann"}, {"2", "Bo"}}},
         {"spreadsheet clipboard", "Name\tHeight\r\nAnn\t1.5\r\nBob\t1.8\r\n", "TabDelimTextImporter",
          {"Name", "Height"}, {{"Ann", "1.5"}, {"Bob", "1.8"}}},
         {"empty cells of a tab line", "a\tb\tc\n1\t\t3\n", "TabDelimTextImporter", {"a", "b", "c"},
@@ -1187,7 +1191,7 @@ SModelScores ModelScores(vl_CImportTokenizer& tokenizer)
         tokenizer.GetLine(i, token);
         const std::string& text = token.GetText();
         otherwise = otherwise || std::count(text.begin(), text.end(), '"') % 2 != 0 ||
-                    text.find("\"\"") != std::string::npos;
+                    text.find("\"\"") != std::string::npos || token.GetCount(8) != token.GetCount(9);
     }
     if (otherwise && model.csv >= model.comma)
         model.comma = 0;
