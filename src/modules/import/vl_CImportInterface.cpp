@@ -3,6 +3,7 @@
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_MNotifier.h"
+#include "qel_UUtf8.h"
 #include "qel_UXmlReader.h"
 #include "vl_CSavedChoiceMap.h"
 
@@ -304,25 +305,6 @@ void vl_CImportInterface::ReadLayer(qel_CReadStream& stream)
 
 namespace {
 
-void AppendUtf8(std::string& out, uint32_t c)
-{
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 // The code point of a character reference's body ("#38", "#x26"), or 0 when it names none.
 uint32_t CharacterReference(std::string_view body)
 {
@@ -378,7 +360,7 @@ std::string vl_UImportInterface::DecodeXmlText(std::string_view text)
         if (named != std::end(kEntities)) {
             out.push_back(named->second);
         } else if (const uint32_t c = CharacterReference(body); c != 0) {
-            AppendUtf8(out, c);
+            qel_UUtf8::Append(out, c);
         } else {
             out.push_back('&');
             continue;

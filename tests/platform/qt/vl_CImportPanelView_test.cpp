@@ -108,6 +108,21 @@ protected:
             static_cast<QDialog*>(dialog)->accept();
         });
     }
+    // A new box made with the tool shelf on the document's page, the file imported into it
+    // by the File menu's Import From File as the user chooses it; the box, or null.
+    vl_CCollectionFrame* ImportIntoNewBox(CVelmoraDoc& document, const std::filesystem::path& file)
+    {
+        mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+        Click(PageOf(document), QPointF(40, 40));
+        vl_CCollectionFrame* box = FirstBox(document);
+        if (box == nullptr)
+            return nullptr;
+        box->Expand(qel_CPoint(300, 160));
+        ContentOf(document).GetPage().SetTarget(box);
+        ChooseInNextFileDialog(file);
+        ChooseFileItem(QStringLiteral("Import From File..."));
+        return box;
+    }
     // The Object menu's Inspect Collection for the box, the window opened from the event
     // loop.
     vl_qt_CInspectorWindow* Inspect(CVelmoraDoc& document, vl_CCollectionFrame& box)
@@ -309,14 +324,8 @@ TEST_F(VlImportPanelOnPage, ImportAgainReplacingKeepsTheFormulasLive)
         text += std::to_string(i) + "," + std::to_string(10 * i) + ",a\n";
     std::ofstream(file, std::ios::binary) << text;
 
-    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
-    Click(PageOf(document), QPointF(40, 40));
-    vl_CCollectionFrame* box = FirstBox(document);
+    vl_CCollectionFrame* box = ImportIntoNewBox(document, file);
     ASSERT_NE(box, nullptr);
-    box->Expand(qel_CPoint(300, 160));
-    ContentOf(document).GetPage().SetTarget(box);
-    ChooseInNextFileDialog(file);
-    ChooseFileItem(QStringLiteral("Import From File..."));
     vl_CCollection& collection = *box->GetCollection();
     ASSERT_EQ(collection.GetCaseCount(), 6);
     vl_CAttributeReference f1;
@@ -363,13 +372,8 @@ TEST_F(VlImportPanelOnPage, ImportsADaslPageOfSpaceAlignedColumns)
         << "<html><body><h1>DASL</h1><p>Breakfast cereals, by brand.</p><h3>The Data:</h3>"
            "<pre>Name         Calories  Sugar\nCorn Flakes  100       2\nSpecial K    110       *\n</pre>"
            "</body></html>\n";
-    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
-    Click(PageOf(document), QPointF(40, 40));
-    vl_CCollectionFrame* box = FirstBox(document);
+    vl_CCollectionFrame* box = ImportIntoNewBox(document, file);
     ASSERT_NE(box, nullptr);
-    ContentOf(document).GetPage().SetTarget(box);
-    ChooseInNextFileDialog(file);
-    ChooseFileItem(QStringLiteral("Import From File..."));
     vl_CCollection& collection = *box->GetCollection();
     EXPECT_EQ(Column(collection, "Name"), (std::vector<std::string>{"Corn Flakes", "Special K"}));
     EXPECT_EQ(Column(collection, "Calories"), (std::vector<std::string>{"100", "110"}));
@@ -388,14 +392,8 @@ TEST_F(VlImportPanelOnPage, RefusesOnEveryRoadOnlyAFileTooLongToHold)
     CVelmoraDoc& document = *mApp->GetDocuments()[0];
     const std::filesystem::path file = mFolder / "heights.txt";
     std::ofstream(file, std::ios::binary) << "height\n1.5\n1.7\n";
-    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
-    Click(PageOf(document), QPointF(40, 40));
-    vl_CCollectionFrame* box = FirstBox(document);
+    vl_CCollectionFrame* box = ImportIntoNewBox(document, file);
     ASSERT_NE(box, nullptr);
-    box->Expand(qel_CPoint(300, 160));
-    ContentOf(document).GetPage().SetTarget(box);
-    ChooseInNextFileDialog(file);
-    ChooseFileItem(QStringLiteral("Import From File..."));
     vl_CCollection& collection = *box->GetCollection();
     ASSERT_EQ(collection.GetCaseCount(), 2);
 
