@@ -89,9 +89,14 @@ void vl_CImportModuleRegistry::AssignModuleCommandNumbers(int32_t first)
 
 void vl_CImportModuleRegistry::ScanOnce()
 {
-    if (mScanned)
+    // Once for the module folders the program has; a program started anew in the same
+    // process with other folders (each window test's program has its own) scans those.
+    std::vector<std::filesystem::path> folders = vl_UImportModules::GetModuleFolders();
+    if (mScanned && folders == mScannedFolders)
         return;
     mScanned = true;
+    mScannedFolders = std::move(folders);
+    mModules.clear();
     ScanImportModules();
     AssignModuleCommandNumbers(kFirstModuleCommand);
 }

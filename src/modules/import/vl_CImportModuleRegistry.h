@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <vector>
 #include <string>
 
 class qel_CMenu;
@@ -45,7 +46,9 @@ public:
     void ScanImportModules();
     // Commands from first up in identifier order.
     void AssignModuleCommandNumbers(int32_t first);
-    // Scans and numbers from kFirstModuleCommand the first time; nothing afterwards.
+    // Scans and numbers from kFirstModuleCommand the first time; nothing afterwards while
+    // the module folders are those it scanned (they change only when a program starts anew
+    // in the same process with folders of its own: the modules found then replace these).
     void ScanOnce();
 
     const vl_SImportModule* FindModuleByCommand(int32_t command) const;
@@ -62,4 +65,5 @@ public:
 private:
     std::map<std::string, vl_SImportModule> mModules;
     bool mScanned = false;
+    std::vector<std::filesystem::path> mScannedFolders;
 };
