@@ -1,7 +1,5 @@
 #include "vl_CImportModuleRegistry.h"
 
-#include "vl_CImportInterface.h"
-
 #include "qel_CMenu.h"
 #include "qel_CString.h"
 #include "qel_CTextResource.h"
@@ -36,7 +34,7 @@ bool vl_CImportModuleRegistry::RegisterImportModule(const std::filesystem::path&
     std::string tag;
     if (XmlFindStartTag(stream, "menu-item", tag) != kNoTag) {
         module.identifier = XmlGetAttribute(tag, "id");
-        module.menuText = vl_UImportInterface::DecodeXmlText(XmlGetAttribute(tag, "text"));
+        module.menuText = XmlGetAttribute(tag, "text");
     }
     if (XmlFindStartTag(stream, "import-origin", tag) != kNoTag) {
         // Up to four characters, as a four-character code (the missing ones as spaces).
@@ -89,8 +87,8 @@ void vl_CImportModuleRegistry::AssignModuleCommandNumbers(int32_t first)
 
 void vl_CImportModuleRegistry::ScanOnce()
 {
-    // Once for the module folders the program has; a program started anew in the same
-    // process with other folders (each window test's program has its own) scans those.
+    // The folders stay the same while the program runs; a process that starts the program
+    // again with other folders (its tests) finds their modules rather than the first ones.
     std::vector<std::filesystem::path> folders = vl_UImportModules::GetModuleFolders();
     if (mScanned && folders == mScannedFolders)
         return;

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 class qel_CMenu;
 
@@ -47,8 +47,7 @@ public:
     // Commands from first up in identifier order.
     void AssignModuleCommandNumbers(int32_t first);
     // Scans and numbers from kFirstModuleCommand the first time; nothing afterwards while
-    // the module folders are those it scanned (they change only when a program starts anew
-    // in the same process with folders of its own: the modules found then replace these).
+    // the module folders are the same (a change of them scans anew).
     void ScanOnce();
 
     const vl_SImportModule* FindModuleByCommand(int32_t command) const;

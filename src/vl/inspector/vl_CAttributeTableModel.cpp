@@ -194,6 +194,7 @@ void vl_CAbsAttributeTableModel::Rebuild(bool)
         if (found != heights.end() && mTable->IsValidRow(row))
             geometry.SetRawRowHeight(row, found->second, true);
     });
+    FitFormulaRows();
     ValidateInspectedCase();
     Notify(kNotifyTableChanged);
 }
@@ -255,8 +256,21 @@ void vl_CAbsAttributeTableModel::RedrawColumns(int32_t first, int32_t last)
     mTable->NotifyRangeChange(kTableCellsChanged, qel_STableRange(first, 0, last, mTable->GetRowCount() - 1));
 }
 
+void vl_CAbsAttributeTableModel::FitFormulaRows()
+{
+    if (mLayout == nullptr)
+        return;
+    qel_CTableGeometry& geometry = *mTable->GetGeometry();
+    for (int32_t row = 0; row < mTable->GetRowCount(); ++row) {
+        const double needed = mLayout->GetFormulaRowHeight(row);
+        if (needed > geometry.GetRawRowHeight(row))
+            geometry.SetRawRowHeight(row, needed, true);
+    }
+}
+
 void vl_CAbsAttributeTableModel::RedrawFormulas()
 {
+    FitFormulaRows();
     const int32_t formulaColumn = mLayout != nullptr ? mLayout->GetFormulaColumn() : -1;
     if (formulaColumn >= 0)
         RedrawColumns(formulaColumn, mTable->GetColumnCount() - 1);
@@ -351,7 +365,7 @@ vl_CDataSrcAttrTableModel::vl_CDataSrcAttrTableModel(const bdl_CComponentReferen
 {
     if (mSource != nullptr)
         for (const qel_FourCC code : {kNotifyChangeBatchEnds, kNotifyCasesInserted, kNotifyCasesRemoved,
-                                      kNotifySourcesChanged, kNotifyCaseValuesChanged})
+                                      kNotifySourcesChanged, kNotifyCaseValuesChanged, kNotifyAttributeFormula})
             ListenTo(mSource->AsNotifier(), code);
 }
 
@@ -443,6 +457,7 @@ void vl_CDataSrcAttrTableModel::ReceiveNotification(qel_CNotification& notificat
             RedrawColumns(1, 1);
             return;
         case kNotifyAttributeRenamed:
+        case kNotifyAttributeFormula:
             RedrawFormulas();
             return;
         default:
@@ -574,5 +589,6 @@ void vl_CDispAttrTableModel::Rebuild(bool full)
     layout->SetInspectedThing(GetInspectedCase());
     layout->SetCurrentCell(qel_STableCell());
     GetTable()->SetRowCount(layout->GetRowCount());
+    FitFormulaRows();
     Notify(kNotifyTableChanged);
 }

@@ -104,7 +104,10 @@ public:
 protected:
     void SetLayoutObject(std::unique_ptr<vl_CInspectorTableLayout> layout);
     // The layout's formula column to the last column; nothing without a formula column.
+    // Rows too low for their laid-out formula grow first (FitFormulaRows).
     void RedrawFormulas();
+    // Every row lower than its laid-out formula needs takes that height.
+    void FitFormulaRows();
 
 private:
     void ForgetCase();
