@@ -21,6 +21,13 @@ enum ECounter : int32_t {
     kCommasOutsideQuotes = 9,
 };
 
+// A line of nothing but blanks (and its line end): it holds no field, and the scores leave
+// it out, so that blank lines around or between the rows do not lower a text's purity.
+bool IsBlankLine(const std::array<uint32_t, vl_CTextToken::kCounterCount>& counts)
+{
+    return counts[kPrintable] == counts[kSpaces] && counts[kTabs] == 0;
+}
+
 // Places in a line where a space follows a space.
 int32_t DoubleSpaces(std::string_view text)
 {
@@ -34,13 +41,15 @@ int32_t DoubleSpaces(std::string_view text)
 
 // The name-line test the delimited importers share: the line has a valid name among its
 // items, and its share of valid names beats that of the sample of (at most 5) later lines
-// that pass the filter; with no sample, or no valid name in it, the line holds names.
+// that pass the filter; with no sample, or no valid name in it, the line holds names. The
+// line's items are judged without their padding and quotes (a header of quoted names is
+// one), the sample's as they stand (quoted texts among the data are values, not names).
 static bool IsNameLine(vl_CImportTokenizer& tokenizer, const std::string& text, int32_t line, char separator,
                        const std::function<bool(int32_t)>& inSample)
 {
     int32_t valid = 0;
     int32_t count = 0;
-    vl_CLineBasedTextImporter::CountNameItems(text, separator, valid, count);
+    vl_CLineBasedTextImporter::CountNameItems(text, separator, valid, count, true);
     if (valid == 0)
         return false;
     int64_t sampleValid = 0;
@@ -113,6 +122,8 @@ public:
     }
     void Line(const SCounters& counts, std::string_view text)
     {
+        if (!mInQuotes && IsBlankLine(counts))
+            return;
         mPart.total += counts[kAll];
         const uint32_t lineTabs = counts[kTabs];
         const uint32_t linePrintable = counts[kPrintable];
@@ -211,6 +222,21 @@ STabScore JoinTabStretches(std::vector<STabStretch>& parts, const Reread& reread
     return result;
 }
 
+// The blanks of a line outside double quotes, every quote toggling from outside at the
+// line's start.
+uint32_t SpacesOutsideQuotes(std::string_view text)
+{
+    uint32_t n = 0;
+    bool inQuotes = false;
+    for (const char c : text) {
+        if (c == '"')
+            inQuotes = !inQuotes;
+        else if (c == ' ' && !inQuotes)
+            ++n;
+    }
+    return n;
+}
+
 // The statistics the comma score reads of a line, or of a line joined over quoted line
 // breaks.
 struct SCommaLine {
@@ -304,6 +330,8 @@ public:
     // The line's counters and text, and whether its quotes are odd in number.
     void Line(const SCounters& counts, std::string_view text, bool oddQuotes)
     {
+        if (!mJoining && IsBlankLine(counts))
+            return;
         SCommaLine line{static_cast<double>(counts[kAll]), static_cast<double>(counts[kPrintable]),
                         static_cast<double>(counts[kSpaces]), 0};
         if (!mJoins) {
@@ -311,16 +339,23 @@ public:
         } else if (!mInQuotes) {
             // A line that starts outside quotes has the commas outside quotes the pre-scan
             // counted for it (with quotes toggling from the line's start); only whether it
-            // ends inside quotes is left to find, from its quotes.
+            // ends inside quotes is left to find, from its quotes. Blanks inside quotes
+            // belong to a value, not to the text around the commas.
             line.commas = counts[mCounter];
             mInQuotes = oddQuotes;
+            if (counts[kSpaces] > 0 && text.find('"') != std::string_view::npos)
+                line.spaces = SpacesOutsideQuotes(text);
         } else {
+            uint32_t spaces = 0;
             for (const char c : text) {
                 if (c == '"')
                     mInQuotes = !mInQuotes;
                 else if (c == ',' && !mInQuotes)
                     ++line.commas;
+                else if (c == ' ' && !mInQuotes)
+                    ++spaces;
             }
+            line.spaces = spaces;
         }
         if (mJoining) {
             (mPart.begins ? mPart.last : mPart.head).Add(line);
@@ -345,7 +380,7 @@ private:
 // The comma score of the stretches read each from outside quotes, in order, rereading
 // (as for the tab score) those that begin inside quotes.
 template <class Reread>
-double JoinCommaStretches(std::vector<SCommaStretch>& parts, const Reread& reread)
+SCommaSums JoinCommaStretches(std::vector<SCommaStretch>& parts, const Reread& reread)
 {
     SCommaSums all;
     SCommaLine last;
@@ -368,15 +403,59 @@ double JoinCommaStretches(std::vector<SCommaStretch>& parts, const Reread& rerea
     }
     if (pending)
         all.Take(last);
+    return all;
+}
+
+// The comma score of the sums, with spaces the blanks that count against the commas.
+double CommaScoreOf(const SCommaSums& all, double spaces)
+{
     const double purity = all.total == 0 ? 0 : all.printable / all.total;
     const double regularity =
         all.qualifying == 0 ? 0 : static_cast<double>(all.repeats + 1) / static_cast<double>(all.qualifying);
     const double average = all.qualifying == 0 ? 0 : all.commas / static_cast<double>(all.qualifying);
     const double spread = all.maximum == 0 ? 0 : (average / all.maximum + 1) * 0.5;
-    const double spacing = (all.commas > 0 && all.commas < all.spaces)
-                               ? (2 - (all.spaces - all.commas) / (all.commas + all.spaces)) * 0.5
-                               : 1;
+    const double spacing =
+        (all.commas > 0 && all.commas < spaces) ? (2 - (spaces - all.commas) / (all.commas + spaces)) * 0.5 : 1;
     return spacing * regularity * purity * spread;
+}
+
+// Whether the window's lines are comma-separated fields padded with blanks: every line
+// that is not blank has a comma outside quotes, and no field, its padding trimmed, holds a
+// run of two blanks (in text aligned with spaces whose numbers have thousands separators,
+// the blanks between the columns lie inside the fields between commas). innerBlanks gets
+// the blanks inside the fields, those that a comma score counts against the commas.
+bool ArePaddedCommaFields(vl_CImportTokenizer& tokenizer, double& innerBlanks)
+{
+    innerBlanks = 0;
+    SCounters counts{};
+    for (int32_t i = 0; i < tokenizer.GetUsableLineCount(); ++i) {
+        tokenizer.GetLineCounters(i, counts);
+        if (IsBlankLine(counts))
+            continue;
+        if (counts[kCommasOutsideQuotes] == 0)
+            return false;
+        const std::string_view text = tokenizer.GetLineText(i);
+        bool inQuotes = false;
+        size_t from = 0;
+        for (size_t k = 0; k <= text.size(); ++k) {
+            if (k < text.size()) {
+                if (text[k] == '"')
+                    inQuotes = !inQuotes;
+                if (inQuotes || text[k] != ',')
+                    continue;
+            }
+            std::string_view field = text.substr(from, k - from);
+            from = k + 1;
+            const size_t first = field.find_first_not_of(' ');
+            if (first == std::string_view::npos)
+                continue;
+            field = field.substr(first, field.find_last_not_of(' ') - first + 1);
+            if (field.find("  ") != std::string_view::npos)
+                return false;
+            innerBlanks += static_cast<double>(std::count(field.begin(), field.end(), ' '));
+        }
+    }
+    return true;
 }
 
 // The space score's sums of whole numbers and its largest count, over a stretch.
@@ -388,19 +467,30 @@ struct SSpaceSums {
     int64_t counted = 0;
     int32_t maxSpaces = 0;
 
-    void Line(const SCounters& counts)
+    // The line's counters and, where it holds quotes, its text: blanks inside double quotes
+    // are part of a quoted value, not the space between columns.
+    void Line(const SCounters& counts, std::string_view text)
     {
+        if (IsBlankLine(counts))
+            return;
         total += counts[kAll];
         const uint32_t p = counts[kPrintable];
         printable += p;
-        const uint32_t s = counts[kSpaces];
+        uint32_t s = counts[kSpaces];
+        uint32_t white = counts[kWhite];
+        if (s > 0 && text.find('"') != std::string_view::npos) {
+            const uint32_t outside = SpacesOutsideQuotes(text);
+            white -= s - outside;
+            s = outside;
+        }
         maxSpaces = std::max<int32_t>(maxSpaces, static_cast<int32_t>(std::min<uint32_t>(s, INT32_MAX)));
         if (s < p) {
             ++counted;
             spaceSum += s;
-            whiteSum += counts[kWhite];
+            whiteSum += white;
         }
     }
+
 };
 
 struct SSpaceScore {
@@ -461,6 +551,11 @@ public:
     double comma = 0;
     double csv = 0;
     SSpaceScore space;
+    // Whether the CSV rule reads the text otherwise than every comma does: a comma inside
+    // quotes (no separator to CSV), a doubled quote (one quote in a CSV value) or a line
+    // whose quotes are odd in number (a quoted line break, or a quote the CSV rule takes as
+    // opening a field).
+    bool csvReadsOtherwise = false;
 };
 
 const CDelimitedScores& DelimitedScores(vl_CImportTokenizer& tokenizer)
@@ -480,6 +575,7 @@ const CDelimitedScores& DelimitedScores(vl_CImportTokenizer& tokenizer)
     std::vector<SCommaStretch> commas(count);
     std::vector<SCommaStretch> csvs(count);
     std::vector<SSpaceSums> spaces(count);
+    std::vector<char> otherwise(count, 0);
     if (count > 1)
         tokenizer.RecallCounters();
     const bool quotes = tokenizer.HasQuotes();
@@ -498,16 +594,20 @@ const CDelimitedScores& DelimitedScores(vl_CImportTokenizer& tokenizer)
         CCommaStretchReader comma(commaPart, false, kCommas, false);
         CCommaStretchReader csv(csvPart, false, kCommasOutsideQuotes, true);
         SCounters counts{};
+        bool differs = false;
         for (int32_t i = borders[k]; i < borders[k + 1]; ++i) {
             tokenizer.GetLineCounters(i, counts);
             // Only quotes make a score read a line's text.
             const std::string_view text = quotes ? tokenizer.GetLineText(i) : std::string_view();
             const bool odd = tokenizer.LineHasOddQuotes(i);
+            differs = differs || odd || counts[kCommas] != counts[kCommasOutsideQuotes] ||
+                      (quotes && text.find("\"\"") != std::string_view::npos);
             tab.Line(counts, text);
             comma.Line(counts, text, odd);
             csv.Line(counts, text, odd);
-            spacePart.Line(counts);
+            spacePart.Line(counts, text);
         }
+        otherwise[k] = differs ? 1 : 0;
         tab.End();
         comma.End();
         csv.End();
@@ -519,6 +619,7 @@ const CDelimitedScores& DelimitedScores(vl_CImportTokenizer& tokenizer)
     auto scores = std::make_unique<CDelimitedScores>();
     scores->firstLine = range.firstLine;
     scores->lines = lines;
+    scores->csvReadsOtherwise = std::find(otherwise.begin(), otherwise.end(), 1) != otherwise.end();
     SCounters counts{};
     scores->tab = JoinTabStretches(tabs, [&](size_t k, bool inQuotes, STabStretch& part) {
         CTabStretchReader reader(part, inQuotes, tabLeavesOpen);
@@ -538,9 +639,23 @@ const CDelimitedScores& DelimitedScores(vl_CImportTokenizer& tokenizer)
             reader.End();
         };
     };
-    scores->comma = JoinCommaStretches(commas, commaReread(kCommas, false));
-    scores->csv = JoinCommaStretches(csvs, commaReread(kCommasOutsideQuotes, true));
+    const SCommaSums commaSums = JoinCommaStretches(commas, commaReread(kCommas, false));
+    const SCommaSums csvSums = JoinCommaStretches(csvs, commaReread(kCommasOutsideQuotes, true));
     scores->space = JoinSpaceSums(spaces);
+    // Blanks that pad comma-separated fields are not the spaces of text whose commas are
+    // incidental: only those inside the fields count against the commas, and the commas,
+    // not the alignment the padding gives, separate the fields. Texts without blanks or
+    // commas skip the look at the fields.
+    double commaSpaces = commaSums.spaces;
+    double csvSpaces = csvSums.spaces;
+    double innerBlanks = 0;
+    if (csvSums.commas > 0 && csvSums.commas < csvSums.spaces && ArePaddedCommaFields(tokenizer, innerBlanks)) {
+        commaSpaces = innerBlanks;
+        csvSpaces = innerBlanks;
+        scores->space.score = 0;
+    }
+    scores->comma = CommaScoreOf(commaSums, commaSpaces);
+    scores->csv = CommaScoreOf(csvSums, csvSpaces);
     return tokenizer.KeepScanMemo(std::move(scores));
 }
 
@@ -631,8 +746,16 @@ double vl_CCommaDelimTextImporter::CommaScore(vl_CImportTokenizer& tokenizer)
     // another choice of commas and joins reads the lines as that pass does, on its own.
     const int32_t counter = CommaCounter();
     const bool joins = JoinsQuotedLines();
-    if (counter == kCommas && !joins)
-        return DelimitedScores(tokenizer).comma;
+    if (counter == kCommas && !joins) {
+        // A text with quotes that the CSV rule reads as well as every comma does (the
+        // commas outside quotes agree as well) is the CSV importer's where that rule reads
+        // it otherwise: a comma inside quotes does not separate, a doubled quote inside
+        // quotes stands for one quote, a quoted line break is part of its value. Where it
+        // does not, both give the same cells, and the plain split, which need not follow
+        // the quotes, reads them.
+        const CDelimitedScores& scores = DelimitedScores(tokenizer);
+        return scores.csvReadsOtherwise && scores.csv >= scores.comma ? 0 : scores.comma;
+    }
     if (counter == kCommasOutsideQuotes && joins)
         return DelimitedScores(tokenizer).csv;
     const std::vector<int32_t> borders = LineStretches(tokenizer.GetUsableLineCount());
@@ -653,7 +776,8 @@ double vl_CCommaDelimTextImporter::CommaScore(vl_CImportTokenizer& tokenizer)
         read(k, false, part);
         parts[k] = part;
     });
-    return JoinCommaStretches(parts, read);
+    const SCommaSums sums = JoinCommaStretches(parts, read);
+    return CommaScoreOf(sums, sums.spaces);
 }
 
 int32_t vl_CCommaDelimTextImporter::GetColumnCount()
@@ -663,7 +787,31 @@ int32_t vl_CCommaDelimTextImporter::GetColumnCount()
 
 bool vl_CCommaDelimTextImporter::IsContentLine(int32_t line)
 {
-    return Stat(line, kSpaces) < Stat(line, kPrintable) && Stat(line, CommaCounter()) > 0;
+    std::string_view text(LineBuffer());
+    if (!text.empty())
+        text.remove_suffix(1);
+    return IsCommaContentText(line, text);
+}
+
+bool vl_CCommaDelimTextImporter::IsCommaContentText(int32_t line, std::string_view text) const
+{
+    if (Stat(line, kSpaces) >= Stat(line, kPrintable))
+        return false;
+    if (Stat(line, CommaCounter()) > 0)
+        return true;
+    // A record whose quoted field holds a line break goes on over the next lines, and its
+    // commas outside quotes may all lie past its first line (a first field that holds the
+    // break): the record's own text tells.
+    if (!HonoursQuotes() || text.find('"') == std::string_view::npos)
+        return false;
+    bool inQuotes = false;
+    for (const char c : text) {
+        if (c == '"')
+            inQuotes = !inQuotes;
+        else if (c == ',' && !inQuotes)
+            return true;
+    }
+    return false;
 }
 
 bool vl_CCommaDelimTextImporter::IsHeaderLine(int32_t line)
@@ -680,6 +828,11 @@ double vl_CSpaceDelimTextImporter::Score(vl_CImportTokenizer& tokenizer)
     mMaxSpaces = score.maxSpaces;
     mAverageSpaces = score.averageSpaces;
     return score.score;
+}
+
+double vl_CSpaceDelimTextImporter::SpaceScore(vl_CImportTokenizer& tokenizer)
+{
+    return DelimitedScores(tokenizer).space.score;
 }
 
 int32_t vl_CSpaceDelimTextImporter::GetColumnCount()

@@ -56,8 +56,7 @@ public:
     double Score(vl_CImportTokenizer& tokenizer) override;
     int32_t GetColumnCount() override;
     bool IsContentLine(int32_t line) override;
-    // The counters alone decide.
-    bool IsContentText(int32_t line, std::string_view /*text*/) override { return IsContentLine(line); }
+    bool IsContentText(int32_t line, std::string_view text) override { return IsCommaContentText(line, text); }
     bool TestsContentTextOnThreads() const override { return true; }
     bool IsHeaderLine(int32_t line) override;
     bool IsDelimiter(char ch) const override { return ch == ',' || IsLineEnd(ch); }
@@ -67,6 +66,9 @@ public:
 
 protected:
     explicit vl_CCommaDelimTextImporter(EQuotes quotes) : vl_CLineBasedTextImporter(quotes) {}
+    // IsContentLine of the line when text (without its line break) is its text: blanks
+    // are not all it holds, and a comma separates (outside quotes, where they count).
+    bool IsCommaContentText(int32_t line, std::string_view text) const;
     // The counter that counts this importer's commas (8 all, 9 outside quotes).
     virtual int32_t CommaCounter() const { return 8; }
     // Whether the score takes the lines a quoted field's line break joins as one line,
@@ -102,6 +104,9 @@ public:
     bool IsHeaderLine(int32_t line) override;
     bool IsDelimiter(char ch) const override { return ch == ' ' || IsLineEnd(ch); }
     virtual const char* GetName() const { return "PlainSpaceTextImporter"; }
+    // The space score of the tokenizer's window, as Score gives it (worked out once with
+    // the other delimited scores of the window).
+    static double SpaceScore(vl_CImportTokenizer& tokenizer);
 
 protected:
     int32_t mMaxSpaces = 0;
@@ -110,10 +115,12 @@ protected:
 
 // One value per line. Scores 0.5 for any text with a line, so it takes what no delimited
 // importer claims; a first line that is mostly not digits, followed by more lines, names
-// the attribute. Leading lines without content are dropped, not kept as notes.
+// the attribute. Leading lines without content are dropped, not kept as notes. A value that
+// begins with a double quote runs to its closing quote (a doubled quote inside stands for
+// one), line breaks included, as a CSV file of one column writes it.
 class vl_CSingleAttributeImporter : public vl_CLineBasedTextImporter {
 public:
-    vl_CSingleAttributeImporter() : vl_CLineBasedTextImporter(EQuotes::kNone) {}
+    vl_CSingleAttributeImporter() : vl_CLineBasedTextImporter(EQuotes::kLeading) {}
 
     double Score(vl_CImportTokenizer& tokenizer) override;
     int32_t GetColumnCount() override { return 1; }

@@ -3,9 +3,11 @@
 #include "qel_CReadStream.h"
 #include "qel_CWriteStream.h"
 #include "qel_MNotifier.h"
+#include "qel_UUtf8.h"
 #include "qel_UXmlReader.h"
 #include "vl_CSavedChoiceMap.h"
 
+#include <algorithm>
 #include <iterator>
 #include <sstream>
 
@@ -26,6 +28,11 @@ bool WalkOutline(const vl_COutlineList& list, int32_t depth, Visit& visit)
     return false;
 }
 
+std::string Decoded(std::string_view text)
+{
+    return vl_UImportInterface::DecodeXmlText(text);
+}
+
 } // namespace
 
 vl_CImportInterface::~vl_CImportInterface() = default;
@@ -40,7 +47,7 @@ const qel_CString& vl_CImportInterface::GetValue(const std::string& key) const
 const qel_CString& vl_CImportInterface::GetSectionValue(const std::string& section, const std::string& name)
 {
     if (!HasValue(name))
-        SetValue(name, qel_CString(XmlExtractElementText(GetValue(section), name)));
+        SetValue(name, qel_CString(vl_UImportInterface::DecodeXmlText(XmlExtractElementText(GetValue(section), name))));
     return GetValue(name);
 }
 
@@ -114,7 +121,10 @@ void vl_CImportInterface::ReadDescription(std::istream& stream)
     const std::string server = XmlExtractElement(text, "server-section", tag);
     if (!tag.empty()) {
         SetValue("server-section", qel_CString(server));
-        SetValue("request", qel_CString(vl_UImportInterface::NormalizeLineEnds(XmlExtractElementText(server, "request"))));
+        // The line ends as written are made LF first, as an XML reader makes them; a CR
+        // that a character reference writes stays.
+        SetValue("request", qel_CString(vl_UImportInterface::DecodeXmlText(
+                                vl_UImportInterface::NormalizeLineEnds(XmlExtractElementText(server, "request")))));
     }
     const std::string interface = XmlExtractElement(text, "interface-section", tag);
     if (!tag.empty())
@@ -124,7 +134,7 @@ void vl_CImportInterface::ReadDescription(std::istream& stream)
         return;
     std::string title;
     XmlReadElement(panelStream, "title", tag, title);
-    SetValue("title", qel_CString(title));
+    SetValue("title", qel_CString(vl_UImportInterface::DecodeXmlText(title)));
     std::string panels;
     ReadPanels(panelStream, panels);
     SetValue("origin-panel", qel_CString(panels));
@@ -198,8 +208,8 @@ void vl_CImportInterface::BuildOutline(std::string_view text, vl_COutlineList& p
             return;
         if (content.empty())
             continue;
-        auto element = std::make_unique<vl_COutlineElement>(qel_CString(XmlExtractElementText(content, "title")),
-                                                            qel_CString(XmlExtractElementText(content, "comment")));
+        auto element = std::make_unique<vl_COutlineElement>(qel_CString(Decoded(XmlExtractElementText(content, "title"))),
+                                                            qel_CString(Decoded(XmlExtractElementText(content, "comment"))));
         if (depth + 1 < kMaxOutlineDepth)
             BuildOutline(content, element->GetChildren(), depth + 1);
         const std::string id = XmlGetAttribute(tag, "id");
@@ -219,10 +229,11 @@ void vl_CImportInterface::BuildChoices(std::string_view controlListText, vl_COut
         if (tag.empty())
             break;
         auto choice = std::make_unique<vl_CImportChoice>(
-            qel_CString(XmlGetElementAttribute(content, "view", "control-type")), qel_CString(XmlGetAttribute(tag, "id")),
-            qel_CString(XmlExtractElementText(content, "title")), qel_CString(XmlExtractElementText(content, "comment")),
-            qel_CString(XmlExtractElementText(content, "output")),
-            qel_CString(XmlExtractElementText(content, "destination")));
+            qel_CString(Decoded(XmlGetElementAttribute(content, "view", "control-type"))),
+            qel_CString(XmlGetAttribute(tag, "id")), qel_CString(Decoded(XmlExtractElementText(content, "title"))),
+            qel_CString(Decoded(XmlExtractElementText(content, "comment"))),
+            qel_CString(Decoded(XmlExtractElementText(content, "output"))),
+            qel_CString(Decoded(XmlExtractElementText(content, "destination"))));
         // A run of radio buttons is a group whose first button starts on, once the run ends.
         if (choice->GetKind() == vl_CImportChoice::kRadioButton) {
             if (runFirst == nullptr)
@@ -234,11 +245,11 @@ void vl_CImportInterface::BuildChoices(std::string_view controlListText, vl_COut
         std::string modelTag;
         XmlExtractElement(content, "model", modelTag);
         if (!modelTag.empty()) {
-            const qel_CString given(XmlGetAttribute(modelTag, "default"));
+            const qel_CString given(Decoded(XmlGetAttribute(modelTag, "default")));
             choice->SetDefaultText(given);
             choice->SetValueText(given);
             for (const char* name : {"value-type", "minimum", "maximum"}) {
-                const std::string value = XmlGetAttribute(modelTag, name);
+                const std::string value = Decoded(XmlGetAttribute(modelTag, name));
                 if (!value.empty())
                     choice->SetAttribute(name, qel_CString(value));
             }
@@ -291,6 +302,73 @@ void vl_CImportInterface::ReadLayer(qel_CReadStream& stream)
 }
 
 // ---- Walks and text steps
+
+namespace {
+
+// The code point of a character reference's body ("#38", "#x26"), or 0 when it names none.
+uint32_t CharacterReference(std::string_view body)
+{
+    if (body.size() < 2 || body[0] != '#')
+        return 0;
+    const bool hex = body[1] == 'x' || body[1] == 'X';
+    const std::string_view digits = body.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 8)
+        return 0;
+    uint32_t c = 0;
+    for (const char d : digits) {
+        uint32_t v = 0;
+        if (d >= '0' && d <= '9')
+            v = static_cast<uint32_t>(d - '0');
+        else if (hex && d >= 'a' && d <= 'f')
+            v = static_cast<uint32_t>(d - 'a' + 10);
+        else if (hex && d >= 'A' && d <= 'F')
+            v = static_cast<uint32_t>(d - 'A' + 10);
+        else
+            return 0;
+        c = c * (hex ? 16 : 10) + v;
+    }
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    return c;
+}
+
+} // namespace
+
+std::string vl_UImportInterface::DecodeXmlText(std::string_view text)
+{
+    if (text.find('&') == std::string_view::npos)
+        return std::string(text);
+    static constexpr std::pair<std::string_view, char> kEntities[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        const size_t amp = text.find('&', at);
+        out.append(text, at, amp == std::string_view::npos ? std::string_view::npos : amp - at);
+        if (amp == std::string_view::npos)
+            break;
+        at = amp + 1;
+        const size_t semicolon = text.find(';', at);
+        // The longest reference, "#x10FFFF", has 8 characters.
+        if (semicolon == std::string_view::npos || semicolon - at > 9) {
+            out.push_back('&');
+            continue;
+        }
+        const std::string_view body = text.substr(at, semicolon - at);
+        const auto named = std::find_if(std::begin(kEntities), std::end(kEntities),
+                                        [&](const auto& entity) { return entity.first == body; });
+        if (named != std::end(kEntities)) {
+            out.push_back(named->second);
+        } else if (const uint32_t c = CharacterReference(body); c != 0) {
+            qel_UUtf8::Append(out, c);
+        } else {
+            out.push_back('&');
+            continue;
+        }
+        at = semicolon + 1;
+    }
+    return out;
+}
 
 std::string vl_UImportInterface::NormalizeLineEnds(std::string_view text)
 {

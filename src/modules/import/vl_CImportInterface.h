@@ -158,6 +158,11 @@ namespace vl_UImportInterface {
 
 // Each CR LF pair, then each lone CR, becomes LF.
 std::string NormalizeLineEnds(std::string_view text);
+// The text of an XML element or attribute as it stands for: the five entities ("&amp;",
+// "&lt;", "&gt;", "&quot;", "&apos;") and character references ("&#38;", "&#x26;", as
+// UTF-8) decoded, each once. An "&" that begins none of them (or a reference to no
+// character: 0, a surrogate, past U+10FFFF) stays as it is.
+std::string DecodeXmlText(std::string_view text);
 // Inserts before, or replaces, the first occurrence of needle; nothing when it is absent.
 void InsertBeforeFirst(std::string& text, std::string_view needle, std::string_view insertion);
 void ReplaceFirst(std::string& text, std::string_view needle, std::string_view replacement);

@@ -14,9 +14,13 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <map>
 #include <mutex>
 
 namespace {
+
+// The longest attribute name (MakeAttributeName cuts a name to it).
+constexpr size_t kMaxNameLength = 63;
 
 bool IsPrintable(unsigned char c)
 {
@@ -183,15 +187,55 @@ bool vl_CLineBasedTextImporter::IsHeaderLine(int32_t /*line*/)
 
 bool vl_CLineBasedTextImporter::ReadHeaderLine(int32_t /*line*/)
 {
-    size_t i = 0;
+    std::vector<std::string> names;
     char ended = 0;
     while (!IsLineEnd(ended) && mRead < static_cast<int32_t>(mLine.size())) {
         std::string name;
         ended = ReadField(name);
-        NameAttribute(i, std::move(name));
-        ++i;
+        names.push_back(std::move(name));
     }
+    NameAttributes(std::move(names));
     return true;
+}
+
+void vl_CLineBasedTextImporter::NameAttributes(std::vector<std::string> names)
+{
+    names.resize(std::min(names.size(), mReferences.size()));
+    // The whole header is known before any name is given, so that a repeated name is made
+    // unique without taking a name the header gives a later column: counted up by the
+    // successor rule, "x1" repeated before "x2" took the "x2" of the next column, and every
+    // name after it moved one column on.
+    vl_CAttributeNameSet given;
+    for (std::string& name : names) {
+        MakeAttributeName(name);
+        given.Add(name);
+    }
+    std::vector<qel_CString> old(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        mCases->GetAttributeName(mReferences[i], old[i]);
+        mNames.Remove(old[i]);
+    }
+    // Where the suffixes of a repeated name go on from.
+    std::map<std::string, int64_t> nextSuffix;
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::string name = names[i];
+        if (mNames.Contains(name)) {
+            int64_t& k = nextSuffix[name];
+            k = std::max<int64_t>(k, 2);
+            for (;; ++k) {
+                const std::string suffix = "_" + std::to_string(k);
+                std::string candidate = names[i].substr(0, kMaxNameLength - std::min(kMaxNameLength, suffix.size())) + suffix;
+                if (!mNames.Contains(candidate) && !given.Contains(candidate)) {
+                    name = std::move(candidate);
+                    ++k;
+                    break;
+                }
+            }
+        }
+        mCases->RenameAttribute(mReferences[i], name);
+        mReferences[i].RefreshName();
+        mNames.Add(name);
+    }
 }
 
 bool vl_CLineBasedTextImporter::MakeUniqueAttributeName(std::string& name)
@@ -1147,7 +1191,8 @@ std::string vl_CLineBasedTextImporter::GetLineText() const
     return mLine.empty() ? std::string() : mLine.substr(0, mLine.size() - 1);
 }
 
-void vl_CLineBasedTextImporter::CountNameItems(std::string_view text, char separator, int32_t& valid, int32_t& count)
+void vl_CLineBasedTextImporter::CountNameItems(std::string_view text, char separator, int32_t& valid, int32_t& count,
+                                               bool unwrapped)
 {
     // Items are the runs between separators: a run of separators makes one break.
     valid = 0;
@@ -1162,7 +1207,18 @@ void vl_CLineBasedTextImporter::CountNameItems(std::string_view text, char separ
         if (to == std::string_view::npos)
             to = text.size();
         ++count;
-        if (IsValidAttributeName(std::string(text.substr(from, to - from))))
+        std::string_view item = text.substr(from, to - from);
+        if (unwrapped) {
+            // A name as the header gives it once its padding and quotes are off:
+            // spreadsheets and statistics programs write every name of a header quoted,
+            // and padded columns pad their names too.
+            const size_t first = item.find_first_not_of(' ');
+            item = first == std::string_view::npos ? std::string_view()
+                                                   : item.substr(first, item.find_last_not_of(' ') - first + 1);
+            if (item.size() >= 2 && item.front() == '"' && item.back() == '"')
+                item = item.substr(1, item.size() - 2);
+        }
+        if (IsValidAttributeName(std::string(item)))
             ++valid;
         from = to;
     }

@@ -113,8 +113,9 @@ public:
     static std::vector<int32_t> LineStretches(int32_t lines);
 
     // Items of text between runs of the separator, and how many are valid names as they
-    // stand.
-    static void CountNameItems(std::string_view text, char separator, int32_t& valid, int32_t& count);
+    // stand or, unwrapped, once trimmed of blanks and of one enclosing pair of double quotes.
+    static void CountNameItems(std::string_view text, char separator, int32_t& valid, int32_t& count,
+                               bool unwrapped = false);
     // LeavesLeadingQuoteOpen (below) of an importer whose delimiters isDelimiter tells.
     static bool LeavesLeadingQuoteOpen(std::string_view text, bool inQuotes,
                                        const std::function<bool(char)>& isDelimiter);
@@ -145,6 +146,11 @@ protected:
     // Names the i-th attribute (when there is one) with the name made unique
     // (MakeUniqueAttributeName).
     void NameAttribute(size_t i, std::string name);
+    // Names the first attributes from a header's names, in order (names past the last
+    // attribute are dropped): each made legal (MakeAttributeName), and a name already given
+    // (to an earlier column, or an attribute past the header) takes the first suffix "_2",
+    // "_3"... that leaves it unique and is no name of the header.
+    void NameAttributes(std::vector<std::string> names);
 
 private:
     // Whether the line so far leaves a quoted field open (and a closing quote follows later

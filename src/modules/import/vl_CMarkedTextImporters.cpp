@@ -42,7 +42,12 @@ void vl_CDaslTextImporter::Reset(vl_CImportTokenizer& tokenizer)
 
 double vl_CDaslTextImporter::Score(vl_CImportTokenizer& tokenizer)
 {
-    return (TabScore(tokenizer) + 4 * MarkerValue(tokenizer, kDaslMarker, kDaslDataMarker)) / 5;
+    // A DASL page's columns are kept apart by tabs or by runs of spaces: how well its lines
+    // fit columns is the better of the tab and the space score. With the tab score alone,
+    // a page of columns at runs of spaces went to the column-aligned importer, which knows
+    // neither the missing-value marks nor the way the names are set.
+    const double columns = std::max(TabScore(tokenizer), vl_CSpaceDelimTextImporter::SpaceScore(tokenizer));
+    return (columns + 4 * MarkerValue(tokenizer, kDaslMarker, kDaslDataMarker)) / 5;
 }
 
 void vl_CDaslTextImporter::ConvertCell(std::string_view text, vl_CDataElement& value) const

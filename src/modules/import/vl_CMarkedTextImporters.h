@@ -13,9 +13,10 @@
 // value. Every line is data (there is no preamble): lines left blank once their tags are
 // removed are skipped, the first other one names the attributes (at single spaces when
 // that gives more names, and no more than there are columns), the rest are cases.
-// Scores (t + 4m) / 5 from the tab score t and the markers m (0.5 for "DASL", 0.5 more
-// for exactly one "The Data:"), so that an unmarked tab text goes to the plain tab
-// importer. Main thread; one parse at a time.
+// Scores (t + 4m) / 5 from the column fit t (the better of the tab and the space score)
+// and the markers m (0.5 for "DASL", 0.5 more for exactly one "The Data:"), so that an
+// unmarked text goes to the plain tab or column-aligned importer and a marked one, whichever
+// way its columns are kept apart, comes here. Main thread; one parse at a time.
 class vl_CDaslTextImporter : public vl_CTabDelimTextImporter {
 public:
     vl_CDaslTextImporter() : vl_CTabDelimTextImporter(EQuotes::kNone) {}

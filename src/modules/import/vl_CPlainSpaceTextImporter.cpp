@@ -56,6 +56,9 @@ void vl_CPlainSpaceTextImporter::Clear()
     mProfile.clear();
     mIntervals.clear();
     mHeaderLines.clear();
+    mHeaderIndices.clear();
+    mModeFields = 0;
+    mFirstData = -1;
     mBlockFirst = -1;
     mBlockLast = -1;
     mColumnMode = false;
@@ -64,11 +67,12 @@ void vl_CPlainSpaceTextImporter::Clear()
 void vl_CPlainSpaceTextImporter::BeginParse()
 {
     Clear();
+    // The header is found before the columns: its lines are no part of the profile.
     ScoreLines();
     Tokenizer().Rewind();
-    FindColumns();
-    Tokenizer().Rewind();
     FindHeaderLines();
+    Tokenizer().Rewind();
+    FindColumns();
     Tokenizer().Rewind();
     mColumnMode = true;
     vl_CSpaceDelimTextImporter::BeginParse();
@@ -120,7 +124,8 @@ void vl_CPlainSpaceTextImporter::ScoreLines()
         mLines.push_back({first, static_cast<int16_t>(std::min<int32_t>(fields, INT16_MAX))});
     }
     const double L = static_cast<double>(Mode(lengths));
-    const double M = static_cast<double>(Mode(fieldCounts));
+    mModeFields = static_cast<int32_t>(Mode(fieldCounts));
+    const double M = mModeFields;
     const size_t n = std::min(mLines.size(), static_cast<size_t>(std::max(LineCount(), 0)));
     for (size_t i = 0; i < n; ++i) {
         SLineRecord& record = mLines[i];
@@ -133,13 +138,17 @@ void vl_CPlainSpaceTextImporter::ScoreLines()
 void vl_CPlainSpaceTextImporter::FindColumns()
 {
     mProfile.assign(static_cast<size_t>(Tokenizer().GetLongestLine()) + 1, SProfile());
+    // A text of names alone (no case line) has its columns where its names stand.
+    bool anyCase = false;
+    for (size_t i = 0; i < mLines.size() && !anyCase; ++i)
+        anyCase = IsCaseLine(static_cast<int32_t>(i));
     SetLineIndex(-1);
     while (!Tokenizer().AtEndOfInput()) {
         ReadNextLine();
         const std::string& text = LineBuffer();
         if (text.size() > mProfile.size())
             mProfile.resize(text.size());
-        if (Weight(LineIndex()) <= 0.5f)
+        if (anyCase ? !IsCaseLine(LineIndex()) : !IsHeaderIndex(LineIndex()))
             continue;
         for (size_t p = 0; p < text.size(); ++p) {
             const auto c = static_cast<unsigned char>(text[p]);
@@ -239,83 +248,129 @@ void vl_CPlainSpaceTextImporter::FindHeaderLines()
         ReadNextLine();
         const int32_t line = LineIndex();
         if (mBlockFirst >= 0) {
-            if (line >= mBlockFirst && line <= mBlockLast)
+            if (line >= mBlockFirst && line <= mBlockLast) {
                 mHeaderLines.push_back(GetLineText());
+                mHeaderIndices.push_back(line);
+            }
             continue;
         }
-        if (Weight(line) <= 0.5f)
+        // A line of names for more columns than most lines fill weighs little for its
+        // field count alone: before the data it may still be the header.
+        const bool wide = mHeaderLines.empty() && mModeFields > 0 && mLines[static_cast<size_t>(line)].fields > mModeFields;
+        if (Weight(line) <= 0.5f && !wide)
             continue;
         // A further line joins the names only when it holds no digit: a data line that
         // happens to pass the name test (a text column of two words) is not a name.
         const bool further = !mHeaderLines.empty();
         if (vl_CSpaceDelimTextImporter::IsHeaderLine(line) && !(further && Stat(line, 3) > 0)) {
-            if (mHeaderLines.size() == 3)
+            if (mHeaderLines.size() == 3) {
                 mHeaderLines.erase(mHeaderLines.begin());
+                mHeaderIndices.erase(mHeaderIndices.begin());
+            }
             mHeaderLines.push_back(GetLineText());
-        } else if (vl_CSpaceDelimTextImporter::IsContentLine(line)) {
+            mHeaderIndices.push_back(line);
+        } else if (Weight(line) > 0.5f && vl_CSpaceDelimTextImporter::IsContentLine(line)) {
             break;
         }
     }
-    // Columns that only the header fills join a neighbour.
-    for (auto it = mIntervals.begin(); it != mIntervals.end();) {
-        const int32_t a = it->first;
-        const int32_t b = it->second;
-        int64_t header = 0;
-        for (const std::string& text : mHeaderLines)
-            for (int32_t p = a; p <= b && p < static_cast<int32_t>(text.size()); ++p)
-                header += IsVisible(static_cast<unsigned char>(text[static_cast<size_t>(p)]));
-        int64_t data = 0;
-        for (int32_t p = a; p <= b && p < static_cast<int32_t>(mProfile.size()); ++p)
-            data += mProfile[static_cast<size_t>(p)].visible;
-        auto next = std::next(it);
-        if (header >= data) {
-            const bool rightIn = next != mIntervals.end() && next->first == b + 1;
-            const auto left = IntervalAt(a - 1);
-            if (rightIn && left == mIntervals.end()) {
-                const int32_t last = next->second;
-                auto after = std::next(next);
-                mIntervals.erase(next);
-                it->second = last;
-                next = after;
-            } else if (left != mIntervals.end()) {
-                mIntervals[left->first] = b;
-                mIntervals.erase(it);
-            }
+    const int32_t after = mHeaderIndices.empty() ? 0 : mHeaderIndices.back() + 1;
+    for (size_t i = static_cast<size_t>(after); i < mLines.size(); ++i)
+        if (mLines[i].weight > 0.5f) {
+            mFirstData = static_cast<int32_t>(i);
+            break;
         }
-        it = next;
-    }
+}
+
+bool vl_CPlainSpaceTextImporter::IsHeaderIndex(int32_t line) const
+{
+    return std::find(mHeaderIndices.begin(), mHeaderIndices.end(), line) != mHeaderIndices.end();
+}
+
+bool vl_CPlainSpaceTextImporter::IsCaseLine(int32_t line) const
+{
+    if (IsHeaderIndex(line) || (!mHeaderIndices.empty() && line < mHeaderIndices.front()))
+        return false;
+    if (Weight(line) > 0.5f)
+        return true;
+    // Once the table has begun, a line with visible text is data, whatever it weighs: a
+    // line of more fields than most, or one longer than most, is a case all the same.
+    const int32_t begun = mHeaderIndices.empty() ? mFirstData : mHeaderIndices.front();
+    return begun >= 0 && line > begun && Stat(line, 1) > Stat(line, 5);
 }
 
 bool vl_CPlainSpaceTextImporter::IsContentLine(int32_t line)
 {
     if (!mColumnMode)
         return vl_CSpaceDelimTextImporter::IsContentLine(line);
-    return Weight(line) > 0.5f;
+    // The header's first line names the columns; its other lines are read with it.
+    if (!mHeaderIndices.empty() && line == mHeaderIndices.front())
+        return true;
+    return IsCaseLine(line);
 }
 
 bool vl_CPlainSpaceTextImporter::IsHeaderLine(int32_t line)
 {
-    if (mColumnMode && mBlockFirst >= 0)
-        return line >= mBlockFirst && line <= mBlockLast;
+    if (mColumnMode)
+        return !mHeaderIndices.empty() && line == mHeaderIndices.front();
     return vl_CSpaceDelimTextImporter::IsHeaderLine(line);
 }
 
-bool vl_CPlainSpaceTextImporter::ReadHeaderLine(int32_t line)
+bool vl_CPlainSpaceTextImporter::ReadHeaderLine(int32_t /*line*/)
 {
-    if (mBlockFirst >= 0 && mBlockFirst < line)
-        return line == mBlockLast;
-    size_t i = 0;
-    for (const auto& [a, b] : mIntervals) {
-        std::string name;
-        for (const std::string& text : mHeaderLines) {
-            if (static_cast<int32_t>(text.size()) <= a)
-                break;
-            name += text.substr(static_cast<size_t>(a), static_cast<size_t>(b - a + 1));
+    // Each word of the header lines names the column it lies over most, or the nearest one
+    // (the right one of two as near: names set flush left over numbers set flush right
+    // stand before their column). Cut at the columns' borders instead, a name that sticks
+    // out of its column ("THETA1" over a column that begins at its "H") lost its first
+    // letters to the column before.
+    std::vector<std::vector<std::string>> pieces(mIntervals.size());
+    for (const std::string& text : mHeaderLines) {
+        std::vector<std::string> lineWords(mIntervals.size());
+        for (size_t at = 0; at < text.size();) {
+            if (!IsVisible(static_cast<unsigned char>(text[at]))) {
+                ++at;
+                continue;
+            }
+            size_t end = at;
+            while (end < text.size() && IsVisible(static_cast<unsigned char>(text[end])))
+                ++end;
+            const auto a = static_cast<int32_t>(at);
+            const auto b = static_cast<int32_t>(end) - 1;
+            size_t best = 0;
+            int64_t bestOverlap = -1;
+            int64_t bestDistance = INT64_MAX;
+            size_t k = 0;
+            for (const auto& [first, last] : mIntervals) {
+                const int64_t overlap = std::max<int64_t>(0, int64_t{std::min(b, last)} - std::max(a, first) + 1);
+                const int64_t distance = overlap > 0 ? 0 : (first > b ? int64_t{first} - b : int64_t{a} - last);
+                if (overlap > bestOverlap || (overlap == 0 && bestOverlap == 0 && distance <= bestDistance)) {
+                    best = k;
+                    bestOverlap = overlap;
+                    bestDistance = distance;
+                }
+                ++k;
+            }
+            if (!mIntervals.empty()) {
+                std::string& words = lineWords[best];
+                if (!words.empty())
+                    words += ' ';
+                words.append(text, at, end - at);
+            }
+            at = end;
         }
-        NameAttribute(i, std::move(name));
-        ++i;
+        for (size_t k = 0; k < lineWords.size(); ++k)
+            if (!lineWords[k].empty())
+                pieces[k].push_back(std::move(lineWords[k]));
     }
-    return mBlockFirst < 0 || line == mBlockLast;
+    std::vector<std::string> names;
+    names.reserve(pieces.size());
+    for (const std::vector<std::string>& column : pieces) {
+        std::string name;
+        for (const std::string& piece : column)
+            name += (name.empty() ? "" : " ") + piece;
+        names.push_back(std::move(name));
+    }
+    NameAttributes(std::move(names));
+    return true;
 }
 
 char vl_CPlainSpaceTextImporter::ScanField(int32_t& start, int32_t& length)

@@ -207,6 +207,10 @@ void vl_CTextImporterImp::ConvertCell(std::string_view text, vl_CDataElement& va
         return;
     }
     value.ParseText(cell);
+    // The quotes of a text are there to keep what it holds: the blanks and line breaks at
+    // its ends stay ("F " is not "F"). A number, a date or a truth value reads as before.
+    if (value.IsString() && cell.size() != Trimmed(text).size() && (IsWhite(cell.front()) || IsWhite(cell.back())))
+        value.SetString(cell);
 }
 
 bool vl_CTextImporterImp::IsValidAttributeName(const std::string& name)

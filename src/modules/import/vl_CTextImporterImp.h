@@ -8,8 +8,9 @@
 
 // Implements ConvertCell for the importers: white space trimmed at both ends, one pair of
 // enclosing double quotes removed (only around a text longer than one character), the rest
-// parsed as a number with an optional unit, a date, a true or false word, or else a text.
-// An empty cell gives an empty value.
+// parsed as a number with an optional unit, a date, a true or false word, or else a text
+// (which keeps the blanks and line breaks that its quotes enclose at its ends). An empty
+// cell gives an empty value.
 class vl_CTextImporterImp : public vl_CTextImporter {
 public:
     void ConvertCell(std::string_view text, vl_CDataElement& value) const override;

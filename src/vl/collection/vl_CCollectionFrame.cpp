@@ -522,8 +522,18 @@ bool vl_CCollectionFrame::ImportChosenFile(const qel_CString& path)
 {
     if (mComponent == nullptr || mCollection == nullptr)
         return false;
-    // The import boundary: a file that cannot be read, or is too long to import, is said
-    // below with its name, as any file that holds nothing to import.
+    // A file too long to be held is refused from its size, saying what it holds and what
+    // can be imported, as on every road.
+    try {
+        vl_UCollectionImports::CheckImportableSize(path);
+    } catch (const qel_XFormatError& error) {
+        qel_UAlerts::ShowStopAlert(qel_CString(error.what()));
+        return false;
+    } catch (const qel_XPlatformError&) {
+        // Said below, as a file that cannot be read.
+    }
+    // The import boundary: a file that cannot be read is said below with its name, as any
+    // file that holds nothing to import.
     try {
         if (vl_CTextFileImportOrigin::ImportIntoCollection(*mComponent, path))
             return true;

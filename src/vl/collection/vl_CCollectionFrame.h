@@ -151,9 +151,11 @@ public:
     // imported.
     bool DropFile(const qel_CInterchangeFormatData& holder);
     // The text file the user chose to import: its cases go into the collection, and the
-    // collection remembers the file as its origin (Import Again), as one undo step. A file that cannot be read or holds no importable data gives the stop alert
-    // "Cannot import from <file name>" and changes nothing. Answers whether cases were
-    // imported.
+    // collection remembers the file as its origin (Import Again), as one undo step. A file
+    // too long to be held gives the stop alert of vl_UCollectionImports::CheckImportableSize
+    // (what it holds, what can be imported); one that cannot be read or holds no importable
+    // data gives "Cannot import from <file name>". Either changes nothing. Answers whether
+    // cases were imported.
     bool ImportChosenFile(const qel_CString& path);
     // The text up to its first zero byte, imported after the drag has finished (a deferred
     // call); false when there is no collection to import into.

@@ -3,6 +3,7 @@
 #include "qel_CReadStream.h"
 #include "qel_CTextResource.h"
 #include "qel_CWriteStream.h"
+#include "qel_Exceptions.h"
 #include "qel_UAlerts.h"
 #include "qel_UParamTokens.h"
 #include "qel_UStringLists.h"
@@ -73,6 +74,16 @@ bool vl_CTextFileImportOrigin::Reimport(qel_MCommandOwner* owner)
     }
     // The import boundary: whatever the file's reading or parsing throws, the user hears
     // which file could not be imported, and nothing has changed.
+    try {
+        vl_UCollectionImports::CheckImportableSize(path);
+    } catch (const qel_XFormatError& error) {
+        // Too long to be held: the user hears how long it is and what can be imported.
+        qel_UAlerts::ShowNoteAlert(qel_CString(error.what()));
+        return false;
+    } catch (const std::exception&) {
+        ShowNoteWithPath(kCannotImportFileText, path);
+        return false;
+    }
     try {
         const std::string bytes = vl_UCollectionImports::ReadFileBytes(path);
         vl_MCollectionImports& imports = vl_MCollectionImports::Get();

@@ -5,6 +5,13 @@
 #include "qel_CFileSpec.h"
 #include "qel_Exceptions.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 // Without the table layer there are no importers, so no text holds importable data.
@@ -43,13 +50,37 @@ vl_MCollectionImports* vl_MCollectionImports::Install(vl_MCollectionImports* ser
     return previous;
 }
 
+int32_t vl_UCollectionImports::MaxImportableBytes()
+{
+    int64_t limit = qel_CBaseFile::kNoLimit;
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0)
+        limit = std::min<int64_t>(limit, static_cast<int64_t>(pages) * pageSize / 2);
+    return static_cast<int32_t>(limit);
+}
+
+void vl_UCollectionImports::CheckImportableSize(const qel_CString& path, int32_t maxBytes)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(std::string(path)), error);
+    if (error)
+        throw qel_XPlatformError(error.value(), "The size of the file " + std::string(path) + " could not be read.");
+    if (size > static_cast<std::uintmax_t>(std::max(maxBytes, int32_t{0}))) {
+        throw qel_XFormatError("The file " + std::string(path) + " holds " + std::to_string(size) +
+                               " bytes; at most " + std::to_string(maxBytes) + " can be imported.");
+    }
+}
+
 std::string vl_UCollectionImports::ReadFileBytes(const qel_CString& path, int32_t maxBytes)
 {
+    CheckImportableSize(path, maxBytes);
     const qel_CFileSpec location{std::filesystem::path(std::string(path))};
     qel_CFile file(location, qel_CFile::kReadPermission, qel_CFile::kDenyNone);
     qel_CFileSink sink(file);
     const int32_t length = sink.GetLength();
     if (length > maxBytes) {
+        // The file grew between the two looks.
         throw qel_XFormatError("The file " + std::string(path) + " holds " + std::to_string(length) +
                                " bytes; at most " + std::to_string(maxBytes) + " can be imported.");
     }

@@ -21,8 +21,8 @@ public:
     // registered importers and imports the result. False, with nothing changed, when the
     // text holds no importable data.
     virtual bool ImportText(vl_CCollection& collection, qel_MCommandOwner* owner, std::string_view text) = 0;
-    // The same, but the parsed cases replace the collection's cases (its attributes brought
-    // in line with the text's, sparing those with a formula).
+    // The same, but the parsed cases replace the collection's cases (the attributes the text
+    // brings added, the collection's others kept).
     virtual bool ReplaceCasesWithText(vl_CCollection& collection, qel_MCommandOwner* owner, std::string_view text) = 0;
     // The same for the text of the file at the absolute path. Throws the file system's
     // error (qel_XPlatformError) for a file that cannot be read, and a clear
@@ -39,12 +39,21 @@ public:
 
 namespace vl_UCollectionImports {
 
-// Dropped files larger than this are not read: no text worth importing is this long.
-inline constexpr int32_t kMaxDroppedFileBytes = 64 * 1024 * 1024;
+// The longest text file that can be imported, one rule for every road (a file dropped on a
+// page or a box, a box's Import From File, Import Again): what the machine's memory can
+// hold while the file's text and the cases made of it are held at once (the import lets
+// the text go as it is read, at most twice the file in all), and no more than the reader's
+// 32-bit offsets reach (qel_CBaseFile::kNoLimit).
+int32_t MaxImportableBytes();
+
+// Throws qel_XFormatError "The file <path> holds <n> bytes; at most <max> can be
+// imported." when the file at the absolute path is longer than maxBytes, told from its
+// size before any of it is read; qel_XPlatformError when its size cannot be had.
+void CheckImportableSize(const qel_CString& path, int32_t maxBytes = MaxImportableBytes());
 
 // The bytes of the file at the absolute path. Throws qel_XPlatformError when it cannot be
-// opened or read, and qel_XFormatError "The file <path> holds <n> bytes; at most <max>
-// can be imported." when it is longer than maxBytes.
-std::string ReadFileBytes(const qel_CString& path, int32_t maxBytes = kMaxDroppedFileBytes);
+// opened or read, and CheckImportableSize's qel_XFormatError when it is longer than
+// maxBytes.
+std::string ReadFileBytes(const qel_CString& path, int32_t maxBytes = MaxImportableBytes());
 
 } // namespace vl_UCollectionImports

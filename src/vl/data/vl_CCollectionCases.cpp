@@ -841,6 +841,17 @@ void vl_CCollectionCases::AppendArray(std::unique_ptr<vl_CCaseDataHolder> array,
     SyncFromArray(*GetAttributeList(), *array->GetConstAttributeList(), n > 0, keepFormulas);
     if (n == 0)
         return;
+    // A formula computes its values in a column of each array: an array that comes without
+    // a column for one of the store's formulas (cases imported into a collection that has
+    // formula attributes) gets one, or its cases would show no value there.
+    for (auto position = GetAttributeList()->Begin(); position != GetAttributeList()->End(); ++position) {
+        auto* attribute = dynamic_cast<vl_CCollectionCaseAttribute*>(*position);
+        if (attribute == nullptr || !attribute->HasFormula() || attribute->HasSource(array.get()))
+            continue;
+        vl_CAttributeReference column;
+        array->AddAttribute(column, attribute->GetName(), attribute->GetFlags());
+        attribute->AddSource(column);
+    }
     vl_CCaseDataHolder* kept = array.get();
     mArrays.push_back(std::move(array));
     mOrder.AppendRun(kept, 0, n);

@@ -47,7 +47,7 @@ bool vl_CCollectionTextImports::ImportTextFile(vl_CCollection& collection, qel_M
 {
     // The file's bytes go as they are parsed, before the import.
     auto results = std::make_unique<vl_CImportResults>();
-    vl_CTextFileBytes(path, vl_UCollectionImports::kMaxDroppedFileBytes).Parse(*results);
+    vl_CTextFileBytes(path, vl_UCollectionImports::MaxImportableBytes()).Parse(*results);
     vl_UCaseTextImport::NameAfterFile(*results, path);
     return Import(collection, owner, std::move(results), false);
 }

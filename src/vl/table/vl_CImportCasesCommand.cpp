@@ -51,10 +51,10 @@ std::vector<vl_CAttributeReference> AttributesOf(const vl_CCaseDataNode& node)
 }
 
 // The attributes of the model that the collection lacks, by name, are added to it with
-// their properties; with removeOthers, the collection's attributes that the model lacks go,
-// except those that compute their values (a formula) and the composites that hold how the
-// cases look in their box.
-void SyncAttributes(vl_CCollection& collection, const vl_CCollectionCases& model, bool removeOthers)
+// their properties. The collection's other attributes stay: cases that replace its cases
+// (a file imported again) leave empty what they do not have, and formulas and attributes
+// the user made go on as before.
+void AddMissingAttributes(vl_CCollection& collection, const vl_CCollectionCases& model)
 {
     for (const vl_CAttributeReference& ref : AttributesOf(model)) {
         qel_CString name;
@@ -66,19 +66,6 @@ void SyncAttributes(vl_CCollection& collection, const vl_CCollectionCases& model
         vl_CAttributeReference added;
         collection.AddAttribute(added, name, attribute != nullptr ? attribute->GetFlags() : 0);
         collection.AddAttributeProperties(added, model.GetAttributeProperties(ref));
-    }
-    if (!removeOthers)
-        return;
-    for (const vl_CAttributeReference& ref : AttributesOf(collection)) {
-        qel_CString name;
-        collection.GetAttributeName(ref, name);
-        vl_CAttributeReference found;
-        if (model.FindAttribute(name, found, false))
-            continue;
-        const vl_CAttribute* attribute = ref.GetAttribute();
-        if (collection.AttributeHasFormula(ref) || (attribute != nullptr && attribute->GetSubAttributes() != nullptr))
-            continue;
-        collection.RemoveAttribute(ref);
     }
 }
 
@@ -272,7 +259,7 @@ void vl_CImportCasesCommand::DoIt()
         if (!mImpl->savedAttributes)
             mImpl->replaced.reset(); // nothing undoes the import
         if (model != nullptr)
-            SyncAttributes(collection, *model, true);
+            AddMissingAttributes(collection, *model);
     }
     if (cases) {
         std::unique_ptr<vl_CCaseDataNode> node = std::move(cases);

@@ -10,8 +10,8 @@ class vl_CCollectionAppearances;
 class vl_CImportResults;
 
 // Adds the results' cases to the collection (or, with the results' replace-existing flag,
-// replaces its cases and brings its attributes in line with the results', sparing those
-// with a formula), sets its comment to the results' notes, merges the results'
+// replaces its cases, adding the attributes it lacks and keeping its others, formulas
+// computing for the new cases), sets its comment to the results' notes, merges the results'
 // categorizations into the collection's (by name) and assigns them to the attributes the
 // map names, gives the attributes the results' questions (text property 'qust', announced as 'Tarc'), and gives a collection
 // that still has a default name ("Collection " and two more characters) the imported name.

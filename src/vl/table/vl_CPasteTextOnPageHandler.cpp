@@ -1,5 +1,7 @@
 #include "vl_CPasteTextOnPageHandler.h"
 
+#include "vl_MCollectionImports.h"
+
 #include "bdl_CComponent.h"
 #include "bdl_CComponentFrame.h"
 #include "bdl_CFrameContainer.h"
@@ -135,10 +137,20 @@ bool vl_UPageTextImport::ImportTextFile(qel_MCommandOwner* commandOwner, bdl_CCo
     if (!std::ifstream(path, std::ios::binary))
         throw qel_XErrorReport("Cannot find file " + path);
     const std::string failed = "An error occured in attempting to import from " + path + ".";
+    // The size rule of every road; a file past it is refused with what it holds and what
+    // can be imported.
+    const int32_t maxBytes = vl_UCollectionImports::MaxImportableBytes();
+    try {
+        vl_UCollectionImports::CheckImportableSize(path, maxBytes);
+    } catch (const qel_XFormatError& error) {
+        throw qel_XErrorReport(error.what());
+    } catch (const qel_XPlatformError&) {
+        throw qel_XErrorReport(failed);
+    }
     auto results = std::make_unique<vl_CImportResults>();
     try {
         // The file's bytes go as they are parsed, before the cases join a collection.
-        vl_CTextFileBytes(path, qel_CBaseFile::kNoLimit).Parse(*results);
+        vl_CTextFileBytes(path, maxBytes).Parse(*results);
     } catch (const qel_XPlatformError&) {
         throw qel_XErrorReport(failed);
     } catch (const qel_XFormatError&) {

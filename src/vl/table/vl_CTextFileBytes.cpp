@@ -18,6 +18,9 @@ vl_CTextFileBytes::vl_CTextFileBytes(const qel_CString& path, int32_t maxBytes)
 {
     constexpr int32_t kThreadedBytes = 1 << 22;
     const size_t threads = vl_UTextThreads::Count();
+    // Refused from its size before any of it is read: one past what can be held is never
+    // read in part.
+    vl_UCollectionImports::CheckImportableSize(path, maxBytes);
     int32_t length = 0;
     {
         qel_CFile file(qel_CFileSpec{std::filesystem::path(std::string(path))}, qel_CFile::kReadPermission,

@@ -23,7 +23,8 @@ class vl_CImportResults;
 class vl_CTextFileBytes {
 public:
     // Throws qel_XPlatformError when the file cannot be opened or read, qel_XFormatError
-    // when it holds more than maxBytes bytes.
+    // (vl_UCollectionImports::CheckImportableSize's, before anything is read) when it holds
+    // more than maxBytes bytes.
     vl_CTextFileBytes(const qel_CString& path, int32_t maxBytes);
     ~vl_CTextFileBytes();
     vl_CTextFileBytes(const vl_CTextFileBytes&) = delete;

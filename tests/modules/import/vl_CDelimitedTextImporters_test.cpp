@@ -90,6 +90,10 @@ TEST_F(VlDelimitedTextImporters, EachTextGoesToItsImporter)
          {{"1", "2"}, {"3", "4"}}},
         {"quoted commas go to CSV", "\"a,b\",c\n\"d\",f\n", "CSVTextImporter", {"Attr1", "Attr2"},
          {{"a,b", "c"}, {"d", "f"}}},
+        {"quoted commas go to CSV when every comma scores as well", "\"a,b\",c\n\"d,e\",f\n", "CSVTextImporter",
+         {"Attr1", "Attr2"}, {{"a,b", "c"}, {"d,e", "f"}}},
+        {"quotes CSV reads as every comma does stay with the comma importer", "id,name\n1,\"Ann\"\n2,\"Bo\"\n",
+         "CommaDelimTextImporter", {"id", "name"}, {{"1", "Ann"}, {"2", "Bo"}}},
         {"spreadsheet clipboard", "Name\tHeight\r\nAnn\t1.5\r\nBob\t1.8\r\n", "TabDelimTextImporter",
          {"Name", "Height"}, {{"Ann", "1.5"}, {"Bob", "1.8"}}},
         {"empty cells of a tab line", "a\tb\tc\n1\t\t3\n", "TabDelimTextImporter", {"a", "b", "c"},
@@ -1020,7 +1024,50 @@ bool ModelTabLeavesOpen(std::string_view text, bool inQuotes)
     return inQuotes;
 }
 
-double ModelCommaScore(vl_CImportTokenizer& tokenizer, bool csv)
+// A line of nothing but blanks, which no score counts.
+bool ModelBlankLine(const vl_CTextToken& token)
+{
+    return token.GetCount(1) == token.GetCount(5) && token.GetCount(6) == 0;
+}
+
+// Whether every line but the blank ones has a comma outside quotes and no field between
+// them (trimmed) holds two blanks in a row; with the blanks inside the fields.
+bool ModelPaddedCommas(vl_CImportTokenizer& tokenizer, double& inner)
+{
+    inner = 0;
+    vl_CTextToken token;
+    for (int32_t i = 0; i < tokenizer.GetUsableLineCount(); ++i) {
+        tokenizer.GetLine(i, token);
+        if (ModelBlankLine(token))
+            continue;
+        std::vector<std::string> fields(1);
+        bool inQuotes = false;
+        for (const char c : token.GetText()) {
+            if (c == '"')
+                inQuotes = !inQuotes;
+            if (c == ',' && !inQuotes)
+                fields.emplace_back();
+            else
+                fields.back().push_back(c);
+        }
+        if (fields.size() == 1)
+            return false;
+        for (std::string field : fields) {
+            while (!field.empty() && field.back() == ' ')
+                field.pop_back();
+            field.erase(0, field.find_first_not_of(' ') == std::string::npos ? field.size() : field.find_first_not_of(' '));
+            if (field.find("  ") != std::string::npos)
+                return false;
+            inner += static_cast<double>(std::count(field.begin(), field.end(), ' '));
+        }
+    }
+    return true;
+}
+
+// The comma score; with blanks 0 or more, those are the blanks counted against the
+// commas; sums, when given, gets the commas and the blanks of the score's lines.
+double ModelCommaScore(vl_CImportTokenizer& tokenizer, bool csv, double blanks = -1,
+                       std::pair<double, double>* sums = nullptr)
 {
     // Lines joined over quoted line breaks (CSV only), each quote toggling.
     struct SLine {
@@ -1033,21 +1080,26 @@ double ModelCommaScore(vl_CImportTokenizer& tokenizer, bool csv)
     for (int32_t i = 0; i < tokenizer.GetUsableLineCount(); ++i) {
         tokenizer.GetLine(i, token);
         const bool joins = csv && inQuotes && !lines.empty();
+        if (!joins && ModelBlankLine(token))
+            continue;
         if (!joins)
             lines.push_back({});
         SLine& line = lines.back();
         line.all += token.GetCount(0);
         line.printable += token.GetCount(1);
-        line.spaces += token.GetCount(5);
         if (!csv) {
+            line.spaces += token.GetCount(5);
             line.commas += token.GetCount(8);
             continue;
         }
+        // Blanks inside quotes are part of a value.
         for (const char c : token.GetText()) {
             if (c == '"')
                 inQuotes = !inQuotes;
             else if (c == ',' && !inQuotes)
                 ++line.commas;
+            else if (c == ' ' && !inQuotes)
+                ++line.spaces;
         }
     }
     double total = 0, printable = 0, spaces = 0, commas = 0;
@@ -1070,6 +1122,10 @@ double ModelCommaScore(vl_CImportTokenizer& tokenizer, bool csv)
     const double regularity = qualifying == 0 ? 0 : static_cast<double>(same) / static_cast<double>(qualifying);
     const double average = qualifying == 0 ? 0 : commas / static_cast<double>(qualifying);
     const double spread = maximum == 0 ? 0 : (average / maximum + 1) * 0.5;
+    if (sums != nullptr)
+        *sums = {commas, spaces};
+    if (blanks >= 0)
+        spaces = blanks;
     const double spacing = commas > 0 && commas < spaces ? (2 - (spaces - commas) / (commas + spaces)) * 0.5 : 1;
     return spacing * regularity * purity * spread;
 }
@@ -1096,6 +1152,8 @@ SModelScores ModelScores(vl_CImportTokenizer& tokenizer)
         };
         for (int32_t i = 0; i < tokenizer.GetUsableLineCount(); ++i) {
             tokenizer.GetLine(i, token);
+            if (!inQuotes && ModelBlankLine(token))
+                continue;
             total += token.GetCount(0);
             good += token.GetCount(1) + static_cast<double>(token.GetCount(6));
             tabs = inQuotes ? tabs + token.GetCount(6) : token.GetCount(6);
@@ -1119,8 +1177,24 @@ SModelScores ModelScores(vl_CImportTokenizer& tokenizer)
         model.tab = agreement * purity * spread;
         model.tabColumns = (mode == 0 ? maxTabs : mode) + 1;
     }
-    model.comma = ModelCommaScore(tokenizer, false);
-    model.csv = ModelCommaScore(tokenizer, true);
+    // Blanks that only pad comma-separated fields do not count against the commas, and a
+    // text with quotes that the CSV rule reads as well is not the plain comma importer's.
+    double inner = 0;
+    std::pair<double, double> csvSums;
+    (void)ModelCommaScore(tokenizer, true, -1, &csvSums);
+    const bool padded =
+        csvSums.first > 0 && csvSums.first < csvSums.second && ModelPaddedCommas(tokenizer, inner);
+    model.comma = ModelCommaScore(tokenizer, false, padded ? inner : -1);
+    model.csv = ModelCommaScore(tokenizer, true, padded ? inner : -1);
+    bool otherwise = false;
+    for (int32_t i = 0; i < tokenizer.GetUsableLineCount(); ++i) {
+        tokenizer.GetLine(i, token);
+        const std::string& text = token.GetText();
+        otherwise = otherwise || std::count(text.begin(), text.end(), '"') % 2 != 0 ||
+                    text.find("\"\"") != std::string::npos || token.GetCount(8) != token.GetCount(9);
+    }
+    if (otherwise && model.csv >= model.comma)
+        model.comma = 0;
     // Space.
     {
         double total = 0, printable = 0, spaceSum = 0, whiteSum = 0;
@@ -1128,20 +1202,29 @@ SModelScores ModelScores(vl_CImportTokenizer& tokenizer)
         uint32_t maxSpaces = 0;
         for (int32_t i = 0; i < tokenizer.GetUsableLineCount(); ++i) {
             tokenizer.GetLine(i, token);
+            if (ModelBlankLine(token))
+                continue;
             total += token.GetCount(0);
             printable += token.GetCount(1);
-            maxSpaces = std::max(maxSpaces, token.GetCount(5));
-            if (token.GetCount(5) < token.GetCount(1)) {
+            // Blanks inside double quotes are part of a value.
+            uint32_t spaces = 0;
+            bool inQuotes = false;
+            for (const char c : token.GetText()) {
+                inQuotes = c == '"' ? !inQuotes : inQuotes;
+                spaces += c == ' ' && !inQuotes;
+            }
+            maxSpaces = std::max(maxSpaces, spaces);
+            if (spaces < token.GetCount(1)) {
                 ++counted;
-                spaceSum += token.GetCount(5);
-                whiteSum += token.GetCount(4);
+                spaceSum += spaces;
+                whiteSum += token.GetCount(4) - (token.GetCount(5) - spaces);
             }
         }
         const double purity = total == 0 ? 0 : printable / total;
         const double share = whiteSum == 0 ? 0 : (spaceSum / whiteSum + 1) * 0.5;
         const double average = counted == 0 ? 0 : spaceSum / static_cast<double>(counted);
         const double spread = maxSpaces == 0 ? 0 : (average / maxSpaces + 1) * 0.5;
-        model.space = spread * purity * share;
+        model.space = padded ? 0 : spread * purity * share;
     }
     return model;
 }

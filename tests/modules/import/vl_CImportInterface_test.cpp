@@ -92,7 +92,8 @@ TEST(VlImportInterface, ReadsTheSectionsOfADescription)
 {
     const auto module = Read(kModule);
     EXPECT_EQ(std::string(module->GetValue("title")), "People");
-    EXPECT_EQ(std::string(module->GetValue("request")), "GET /data?<vars/>&#x0D;\nHost: x");
+    EXPECT_EQ(std::string(module->GetValue("request")), "GET /data?<vars/>\r\nHost: x")
+        << "the CR that a character reference writes stays";
     EXPECT_NE(std::string(module->GetValue("server-section")).find("<request-address>"), std::string::npos);
     EXPECT_EQ(std::string(module->GetSectionValue("interface-section", "download-text")), "Get Cases");
     EXPECT_EQ(std::string(module->GetValue("download-text")), "Get Cases") << "kept once found";
@@ -328,4 +329,44 @@ TEST(VlImportInterface, EditsRequestTemplates)
     vl_UImportInterface::ReplaceFirst(text, "absent", "q");
     vl_UImportInterface::InsertBeforeFirst(text, "absent", "q");
     EXPECT_EQ(text, "x=1&z=2&y=<v/>");
+}
+
+// A description is XML: its texts stand for what their entities and character references
+// name, each decoded once, and an "&" that begins neither stays. Rows: the text as written,
+// the text it stands for.
+TEST(VlImportInterface, DecodesTheEntitiesOfItsTexts)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"city=%city%&amp;max=5", "city=%city%&max=5"},
+        {"&lt;b&gt; &quot;x&quot; &apos;y&apos;", "<b> \"x\" 'y'"},
+        {"&#38;&#x26;&#X41;&#233;&#x1F600;", "&&A\xC3\xA9\xF0\x9F\x98\x80"},
+        {"&amp;lt;", "&lt;"},
+        {"a & b &unknown; &#0; &#xD800; &#x110000; &#12", "a & b &unknown; &#0; &#xD800; &#x110000; &#12"},
+        {"&", "&"},
+        {"", ""},
+    };
+    for (const auto& [written, meant] : rows) {
+        SCOPED_TRACE(written);
+        EXPECT_EQ(vl_UImportInterface::DecodeXmlText(written), meant);
+    }
+    // Read from a description: the request, the titles and the choices' texts.
+    std::istringstream stream(
+        "<server-section><request-address>http://h/?a=1&amp;b=2</request-address>"
+        "<request>q=%q%&amp;max=5</request></server-section>"
+        "<origin-panel><title>Plants &amp; Soil</title><panel id=\"p\"><title>A &lt; B</title>"
+        "<control-list><control id=\"c\"><view control-type=\"check-box\"/><title>Tall &amp; thin</title>"
+        "<output>h&amp;w</output><destination>q</destination><model default=\"&#49;\"/></control>"
+        "</control-list></panel></origin-panel>");
+    vl_CImportInterface description;
+    description.ReadDescription(stream);
+    EXPECT_EQ(std::string(description.GetValue("request")), "q=%q%&max=5");
+    EXPECT_EQ(std::string(description.GetSectionValue("server-section", "request-address")), "http://h/?a=1&b=2");
+    EXPECT_EQ(std::string(description.GetValue("title")), "Plants & Soil");
+    ASSERT_EQ(description.GetOutlineRoots().size(), 1u);
+    const vl_COutlineElement& panel = *description.GetOutlineRoots()[0];
+    EXPECT_EQ(std::string(panel.GetName()), "A < B");
+    ASSERT_EQ(panel.GetChoices().size(), 1u);
+    EXPECT_EQ(std::string(panel.GetChoices()[0]->GetTitle()), "Tall & thin");
+    EXPECT_EQ(std::string(panel.GetChoices()[0]->GetOutput()), "h&w");
+    EXPECT_EQ(std::string(panel.GetChoices()[0]->GetValueText()), "1");
 }

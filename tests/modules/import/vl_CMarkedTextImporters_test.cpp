@@ -93,6 +93,19 @@ TEST_F(VlMarkedTextImporters, ReadsDaslData)
     }
 }
 
+// A DASL page whose section sets its columns apart by runs of spaces, its first line on
+// the line of the pre tag: the DASL importer reads it, not the column-aligned one, so that
+// the names and values come whole and "*" is a missing value.
+TEST_F(VlMarkedTextImporters, TakesADaslPageOfColumnsAtRunsOfSpaces)
+{
+    const SImportedTable table = ImportThroughParsers(
+        "<html><body><h1>DASL</h1><p>Cereal story.</p><h3>The Data:</h3><pre>Name         Calories  Sugar\n"
+        "Corn Flakes  100       2\nSpecial K    110       *\n</pre></body></html>\n");
+    EXPECT_EQ(ImporterName(table), "DASL");
+    EXPECT_EQ(table.names, (std::vector<std::string>{"Name", "Calories", "Sugar"}));
+    EXPECT_EQ(table.cells, (CTextTable{{"Corn Flakes", "100", "2"}, {"Special K", "110", ""}}));
+}
+
 TEST_F(VlMarkedTextImporters, TakesTheDataOfADaslPage)
 {
     // A DASL page: its story outside the pre section is the notes, the section the cases.

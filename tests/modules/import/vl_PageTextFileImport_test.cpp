@@ -3,6 +3,8 @@
 // imported ones, round after round.
 #include "qel_CPushButtonView.h"
 #include "qel_CUndoHistory.h"
+#include "qel_ExpectThrow.h"
+#include "qel_Exceptions.h"
 #include "../../vl/app/vl_MemoryPorts.h"
 #include "../../vl/app/vl_PageTestSupport.h"
 #include "qel_IconTestSupport.h"
@@ -12,6 +14,7 @@
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionTextImports.h"
 #include "vl_CPasteTextOnPageHandler.h"
+#include "vl_MCollectionImports.h"
 #include "vl_UCollectionRegistration.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_UTextImporterRegistration.h"
@@ -129,4 +132,20 @@ TEST_F(VlPageTextFileImport, SavedDocumentHoldsTheCaptionsWhetherDrawnOrNot)
     for (int32_t i = 0; i < collection->GetCaseCount(); ++i)
         EXPECT_EQ(appearances->GetCaptionText(i), qel_CString(std::to_string(7 + i))) << i;
     EXPECT_EQ(DocumentBytes(), saved);
+}
+
+// A file dropped on the page is held to the rule of every road: one too long to be held (a
+// sparse file) is refused from its size, the report saying what it holds and what can be
+// imported, and the page is left as it was.
+TEST_F(VlPageTextFileImport, ADroppedFileTooLongToHoldIsRefusedFromItsSize)
+{
+    const std::string path = WriteFile("beyond.txt", "");
+    const int32_t most = vl_UCollectionImports::MaxImportableBytes();
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(most) + 1);
+    QEL_EXPECT_THROW_MSG(vl_UPageTextImport::ImportTextFile(&mDocument, &mDocument, &Page(), path, qel_CPoint(0, 0)),
+                         qel_XErrorReport,
+                         "The file " + path + " holds " + std::to_string(static_cast<int64_t>(most) + 1) +
+                             " bytes; at most " + std::to_string(most) + " can be imported.");
+    EXPECT_EQ(Page().GetFirstFrame(), nullptr);
+    EXPECT_FALSE(mDocument.GetUndoHistory().CanUndo());
 }

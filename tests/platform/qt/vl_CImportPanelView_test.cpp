@@ -16,11 +16,14 @@
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CDataElement.h"
+#include "vl_CFormula.h"
+#include "vl_CNamespace.h"
 #include "vl_CaseDataTestSupport.h"
 #include "vl_CImportPanelView.h"
 #include "vl_CInspectorFrame.h"
 #include "vl_CInspectorWindow.h"
 #include "vl_CInternetImportOrigin.h"
+#include "vl_MCollectionImports.h"
 #include "vl_CTextFileImportOrigin.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_UInspectorWindows.h"
@@ -104,6 +107,21 @@ protected:
             dialog->selectFile(QString::fromStdString(file.string()));
             static_cast<QDialog*>(dialog)->accept();
         });
+    }
+    // A new box made with the tool shelf on the document's page, the file imported into it
+    // by the File menu's Import From File as the user chooses it; the box, or null.
+    vl_CCollectionFrame* ImportIntoNewBox(CVelmoraDoc& document, const std::filesystem::path& file)
+    {
+        mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+        Click(PageOf(document), QPointF(40, 40));
+        vl_CCollectionFrame* box = FirstBox(document);
+        if (box == nullptr)
+            return nullptr;
+        box->Expand(qel_CPoint(300, 160));
+        ContentOf(document).GetPage().SetTarget(box);
+        ChooseInNextFileDialog(file);
+        ChooseFileItem(QStringLiteral("Import From File..."));
+        return box;
     }
     // The Object menu's Inspect Collection for the box, the window opened from the event
     // loop.
@@ -291,4 +309,114 @@ TEST_F(VlImportPanelOnPage, ImportsAnHtmlFileAndImportsItAgainFromThePanel)
     EXPECT_EQ(std::string(kept->GetSourcePath()), file.string());
     EXPECT_EQ(Column(*again->GetCollection(), "Height_cm"), (std::vector<std::string>{"40", "900"}));
     EXPECT_TRUE(mAnswerer.texts.empty());
+}
+
+// A CSV file imported into a box, formula attributes added to the collection, and the file
+// grown by a row: Import Again with "Replace existing cases" brings the new cases in, the
+// formulas computed for every one of them and following the values typed in, and the
+// attribute the file lacks stays; undo gives the old cases back.
+TEST_F(VlImportPanelOnPage, ImportAgainReplacingKeepsTheFormulasLive)
+{
+    CVelmoraDoc& document = *mApp->GetDocuments()[0];
+    const std::filesystem::path file = mFolder / "points.csv";
+    std::string text = "x,y,g\n";
+    for (int i = 2; i <= 7; ++i)
+        text += std::to_string(i) + "," + std::to_string(10 * i) + ",a\n";
+    std::ofstream(file, std::ios::binary) << text;
+
+    vl_CCollectionFrame* box = ImportIntoNewBox(document, file);
+    ASSERT_NE(box, nullptr);
+    vl_CCollection& collection = *box->GetCollection();
+    ASSERT_EQ(collection.GetCaseCount(), 6);
+    vl_CAttributeReference f1;
+    collection.AddAttribute(f1, "f1", 0);
+    auto formula = std::make_unique<vl_CFormula>();
+    ASSERT_EQ(formula->TypeTextClassic("(x+1)/(x-1)"), 0);
+    collection.SetAttributeFormula(f1, std::move(formula));
+    vl_CAttributeReference f4;
+    collection.AddAttribute(f4, "f4", 0);
+    EXPECT_EQ(Column(collection, "f1")[0], "3");
+
+    std::ofstream(file, std::ios::binary | std::ios::app) << "9,90,b\n";
+    vl_qt_CInspectorWindow* window = Inspect(document, *box);
+    ASSERT_NE(window, nullptr);
+    vl_CImportPanelView* panel = PanelOf(*box);
+    ASSERT_NE(panel, nullptr);
+    if (!panel->GetReplaceBox()->GetValue())
+        ClickOn(*window, *panel->GetReplaceBox());
+    ASSERT_TRUE(panel->GetReplaceBox()->GetValue());
+    ClickOn(*window, *panel->GetImportButton());
+    ASSERT_EQ(collection.GetCaseCount(), 7);
+    EXPECT_EQ(Column(collection, "x"), (std::vector<std::string>{"2", "3", "4", "5", "6", "7", "9"}));
+    EXPECT_EQ(Column(collection, "f1"), (std::vector<std::string>{"3", "2", "1.66667", "1.5", "1.4", "1.33333", "1.25"}));
+    EXPECT_EQ(Column(collection, "f4").size(), 7u) << "the attribute the file lacks stays";
+    vl_CAttributeReference x;
+    ASSERT_TRUE(collection.FindAttribute("x", x, false));
+    collection.SetNumber(6, x, 3);
+    EXPECT_EQ(Column(collection, "f1")[6], "2") << "the formula follows a value typed in";
+
+    document.GetDocument().GetUndoHistory().Undo();
+    EXPECT_EQ(collection.GetCaseCount(), 6);
+    EXPECT_EQ(Column(collection, "f1")[0], "3");
+    EXPECT_TRUE(mAnswerer.texts.empty());
+}
+
+// A DASL page saved as a file, its data in a pre section of columns set apart by runs of
+// spaces, imported into a box by Import From File: the names and values come whole, "*"
+// is a missing value, and no attribute is made of the cuts between the columns.
+TEST_F(VlImportPanelOnPage, ImportsADaslPageOfSpaceAlignedColumns)
+{
+    CVelmoraDoc& document = *mApp->GetDocuments()[0];
+    const std::filesystem::path file = mFolder / "cereals.html";
+    std::ofstream(file, std::ios::binary)
+        << "<html><body><h1>DASL</h1><p>Breakfast cereals, by brand.</p><h3>The Data:</h3>"
+           "<pre>Name         Calories  Sugar\nCorn Flakes  100       2\nSpecial K    110       *\n</pre>"
+           "</body></html>\n";
+    vl_CCollectionFrame* box = ImportIntoNewBox(document, file);
+    ASSERT_NE(box, nullptr);
+    vl_CCollection& collection = *box->GetCollection();
+    EXPECT_EQ(Column(collection, "Name"), (std::vector<std::string>{"Corn Flakes", "Special K"}));
+    EXPECT_EQ(Column(collection, "Calories"), (std::vector<std::string>{"100", "110"}));
+    EXPECT_EQ(Column(collection, "Sugar"), (std::vector<std::string>{"2", ""}));
+    vl_CAttributeReference cut;
+    EXPECT_FALSE(collection.FindAttribute("_", cut, false));
+    EXPECT_TRUE(mAnswerer.texts.empty());
+}
+
+// The size rule is one for every road: a text file grown past what can be held (a sparse
+// file, no bytes on the disk) is refused by the box's Import From File and by Import Again
+// of the file the box remembers, each saying what it holds and what can be imported, told
+// from its size before any of it is read; nothing changes.
+TEST_F(VlImportPanelOnPage, RefusesOnEveryRoadOnlyAFileTooLongToHold)
+{
+    CVelmoraDoc& document = *mApp->GetDocuments()[0];
+    const std::filesystem::path file = mFolder / "heights.txt";
+    std::ofstream(file, std::ios::binary) << "height\n1.5\n1.7\n";
+    vl_CCollectionFrame* box = ImportIntoNewBox(document, file);
+    ASSERT_NE(box, nullptr);
+    vl_CCollection& collection = *box->GetCollection();
+    ASSERT_EQ(collection.GetCaseCount(), 2);
+
+    const int32_t most = vl_UCollectionImports::MaxImportableBytes();
+    std::filesystem::resize_file(file, static_cast<std::uintmax_t>(most) + 1);
+    const std::string refusal = "The file " + file.string() + " holds " + std::to_string(static_cast<int64_t>(most) + 1) +
+                                " bytes; at most " + std::to_string(most) + " can be imported.";
+    vl_qt_CInspectorWindow* window = Inspect(document, *box);
+    ASSERT_NE(window, nullptr);
+    vl_CImportPanelView* panel = PanelOf(*box);
+    ASSERT_NE(panel, nullptr);
+    qel_CUndoHistory& history = document.GetDocument().GetUndoHistory();
+    const bool couldUndo = history.CanUndo();
+    ClickOn(*window, *panel->GetImportButton());
+    EXPECT_EQ(mAnswerer.texts, std::vector<std::string>{refusal});
+    EXPECT_EQ(collection.GetCaseCount(), 2);
+    EXPECT_EQ(history.CanUndo(), couldUndo);
+
+    mAnswerer.texts.clear();
+    vl_UInspectorWindows::CloseAllInspectorWindows();
+    ContentOf(document).GetPage().SetTarget(box);
+    ChooseInNextFileDialog(file);
+    ChooseFileItem(QStringLiteral("Import From File..."));
+    EXPECT_EQ(mAnswerer.texts, std::vector<std::string>{refusal});
+    EXPECT_EQ(collection.GetCaseCount(), 2);
 }

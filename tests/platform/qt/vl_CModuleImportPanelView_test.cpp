@@ -58,7 +58,7 @@ std::string Module(const std::string& host)
 {
     return R"(<menu-item id="plants" text="Plant Survey..."/><import-origin id="RqOr" type="0"/>
 <server-section><request-address>http://)" +
-           host + R"(/cases/</request-address><request>%kind%/%fields%?max=%max%</request></server-section>
+           host + R"(/cases/</request-address><request>%kind%/%fields%?max=%max%&amp;order=name</request></server-section>
 <interface-section><download-text>Get Cases</download-text><cancel-text>Stop</cancel-text>
 <submit-text>Asking the garden club</submit-text><inprogress-text>Receiving cases</inprogress-text>
 <downloading-text>Reading cases</downloading-text><credit-text>Data by</credit-text>
@@ -207,7 +207,8 @@ TEST_F(VlModuleImportPanel, ShowsTheOutlineAndTheChoicesOfTheSelectedPanel)
     EXPECT_TRUE(name->GetValue()) << "the model's default";
     auto* note = dynamic_cast<qel_CStaticTextView*>(choices.GetSubview(3));
     ASSERT_NE(note, nullptr);
-    EXPECT_EQ(std::string(note->GetText()), "Heights are in cm; &lt;b&gt;not&lt;/b&gt; run") << "shown as it stands";
+    EXPECT_EQ(std::string(note->GetText()), "Heights are in cm; <b>not</b> run")
+        << "its entities decoded, shown as text";
     auto* field = dynamic_cast<qel_CEditFieldView*>(choices.GetSubview(4));
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(std::string(field->GetText()), "10");
@@ -238,7 +239,7 @@ TEST_F(VlModuleImportPanel, ShowsTheOutlineAndTheChoicesOfTheSelectedPanel)
         EXPECT_EQ(std::string(maxChoice->GetValueText()), kept) << text;
         EXPECT_EQ(std::string(field->GetText()), kept) << text;
     }
-    EXPECT_EQ(opened.origin->BuildRequestAddress(), "http://" + mServer.GetHost() + "/cases/south/height,name?max=100");
+    EXPECT_EQ(opened.origin->BuildRequestAddress(), "http://" + mServer.GetHost() + "/cases/south/height,name?max=100&order=name");
 
     // Another panel: its (no) controls; the tree's expansion is kept in the origin.
     list.ExpandItem(1);
@@ -282,7 +283,8 @@ TEST_F(VlModuleImportPanel, ImportsThroughThePanelAsOneUndoStep)
 
     const std::vector<CHttpTestServer::SRequest> requests = mServer.GetRequests();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].requestLine.substr(0, 30), "GET /cases/north/name?max=10 H");
+    EXPECT_EQ(requests[0].requestLine.substr(0, 41), "GET /cases/north/name?max=10&order=name H")
+        << "the description's entities decoded";
     EXPECT_EQ(opened.origin->GetRequestState(), vl_CConfigurationOrigin::kReceived);
     vl_CCollection& collection = *opened.box->GetCollection();
     EXPECT_EQ(Names(collection), (std::vector<std::string>{"Fern", "Oak"}));
@@ -317,7 +319,7 @@ TEST_F(VlModuleImportPanel, AFailedOrCancelledRequestLeavesTheCasesAsTheyWere)
     ASSERT_EQ(Names(collection), (std::vector<std::string>{"Fern", "Oak"}));
     qel_CUndoHistory& history = opened.document->GetDocument().GetUndoHistory();
     CPageCommandDriver driver(*mApp, *opened.document, 1);
-    const std::string address = "http://" + mServer.GetHost() + "/cases/north/name?max=10";
+    const std::string address = "http://" + mServer.GetHost() + "/cases/north/name?max=10&order=name";
 
     struct SCase {
         const char* name;
@@ -489,6 +491,6 @@ TEST_F(VlModuleImportPanel, ShowsCommentsAndFollowsTheLock)
     field->SetText(qel_CString("12"));
     ImportThroughThePanel(opened);
     ASSERT_EQ(mServer.GetRequests().size(), 1u);
-    EXPECT_EQ(mServer.GetRequests()[0].requestLine.substr(0, 30), "GET /cases/north/name?max=12 H");
+    EXPECT_EQ(mServer.GetRequests()[0].requestLine.substr(0, 41), "GET /cases/north/name?max=12&order=name H");
     EXPECT_EQ(std::string(choices.GetChoiceOf(field->GetViewID())->GetValueText()), "12");
 }

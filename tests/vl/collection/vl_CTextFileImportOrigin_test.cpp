@@ -171,14 +171,15 @@ TEST_F(VlTextFileImportOrigin, RejectsTheRecordCutAtEveryLength)
 
 // Importing again reads the file and hands its text to the imports, replacing the cases
 // or adding to them as the origin's option says. Without an owner, or for a read-only
-// collection, nothing is read; a file that is gone, or one too long to import, is said
-// with its path.
+// collection, nothing is read; a file that is gone is said with its path, one too long to
+// be held with what it holds and what can be imported.
 TEST_F(VlTextFileImportOrigin, ImportsAgainFromTheFile)
 {
     const std::string gone = (folder / "gone.txt").string();
     const std::string large = (folder / "large.txt").string();
     std::filesystem::resize_file((std::ofstream(large) << "x", large), 0);
-    std::filesystem::resize_file(large, static_cast<uintmax_t>(vl_UCollectionImports::kMaxDroppedFileBytes) + 1);
+    const int32_t most = vl_UCollectionImports::MaxImportableBytes();
+    std::filesystem::resize_file(large, static_cast<uintmax_t>(most) + 1);
     struct Row {
         const char* name;
         std::string path;
@@ -197,7 +198,8 @@ TEST_F(VlTextFileImportOrigin, ImportsAgainFromTheFile)
         {"a file that is gone", gone, true, true, 0, false, {}, {"Cannot find file " + gone}},
         {"a folder", folder.string(), true, true, 0, false, {}, {"Cannot find file " + folder.string()}},
         {"too long to import", large, true, true, 0, false, {},
-         {"An error occured in attempting to import from " + large + "."}},
+         {"The file " + large + " holds " + std::to_string(static_cast<int64_t>(most) + 1) + " bytes; at most " +
+          std::to_string(most) + " can be imported."}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

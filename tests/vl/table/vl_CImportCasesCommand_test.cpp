@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -324,13 +325,44 @@ TEST_F(VlImportCasesCommand, ReplacingPutsTheOldCasesBackOnUndo)
     auto results = Results({"kept", "new"}, 2, 1);
     results->SetReplaceExisting(true);
     ASSERT_TRUE(Run(std::move(results)));
-    EXPECT_EQ(Attributes(), (std::vector<std::string>{"kept", "new"}));
+    EXPECT_EQ(Attributes(), (std::vector<std::string>{"old", "kept", "new"})) << "an attribute not imported stays";
     EXPECT_EQ(Numbers("kept"), (std::vector<double>{1, 2}));
+    EXPECT_TRUE(std::isnan(Numbers("old")[0]) && std::isnan(Numbers("old")[1]));
 
     owner.history.Undo();
     EXPECT_EQ(Attributes(), (std::vector<std::string>{"old", "kept"})) << "the order the collection had";
     EXPECT_EQ(Numbers("old"), (std::vector<double>{100, 101, 102}));
     EXPECT_EQ(Numbers("kept"), (std::vector<double>{100, 101, 102}));
+}
+
+// Cases that replace the cases of a collection with formula attributes: the formulas give
+// the new cases their values and go on following the values they read, and an attribute
+// that the imported cases lack stays (empty for them); undo gives back the old cases.
+TEST_F(VlImportCasesCommand, ReplacingKeepsFormulasLiveAndTheOtherAttributes)
+{
+    Fill({"x", "y"}, 3);
+    vl_CAttributeReference f1;
+    collection.AddAttribute(f1, "f1", 0);
+    auto formula = std::make_unique<vl_CFormula>();
+    ASSERT_EQ(formula->TypeTextClassic("(x+1)/(x-1)"), 0);
+    collection.SetAttributeFormula(f1, std::move(formula));
+    vl_CAttributeReference f4;
+    collection.AddAttribute(f4, "f4", 0);
+    auto results = Results({"x", "y"}, 4, 2);
+    results->SetReplaceExisting(true);
+    ASSERT_TRUE(Run(std::move(results)));
+    EXPECT_EQ(Attributes(), (std::vector<std::string>{"x", "y", "f1", "f4"}));
+    EXPECT_EQ(Numbers("x"), (std::vector<double>{2, 3, 4, 5}));
+    EXPECT_EQ(Numbers("f1"), (std::vector<double>{3, 2, 5.0 / 3, 1.5}));
+    vl_CAttributeReference x;
+    ASSERT_TRUE(collection.FindAttribute("x", x, false));
+    collection.SetNumber(0, x, 3);
+    EXPECT_EQ(Numbers("f1")[0], 2) << "the formula follows a value typed in";
+
+    owner.history.Undo();
+    EXPECT_EQ(Attributes(), (std::vector<std::string>{"x", "y", "f1", "f4"}));
+    EXPECT_EQ(Numbers("x"), (std::vector<double>{100, 101, 102}));
+    EXPECT_EQ(Numbers("f1"), (std::vector<double>{101.0 / 99, 102.0 / 100, 103.0 / 101}));
 }
 
 // Places the cases that come in without a place, as the collection's box does.
