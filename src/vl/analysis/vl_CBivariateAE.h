@@ -162,6 +162,11 @@ private:
     // current kept pairs.
     template <class F>
     bool ForEachKeptPairInCell(int32_t cell, F f);
+    // PassPairedResiduals over the kept pairs about a straight line, in blocks of
+    // consecutive cases (func's OnBlock); false (nothing visited) without current kept
+    // pairs.
+    bool PassKeptPairedResiduals(double slope, double intercept, int32_t cell,
+                                 vl_UAnalysis::CDoToEachPairedValueFunc& func);
 
     struct SImpl;
     // DoToEachPairedValue and DoToEachPairedValueInCell for the engine's own sums: the same
