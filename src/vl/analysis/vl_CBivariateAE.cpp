@@ -1095,15 +1095,25 @@ int32_t vl_CBivariateAE::FindInPairs(F test)
     return -1;
 }
 
-template <class F>
-bool vl_CBivariateAE::ForEachKeptPairInCell(int32_t cell, F f)
+bool vl_CBivariateAE::KeptPairsServeCell(int32_t cell, int32_t& g, int32_t& p, bool& any)
 {
     if (!HasCurrentPairs())
         return false;
-    int32_t i, j, g, p;
+    int32_t i, j;
     DecomposeCell(cell, i, j, g, p);
     // One x and one y attribute: a cell past the first pair's has no pairs.
-    if (i != 0 || j != 0)
+    any = i == 0 && j == 0;
+    return true;
+}
+
+template <class F>
+bool vl_CBivariateAE::ForEachKeptPairInCell(int32_t cell, F f)
+{
+    int32_t g = 0, p = 0;
+    bool any = false;
+    if (!KeptPairsServeCell(cell, g, p, any))
+        return false;
+    if (!any)
         return true;
     vl_UAnalysis::CSelectionWalk selection(GetCaseDataNode()->GetSelection());
     const SImpl::SPairs& pairs = mImpl->pairs;
@@ -1145,12 +1155,11 @@ void vl_CBivariateAE::PassPairedResiduals(double slope, double intercept, vl_CFo
 bool vl_CBivariateAE::PassKeptPairedResiduals(double slope, double intercept, int32_t cell,
                                               vl_UAnalysis::CDoToEachPairedValueFunc& func)
 {
-    if (!HasCurrentPairs())
+    int32_t g = 0, p = 0;
+    bool any = false;
+    if (!KeptPairsServeCell(cell, g, p, any))
         return false;
-    int32_t i, j, g, p;
-    DecomposeCell(cell, i, j, g, p);
-    // One x and one y attribute: a cell past the first pair's has no pairs.
-    if (i != 0 || j != 0)
+    if (!any)
         return true;
     SImpl& d = *mImpl;
     const size_t n = d.pairs.size();

@@ -160,6 +160,10 @@ private:
     // f(x, y, pair number, category, case, selected) for the kept pairs of the cell in
     // case order, the visits of DoToEachPairedValueInCell; false (nothing visited) without
     // current kept pairs.
+    // Whether the kept pairs, brought up to the noted changes, serve a walk of the cell
+    // (HasCurrentPairs); then g and p are its category and pair number, and any is false
+    // for a cell past the first pair's, which has none.
+    bool KeptPairsServeCell(int32_t cell, int32_t& g, int32_t& p, bool& any);
     template <class F>
     bool ForEachKeptPairInCell(int32_t cell, F f);
     // PassPairedResiduals over the kept pairs about a straight line, in blocks of

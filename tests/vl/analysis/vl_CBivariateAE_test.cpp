@@ -106,6 +106,21 @@ protected:
         engine->GetLeastSquaresLine(cell, slope, intercept);
         return {slope, intercept};
     }
+    // Both ranges of the engine against those of the fresh one, bit for bit.
+    void ExpectRangesAsFresh(vl_CBivariateAE& fresh)
+    {
+        for (const int32_t role : {0, 1}) {
+            double low = 1, high = 1, freshLow = 2, freshHigh = 2;
+            bool integers = false, freshIntegers = true;
+            engine->GetRange(role, low, high, integers);
+            fresh.GetRange(role, freshLow, freshHigh, freshIntegers);
+            EXPECT_EQ(std::bit_cast<uint64_t>(low), std::bit_cast<uint64_t>(freshLow))
+                << "role " << role << ": " << low << " " << freshLow;
+            EXPECT_EQ(std::bit_cast<uint64_t>(high), std::bit_cast<uint64_t>(freshHigh))
+                << "role " << role << ": " << high << " " << freshHigh;
+            EXPECT_EQ(integers, freshIntegers) << "role " << role;
+        }
+    }
     std::pair<double, double> MedianMedian(int32_t cell = 0)
     {
         double slope = 99, intercept = 99;
@@ -236,7 +251,6 @@ TEST_F(VlBivariateAE, KeptRangesFollowEachKindOfChangeAsAFreshEngine)
         {"the one non-integer leaves", {10, 20, 30.5, 40, 50}, {{2, kNaN}}},
         {"one of two non-integers becomes one", {10, 20.5, 30.5, 40, 50}, {{2, 31}, {1, 21}}},
     };
-    const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
         Use({1, 2, 3, 4, 5}, row.y);
@@ -256,15 +270,7 @@ TEST_F(VlBivariateAE, KeptRangesFollowEachKindOfChangeAsAFreshEngine)
             vl_CBivariateAE fresh(nullptr);
             fresh.SetAttributes({{0, source->x, false}, {1, yRef, false}});
             fresh.SetCaseDataNode(source.get());
-            for (const int32_t role : {0, 1}) {
-                double low = 1, high = 1, freshLow = 2, freshHigh = 2;
-                bool integers = false, freshIntegers = true;
-                engine->GetRange(role, low, high, integers);
-                fresh.GetRange(role, freshLow, freshHigh, freshIntegers);
-                EXPECT_EQ(bits(low), bits(freshLow)) << "role " << role << ": " << low << " " << freshLow;
-                EXPECT_EQ(bits(high), bits(freshHigh)) << "role " << role << ": " << high << " " << freshHigh;
-                EXPECT_EQ(integers, freshIntegers) << "role " << role;
-            }
+            ExpectRangesAsFresh(fresh);
         }
     }
 }
@@ -691,15 +697,7 @@ TEST_F(VlBivariateAE, KeptPairsAnswerAsFreshWalksAfterEdits)
             }
             fresh.SetAttributes(entries);
             fresh.SetCaseDataNode(source.get());
-            for (const int32_t role : {0, 1}) {
-                double low = 1, high = 1, freshLow = 2, freshHigh = 2;
-                bool integers = false, freshIntegers = true;
-                engine->GetRange(role, low, high, integers);
-                fresh.GetRange(role, freshLow, freshHigh, freshIntegers);
-                EXPECT_EQ(bits(low), bits(freshLow)) << "role " << role;
-                EXPECT_EQ(bits(high), bits(freshHigh)) << "role " << role;
-                EXPECT_EQ(integers, freshIntegers) << "role " << role;
-            }
+            ExpectRangesAsFresh(fresh);
             // The cell past the last has no pairs: its line is missing.
             for (int32_t cell = 0; cell <= cells; ++cell) {
                 SCOPED_TRACE("cell " + std::to_string(cell));
