@@ -88,14 +88,15 @@ vl_CSortAttributeCommand::vl_CSortAttributeCommand(qel_MCommandOwner* target, vl
         };
     order.SortByValues(reader, ascending, nullptr, {}, {}, block);
 
-    mImpl->oldOrder.reserve(static_cast<size_t>(count));
-    mImpl->newOrder.reserve(static_cast<size_t>(count));
+    // Each case's root once; the new order takes them in the sorted order.
+    mImpl->oldOrder.resize(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
-        const vl_SCaseReference from = node.GetRootCase(i);
-        const vl_SCaseReference to = node.GetRootCase(order.GetEntry(i).index);
-        mImpl->oldOrder.push_back({from.node, from.index});
-        mImpl->newOrder.push_back({to.node, to.index});
+        const vl_SCaseReference root = node.GetRootCase(i);
+        mImpl->oldOrder[static_cast<size_t>(i)] = {root.node, root.index};
     }
+    mImpl->newOrder.resize(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        mImpl->newOrder[static_cast<size_t>(i)] = mImpl->oldOrder[static_cast<size_t>(order.GetEntry(i).index)];
     GroupByCollection(mImpl->oldOrder);
     GroupByCollection(mImpl->newOrder);
 }
