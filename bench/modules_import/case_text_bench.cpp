@@ -52,6 +52,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -280,7 +281,15 @@ void MeasureImport(benchmark::State& state, const CTextFile& file, Setup setup, 
         auto made = setup();
         peak.Start();
         state.ResumeTiming();
-        const bool imported = import(*made);
+        // A file the import refuses (one past the largest it reads) ends the benchmark with
+        // the import's message.
+        bool imported = false;
+        try {
+            imported = import(*made);
+        } catch (const std::exception& refused) {
+            state.SkipWithError(refused.what());
+            break;
+        }
         state.PauseTiming();
         peak.Stop();
         if (!imported || !check(*made))

@@ -435,7 +435,9 @@ def run_scaling(build, folder, env, threads, core, errors):
             [str(program), f"--benchmark_filter=^BM_ImportCsvTextFile(OntoPage)?/{rows}(/|$)",
              "--benchmark_format=json", f"--benchmark_repetitions={repetitions}",
              "--benchmark_report_aggregates_only=true"], scaled)
-        errors.extend(failed)
+        # A size the import refuses is a row of the table, not a failed check.
+        refusals = {f.split("/")[0]: f.partition(": ")[2] for f in failed if "can be imported" in f}
+        errors.extend(f for f in failed if "can be imported" not in f)
         fread = None
         if shutil.which("Rscript"):
             fread = peer_side(["Rscript", "-e",
@@ -446,7 +448,7 @@ def run_scaling(build, folder, env, threads, core, errors):
         for name, label in (("BM_ImportCsvTextFile", "import"), ("BM_ImportCsvTextFileOntoPage", "drop")):
             entry = (by_name or {}).get(f"{name}/{rows}")
             if entry is None:
-                print(f"{rows:9d} {label:10} {'n/a':>9}")
+                print(f"{rows:9d} {label:10} {'n/a':>9}  {refusals.get(name, '')}")
                 continue
             wall, cpu = entry_figures(entry)
             fread_text = f"{fread[0]:10.1f} {fread[1]:9.1f}" if fread and label == "import" else f"{'':10} {'':9}"
