@@ -1,6 +1,8 @@
 // Reading a census microdata extract of 10^6 records by 20 variables (about 60 MB of fixed
 // columns): the data file and its dictionary read from their files into import results,
-// three variables labelled and a six-column income with the missing-value code.
+// three variables labelled and a six-column income with the missing-value code. Then the
+// value labels of a dictionary of 10^4 and 10^5 labels, and Remove Unused Categories over
+// sets that large, which must grow linearly.
 // Target: at or under pandas.read_fwf on the same files doing the same work (its columns
 // from the dictionary's data list, the labels mapped in, 999999 missing), which
 // read_fwf_reference.py does. QUARLO_BENCH_CENSUS_DICTIONARY and QUARLO_BENCH_CENSUS_DATA
@@ -8,7 +10,12 @@
 // and keeps them, so that both sides of a comparison read the same bytes; unset, it
 // writes its own beside the temporary folder and removes them.
 #include "md_CCensusImporter.h"
+#include "vl_CCategorization.h"
+#include "vl_CCategorizationCommands.h"
+#include "vl_CCategorizationList.h"
+#include "vl_CCollection.h"
 #include "vl_CCollectionCases.h"
+#include "vl_CDataElement.h"
 #include "vl_CImportResults.h"
 #include "vl_CImportTokenizer.h"
 #include "vl_UEngineRegistration.h"
@@ -152,5 +159,78 @@ void BM_ReadCensusExtract(benchmark::State& state)
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(data.Path())) / 1e6;
 }
 BENCHMARK(BM_ReadCensusExtract)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A dictionary whose one variable has n value labels, and 1000 data lines: the time grows
+// with n, not with n squared (each tenfold step of the labels about tenfold, not a
+// hundredfold; the memory the labels take adds some).
+void BM_ReadValueLabels(benchmark::State& state)
+{
+    vl_RegisterEngineClasses();
+    const vl_CStringListsScope strings{{1090}};
+    const int64_t labels = state.range(0);
+    std::string dictionary = "data list file = x\n  CODE 1-6\n.\nvalue labels CODE\n";
+    for (int64_t i = 0; i < labels; ++i)
+        dictionary += "  " + std::to_string(i) + " \"Label number " + std::to_string(i) + "\"\n";
+    dictionary += ".\n";
+    std::string data;
+    for (int64_t i = 0; i < 1000; ++i) {
+        char line[16];
+        std::snprintf(line, sizeof line, "%06lld\n", static_cast<long long>((i * 7919) % labels));
+        data += line;
+    }
+    for (auto _ : state) {
+        md_CCensusImporter importer;
+        vl_CImportTokenizer commandTokens(dictionary, true, vl_CImportTokenizer::SInPlace{});
+        importer.ReadDictionary(commandTokens);
+        vl_CImportTokenizer dataTokens(data, true, vl_CImportTokenizer::SInPlace{});
+        vl_CImportResults results;
+        importer.ImportData(dataTokens, results);
+        state.PauseTiming();
+        const vl_CCategorization* set = results.GetCategorizations() != nullptr
+                                            ? results.GetCategorizations()->FindByName(qel_CString("CODE_Set"))
+                                            : nullptr;
+        if (set == nullptr || set->GetCategoryCount() != labels || results.GetCases()->GetCaseCount() != 1000)
+            state.SkipWithError("the labels were not read whole");
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(labels);
+}
+BENCHMARK(BM_ReadValueLabels)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Remove Unused Categories, as an extract's import runs it, over a set of n categories and
+// 1000 cases: each case's category is looked up, not searched for among all n.
+void BM_PruneManyCategories(benchmark::State& state)
+{
+    vl_RegisterEngineClasses();
+    const int64_t count = state.range(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        vl_CCollection collection;
+        vl_CAttributeReference ref;
+        collection.AddAttribute(ref, qel_CString("CODE"), 0);
+        std::vector<qel_CString> names;
+        for (int64_t i = 0; i < count; ++i)
+            names.emplace_back("Label number " + std::to_string(i));
+        collection.GetCategorizations().NewCategorization(qel_CString("CODE_Set"))->RestoreCategories(names);
+        vl_CCategoryReference category;
+        category.SetByName(&collection.GetCategorizations(), qel_CString("CODE_Set"));
+        collection.AssignCategorization(ref, category);
+        collection.InsertCases(0, 1000, 0);
+        for (int32_t i = 0; i < 1000; ++i) {
+            vl_CDataElement value;
+            value.SetString(names[static_cast<size_t>((i * 7919) % count)]);
+            collection.SetValue(i, ref, value);
+        }
+        vl_CPruneCategoriesCmd prune(nullptr, collection);
+        state.ResumeTiming();
+        prune.DoIt();
+        state.PauseTiming();
+        if (collection.GetCategorizations().FindByName(qel_CString("CODE_Set"))->GetCategoryCount() != 1000)
+            state.SkipWithError("the used categories were not kept");
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_PruneManyCategories)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace

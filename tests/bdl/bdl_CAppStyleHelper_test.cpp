@@ -104,15 +104,19 @@ TEST_F(BdlAppStyleHelper, OffersTheNumberedSizesAndTheEngineColours)
     }
     EXPECT_EQ(helper.CountSizes(), 3);
 
-    EXPECT_EQ(helper.CountColors(), 8);
+    EXPECT_EQ(helper.CountColors(), 16);
     uint16_t r = 1, g = 1, b = 1;
-    ASSERT_TRUE(helper.GetColor(2, r, g, b));
+    ASSERT_TRUE(helper.GetColor(1, r, g, b));
     EXPECT_EQ(r, 0xFFFF);
     EXPECT_EQ(g, 0);
     EXPECT_EQ(b, 0);
-    EXPECT_FALSE(helper.GetColor(8, r, g, b));
+    ASSERT_TRUE(helper.GetColor(8, r, g, b));
+    EXPECT_EQ(r, 138 * 257);
+    EXPECT_EQ(g, 102 * 257);
+    EXPECT_EQ(b, 217 * 257);
+    EXPECT_FALSE(helper.GetColor(16, r, g, b));
     EXPECT_FALSE(helper.GetColor(-1, r, g, b));
-    EXPECT_EQ(r, 0xFFFF);
+    EXPECT_EQ(r, 138 * 257);
 }
 
 } // namespace

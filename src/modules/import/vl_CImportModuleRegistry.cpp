@@ -87,9 +87,14 @@ void vl_CImportModuleRegistry::AssignModuleCommandNumbers(int32_t first)
 
 void vl_CImportModuleRegistry::ScanOnce()
 {
-    if (mScanned)
+    // The folders stay the same while the program runs; a process that starts the program
+    // again with other folders (its tests) finds their modules rather than the first ones.
+    std::vector<std::filesystem::path> folders = vl_UImportModules::GetModuleFolders();
+    if (mScanned && folders == mScannedFolders)
         return;
     mScanned = true;
+    mScannedFolders = std::move(folders);
+    mModules.clear();
     ScanImportModules();
     AssignModuleCommandNumbers(kFirstModuleCommand);
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 class qel_CMenu;
 
@@ -45,7 +46,8 @@ public:
     void ScanImportModules();
     // Commands from first up in identifier order.
     void AssignModuleCommandNumbers(int32_t first);
-    // Scans and numbers from kFirstModuleCommand the first time; nothing afterwards.
+    // Scans and numbers from kFirstModuleCommand the first time; nothing afterwards while
+    // the module folders are the same (a change of them scans anew).
     void ScanOnce();
 
     const vl_SImportModule* FindModuleByCommand(int32_t command) const;
@@ -62,4 +64,5 @@ public:
 private:
     std::map<std::string, vl_SImportModule> mModules;
     bool mScanned = false;
+    std::vector<std::filesystem::path> mScannedFolders;
 };

@@ -20,6 +20,7 @@
 #include <exception>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +29,8 @@ constexpr double kProgressSize = 16.0;
 constexpr double kButtonRightGap = 20.0;
 constexpr double kButtonBottomGap = 5.0;
 constexpr int32_t kLayoutStyle = 3;
+// What ends a request's text that the pane cannot hold whole.
+constexpr const char* kEllipsis = "\u2026";
 
 void FillPanelBackground(qel_CCanvas& canvas, const qel_CView& view)
 {
@@ -233,7 +236,8 @@ void vl_CImportSummaryView::Layout()
         return;
     const qel_CRect b = GetLocalBounds();
     mStrip->SetFrame(qel_CRect(b.left, b.bottom - kStripHeight, b.right, b.bottom));
-    const double creditTop = b.bottom - 33 - 14 * LayoutScale();
+    // A module without a credit link leaves its line to the request's text.
+    const double creditTop = b.bottom - 33 - (mCredit->GetAddress().empty() ? 0 : 14 * LayoutScale());
     mCredit->SetFrame(qel_CRect(b.left, creditTop, b.right, b.bottom - 33));
     mRequestText->SetFrame(qel_CRect(b.left + 5, b.top + 2, std::max(b.left + 5, b.right - 5),
                                      std::max(b.top + 2, creditTop - 1)));
@@ -248,14 +252,35 @@ void vl_CImportSummaryView::RefreshRequestText()
     const double room = mRequestText->GetSize().y;
     const double width = std::max(1.0, mRequestText->GetSize().x);
     mRequestText->SetText(qel_CString(text));
-    bool tooTall = false;
+    const auto tooTall = [this, width, room](const std::string& shown) {
+        mRequestText->SetText(qel_CString(shown));
+        return mRequestText->MeasureAsStyledText(width).y > room + 6;
+    };
     try {
-        tooTall = mRequestText->MeasureAsStyledText(width).y > room + 6;
+        if (!tooTall(text))
+            return;
+        const std::string joined = Replaced(text, '\n', " - ");
+        if (!tooTall(joined))
+            return;
+        // Still more than the pane holds: the words that fit, then an ellipsis, so that the
+        // text is never cut off unseen in the middle of a word or a line. The longest fitting
+        // run of words is found by halving.
+        std::vector<size_t> ends;
+        for (size_t at = joined.find(' '); at != std::string::npos; at = joined.find(' ', at + 1))
+            ends.push_back(at);
+        size_t low = 0;
+        size_t high = ends.size();
+        while (low < high) {
+            const size_t middle = (low + high + 1) / 2;
+            if (tooTall(joined.substr(0, ends[middle - 1]) + kEllipsis))
+                high = middle - 1;
+            else
+                low = middle;
+        }
+        mRequestText->SetText(qel_CString((low == 0 ? std::string() : joined.substr(0, ends[low - 1])) + kEllipsis));
     } catch (const std::exception&) {
         // Without a measurer the text stays as it is; it is clipped to its view.
     }
-    if (tooTall)
-        mRequestText->SetText(qel_CString(Replaced(text, '\n', " - ")));
 }
 
 void vl_CImportSummaryView::Draw(qel_CCanvas& canvas)

@@ -50,8 +50,10 @@ private:
 };
 
 // From the top: the request's text ('RqSm', shown as plain text, its line breaks made
-// " - " when it would not fit), the credit link ('Crdt', 'Cult', opening 'Crul' only when
-// clicked), and the request strip (vl_CMakeRequestView), 32 high at the bottom. It follows
+// " - " when it would not fit, and cut after the last word that fits, with an ellipsis,
+// when it still would not), the credit link ('Crdt', 'Cult', opening 'Crul' only when
+// clicked; no line at all without an address), and the request strip
+// (vl_CMakeRequestView), 32 high at the bottom. It follows
 // the choices ('csch') and the collection's cases ('Ccin', 'Ccrm'). The origin is borrowed
 // and forgotten when it goes. Main thread.
 class vl_CImportSummaryView : public qel_CSuperView, public qel_MReceiver {

@@ -18,8 +18,11 @@
 
 #include <cstring>
 #include <functional>
-#include <map>
 #include <limits>
+#include <map>
+#include <string>
+#include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -65,6 +68,22 @@ struct md_CCensusImporter::SReadState {
     // Each label's value, converted once: a label that is no plain number or word ("Married,
     // spouse present") would otherwise go through the full conversion in every case.
     std::map<std::string, vl_CDataElement, std::less<>> labelValues;
+};
+
+// The block of lines a statement opened, read one line at a time.
+struct md_CCensusImporter::SBlock {
+    enum EKind { kNone, kDataList, kValueLabels, kSkip };
+    EKind kind = kNone;
+    // A value labels block: its variable (an index: the list does not change within the
+    // block), the width its values are padded to and the categories in the order first
+    // met, each once. Collected here and given to the categorization at the block's end,
+    // so that a block of many labels takes time linear in its length, not a search of the
+    // categories so far for each label.
+    size_t variable = 0;
+    int32_t width = 0;
+    vl_CCategorization* categorization = nullptr;
+    std::vector<qel_CString> categories;
+    std::unordered_set<std::string> seen;
 };
 
 md_CCensusImporter::md_CCensusImporter() : mDictionary(std::make_unique<SCensusDictionary>())
@@ -139,10 +158,55 @@ qel_CString md_CCensusImporter::PadValue(const qel_CString& value, int32_t width
 
 void md_CCensusImporter::ReadDictionary(vl_CImportTokenizer& tokenizer)
 {
+    BeginDictionary(tokenizer);
+    while (!ReadDictionaryLines(std::numeric_limits<int64_t>::max())) {
+    }
+}
+
+void md_CCensusImporter::BeginDictionary(vl_CImportTokenizer& tokenizer)
+{
     SetTokenizer(tokenizer);
-    while (ReadLine())
+    mBlock = std::make_unique<SBlock>();
+}
+
+bool md_CCensusImporter::ReadDictionaryLines(int64_t maxLines)
+{
+    if (mBlock == nullptr)
+        return true;
+    for (int64_t k = 0; k < maxLines; ++k) {
+        if (!ReadLine()) {
+            // A block the text does not close ends with it.
+            if (mBlock->kind == SBlock::kValueLabels)
+                EndValueLabels();
+            mBlock.reset();
+            mTokenizer = nullptr;
+            return true;
+        }
+        ParseDictionaryLine();
+    }
+    return false;
+}
+
+void md_CCensusImporter::ParseDictionaryLine()
+{
+    switch (mBlock->kind) {
+    case SBlock::kDataList:
+        ParseVariableLine();
+        return;
+    case SBlock::kValueLabels:
+        ParseValueLabelLine();
+        return;
+    case SBlock::kSkip: {
+        qel_CString word;
+        NextWord(word);
+        if (word == ".")
+            mBlock->kind = SBlock::kNone;
+        return;
+    }
+    case SBlock::kNone:
         ParseStatement();
-    mTokenizer = nullptr;
+        return;
+    }
 }
 
 void md_CCensusImporter::ParseStatement()
@@ -170,29 +234,34 @@ void md_CCensusImporter::ParseStatement()
 void md_CCensusImporter::ParseDataList()
 {
     // "data list file = name": the rest of the statement line names the data file, which
-    // comes separately.
+    // comes separately. The variables follow, one a line.
     qel_CString word;
     for (int k = 0; k < 3; ++k)
         NextWord(word);
-    while (ReadLine()) {
-        SCensusVariable variable;
-        NextWord(variable.name);
-        if (variable.name == "." || variable.name == "}")
-            return;
-        // A line without a name (a blank line) declares nothing.
-        if (variable.name.empty())
-            continue;
-        variable.label = variable.name;
-        qel_CString column;
-        NextWord(column);
-        int32_t value = 0;
-        if (qel_UNumberText::StringToInteger(column, value))
-            variable.firstColumn = value;
-        NextWord(column);
-        if (qel_UNumberText::StringToInteger(column, value))
-            variable.lastColumn = value;
-        mDictionary->variables.push_back(std::move(variable));
+    mBlock->kind = SBlock::kDataList;
+}
+
+void md_CCensusImporter::ParseVariableLine()
+{
+    SCensusVariable variable;
+    NextWord(variable.name);
+    if (variable.name == "." || variable.name == "}") {
+        mBlock->kind = SBlock::kNone;
+        return;
     }
+    // A line without a name (a blank line) declares nothing.
+    if (variable.name.empty())
+        return;
+    variable.label = variable.name;
+    qel_CString column;
+    NextWord(column);
+    int32_t value = 0;
+    if (qel_UNumberText::StringToInteger(column, value))
+        variable.firstColumn = value;
+    NextWord(column);
+    if (qel_UNumberText::StringToInteger(column, value))
+        variable.lastColumn = value;
+    mDictionary->variables.push_back(std::move(variable));
 }
 
 void md_CCensusImporter::ParseVariableLabel(bool afterVariable)
@@ -225,16 +294,6 @@ SCensusVariable* md_CCensusImporter::FindVariable(const qel_CString& name)
     return nullptr;
 }
 
-void md_CCensusImporter::SkipToEndOfBlock()
-{
-    qel_CString word;
-    while (ReadLine()) {
-        NextWord(word);
-        if (word == ".")
-            return;
-    }
-}
-
 void md_CCensusImporter::ParseValueLabels()
 {
     qel_CString name;
@@ -242,30 +301,54 @@ void md_CCensusImporter::ParseValueLabels()
     NextWord(name);
     SCensusVariable* variable = FindVariable(name);
     vl_CCategorizationList& list = *mDictionary->categorizations;
+    // A block for no known variable, or for a set that exists already, is skipped to its
+    // end.
     if (variable == nullptr || list.HasCategorizationNamed(variable->categorySetName)) {
-        SkipToEndOfBlock();
+        mBlock->kind = SBlock::kSkip;
         return;
     }
-    vl_CCategorization* categorization = list.NewCategorization(variable->categorySetName);
-    const int32_t width = variable->GetFieldWidth();
+    SBlock& block = *mBlock;
+    block.kind = SBlock::kValueLabels;
+    block.variable = static_cast<size_t>(variable - mDictionary->variables.data());
+    block.width = variable->GetFieldWidth();
+    block.categorization = list.NewCategorization(variable->categorySetName);
+    block.categories.clear();
+    block.seen.clear();
+}
+
+void md_CCensusImporter::ParseValueLabelLine()
+{
+    SBlock& block = *mBlock;
     qel_CString value;
-    qel_CString label;
-    while (ReadLine()) {
-        NextWord(value);
-        if (value == ".")
-            return;
-        if (value.empty())
-            continue;
-        NextWord(label);
-        qel_UTextUtilities::TrimWhitespace(label);
-        // An empty label (written '', or blanks alone) labels nothing: it would turn the
-        // value it names into a missing one and add a nameless category.
-        if (label.empty())
-            continue;
-        qel_UTextUtilities::ReplaceChar(label, U',', U'_');
-        variable->valueLabels[PadValue(value, width)] = label;
-        categorization->AddCategory(label, false);
+    NextWord(value);
+    if (value == ".") {
+        EndValueLabels();
+        return;
     }
+    if (value.empty())
+        return;
+    qel_CString label;
+    NextWord(label);
+    qel_UTextUtilities::TrimWhitespace(label);
+    // An empty label (written '', or blanks alone) labels nothing: it would turn the value
+    // it names into a missing one and add a nameless category.
+    if (label.empty())
+        return;
+    qel_UTextUtilities::ReplaceChar(label, U',', U'_');
+    mDictionary->variables[block.variable].valueLabels[PadValue(value, block.width)] = label;
+    if (block.seen.insert(label).second)
+        block.categories.push_back(std::move(label));
+}
+
+void md_CCensusImporter::EndValueLabels()
+{
+    SBlock& block = *mBlock;
+    if (block.categorization != nullptr && !block.categories.empty())
+        block.categorization->RestoreCategories(block.categories);
+    block.kind = SBlock::kNone;
+    block.categorization = nullptr;
+    block.categories.clear();
+    block.seen.clear();
 }
 
 void md_CCensusImporter::ParseLabelDefine()
@@ -294,25 +377,54 @@ void md_CCensusImporter::ParseLabelValues()
     if (set == mDictionary->labelSets.end())
         return;
     const int32_t width = variable->GetFieldWidth();
+    std::vector<qel_CString> categories;
+    std::unordered_set<std::string> seen;
     for (const auto& [value, label] : set->second) {
         // As in a value labels block, an empty label labels nothing.
         if (label.empty())
             continue;
         variable->valueLabels[PadValue(value, width)] = label;
-        categorization->AddCategory(label, false);
+        if (seen.insert(label).second)
+            categories.push_back(label);
     }
+    if (!categories.empty())
+        categorization->RestoreCategories(categories);
 }
 
 // --- The data
 
 void md_CCensusImporter::ImportData(vl_CImportTokenizer& tokenizer, vl_CImportResults& results)
 {
+    BeginData(tokenizer, results);
+    while (!ReadDataLines(std::numeric_limits<int64_t>::max())) {
+    }
+    FinishData();
+}
+
+void md_CCensusImporter::BeginData(vl_CImportTokenizer& tokenizer, vl_CImportResults& results)
+{
     SetTokenizer(tokenizer);
     mResults = &results;
     mRead = std::make_unique<SReadState>(*this);
     CreateAttributes();
-    while (!mDictionary->stop && ReadLine())
+}
+
+bool md_CCensusImporter::ReadDataLines(int64_t maxLines)
+{
+    if (mRead == nullptr)
+        return true;
+    for (int64_t k = 0; k < maxLines; ++k) {
+        if (mDictionary->stop || !ReadLine())
+            return true;
         ParseDataLine();
+    }
+    return mDictionary->stop;
+}
+
+void md_CCensusImporter::FinishData()
+{
+    if (mRead == nullptr)
+        return;
     FinishImport();
     mRead.reset();
     mTokenizer = nullptr;

@@ -104,12 +104,26 @@ public:
     void ReceiveNotification(qel_CNotification& notification) override;
 
     // Parses every line of the tokenizer's text as a statement, adding to the dictionary.
-    // Statements that name a variable the data list does not hold change nothing.
+    // Statements that name a variable the data list does not hold change nothing. Time
+    // linear in the text (a block of value labels included).
     void ReadDictionary(vl_CImportTokenizer& tokenizer);
     // Reads every line of the data file into a case (until the stop flag is set) and hands
     // the cases, the categorization list and the category-set map to the results. Without a
     // case the results are left as they were. Each call makes the attributes anew.
     void ImportData(vl_CImportTokenizer& tokenizer, vl_CImportResults& results);
+
+    // The same two reads a few lines at a time, for a reader that lets other work (a
+    // Cancel) in between: Begin, then Read...Lines until it answers true (the whole text
+    // read), then, for the data, FinishData. A read may be dropped between two calls; the
+    // tokenizer and results must live until the read is finished or dropped.
+    void BeginDictionary(vl_CImportTokenizer& tokenizer);
+    // Reads up to maxLines lines of statements; true once the dictionary is read whole.
+    bool ReadDictionaryLines(int64_t maxLines);
+    void BeginData(vl_CImportTokenizer& tokenizer, vl_CImportResults& results);
+    // Reads up to maxLines data lines; true once the data has ended or the stop flag is set.
+    bool ReadDataLines(int64_t maxLines);
+    // Hands what was read to the results (as ImportData does at its end).
+    void FinishData();
 
     const SCensusDictionary& GetDictionary() const { return *mDictionary; }
 
@@ -138,17 +152,23 @@ public:
 protected:
     void SetTokenizer(vl_CImportTokenizer& tokenizer);
 
+    // One line of the dictionary: a statement, or a line of the block a statement opened
+    // (the data list's variables, the value labels, a block that is skipped).
+    void ParseDictionaryLine();
     void ParseStatement();
     void ParseDataList();
+    void ParseVariableLine();
     void ParseVariableLabel(bool afterVariable);
     // The variable of that name with its category set named "<name>_Set"; null when the
     // data list holds no such variable.
     SCensusVariable* FindVariable(const qel_CString& name);
     void ParseValueLabels();
+    void ParseValueLabelLine();
+    // Gives the categorization of the value labels block its categories, in the order
+    // first met.
+    void EndValueLabels();
     void ParseLabelDefine();
     void ParseLabelValues();
-    // Skips lines up to and including one whose first word is ".", or to the end.
-    void SkipToEndOfBlock();
 
     void CreateAttributes();
     void ParseDataLine();
@@ -156,6 +176,7 @@ protected:
 
 private:
     struct SReadState;
+    struct SBlock;
 
     vl_CImportTokenizer* mTokenizer = nullptr;
     vl_CImportResults* mResults = nullptr;
@@ -165,6 +186,8 @@ private:
     std::unique_ptr<SCensusDictionary> mDictionary;
     // While ImportData runs: the cells read so far and the attributes' names.
     std::unique_ptr<SReadState> mRead;
+    // While the dictionary is read: the block a statement opened.
+    std::unique_ptr<SBlock> mBlock;
     // Whether the cell being stored is a label (ConvertCell reads it without units).
     bool mConvertingLabel = false;
 };

@@ -4,11 +4,11 @@
 #include "md_CIPUMSPollingTask.h"
 #include "md_UServiceAddresses.h"
 #include "qel_CCommand.h"
-#include "qel_CDequeSink.h"
 #include "qel_CHttpDownloadTask.h"
 #include "qel_CHttpRequest.h"
 #include "qel_CIdleTaskList.h"
 #include "qel_CReadStream.h"
+#include "qel_CStringSink.h"
 #include "qel_CTextResource.h"
 #include "qel_CUndoHistory.h"
 #include "qel_CWriteStream.h"
@@ -56,6 +56,7 @@ constexpr std::string_view kDatafilePlaceholder = "%datafile%";
 constexpr std::string_view kMaxSampleSizeID = "MaxSampleSize";
 
 double gPollingInterval = md_CIPUMSPollingTask::kPollIntervalMs;
+int32_t gPollLimit = md_CIPUMSPollingTask::kMaxPolls;
 
 // The choices of a destination that are on, in outline order.
 class CCollectOnChoices final : public vl_CDoToEachChoiceElementFunc {
@@ -129,13 +130,74 @@ void AppendJoined(std::string& text, const std::vector<std::string>& items, bool
     }
 }
 
-std::string_view BytesOf(const qel_CDequeSink& sink)
+} // namespace
+
+// ---- Reading an extract
+
+struct md_CExtractReading::SImpl {
+    SImpl(std::string commands, std::string lines) : commandFile(std::move(commands)), dataFile(std::move(lines)) {}
+
+    enum EPart { kStart, kDictionary, kData };
+    std::string commandFile;
+    std::string dataFile;
+    EPart part = kStart;
+    md_CCensusImporter importer;
+    std::unique_ptr<vl_CImportTokenizer> tokenizer;
+    std::unique_ptr<vl_CImportResults> results;
+};
+
+md_CExtractReading::md_CExtractReading(std::string commandFile, std::string dataFile)
+    : qel_CNotifyingTask(0, false), mImpl(std::make_unique<SImpl>(std::move(commandFile), std::move(dataFile)))
 {
-    const auto bytes = sink.GetBytes();
-    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-} // namespace
+md_CExtractReading::~md_CExtractReading() = default;
+
+void md_CExtractReading::Step()
+{
+    if (!IsRunning())
+        return;
+    try {
+        StepGuarded();
+    } catch (const std::exception& error) {
+        mImpl->results.reset();
+        mErrorText = qel_CString(error.what());
+        Complete(kFailed);
+    }
+}
+
+void md_CExtractReading::StepGuarded()
+{
+    SImpl& impl = *mImpl;
+    constexpr int64_t kLines = md_CIPUMSImportOrigin::kExtractLinesPerStep;
+    switch (impl.part) {
+    case SImpl::kStart:
+        impl.tokenizer = std::make_unique<vl_CImportTokenizer>(impl.commandFile, true, vl_CImportTokenizer::SInPlace{});
+        impl.importer.BeginDictionary(*impl.tokenizer);
+        impl.part = SImpl::kDictionary;
+        [[fallthrough]];
+    case SImpl::kDictionary:
+        if (!impl.importer.ReadDictionaryLines(kLines))
+            return;
+        impl.tokenizer = std::make_unique<vl_CImportTokenizer>(impl.dataFile, true, vl_CImportTokenizer::SInPlace{});
+        impl.results = std::make_unique<vl_CImportResults>();
+        impl.importer.BeginData(*impl.tokenizer, *impl.results);
+        impl.part = SImpl::kData;
+        return;
+    case SImpl::kData:
+        if (!impl.importer.ReadDataLines(kLines))
+            return;
+        impl.importer.FinishData();
+        impl.tokenizer.reset();
+        Complete(kFinished);
+        return;
+    }
+}
+
+std::unique_ptr<vl_CImportResults> md_CExtractReading::TakeResults()
+{
+    return GetStatus() == kFinished ? std::move(mImpl->results) : nullptr;
+}
 
 std::unique_ptr<vl_CCollectionOrigin> md_CIPUMSImportOrigin::Create(const void* /*context*/)
 {
@@ -148,12 +210,18 @@ md_CIPUMSImportOrigin::~md_CIPUMSImportOrigin()
 {
     StopTransfer();
     StopPolling();
+    StopReading();
     DropRetired();
 }
 
 void md_CIPUMSImportOrigin::SetPollingInterval(double intervalMs)
 {
     gPollingInterval = intervalMs;
+}
+
+void md_CIPUMSImportOrigin::SetPollLimit(int32_t polls)
+{
+    gPollLimit = polls;
 }
 
 const qel_CString& md_CIPUMSImportOrigin::ServerText(const char* name)
@@ -258,6 +326,7 @@ bool md_CIPUMSImportOrigin::SubmitRequest(qel_MCommandOwner* owner)
         return false;
     StopTransfer();
     StopPolling();
+    StopReading();
     DropRetired();
     mOwner = owner;
     SetCommandOwner(owner);
@@ -280,7 +349,7 @@ bool md_CIPUMSImportOrigin::SubmitRequest(qel_MCommandOwner* owner)
 
 void md_CIPUMSImportOrigin::StartTransfer(EPhase phase, const qel_CHttpRequest& request)
 {
-    auto reply = std::make_unique<qel_CDequeSink>();
+    auto reply = std::make_unique<qel_CStringSink>();
     auto transfer = std::make_unique<qel_CHttpDownloadTask>(request, *reply);
     if (phase == kPosting)
         transfer->SetSizeCap(kMaxRequestReplyBytes);
@@ -304,6 +373,11 @@ void md_CIPUMSImportOrigin::ReceiveChoiceChange(qel_CNotification& notification)
             PollingFinished();
         return;
     }
+    if (mReading != nullptr && sender == static_cast<qel_MNotifier*>(mReading.get())) {
+        if (notification.GetCode() == kNotifyTaskComplete)
+            ReadingFinished();
+        return;
+    }
     vl_CStdImportOrigin::ReceiveChoiceChange(notification);
 }
 
@@ -317,7 +391,7 @@ void md_CIPUMSImportOrigin::TransferFinished()
     const EPhase phase = mPhase;
     mPhase = kNoPhase;
     mRetiredTransfers.push_back(std::move(mTransfer));
-    std::unique_ptr<qel_CDequeSink> reply = std::move(mReply);
+    std::unique_ptr<qel_CStringSink> reply = std::move(mReply);
     if (status == qel_CTask::kCancelled)
         return; // SetRequestState sets the state the cancel asked for
     mRetiredReplies.push_back(std::move(reply));
@@ -325,23 +399,20 @@ void md_CIPUMSImportOrigin::TransferFinished()
         Fail(why.empty() ? qel_CString("the transfer broke off.") : why);
         return;
     }
-    const std::string_view body = BytesOf(*mRetiredReplies.back());
+    qel_CStringSink& body = *mRetiredReplies.back();
     try {
         switch (phase) {
         case kPosting:
-            RequestPosted(body);
+            RequestPosted(body.GetText());
             return;
         case kCommandFile:
-            mCommandFile.assign(body);
+            mCommandFile = body.TakeText();
             StartDownload(kDataFile, std::string(ServerText("data-file-suffix")));
             return;
         case kDataFile: {
-            const std::string command = std::move(mCommandFile);
+            std::string command = std::move(mCommandFile);
             mCommandFile.clear();
-            const bool imported = ImportExtract(command, body);
-            vl_CStdImportOrigin::SetRequestState(kReceived);
-            if (!imported)
-                qel_UAlerts::ShowNoteAlert(qel_CTextResource(kNoDataText).GetText());
+            StartReading(std::move(command), body.TakeText());
             return;
         }
         case kNoPhase:
@@ -353,6 +424,51 @@ void md_CIPUMSImportOrigin::TransferFinished()
     }
 }
 
+void md_CIPUMSImportOrigin::StartReading(std::string commandFile, std::string dataFile)
+{
+    mReading = std::make_unique<md_CExtractReading>(std::move(commandFile), std::move(dataFile));
+    ListenTo(mReading.get(), kNotifyTaskComplete);
+    qel_CIdleTaskList::Instance().AddTask(mReading.get());
+}
+
+void md_CIPUMSImportOrigin::ReadingFinished()
+{
+    StopListening(mReading.get());
+    qel_CIdleTaskList::Instance().RemoveTask(mReading.get());
+    const int32_t status = mReading->GetStatus();
+    std::unique_ptr<vl_CImportResults> results = mReading->TakeResults();
+    const qel_CString why = mReading->GetErrorText();
+    // Inside the task's own finish: it is deleted later.
+    mRetiredReadings.push_back(std::move(mReading));
+    if (status == qel_CTask::kCancelled)
+        return; // SetRequestState sets the state the cancel asked for
+    if (status != qel_CTask::kFinished) {
+        Fail(why);
+        return;
+    }
+    try {
+        const bool imported = ImportResults(std::move(results));
+        vl_CStdImportOrigin::SetRequestState(kReceived);
+        if (!imported)
+            qel_UAlerts::ShowNoteAlert(qel_CTextResource(kNoDataText).GetText());
+    } catch (const std::exception& error) {
+        Fail(qel_CString(error.what()));
+    }
+}
+
+void md_CIPUMSImportOrigin::StopReading()
+{
+    if (mReading == nullptr)
+        return;
+    StopListening(mReading.get());
+    if (mReading->IsRunning())
+        mReading->Cancel();
+    qel_CIdleTaskList::Instance().RemoveTask(mReading.get());
+    if (mReading->IsInFinish() || mReading->IsInStep())
+        mRetiredReadings.push_back(std::move(mReading));
+    mReading.reset();
+}
+
 void md_CIPUMSImportOrigin::RequestPosted(std::string_view reply)
 {
     const std::string name = ExtractRequestFileName(reply, std::string(ServerText("request-file-name-cue")));
@@ -362,7 +478,8 @@ void md_CIPUMSImportOrigin::RequestPosted(std::string_view reply)
 
 void md_CIPUMSImportOrigin::StartPolling(const qel_CString& requestFileName)
 {
-    mPolling = std::make_unique<md_CIPUMSPollingTask>(requestFileName, ServerText("request-polling"), gPollingInterval);
+    mPolling = std::make_unique<md_CIPUMSPollingTask>(requestFileName, ServerText("request-polling"), gPollingInterval,
+                                                      gPollLimit);
     ListenTo(mPolling.get(), kNotifyTaskComplete);
     qel_CIdleTaskList::Instance().AddTask(mPolling.get());
     SetRequestState(kInProgress);
@@ -373,10 +490,15 @@ void md_CIPUMSImportOrigin::PollingFinished()
     StopListening(mPolling.get());
     qel_CIdleTaskList::Instance().RemoveTask(mPolling.get());
     const SPollingStatus status = mPolling->GetPollingStatus();
+    const bool reachedLimit = mPolling->HasReachedPollLimit();
+    const qel_CString limit = mPolling->GetErrorText();
     // Inside the task's own finish: it is deleted later.
     mRetiredPolling.push_back(std::move(mPolling));
     if (status.status != md_CIPUMSPollingTask::kReady) {
-        const qel_CString text = ServerText("request-failed-error-string");
+        qel_CString text = ServerText("request-failed-error-string");
+        // Polling that ran out of polls says so, after the description's text.
+        if (reachedLimit)
+            text = text.empty() ? limit : qel_CString(std::string(text) + "\n" + std::string(limit));
         if (!text.empty())
             qel_UAlerts::ShowStopAlert(text);
         vl_CStdImportOrigin::SetRequestState(kIdle);
@@ -407,7 +529,6 @@ void md_CIPUMSImportOrigin::StartDownload(EPhase phase, const std::string& suffi
 
 bool md_CIPUMSImportOrigin::ImportExtract(std::string_view commandFile, std::string_view dataFile)
 {
-    vl_CCollection* collection = dynamic_cast<vl_CCollection*>(GetCollection());
     md_CCensusImporter importer;
     {
         vl_CImportTokenizer tokenizer(commandFile, true, vl_CImportTokenizer::SInPlace{});
@@ -418,6 +539,14 @@ bool md_CIPUMSImportOrigin::ImportExtract(std::string_view commandFile, std::str
         vl_CImportTokenizer tokenizer(dataFile, true, vl_CImportTokenizer::SInPlace{});
         importer.ImportData(tokenizer, *results);
     }
+    return ImportResults(std::move(results));
+}
+
+bool md_CIPUMSImportOrigin::ImportResults(std::unique_ptr<vl_CImportResults> results)
+{
+    vl_CCollection* collection = dynamic_cast<vl_CCollection*>(GetCollection());
+    if (results == nullptr)
+        return false;
     results->SetReplaceExisting(true);
     if (!results->HasData() || collection == nullptr || mOwner == nullptr)
         return false;
@@ -465,6 +594,8 @@ void md_CIPUMSImportOrigin::SetRequestState(ERequestState state)
             mTransfer->Cancel();
         if (mPolling != nullptr && mPolling->IsRunning())
             mPolling->Cancel();
+        if (mReading != nullptr && mReading->IsRunning())
+            mReading->Cancel();
         mCommandFile.clear();
     }
     vl_CStdImportOrigin::SetRequestState(state);
@@ -476,6 +607,7 @@ void md_CIPUMSImportOrigin::Withdraw()
         return;
     StopTransfer();
     StopPolling();
+    StopReading();
     mCommandFile.clear();
     vl_CStdImportOrigin::SetRequestState(kIdle);
 }
@@ -513,6 +645,7 @@ void md_CIPUMSImportOrigin::DropRetired()
     mRetiredTransfers.clear();
     mRetiredReplies.clear();
     mRetiredPolling.clear();
+    mRetiredReadings.clear();
 }
 
 // ---- The panel

@@ -2,6 +2,7 @@
 // request the user's choices make, its polling and the extract read into cases.
 #pragma once
 
+#include "qel_CNotifyingTask.h"
 #include "vl_CStdImportOrigin.h"
 
 #include <cstdint>
@@ -10,10 +11,12 @@
 #include <string_view>
 #include <vector>
 
-class qel_CDequeSink;
 class qel_CHttpRequest;
 class qel_CHttpDownloadTask;
+class qel_CStringSink;
+class md_CExtractReading;
 class md_CIPUMSPollingTask;
+class vl_CImportResults;
 
 // A module origin ('MDOr') whose service prepares an extract on request. Every address,
 // parameter name and reply cue comes from the module's description (its server section);
@@ -26,7 +29,9 @@ class md_CIPUMSPollingTask;
 //     description's cue;
 //   2 in progress: a polling task (md_CIPUMSPollingTask) asks how the request stands;
 //   3 downloading: once it is ready, the extract's command file and then its data file
-//     are fetched and read with the census importer;
+//     are fetched and read with the census importer, a few thousand lines at a time on
+//     the idle task list (md_CExtractReading), so that a long extract can be cancelled
+//     while it is read as while it downloads;
 //   4 received: the extract's cases have replaced the collection's, in one undoable step
 //     on the owner given to SubmitRequest together with the state and the request file
 //     name (undoing it puts back the cases, the state and the name the request started
@@ -36,7 +41,8 @@ class md_CIPUMSPollingTask;
 // read leaves the collection as it was, in state 0, and says why in a stop alert; an
 // extract without cases leaves it too, in state 4, with the note "No importable data
 // found.". A failed poll, and a cancel while polling, show the description's
-// "request-failed-error-string" when it has one. Credentials in an address go only over
+// "request-failed-error-string" when it has one; so does a request the service has not
+// prepared after the most polls allowed, followed by a line that says so. Credentials in an address go only over
 // https (md_UServiceAddresses). Deleting the origin, removing it or its collection from
 // the document, or closing the document stops whatever it has running. Main thread.
 //
@@ -59,6 +65,8 @@ public:
     static constexpr int32_t kNoDataText = 21518;
     // The most of the reply to the request that is read.
     static constexpr int64_t kMaxRequestReplyBytes = 1024 * 1024;
+    // The lines of the extract read in one step of its reading.
+    static constexpr int64_t kExtractLinesPerStep = 20000;
 
     explicit md_CIPUMSImportOrigin(vl_CCaseDataNode* collection);
     ~md_CIPUMSImportOrigin() override;
@@ -95,6 +103,8 @@ public:
     // one undo step on the owner with the request state after. False, with the collection
     // as it was, when the data hold no case. Throws what the reading throws.
     bool ImportExtract(std::string_view commandFile, std::string_view dataFile);
+    // The step of ImportExtract after the reading: the read cases replace the collection's.
+    bool ImportResults(std::unique_ptr<vl_CImportResults> results);
     // The description's "download-error-string" with the message for <1> (the message
     // alone when the description has no text) in a stop alert.
     void ShowRequestError(const qel_CString& message);
@@ -102,9 +112,14 @@ public:
     // What is running, for the panel and tests: the post or a download, and the polling.
     qel_CHttpDownloadTask* GetTransfer() const;
     md_CIPUMSPollingTask* GetPollingTask() const { return mPolling.get(); }
+    // The reading of a downloaded extract, while it runs.
+    md_CExtractReading* GetReading() const { return mReading.get(); }
     // The interval of the polls of the requests from now on; the program keeps 5 s, tests
     // of a local service make it short.
     static void SetPollingInterval(double intervalMs);
+    // The most polls of a request from now on; the program keeps
+    // md_CIPUMSPollingTask::kMaxPolls, tests of a local service make it small.
+    static void SetPollLimit(int32_t polls);
 
     int32_t GetLayerSize() const { return 4; }
     void WriteLayer(qel_CWriteStream& stream) const;
@@ -120,6 +135,9 @@ private:
     void StartPolling(const qel_CString& requestFileName);
     void PollingFinished();
     void StartDownload(EPhase phase, const std::string& suffix);
+    void StartReading(std::string commandFile, std::string dataFile);
+    void ReadingFinished();
+    void StopReading();
     void Fail(const qel_CString& why);
     void StopTransfer();
     void StopPolling();
@@ -131,13 +149,39 @@ private:
     ERequestState mStateBefore = kIdle;
     qel_CString mFileNameBefore;
     EPhase mPhase = kNoPhase;
-    std::unique_ptr<qel_CDequeSink> mReply;
+    std::unique_ptr<qel_CStringSink> mReply;
     std::unique_ptr<qel_CHttpDownloadTask> mTransfer;
     std::unique_ptr<md_CIPUMSPollingTask> mPolling;
+    std::unique_ptr<md_CExtractReading> mReading;
     std::string mCommandFile;
     std::vector<std::unique_ptr<qel_CHttpDownloadTask>> mRetiredTransfers;
-    std::vector<std::unique_ptr<qel_CDequeSink>> mRetiredReplies;
+    std::vector<std::unique_ptr<qel_CStringSink>> mRetiredReplies;
     std::vector<std::unique_ptr<md_CIPUMSPollingTask>> mRetiredPolling;
+    std::vector<std::unique_ptr<md_CExtractReading>> mRetiredReadings;
+};
+
+// Reads a downloaded extract, its dictionary and then its data, kExtractLinesPerStep lines
+// a step, into import results: a task on the idle task list that announces 'TsCm' when it
+// has read the whole extract (kFinished), could not read it (kFailed, GetErrorText says
+// why) or was cancelled. Owns both texts. Main thread.
+class md_CExtractReading final : public qel_CNotifyingTask {
+public:
+    md_CExtractReading(std::string commandFile, std::string dataFile);
+    ~md_CExtractReading() override;
+
+    bool CanCancel() const override { return true; }
+    void Step() override;
+
+    // The results once the task finished; null before, and after they were taken.
+    std::unique_ptr<vl_CImportResults> TakeResults();
+    const qel_CString& GetErrorText() const { return mErrorText; }
+
+private:
+    void StepGuarded();
+
+    struct SImpl;
+    std::unique_ptr<SImpl> mImpl;
+    qel_CString mErrorText;
 };
 
 // Registers the origin's class, its archiver entry and its panel ('MDOr'). Runs after

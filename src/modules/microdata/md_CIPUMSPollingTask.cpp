@@ -10,8 +10,9 @@
 #include <string>
 
 md_CIPUMSPollingTask::md_CIPUMSPollingTask(const qel_CString& requestFileName, const qel_CString& pollingAddress,
-                                           double intervalMs)
-    : qel_CNotifyingTask(intervalMs, false), mRequestFileName(requestFileName), mPollingAddress(pollingAddress)
+                                           double intervalMs, int32_t maxPolls)
+    : qel_CNotifyingTask(intervalMs, false), mRequestFileName(requestFileName), mPollingAddress(pollingAddress),
+      mMaxPolls(maxPolls)
 {
 }
 
@@ -90,8 +91,17 @@ void md_CIPUMSPollingTask::PollFinished()
     // The service may not know a request it has only just accepted.
     if (mPollCount <= 2 && mStatus == kFailedStatus)
         mStatus = 1;
-    if (mStatus >= kReady)
+    if (mStatus >= kReady) {
         Complete(kFinished);
+        return;
+    }
+    if (mPollCount >= mMaxPolls) {
+        mStatus = kFailedStatus;
+        mReachedLimit = true;
+        mErrorText = qel_CString("The microdata service had still not prepared the extract after " +
+                                 std::to_string(mPollCount) + (mPollCount == 1 ? " poll." : " polls."));
+        Complete(kFailed);
+    }
 }
 
 void md_CIPUMSPollingTask::OnFinished()

@@ -27,8 +27,10 @@ struct SPollingStatus {
 // as 4, except in the first two polls, which count it as 1.
 //
 // The task finishes with kFinished after status 3, 4 or 5, with kFailed (status 4) when a
-// poll cannot be sent or its exchange fails (GetErrorText says why), and with kCancelled
-// after Cancel, which stops a running poll at once. Finishing announces 'TsCm' once.
+// poll cannot be sent or its exchange fails (GetErrorText says why) or when the service
+// has reported no final status after the most polls allowed (HasReachedPollLimit), and
+// with kCancelled after Cancel, which stops a running poll at once. Finishing announces
+// 'TsCm' once.
 // Whoever made the task owns it and must not delete it inside its 'TsCm' (the task is then
 // inside its own finish); deleting it stops a running poll. Main thread.
 class md_CIPUMSPollingTask final : public qel_CNotifyingTask, public qel_MReceiver {
@@ -39,9 +41,12 @@ public:
     static constexpr int32_t kInitialStatus = 5;
     static constexpr int32_t kReady = 3;
     static constexpr int32_t kFailedStatus = 4;
+    // The most polls of one request, an hour at the usual interval: a service that keeps
+    // answering "in progress" does not keep the program asking for ever.
+    static constexpr int32_t kMaxPolls = 720;
 
     md_CIPUMSPollingTask(const qel_CString& requestFileName, const qel_CString& pollingAddress,
-                         double intervalMs = kPollIntervalMs);
+                         double intervalMs = kPollIntervalMs, int32_t maxPolls = kMaxPolls);
     ~md_CIPUMSPollingTask() override;
 
     bool CanCancel() const override { return true; }
@@ -51,6 +56,9 @@ public:
 
     SPollingStatus GetPollingStatus() const { return {mStatus, mRequestFileName}; }
     int32_t GetPollCount() const { return mPollCount; }
+    // Whether polling ended because the most polls were made; GetErrorText then says so:
+    // "The microdata service had still not prepared the extract after <n> polls."
+    bool HasReachedPollLimit() const { return mReachedLimit; }
     // Why the last poll failed; empty when none did.
     const qel_CString& GetErrorText() const { return mErrorText; }
     // The poll being sent, or null.
@@ -68,6 +76,8 @@ private:
     qel_CString mPollingAddress;
     int32_t mStatus = kInitialStatus;
     int32_t mPollCount = 0;
+    int32_t mMaxPolls;
+    bool mReachedLimit = false;
     qel_CString mErrorText;
     std::unique_ptr<qel_CDequeSink> mReply;
     std::unique_ptr<qel_CHttpDownloadTask> mPoll;

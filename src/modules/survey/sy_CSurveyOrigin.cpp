@@ -393,15 +393,22 @@ void sy_CSurveyOrigin::ForgetPassword()
     Wipe(mImpl->password);
 }
 
-bool sy_CSurveyOrigin::EnsureAccount(qel_CHostWindow* window)
+bool sy_CSurveyOrigin::EnsureAccount(qel_CHostWindow* window, const vl_CURL& destination)
 {
     if (!mImpl->password.empty())
         return true;
     const qel_CString title = Item(kAccountTexts, kAccountTitleItem);
+    // The dialog names the service of the user's settings and the host the account goes
+    // to, never a name the document brought.
+    std::string message = sy_CSurveySettings::Load().serverName;
+    if (!destination.GetHost().empty()) {
+        const std::string host = sy_USurveyTransfers::ShownServiceText(destination.GetHost());
+        message = message.empty() ? host : message + " (" + host + ")";
+    }
     qel_CString userName(mImpl->userName);
     for (;;) {
         qel_CString password;
-        if (!sy_MSurveyAccountPrompt::Get().Ask(window, title, qel_CString(mImpl->serverName), userName, password)) {
+        if (!sy_MSurveyAccountPrompt::Get().Ask(window, title, qel_CString(message), userName, password)) {
             Wipe(password);
             return false;
         }
@@ -427,18 +434,19 @@ int32_t sy_CSurveyOrigin::Download(qel_CHostWindow* window, qel_MCommandOwner* o
     const std::string text = mImpl->surveyAddress.GetText();
     qel_CHttpRequest request;
     if (mImpl->downloadWithAccount) {
-        if (!EnsureAccount(window))
-            return -3;
         const size_t question = text.find('?');
         const size_t equals = text.rfind('=');
         const std::string page = text.substr(0, question);
         const vl_CURL pageAddress(page);
+        // Where the account would go is checked before it is asked for.
         try {
-            sy_USurveyTransfers::CheckAccountTransport(pageAddress);
+            sy_USurveyTransfers::CheckAccountAddress(pageAddress, sy_CSurveySettings::Load());
         } catch (const qel_XErrorReport& error) {
             qel_UAlerts::StopAlertInWindow(window, qel_CString(error.what()));
             return -1;
         }
+        if (!EnsureAccount(window, pageAddress))
+            return -3;
         request = sy_USurveyTransfers::MakeRequest(pageAddress, qel_CHttpRequest::kPostMethod);
         if (question != std::string::npos && equals != std::string::npos && equals > question)
             request.AddParameter(text.substr(question + 1, equals - question - 1), text.substr(equals + 1));
@@ -574,8 +582,8 @@ std::string sy_CSurveyOrigin::SendUpload()
     vl_CCollection* collection = GetCollectionObject();
     if (collection == nullptr)
         throw qel_XErrorReport(mImpl->errorText);
-    // The account goes only where it is safe to send it.
-    sy_USurveyTransfers::CheckAccountTransport(mImpl->uploadAddress);
+    // The account goes only to the service of the user's settings, over https.
+    sy_USurveyTransfers::CheckAccountAddress(mImpl->uploadAddress, sy_CSurveySettings::Load());
     qel_CHttpRequest request = sy_USurveyTransfers::MakeRequest(mImpl->uploadAddress, qel_CHttpRequest::kPostMethod);
     qel_CString name;
     collection->GetName(name);
@@ -679,7 +687,15 @@ bool sy_CSurveyOrigin::RetryWithConfiguredServer(qel_CHostWindow* window)
 
 void sy_CSurveyOrigin::Upload(qel_CHostWindow* window, qel_MCommandOwner* owner)
 {
-    if (!EnsureAccount(window))
+    // An address the account may not go to is refused before the account is asked for.
+    try {
+        sy_USurveyTransfers::CheckAccountAddress(mImpl->uploadAddress, sy_CSurveySettings::Load());
+    } catch (const qel_XErrorReport& refusal) {
+        qel_UAlerts::StopAlertInWindow(window, qel_CString(refusal.what()));
+        ForgetPassword();
+        return;
+    }
+    if (!EnsureAccount(window, mImpl->uploadAddress))
         return;
     if (mImpl->replaceData &&
         !qel_UAlerts::CautionAlertInWindow(window, qel_CString(Text(kReplaceQuestionText)), true))
@@ -695,8 +711,12 @@ void sy_CSurveyOrigin::Upload(qel_CHostWindow* window, qel_MCommandOwner* owner)
             ForgetPassword();
             return;
         }
-    } catch (const std::exception&) {
-        qel_UAlerts::StopAlertInWindow(window, qel_CString(mImpl->errorText));
+    } catch (const std::exception& failure) {
+        // The transport's reason (a server that cannot be reached, a certificate that is
+        // not trusted) follows the service's text, so that the user can tell which.
+        const std::string reason = sy_USurveyTransfers::ShownServiceText(failure.what());
+        qel_UAlerts::StopAlertInWindow(window,
+                                       qel_CString(reason.empty() ? mImpl->errorText : mImpl->errorText + "\n" + reason));
         ForgetPassword();
         return;
     }

@@ -20,7 +20,9 @@ class vl_CCollection;
 // Holds the survey's addresses (uploads go to the upload address, the survey's page is the
 // view address with "?id=" and the id, answers are read from the survey address), its id
 // on the service, the account (the password only in memory, never streamed, shown or
-// logged; the user name and password only ever travel over https), the instructions for
+// logged; the user name and password only ever travel over https, and only to the service
+// the settings file names: the addresses are the document's, and a document may come from
+// anyone; sy_USurveyTransfers::CheckAccountAddress), the instructions for
 // the respondents, "Replace Data On Site" and whether the survey on the service is out of
 // date (changed). It listens to its collection: a rename, an attribute added, removed or
 // renamed, a question, a category set, the collection's name or comment set 'changed'.
@@ -117,13 +119,15 @@ public:
     std::string GetViewLink() const;
 
     // True when a password is known. Otherwise asks through the account dialog ("Quarlo
-    // Surveys Account Info", the service's name as its message): Cancel answers false and
-    // changes nothing; OK without a user name shows "A username is required." and asks
+    // Surveys Account Info"; its message the service's name from the settings file and, in
+    // parentheses, the host of the destination the account is for): Cancel answers false
+    // and changes nothing; OK without a user name shows "A username is required." and asks
     // again, storing nothing; OK with one stores both and answers true.
-    bool EnsureAccount(qel_CHostWindow* window);
+    bool EnsureAccount(qel_CHostWindow* window, const vl_CURL& destination = vl_CURL());
 
     // Reads the answers into the collection, replacing its cases, as one undoable import on
-    // the owner: 0 done, -1 failed (the user was told why), -2 the service moved the survey
+    // the owner: 0 done, -1 failed (the user was told why; an address the account may not
+    // go to is refused before the account is asked for), -2 the service moved the survey
     // (the address must be repaired), -3 the account was refused or not given.
     int32_t Download(qel_CHostWindow* window, qel_MCommandOwner* owner);
     // Download; on -2 the address is repaired and the download tried once more with the
@@ -133,10 +137,13 @@ public:
     // The survey address rebuilt from its id and the settings file's download path.
     bool RepairSurveyAddress();
 
-    // Publishes the survey: the account, the question whether to replace the answers on the
-    // site (with Replace Data On Site), the upload. Success stores the reply's address and
-    // id, clears 'changed', sets downloadWithAccount and marks the owner changed; failure
-    // tells the user and forgets the password.
+    // Publishes the survey: the check of the upload address (refused, with the reason in a
+    // stop alert, before the account is asked for), the account, the question whether to
+    // replace the answers on the site (with Replace Data On Site), the upload. Success
+    // stores the reply's address and id, clears 'changed', sets downloadWithAccount and
+    // marks the owner changed; failure tells the user (a transfer that failed with no
+    // message of the service's: the unknown-error text and the transfer's reason) and
+    // forgets the password.
     void Upload(qel_CHostWindow* window, qel_MCommandOwner* owner);
     // Sends the upload and checks the reply; the reply (the survey's address) or
     // qel_XErrorReport with the service's message. A cancelled transfer throws

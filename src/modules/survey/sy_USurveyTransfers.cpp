@@ -1,11 +1,14 @@
 #include "sy_USurveyTransfers.h"
 
-#include "qel_CDequeSink.h"
 #include "qel_CHttpDownloadTask.h"
 #include "qel_CHttpRequest.h"
+#include "qel_CStringSink.h"
 #include "qel_Exceptions.h"
 #include "qel_UAlerts.h"
+#include "sy_CSurveySettings.h"
 #include "vl_CURL.h"
+
+#include <algorithm>
 
 #include <exception>
 
@@ -19,7 +22,7 @@ class CPlainTransfers : public sy_MSurveyTransfers {
 public:
     bool Exchange(const qel_CHttpRequest& request, int64_t maxBytes, std::string& reply, int32_t& status) override
     {
-        qel_CDequeSink sink;
+        qel_CStringSink sink;
         qel_CHttpDownloadTask task(request, sink);
         task.SetSizeCap(maxBytes);
         task.SetFollowRedirects(false);
@@ -28,8 +31,7 @@ public:
             return false;
         if (result == qel_CTask::kFailed)
             std::rethrow_exception(task.GetError());
-        const auto body = sink.GetBytes();
-        reply.assign(body.begin(), body.end());
+        reply = sink.TakeText();
         status = task.GetHttpStatus();
         return true;
     }
@@ -39,6 +41,37 @@ bool IsLoopbackHost(const std::string& host)
 {
     const std::string name = host.substr(0, host.rfind(':') == std::string::npos ? host.size() : host.rfind(':'));
     return name == "127.0.0.1" || name == "localhost";
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return text;
+}
+
+// Scheme and host in lower case, the scheme's own port left out: "https://svc.test:443"
+// and "https://SVC.test" are one service.
+std::string Origin(const vl_CURL& address)
+{
+    const std::string scheme = Lower(address.GetScheme());
+    std::string host = Lower(address.GetHost());
+    const std::string ownPort = scheme == "https" ? ":443" : scheme == "http" ? ":80" : "";
+    if (!ownPort.empty() && host.size() > ownPort.size() &&
+        host.compare(host.size() - ownPort.size(), ownPort.size(), ownPort) == 0)
+        host.resize(host.size() - ownPort.size());
+    return scheme + "://" + host;
+}
+
+std::vector<vl_CURL> ConfiguredAddresses(const sy_CSurveySettings& settings)
+{
+    std::vector<vl_CURL> addresses;
+    for (const std::string& text : {settings.uploadURL, settings.viewURL}) {
+        const vl_CURL address(text);
+        if (!text.empty() && address.IsValid() && !address.GetHost().empty())
+            addresses.push_back(address);
+    }
+    return addresses;
 }
 
 } // namespace
@@ -85,6 +118,30 @@ void CheckAccountTransport(const vl_CURL& address)
         return;
     throw qel_XErrorReport("The address " + ShownServiceText(address.GetHost()) +
                            " of the survey service does not use https, so the user name and password are not sent.");
+}
+
+bool IsConfiguredHost(const vl_CURL& address, const sy_CSurveySettings& settings)
+{
+    if (!address.IsValid() || address.GetHost().empty())
+        return false;
+    const std::vector<vl_CURL> configured = ConfiguredAddresses(settings);
+    return std::any_of(configured.begin(), configured.end(),
+                       [&address](const vl_CURL& service) { return Origin(service) == Origin(address); });
+}
+
+void CheckAccountAddress(const vl_CURL& address, const sy_CSurveySettings& settings)
+{
+    CheckAccountTransport(address);
+    if (IsConfiguredHost(address, settings))
+        return;
+    const std::vector<vl_CURL> configured = ConfiguredAddresses(settings);
+    const std::string host = ShownServiceText(address.GetHost());
+    if (configured.empty())
+        throw qel_XErrorReport("No survey service is set up on this computer, so the user name and password are not "
+                               "sent to " + host + ".");
+    throw qel_XErrorReport("The survey's address names " + host + ", not the survey service set up on this computer (" +
+                           ShownServiceText(configured.front().GetHost()) +
+                           "), so the user name and password are not sent there.");
 }
 
 bool Send(const qel_CHttpRequest& request, int64_t maxBytes, std::string& reply)

@@ -7,6 +7,7 @@
 
 class qel_CHttpRequest;
 class vl_CURL;
+struct sy_CSurveySettings;
 
 // Sends one request to the survey service and receives the body of its reply; a service
 // (qel_UServices.h). The platform layer installs one that shows a progress dialog with a
@@ -47,6 +48,19 @@ void SetAllowPlainLoopback(bool allow);
 // Throws qel_XErrorReport "The address <host> of the survey service does not use https,
 // so the user name and password are not sent." unless MayCarryAccount.
 void CheckAccountTransport(const vl_CURL& address);
+
+// The service the account belongs to is the one the settings file names (the user's own
+// file, Helpers/Survey.xml): the host, with its port, of its upload_url or its view_url,
+// compared without regard to case and with the scheme's own port left out. The addresses a
+// document or a reply holds are kept and shown, but never trusted with the account.
+bool IsConfiguredHost(const vl_CURL& address, const sy_CSurveySettings& settings);
+// Throws qel_XErrorReport unless the account may be sent to the address: first
+// CheckAccountTransport, then, for an address on another host than the settings' service,
+// "The survey's address names <host>, not the survey service set up on this computer
+// (<configured host>), so the user name and password are not sent there."; without a
+// service in the settings, "No survey service is set up on this computer, so the user
+// name and password are not sent to <host>."
+void CheckAccountAddress(const vl_CURL& address, const sy_CSurveySettings& settings);
 
 // Exchange through the installed service; false when cancelled. A redirect reply throws
 // qel_XErrorReport whose message begins with its status ("302 The survey moved.").

@@ -1,5 +1,6 @@
 #include "CApplicationCommands.h"
 
+#include "CHelpPages.h"
 #include "CHelpWindow.h"
 #include "CMainFrame.h"
 #include "CSerialPortDialog.h"
@@ -78,6 +79,23 @@ void OpenHelpItem(CVelmoraApp& app, int32_t item)
     }
 }
 } // namespace
+
+void CApplicationCommands::ShowHelpPage(CVelmoraApp& app, QWidget& owner, const QString& page)
+{
+    const QString helpFolder = QDir(app.GetDataFolder()).filePath(QStringLiteral("Help"));
+    if (!CHelpWindow::Show(owner, helpFolder, QDir(helpFolder).filePath(page)))
+        qel_UAlerts::ShowNoteAlertFromResource(kMissingHelpFileText);
+}
+
+void CApplicationCommands::ShowHelpFor(CVelmoraApp& app, QWidget* focus)
+{
+    const QString page = CHelpPages::PageAt(focus);
+    if (!page.isEmpty()) {
+        ShowHelpPage(app, *focus->window(), page);
+        return;
+    }
+    Obey(app, kCommandHelpFirst + 1);
+}
 
 void CApplicationCommands::UpdateMenus(qel_CMenuBar& menuBar)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <QTimer>
 
 #include <cstdint>
@@ -46,6 +47,13 @@ void UpdateMenus(qel_CMenuBar& menuBar);
 //    the desktop's handler, with "<1>" in an http address replaced by the product
 //    identifier; any other target is refused.
 bool Obey(CVelmoraApp& app, int32_t command);
+// The page of the Help folder (a path relative to it, "HelpFiles/formula_editor.html") in
+// the owner's help window; missing: note alert 7170.
+void ShowHelpPage(CVelmoraApp& app, QWidget& owner, const QString& page);
+// F1 in a window: the page of the window or of the panel it shows (CHelpPages::PageAt),
+// in a help window that goes with that window, so that it can be read while the window is
+// open (a modal dialog's too); Quarlo Help where the window has no page.
+void ShowHelpFor(CVelmoraApp& app, QWidget* focus);
 } // namespace CApplicationCommands
 
 // The about box: the version line and notice over a pale field, and the credits scrolling

@@ -140,7 +140,7 @@ int BeginReport()
 {
     if (!gHavePaths)
         return -1;
-    const int fd = ::open(gReportPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const int fd = ::open(gReportPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return -1;
     CLine(fd).End();
@@ -189,7 +189,7 @@ void EndReport(int fd)
     ::backtrace_symbols_fd(frames, count, fd);
     ::fsync(fd);
     ::close(fd);
-    const int notice = ::open(gNoticePath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int notice = ::open(gNoticePath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (notice >= 0)
         ::close(notice);
 }
@@ -255,6 +255,43 @@ void OnTerminate()
     std::abort();
 }
 
+// Whether the folder is a folder of this user's, made the user's alone (0700): reports may
+// hold paths and texts of the user's documents, and a folder another user owns or may
+// write to could swap the file for one of its own.
+bool MakePrivateFolder(const std::string& folder)
+{
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    return (info.st_mode & 077) == 0 || ::chmod(folder.c_str(), 0700) == 0;
+}
+
+// Writes the text as the file, readable by the user alone, through a temporary file in
+// its folder renamed over it; false, leaving the file as it was, when it cannot.
+bool ReplacePrivateFile(const std::string& path, const std::string& text)
+{
+    const std::string temporary = path + ".tmp";
+    ::unlink(temporary.c_str());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return false;
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        done += static_cast<size_t>(written);
+    }
+    const bool whole = done == text.size() && ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !whole || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool CopyInto(char* target, size_t size, const std::string& text)
 {
     if (text.size() + 1 > size)
@@ -292,9 +329,11 @@ void CCrashReporter::Install(const std::string& folder, const std::string& versi
     gHavePaths = false;
     std::error_code error;
     if (!folder.empty()) {
+        // Made for the user alone: missing parents too (as ~/.local/state would be).
+        const mode_t mask = ::umask(077);
         std::filesystem::create_directories(folder, error);
-        if (!error && std::filesystem::is_directory(folder, error)) {
-            ::chmod(folder.c_str(), 0700);
+        ::umask(mask);
+        if (!error && MakePrivateFolder(folder)) {
             const std::string report = folder + "/" + kReportFileName;
             gHavePaths = CopyInto(gReportPath, sizeof gReportPath, report) &&
                          CopyInto(gNoticePath, sizeof gNoticePath, folder + "/" + kNoticeFileName);
@@ -307,16 +346,8 @@ void CCrashReporter::Install(const std::string& folder, const std::string& versi
                 const std::string text = all.str();
                 const std::string kept = KeepNewestReports(text, kMaxReports - 1);
                 in.close();
-                if (kept.size() != text.size()) {
-                    const std::string temporary = report + ".tmp";
-                    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-                    out << kept;
-                    out.close();
-                    if (out)
-                        std::filesystem::rename(temporary, report, error);
-                    else
-                        std::filesystem::remove(temporary, error);
-                }
+                if (kept.size() != text.size())
+                    ReplacePrivateFile(report, kept);
             }
         }
     }

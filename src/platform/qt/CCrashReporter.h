@@ -35,9 +35,11 @@ public:
     // $XDG_STATE_HOME/quarlo, else ~/.local/state/quarlo; empty when neither can be found.
     static std::string DefaultFolder();
 
-    // Creates the folder (0700, with missing parents) when it is absent, trims the report file,
-    // and installs the handlers. A folder that cannot be made or written leaves the handlers
-    // installed with no file to write: faults then end the program unreported. version is
+    // Creates the folder (0700, with missing parents) when it is absent, trims the report file
+    // (written anew readable by the user alone), and installs the handlers. A folder that
+    // cannot be made or written, or that is not the user's own, leaves the handlers
+    // installed with no file to write: faults then end the program unreported. A folder of
+    // the user's that others may enter is made 0700 first. version is
     // copied (at most 63 bytes). Installing again replaces the folder and version.
     static void Install(const std::string& folder, const std::string& version);
     // Puts back the handlers that were there before Install.

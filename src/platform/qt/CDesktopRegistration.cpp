@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 const char* const kDesktopEntry = "applications/quarlo.desktop";
@@ -31,6 +33,13 @@ QString QuoteForExec(const QString& path)
         quoted += c;
     }
     return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// A line break would end the key and start another ("Exec=" a second time), and the entry
+// rules give no escape for the other control characters either.
+bool HoldsControlCharacter(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 bool WriteIfChanged(const QString& path, const QByteArray& bytes, QString* error)
@@ -133,6 +142,12 @@ QStringList CDesktopRegistration::GetEntryPaths()
 
 bool CDesktopRegistration::Register(const QString& program, const QString& dataFolder, QString* error) const
 {
+    if (HoldsControlCharacter(program)) {
+        if (error != nullptr)
+            *error = QStringLiteral("The program's path holds a line break or another control character, which a "
+                                    "desktop entry cannot hold; the program is not registered.");
+        return false;
+    }
     const struct {
         const char* entry;
         const char* icon;

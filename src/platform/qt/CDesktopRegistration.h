@@ -39,8 +39,9 @@ public:
     static QStringList GetEntryPaths();
 
     // Writes the entries for the program (an absolute path) with the icons of the data
-    // folder. False, with the reason in error, when a file cannot be written or an icon is
-    // missing; the files written before stay.
+    // folder. False, with the reason in error, when the program's path holds a control
+    // character such as a line break (nothing is written), when a file cannot be written or
+    // an icon is missing (the files written before stay).
     bool Register(const QString& program, const QString& dataFolder, QString* error = nullptr) const;
     // Removes the entries (those absent are no error). False, with the reason, when one
     // cannot be removed.

@@ -62,6 +62,7 @@
 #include "qel_qt_CPointerService.h"
 #include "qel_qt_CURLOpener.h"
 #include "qel_UUserCancel.h"
+#include "vl_qt_CSimulationRunUI.h"
 #include "vl_UProgramClasses.h"
 #include "vl_UTextImporterRegistration.h"
 #include "vl_UCollectionRegistration.h"
@@ -103,6 +104,7 @@
 #include "vl_qt_CImportFileChooser.h"
 #include "vl_qt_CAttributeRenamePrompt.h"
 #include "vl_qt_CFormulaEditorService.h"
+#include "vl_CFormulaCellEditor.h"
 #include "vl_qt_CInspectorWindow.h"
 #include "vl_UAttributePanels.h"
 #include "vl_UInspectorWindows.h"
@@ -112,6 +114,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QWindow>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -153,12 +156,6 @@ constexpr int16_t kObjectMenu = 133;
 constexpr int16_t kHelpMenu = 138;
 // Prompts of the commands, item n for command n.
 constexpr int16_t kCommandPromptList = 1001;
-
-// Long engine runs ask here whether Escape was pressed since they last looked.
-class CEscapeCheck : public vl_MCancelRequestCheck {
-public:
-    bool IsCancelRequested() override { return qel_UUserCancel::CheckUserCancel(); }
-};
 
 void SeedRandomGenerator()
 {
@@ -227,6 +224,8 @@ struct CVelmoraApp::SImpl {
     vl_MAttributeRenamePrompt* previousRenamePrompt = nullptr;
     vl_qt_CFormulaEditorService formulaEditor;
     vl_MFormulaEditorService* previousFormulaEditor = nullptr;
+    vl_CFormulaCellEditor formulaCells;
+    vl_MFormulaCellEditor* previousFormulaCells = nullptr;
     qel_qt_CIconSource icons;
     qel_MIconSource* previousIcons = nullptr;
     bdl_CAlertParentSource alertParents;
@@ -247,8 +246,12 @@ struct CVelmoraApp::SImpl {
     bool servicesInstalled = false;
     bool contentFactoryInstalled = false;
     bool filterInstalled = false;
-    CEscapeCheck escapeCheck;
+    // Long engine runs ask it whether Escape was pressed since they last looked; simulation
+    // runs show through it what they do.
+    std::unique_ptr<vl_qt_CSimulationRunUI> runUI;
     vl_MCancelRequestCheck* previousCancelCheck = nullptr;
+    vl_MSimulationRunUI* previousRunUI = nullptr;
+    vl_MAnimationPacer* previousPacer = nullptr;
     qel_qt_CLocaleService locale;
     const qel_MLocaleService* previousLocale = nullptr;
     qel_qt_CHiliteColorSource hilite;
@@ -294,6 +297,9 @@ CVelmoraApp::~CVelmoraApp()
     if (mImpl->filterInstalled) {
         qApp->removeEventFilter(this);
         vl_MCancelRequestCheck::Install(mImpl->previousCancelCheck);
+        vl_MSimulationRunUI::Install(mImpl->previousRunUI);
+        vl_MAnimationPacer::Install(mImpl->previousPacer);
+        mImpl->runUI.reset();
     }
     // The inspectors show the documents' components: they go before the documents.
     vl_UInspectorWindows::CloseAllInspectorWindows();
@@ -332,6 +338,7 @@ CVelmoraApp::~CVelmoraApp()
         vl_MCollectionExport::Install(mImpl->previousCollectionExport);
         vl_MImportFileChooser::Install(mImpl->previousImportFiles);
         vl_MFormulaEditorService::Install(mImpl->previousFormulaEditor);
+        vl_MFormulaCellEditor::Install(mImpl->previousFormulaCells);
         vl_MAttributeRenamePrompt::Install(mImpl->previousRenamePrompt);
         qel_MTextPaletteOwner::Install(mImpl->previousPaletteOwner);
         qel_MStyledTextMeasurer::Install(mImpl->previousStyledTextMeasurer);
@@ -455,6 +462,8 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     impl.previousImportFiles = vl_MImportFileChooser::Install(&impl.importFiles);
     impl.previousRenamePrompt = vl_MAttributeRenamePrompt::Install(&impl.renamePrompt);
     impl.previousFormulaEditor = vl_MFormulaEditorService::Install(&impl.formulaEditor);
+    // The formula row of case tables edits its formulas laid out, in place.
+    impl.previousFormulaCells = vl_MFormulaCellEditor::Install(&impl.formulaCells);
     // Styled text: the engine's memory reserve and constants, and the text style palette.
     InitStylePalette();
     impl.previousPaletteOwner = qel_MTextPaletteOwner::Install(&impl.paletteOwner);
@@ -541,7 +550,10 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     qApp->installEventFilter(this);
     mImpl->filterInstalled = true;
     mImpl->cancelKeys = std::make_unique<qel_qt_CCancelKeyWatcher>();
-    mImpl->previousCancelCheck = vl_MCancelRequestCheck::Install(&mImpl->escapeCheck);
+    mImpl->runUI = std::make_unique<vl_qt_CSimulationRunUI>(mImpl->cursors);
+    mImpl->previousCancelCheck = vl_MCancelRequestCheck::Install(mImpl->runUI.get());
+    mImpl->previousRunUI = vl_MSimulationRunUI::Install(mImpl->runUI.get());
+    mImpl->previousPacer = vl_MAnimationPacer::Install(mImpl->runUI.get());
     Step("escape");
 
     QuarloCommandLineInfo commandLine;
@@ -861,6 +873,9 @@ void CVelmoraApp::ResetUserCancel()
 
 void CVelmoraApp::OnIdle()
 {
+    // A simulation run turns the event loop in its pauses; the idle tasks wait for its end.
+    if (mImpl->runUI != nullptr && mImpl->runUI->IsRunning())
+        return;
     qel_CIdleTaskList::OnIdleTick(nullptr);
     // Once the queue has emptied after the last input, runs started from now on begin
     // uncancelled.
@@ -908,12 +923,19 @@ bool CVelmoraApp::eventFilter(QObject* watched, QEvent* event)
     // user acted since the last idle pass.
     if (event->type() == QEvent::KeyPress) {
         mImpl->idleSinceEvent = false;
-        // F1 opens Quarlo Help wherever the keyboard is: menu shortcuts all take Ctrl, so
-        // the key is caught here, before any window can take it for itself.
+        // F1 opens help wherever the keyboard is (the formula editor's page in its window,
+        // Quarlo Help elsewhere): menu shortcuts all take Ctrl, so the key is caught here,
+        // before any window can take it for itself.
         const auto* key = static_cast<const QKeyEvent*>(event);
         if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+            // The window system hands the key to a window first, not to a widget: then the
+            // top-level widget of that window says where the key was pressed.
+            QWidget* where = qobject_cast<QWidget*>(watched);
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (where == nullptr && top->windowHandle() != nullptr && top->windowHandle() == watched)
+                    where = top;
             if (!key->isAutoRepeat())
-                CApplicationCommands::Obey(*this, kCommandHelpFirst + 1);
+                CApplicationCommands::ShowHelpFor(*this, where);
             return true;
         }
     }

@@ -3,7 +3,31 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+namespace {
+// Main thread only.
+int sHolds = 0;
+bool sMissedWakeUp = false;
+} // namespace
+
 qel_qt_CDeferredCallWaker::qel_qt_CDeferredCallWaker() = default;
+
+void qel_qt_CDeferredCallWaker::Hold()
+{
+    ++sHolds;
+}
+
+void qel_qt_CDeferredCallWaker::Release()
+{
+    if (sHolds == 0 || --sHolds > 0 || !sMissedWakeUp)
+        return;
+    sMissedWakeUp = false;
+    qel_MDeferredCallWaker::Get().WakeMainThread();
+}
+
+bool qel_qt_CDeferredCallWaker::IsHeld()
+{
+    return sHolds > 0;
+}
 
 void qel_qt_CDeferredCallWaker::WakeMainThread()
 {
@@ -13,6 +37,10 @@ void qel_qt_CDeferredCallWaker::WakeMainThread()
     QMetaObject::invokeMethod(
         app,
         [] {
+            if (sHolds > 0) {
+                sMissedWakeUp = true;
+                return;
+            }
             try {
                 RunDeferredCallbacks();
             } catch (...) {

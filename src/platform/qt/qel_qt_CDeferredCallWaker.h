@@ -18,6 +18,14 @@ public:
     // Any thread; without an application object nothing is queued.
     void WakeMainThread() override;
 
+    // Main thread. While held (the calls pair, and nest), a wake-up that comes due runs
+    // nothing: the calls stay queued, and the last release wakes the main thread again
+    // for them. Work that lets the event loop turn in its middle (a simulation run) holds
+    // them, so that no queued call runs inside it.
+    static void Hold();
+    static void Release();
+    static bool IsHeld();
+
 private:
     qel_StInstalled<qel_MDeferredCallWaker> mInstalled{this};
 };

@@ -9,12 +9,14 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSslError>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,11 +43,23 @@ int DefaultPort(const QString& scheme)
     return scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
 }
 
-bool SameHost(const QUrl& a, const QUrl& b)
+// The same scheme, host and port: a form written for https://srv is not sent to http://srv,
+// where anyone on the way could read it.
+bool SameOrigin(const QUrl& a, const QUrl& b)
 {
-    return a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
            a.port(DefaultPort(a.scheme())) == b.port(DefaultPort(b.scheme()));
 }
+
+bool IsHttps(const QUrl& url)
+{
+    return url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+}
+
+// What Qt keeps of a reply's body before the exchange takes it: the body moves on as it
+// comes, and a reply that is not read waits in no more than this.
+constexpr qint64 kReadBufferBytes = 1 << 20;
 
 std::string HostText(const QUrl& url)
 {
@@ -63,6 +77,14 @@ public:
         : mManager(&manager), mTransfer(transfer), mOriginalUrl(url), mUrl(url), mMethod(transfer.method),
           mContent(transfer.content)
     {
+        if (transfer.deadlineMs > 0) {
+            // One deadline for the whole transfer, its redirects included.
+            mDeadline.setSingleShot(true);
+            QObject::connect(&mDeadline, &QTimer::timeout, &mContext, [this] {
+                Fail(std::make_exception_ptr(qel_UHttpTransport::MakeDeadlineError(HostText(mUrl), mTransfer.deadlineMs)));
+            });
+            mDeadline.start(transfer.deadlineMs);
+        }
         Send();
     }
 
@@ -109,6 +131,7 @@ public:
         if (mState != EState::kRunning)
             return;
         mState = EState::kAborted;
+        mDeadline.stop();
         ClearData();
         DropReply();
         Wake();
@@ -135,9 +158,16 @@ private:
         mStatus = 0;
         mExpected = -1;
         mReply = withContent ? mManager->post(request, QByteArray::fromStdString(mContent)) : mManager->get(request);
+        mReply->setReadBufferSize(kReadBufferBytes);
         QObject::connect(mReply, &QNetworkReply::metaDataChanged, &mContext, [this] { OnMetaData(); });
         QObject::connect(mReply, &QNetworkReply::readyRead, &mContext, [this] { OnReadyRead(); });
         QObject::connect(mReply, &QNetworkReply::finished, &mContext, [this] { OnFinished(); });
+        // Qt refuses a certificate it does not trust (nothing here ignores its errors);
+        // the errors are kept to say why.
+        QObject::connect(mReply, &QNetworkReply::sslErrors, &mContext, [this](const QList<QSslError>& errors) {
+            for (const QSslError& error : errors)
+                mCertificateErrors.push_back(error.errorString().toStdString());
+        });
     }
 
     // Whether the reply now being received is the one whose body the caller gets.
@@ -148,9 +178,24 @@ private:
 
     int ReplyStatus() const { return mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); }
 
+    // The status and the header fields have come: an error or a redirect is dealt with now,
+    // before Qt receives any of its body (which may never end).
     void OnMetaData()
     {
         const int status = ReplyStatus();
+        if ((IsRedirect(status) && mTransfer.followRedirects) || (!IsAccepted(status) && status != 0)) {
+            // Qt is still inside the reply's own processing, which an abort must not cut
+            // (it would report the reply's end twice): the reply is let go of now and
+            // stopped when the event loop deletes it. Until then Qt keeps no more of its
+            // body than the read buffer holds.
+            mInMetaData = true;
+            if (IsRedirect(status) && mTransfer.followRedirects)
+                Redirect(status);
+            else
+                FailWithStatus(status);
+            mInMetaData = false;
+            return;
+        }
         if (!IsAccepted(status))
             return;
         mStatus = status;
@@ -216,11 +261,17 @@ private:
                 return;
             }
             mState = EState::kComplete;
+            mDeadline.stop();
             DropReply();
         } else if (status != 0) {
-            mStatus = status;
-            const QString reason = mReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-            Fail(std::make_exception_ptr(qel_UHttpTransport::MakeStatusError(status, reason.toStdString())));
+            FailWithStatus(status);
+        } else if (error == QNetworkReply::SslHandshakeFailedError && !mCertificateErrors.empty()) {
+            std::string reasons;
+            for (const std::string& reason : mCertificateErrors)
+                reasons += (reasons.empty() ? "" : "; ") + reason;
+            Fail(std::make_exception_ptr(qel_XPlatformError(
+                static_cast<int32_t>(error), "The certificate of " + HostText(mUrl) +
+                                                 " is not trusted, so nothing was sent to it: " + reasons + ".")));
         } else {
             Fail(std::make_exception_ptr(qel_XPlatformError(
                 static_cast<int32_t>(error), "Unable to reach " + HostText(mUrl) + ": " + mReply->errorString().toStdString() + ".")));
@@ -228,13 +279,19 @@ private:
         Wake();
     }
 
+    void FailWithStatus(int status)
+    {
+        mStatus = status;
+        const QString reason = mReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        Fail(std::make_exception_ptr(qel_UHttpTransport::MakeStatusError(status, reason.toStdString())));
+    }
+
     void Redirect(int status)
     {
         const std::string from = HostText(mUrl);
         const QByteArray location = mReply->rawHeader("Location");
         if (location.isEmpty()) {
-            const QString reason = mReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-            Fail(std::make_exception_ptr(qel_UHttpTransport::MakeStatusError(status, reason.toStdString())));
+            FailWithStatus(status);
             return;
         }
         if (mRedirects >= qel_SHttpTransfer::kMaxRedirects) {
@@ -252,10 +309,18 @@ private:
                                                           "\", which is not an http or https address.")));
             return;
         }
+        // Nothing asks for a step down from https: the form, the address and the reply would
+        // all travel where anyone on the way can read and change them.
+        if (IsHttps(mUrl) && scheme == QLatin1String("http")) {
+            Fail(std::make_exception_ptr(qel_XErrorReport("The server at " + from + " redirected the request from https to \"" +
+                                                          target.toDisplayString().toStdString() +
+                                                          "\", which is not encrypted; the redirect is not followed.")));
+            return;
+        }
         if (status == 303 || ((status == 301 || status == 302) && mMethod == "POST")) {
             mMethod = "GET";
             mContent.clear();
-        } else if (!mContent.empty() && !SameHost(target, mOriginalUrl)) {
+        } else if (!mContent.empty() && !SameOrigin(target, mOriginalUrl)) {
             Fail(std::make_exception_ptr(qel_XErrorReport(
                 "The server at " + from + " redirected a form to " + HostText(target) +
                 "; a form is only sent to the host it was written for.")));
@@ -273,6 +338,7 @@ private:
             return;
         mState = EState::kFailed;
         mError = std::move(error);
+        mDeadline.stop();
         ClearData();
         DropReply();
         Wake();
@@ -291,6 +357,13 @@ private:
         if (mReply == nullptr)
             return;
         QObject::disconnect(mReply, nullptr, &mContext, nullptr);
+        if (mInMetaData) {
+            // Deleting the reply stops its transfer without reporting an end of its own, which
+            // would clash with the end Qt may already have on its way.
+            mReply->deleteLater();
+            mReply = nullptr;
+            return;
+        }
         if (mReply->isRunning())
             mReply->abort();
         mReply->deleteLater();
@@ -311,6 +384,7 @@ private:
     qel_CString mContent;
     // The receiver of the reply's signals; its end disconnects them.
     QObject mContext;
+    QTimer mDeadline;
     QPointer<QNetworkReply> mReply;
     EState mState = EState::kRunning;
     std::string mData;
@@ -320,8 +394,11 @@ private:
     int32_t mStatus = 0;
     int32_t mRedirects = 0;
     qel_CString mRedirectTarget;
+    std::vector<std::string> mCertificateErrors;
     std::exception_ptr mError;
     QEventLoop* mWaitLoop = nullptr;
+    // While the reply's status and fields are being judged, inside its signal.
+    bool mInMetaData = false;
 };
 
 } // namespace

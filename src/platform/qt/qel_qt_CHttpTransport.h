@@ -15,12 +15,20 @@ class QNetworkAccessManager;
 // The path goes as written, except that Qt writes escapes of letters, digits and "-._~"
 // as the characters themselves, which address normalisation allows ("%41" arrives as "A").
 //
+// The reply's status is judged when its status line and header fields have come, before
+// any of its body: an error status fails the exchange and a redirect is followed or
+// refused at once, and the reply is dropped, so that an endless body behind it is never
+// read. Qt keeps at most 1 MB of an accepted body before the exchange takes it, and the
+// exchange keeps no more than the size cap. The deadline of the transfer runs from Start
+// to the end of the last reply.
+//
 // Redirects are followed here rather than by Qt, so that their rules hold whatever Qt's
 // defaults: at most qel_SHttpTransfer::kMaxRedirects, only to http and https addresses,
-// never carrying an account in the address. 301 and 302 after POST, and 303, continue as
-// a GET without the form; 307 and 308 keep the method and the form, and a form (which may
-// hold an account and its password) is only ever sent to the host it was written for:
-// such a redirect to another host fails the exchange instead.
+// never from https to plain http, never carrying an account in the address. 301 and 302
+// after POST, and 303, continue as a GET without the form; 307 and 308 keep the method
+// and the form, and a form (which may hold an account and its password) is only ever sent
+// to the scheme, host and port it was written for: such a redirect elsewhere fails the
+// exchange instead.
 //
 // Needs a QCoreApplication; the exchanges run on its event loop (WaitForChange runs a
 // nested one). Exchanges must not outlive the transport. Main thread only.

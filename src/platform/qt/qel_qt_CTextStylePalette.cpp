@@ -1,6 +1,7 @@
 #include "qel_qt_CTextStylePalette.h"
 
 #include "qel_CFontFamilyRegistry.h"
+#include "qel_UStringLists.h"
 #include "qel_UMFSSymbols.h"
 
 #include <QCloseEvent>
@@ -13,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -174,13 +176,42 @@ void qel_qt_CTextStylePalette::FillColours()
     }
     mImpl->colours->addSeparator();
     QAction* other = mImpl->colours->addAction(QStringLiteral("Other..."));
-    connect(other, &QAction::triggered, this, [this] {
-        const QColor chosen = QColorDialog::getColor(Qt::black, this, QStringLiteral("Text Colour"));
-        if (chosen.isValid()) {
-            const QRgba64 c = chosen.rgba64();
-            ApplyColour(c.red(), c.green(), c.blue());
-        }
-    });
+    connect(other, &QAction::triggered, this, [this] { ChooseOtherColour(); });
+}
+
+void qel_qt_CTextStylePalette::ChooseOtherColour()
+{
+    // The dialog starts on the colour of the text being edited (black when it has none of
+    // its own), and its custom colours are the program's colour table: what the user makes
+    // there joins the colour menu.
+    QColor initial(Qt::black);
+    qel_SMFSStyle style;
+    if (qel_MTextStylePaletteClient* client = GetPaletteClient(); client != nullptr && client->GetSelectionStyle(style)) {
+        const auto component = [&style](int field) { return std::clamp(style[field] - 1, 0, 255); };
+        if (style[qel_SMFSStyle::kRed] != 0 || style[qel_SMFSStyle::kGreen] != 0 || style[qel_SMFSStyle::kBlue] != 0)
+            initial = QColor(component(qel_SMFSStyle::kRed), component(qel_SMFSStyle::kGreen),
+                             component(qel_SMFSStyle::kBlue));
+    }
+    const std::vector<qel_SMFSColorEntry>& table = GetMFSColorTable();
+    const int custom = std::min(QColorDialog::customCount(), static_cast<int>(table.size()));
+    for (int i = 0; i < custom; ++i) {
+        const qel_SMFSColorEntry& entry = table[static_cast<size_t>(i)];
+        QColorDialog::setCustomColor(i, QColor::fromRgba64(entry.red, entry.green, entry.blue));
+    }
+    QColorDialog dialog(initial, this);
+    dialog.setObjectName(QStringLiteral("colourDialog"));
+    const qel_CString title = qel_CStringListItem(kColourTitleList, kColourTitleItem).GetString();
+    dialog.setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    for (int i = 0; i < custom; ++i) {
+        const QRgba64 c = QColorDialog::customColor(i).rgba64();
+        SetMFSColorTableEntry(i, c.red(), c.green(), c.blue());
+    }
+    if (chosen) {
+        const QRgba64 c = dialog.selectedColor().rgba64();
+        ApplyColour(c.red(), c.green(), c.blue());
+    }
 }
 
 void qel_qt_CTextStylePalette::ApplyColour(uint16_t red, uint16_t green, uint16_t blue)

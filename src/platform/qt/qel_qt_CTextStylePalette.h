@@ -17,7 +17,10 @@ class QMenu;
 // controls are disabled while nothing is being edited. The fonts are the installed
 // families (by family number); the sizes are the client's (CountSizes) or, without any,
 // a standard list, refilled each show; the colour pop-up lists the client's colours and
-// "Other...", which opens the colour dialog. Main thread only.
+// "Other...", which opens the colour dialog (titled by string list 128 item 1) on the
+// colour of the text being edited, with the program's colour table as its custom colours:
+// the custom colours the user makes there replace entries of the table, and so of the
+// pop-up, until the program ends. Cancelling it changes no text. Main thread only.
 class qel_qt_CTextStylePalette : public QWidget, public qel_MTextStylePaletteWindow {
 public:
     qel_qt_CTextStylePalette();
@@ -43,6 +46,10 @@ private:
     void FillSizes();
     void FillColours();
     void ApplyColour(uint16_t red, uint16_t green, uint16_t blue);
+    void ChooseOtherColour();
+
+    static constexpr int16_t kColourTitleList = 128;
+    static constexpr int32_t kColourTitleItem = 1;
 
     struct SImpl;
     std::unique_ptr<SImpl> mImpl;

@@ -37,6 +37,9 @@ public:
     ~qel_qt_CWindow() override;
 
     qel_CGraphicsPort& GetWindowPort() override { return mPort; }
+    // The place of the backing store's pixels on the canvas (the top-left of the visible
+    // part it was last fitted to), whatever origin a drawing scope gave the port meanwhile.
+    qel_SPixelPoint GetCanvasOrigin() const override { return mPort.GetHome(); }
     // The backing store's pixels (shared; copy() for a snapshot). They cover the part of
     // the widget its ancestors let be seen (GetVisiblePart), never more: a page larger
     // than the window, shown in a scroll area, costs the window's pixels only.
@@ -58,6 +61,13 @@ public:
     // The neutral key code of a Qt key; 0 for keys that only type a character.
     static uint8_t ToFrameworkKeyCode(int key);
 
+    // Main thread. While held (the calls pair, and nest), the windows' queued updates wait
+    // and the views keep what they last drew; the last release queues them again. Work
+    // that lets the event loop turn while its models are halfway through a change (a
+    // simulation run inside a change batch) holds them.
+    static void HoldUpdates();
+    static void ReleaseUpdates();
+
 protected:
     void ScheduleUpdate() override;
     bool event(QEvent* event) override;
@@ -77,6 +87,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // The wheel goes to the views under the mouse (qel_CFrameView::ScrollWheelAt), in
+    // lines: a notch is the desktop's wheel scroll lines, finer wheels add up to whole
+    // lines. What no view scrolls is left to the parent (a page's scroll area scrolls the
+    // page).
+    void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -94,9 +109,15 @@ private:
     public:
         CBackingStore(QWidget& widget, int width, int height);
         void Flush() override;
+        // Where the pixels lie on the canvas; Fit moves them there.
+        qel_SPixelPoint GetHome() const { return mHome; }
+        // The surface becomes the canvas rectangle, keeping the pixels inside it.
+        void Fit(const QRect& part);
+        QRect GetHeld() const { return QRect(mHome.h, mHome.v, GetPixelWidth(), GetPixelHeight()); }
 
     private:
         QWidget& mWidget;
+        qel_SPixelPoint mHome;
     };
 
     // Makes the backing store cover the visible part: the pixels it still shows stay, the
@@ -115,4 +136,8 @@ private:
 
     CBackingStore mPort;
     bool mUpdateQueued = false;
+    // The wheel's turn not yet a whole line, in lines, and whether the last whole line
+    // scrolled a view of the window.
+    QPointF mWheelRest;
+    bool mWheelTaken = false;
 };

@@ -1,5 +1,6 @@
 #include "vl_qt_CFormulaEditWindow.h"
 
+#include "CHelpPages.h"
 #include "qel_UAlerts.h"
 #include "qel_UMFSClipboard.h"
 #include "vl_MEEditing.h"
@@ -33,6 +34,7 @@ struct SEditCommand {
 vl_qt_CFormulaEditWindow::vl_qt_CFormulaEditWindow(QWidget* owner, const QString& title) : QDialog(owner)
 {
     setWindowTitle(title);
+    CHelpPages::SetPage(*this, CHelpPages::kFormulaEditor);
     // Modal over the whole program: a document must not close under a formula it edits.
     setWindowModality(Qt::ApplicationModal);
     setMinimumSize(kDefaultWidth, kDefaultHeight);
@@ -123,7 +125,12 @@ void vl_qt_CFormulaEditWindow::RestoreDivider(QSplitter& divider) const
     if (!gRememberedDivider.isEmpty() && divider.restoreState(gRememberedDivider))
         return;
     const int h = std::max(height(), kDefaultHeight);
-    divider.setSizes({h / 5, h - h / 5 - h / 6, h / 6});
+    // The formula's part holds the prompt strip above the formula: the formula keeps its
+    // fifth, the strip's height comes from the description's sixth, the keypad keeping its
+    // room.
+    const QWidget* found = divider.findChild<QWidget*>(QStringLiteral("promptStrip"));
+    const int strip = found != nullptr ? std::min(found->sizeHint().height(), h / 12) : 0;
+    divider.setSizes({h / 5 + strip, h - h / 5 - h / 6, h / 6 - strip});
 }
 
 void vl_qt_CFormulaEditWindow::RememberDivider(const QSplitter& divider) { gRememberedDivider = divider.saveState(); }

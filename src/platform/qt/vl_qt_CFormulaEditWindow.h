@@ -35,7 +35,8 @@ public:
 
     // The split between the formula, the controls and the description that the last editor
     // of the run closed with; the first one of the run gives the formula a fifth of the
-    // height and the description a sixth.
+    // height (its prompt strip, named "promptStrip", on top of that, taken from the
+    // description) and the description a sixth.
     void RestoreDivider(QSplitter& divider) const;
     void RememberDivider(const QSplitter& divider);
 

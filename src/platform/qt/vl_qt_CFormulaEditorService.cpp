@@ -9,10 +9,15 @@
 #include "vl_qt_CFormulaEditWindow.h"
 #include "vl_qt_UFormulaEditMenus.h"
 #include "vl_CFormulaEditView.h"
+#include "vl_CFormulaPromptView.h"
+#include "vl_CAppPreferences.h"
+#include "vl_CFontSizePopupHandler.h"
+#include "qel_CSystemEvent.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -41,6 +46,19 @@ QString ToQString(const qel_CString& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+// Runs the action on each 'VwCh' of the prompt view while it lives.
+class CViewChangedReceiver : public qel_MReceiver {
+public:
+    CViewChangedReceiver(vl_CFormulaPromptView& view, std::function<void()> action) : mAction(std::move(action))
+    {
+        ListenTo(&view, vl_CFormulaPromptView::kViewChanged);
+    }
+    void ReceiveNotification(qel_CNotification&) override { mAction(); }
+
+private:
+    std::function<void()> mAction;
+};
 
 // The close box closes as OK, with the same check; a refused version keeps the window.
 class CCloseAsOk : public QObject {
@@ -85,18 +103,56 @@ bool vl_qt_CFormulaEditorService::RunFormulaEditor(qel_CHostWindow* owner, vl_CF
     auto* topColumn = new QVBoxLayout(top);
     topColumn->setContentsMargins(2, 2, 2, 0);
     topColumn->setSpacing(1);
-    auto* formulaRow = new QHBoxLayout;
+    // The prompt strip: the prompt on the left, the text size pop-up on the right, on the
+    // strip's grey.
+    vl_CFormulaPromptView promptView(prompt);
+    auto* strip = new QWidget;
+    strip->setObjectName(QStringLiteral("promptStrip"));
+    strip->setAutoFillBackground(true);
+    QPalette grey = strip->palette();
+    grey.setColor(QPalette::Window, QColor(205, 205, 205));
+    strip->setPalette(grey);
+    auto* stripRow = new QHBoxLayout(strip);
+    stripRow->setContentsMargins(2, 2, 2, 2);
     auto* promptLabel = new QLabel(ToQString(prompt));
     promptLabel->setObjectName(QStringLiteral("prompt"));
     promptLabel->setTextFormat(Qt::PlainText);
-    promptLabel->setVisible(!prompt.empty());
-    promptLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    promptLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    stripRow->addWidget(promptLabel, 1);
+    auto* sizes = new QComboBox;
+    sizes->setObjectName(QStringLiteral("fnts"));
+    for (int32_t choice = 0; choice < vl_CFormulaPromptView::kSizeCount; ++choice)
+        sizes->addItem(ToQString(vl_CFormulaPromptView::GetSizeItemText(choice)));
+    sizes->setToolTip(ToQString(vl_CFormulaPromptView::GetHelpText()));
+    sizes->setFocusPolicy(Qt::NoFocus);
+    stripRow->addWidget(sizes, 0);
+    topColumn->addWidget(strip);
     auto* field = new vl_qt_CFormulaEditViewWidget(editor.GetFormula(), nullptr);
     field->setObjectName(QStringLiteral("formula"));
     promptLabel->setBuddy(field);
-    formulaRow->addWidget(promptLabel);
-    formulaRow->addWidget(field, 1);
-    topColumn->addLayout(formulaRow, 1);
+    topColumn->addWidget(field, 1);
+
+    // The formula is edited at the stored size; choosing another stores it (the handler)
+    // and the prompt view's 'VwCh' lays the formula out again at once.
+    vl_CAppPreferences& preferences = GetAppPreferences();
+    const auto showStoredSize = [&preferences, field, sizes] {
+        const int32_t size = vl_CFormulaPromptView::GetTextSize(preferences.GetFormulaTextSize());
+        field->GetView().SetTextSize(size);
+        sizes->setCurrentIndex(vl_CFormulaPromptView::FindTextSize(size));
+        field->Refresh();
+    };
+    showStoredSize();
+    CViewChangedReceiver relayout(promptView, showStoredSize);
+    vl_CFontSizePopupHandler sizeHandler(promptView, preferences);
+    QObject::connect(sizes, &QComboBox::activated, field, [&sizeHandler, &failure, &dialog](int index) {
+        try {
+            sizeHandler.ObeyCommand(qel_CMenuEvent(vl_CFormulaPromptView::GetSizeCommand(index), 0,
+                                                   static_cast<int16_t>(index), nullptr));
+        } catch (...) {
+            failure = std::current_exception();
+            dialog.reject();
+        }
+    });
     auto* error = new QLabel;
     error->setObjectName(QStringLiteral("error"));
     error->setTextFormat(Qt::PlainText);

@@ -1,10 +1,15 @@
 #include "vl_qt_CUsernameDialog.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 vl_qt_CUsernameDialog::vl_qt_CUsernameDialog(QWidget* parent)
     : QDialog(parent), mMessage(new QLabel(this)), mUserName(new QLineEdit(this)), mPassword(new QLineEdit(this))
@@ -26,6 +31,27 @@ vl_qt_CUsernameDialog::vl_qt_CUsernameDialog(QWidget* parent)
     layout->addWidget(buttons);
     setModal(true);
     SetUserName({});
+    FitTitle();
+}
+
+void vl_qt_CUsernameDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::FontChange)
+        FitTitle();
+}
+
+// The fields alone would make the dialog narrower than its title, which the title bar then
+// cuts short.
+void vl_qt_CUsernameDialog::FitTitle()
+{
+    if (layout() == nullptr)
+        return;
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int title = std::max(QFontMetrics(titleFont).horizontalAdvance(windowTitle()),
+                               fontMetrics().horizontalAdvance(windowTitle()));
+    setMinimumWidth(std::max(layout()->minimumSize().width(), title + kTitleBarRoom));
 }
 
 void vl_qt_CUsernameDialog::SetMessage(const std::string& text)

@@ -9,10 +9,14 @@ class QLabel;
 class QLineEdit;
 
 // "Quarlo Surveys Account Info": a message, "Username:" and "Password:" (hidden as typed),
-// OK and Cancel. The program never fills in the password. Modal over its parent. Main
-// thread only.
+// OK and Cancel. The program never fills in the password. Never narrower than its title
+// needs, with the room a window manager's title bar takes for its buttons. Modal over its
+// parent. Main thread only.
 class vl_qt_CUsernameDialog : public QDialog {
 public:
+    // The width a title bar takes besides the title's text: its buttons and margins.
+    static constexpr int kTitleBarRoom = 160;
+
     explicit vl_qt_CUsernameDialog(QWidget* parent);
 
     void SetMessage(const std::string& text);
@@ -24,7 +28,12 @@ public:
     QLineEdit& GetUserNameField() const { return *mUserName; }
     QLineEdit& GetPasswordField() const { return *mPassword; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void FitTitle();
+
     QLabel* mMessage;
     QLineEdit* mUserName;
     QLineEdit* mPassword;

@@ -1,8 +1,8 @@
 #include "vl_qt_CWebImports.h"
 
-#include "qel_CDequeSink.h"
 #include "qel_CHttpDownloadTask.h"
 #include "qel_CHttpRequest.h"
+#include "qel_CStringSink.h"
 #include "qel_CTextResource.h"
 #include "qel_Exceptions.h"
 #include "qel_UAlerts.h"
@@ -53,7 +53,9 @@ bool vl_qt_CWebImports::Download(const vl_CURL& url, std::string& bytes, QWidget
 bool vl_qt_CWebImports::Download(const qel_CHttpRequest& request, std::string& bytes, QWidget* parent,
                                  int64_t maxBytes, bool followRedirects, int32_t* status)
 {
-    qel_CDequeSink sink;
+    // The body is collected once, in room taken for its announced length, and handed over
+    // without a copy.
+    qel_CStringSink sink;
     qel_CHttpDownloadTask task(request, sink);
     task.SetSizeCap(maxBytes);
     task.SetFollowRedirects(followRedirects);
@@ -89,8 +91,7 @@ bool vl_qt_CWebImports::Download(const qel_CHttpRequest& request, std::string& b
         return false;
     if (task.GetStatus() == qel_CTask::kFailed)
         std::rethrow_exception(task.GetError());
-    const auto body = sink.GetBytes();
-    bytes.assign(body.begin(), body.end());
+    bytes = sink.TakeText();
     if (status != nullptr)
         *status = task.GetHttpStatus();
     return true;

@@ -4,7 +4,9 @@
 #include "qel_UStringLists.h"
 #include "vl_CFormulaEditView.h"
 #include "vl_MEAlgebra.h"
+#include "vl_MEEditing.h"
 #include "vl_MEEntryPoints.h"
+#include "vl_MEOperatorTable.h"
 #include "vl_qt_CFormulaEditViewWidget.h"
 
 #include <QAction>
@@ -91,6 +93,37 @@ void AddEditMenu(QMenuBar& bar, vl_qt_CFormulaEditViewWidget& field)
     });
 }
 
+// The structures that have no key of their own on the keypad: a derivative (d/dx or the
+// partial one, of the selection or of a placeholder) and a matrix (the selection as its
+// first cell), which then grows by rows and columns at the caret.
+void AddInsertMenu(QMenuBar& bar, vl_qt_CFormulaEditViewWidget& field)
+{
+    QMenu* menu = bar.addMenu(QStringLiteral("&Insert"));
+    menu->setObjectName(QStringLiteral("insertMenu"));
+    struct SItem {
+        int32_t code;
+        const char* title;
+    };
+    const SItem items[] = {
+        {kMECmdTotalDerivative, "&Derivative d/dx"},
+        {kMECmdPartialDerivative, "&Partial Derivative \u2202/\u2202x"},
+        {kMEMatrix, "&Matrix"},
+        {kMECmdAddRow, "Add Matrix &Row"},
+        {kMECmdAddColumn, "Add Matrix &Column"},
+    };
+    for (const SItem& item : items) {
+        if (item.code == kMEMatrix)
+            menu->addSeparator();
+        QAction* action = menu->addAction(QString::fromUtf8(item.title));
+        action->setObjectName(QStringLiteral("insert%1").arg(item.code));
+        const int32_t code = item.code;
+        QObject::connect(action, &QAction::triggered, &field, [&field, code] {
+            field.GetView().DoEngineCommand(code);
+            field.Refresh();
+        });
+    }
+}
+
 } // namespace
 
 QString vl_qt_UFormulaEditMenus::KeyText(int32_t modifiers, char32_t key)
@@ -122,6 +155,7 @@ QString vl_qt_UFormulaEditMenus::KeyText(int32_t modifiers, char32_t key)
 void vl_qt_UFormulaEditMenus::Build(QMenuBar& bar, vl_qt_CFormulaEditViewWidget& field)
 {
     AddEditMenu(bar, field);
+    AddInsertMenu(bar, field);
     int32_t count = 0;
     const MEAlgebraCommandInfo* table = MEAlgebraCommandTable(count);
     QMenu* menu = nullptr;

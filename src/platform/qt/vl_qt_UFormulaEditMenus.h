@@ -1,5 +1,5 @@
-// vl_qt_UFormulaEditMenus: the menu bar of the formula edit window: Edit, and the algebra
-// menus built from the formula engine's command table.
+// vl_qt_UFormulaEditMenus: the menu bar of the formula edit window: Edit, Insert, and the
+// algebra menus built from the formula engine's command table.
 #pragma once
 
 #include <QString>
@@ -11,7 +11,9 @@ class vl_qt_CFormulaEditViewWidget;
 
 struct vl_qt_UFormulaEditMenus {
     // Fills bar with the Edit menu (Undo, Redo, Cut, Copy, Paste, Delete, Select All, on the
-    // field's formula) and one menu for each menu of the algebra command table, its items in
+    // field's formula), the Insert menu (a derivative, a partial derivative, a matrix, and a
+    // row or column added to the matrix at the caret, each one engine command on the field)
+    // and one menu for each menu of the algebra command table, its items in
     // the table's order, each showing the key that runs it, followed in the Rules menu by the
     // "Algebra Keys" switch (the command keys of the engine's second key table, also switched
     // by Ctrl+Shift+Alt+M). Every menu updates its items as it opens: an algebra item is

@@ -33,7 +33,7 @@ public:
     // position. Room grows at least twofold, so that many small reservations in a row cost
     // no more than the writes would. Nothing for n <= 0 or when the room is there; room
     // past the largest store is not taken (the write refuses it).
-    void Reserve(int32_t n);
+    void Reserve(int32_t n) override;
 
 protected:
     void DoWrite(const void* src, int32_t n) override;

@@ -14,6 +14,7 @@ struct qel_CHttpDownloadTask::SImpl {
     qel_CSink& destination;
     std::unique_ptr<qel_MHttpExchange> exchange;
     bool started = false;
+    bool reserved = false;
     int64_t written = 0;
     std::exception_ptr error;
     std::vector<char> buffer;
@@ -41,6 +42,11 @@ int64_t qel_CHttpDownloadTask::GetSizeCap() const
 void qel_CHttpDownloadTask::SetFollowRedirects(bool follow)
 {
     mImpl->transfer.followRedirects = follow;
+}
+
+void qel_CHttpDownloadTask::SetDeadline(int32_t milliseconds)
+{
+    mImpl->transfer.deadlineMs = milliseconds;
 }
 
 bool qel_CHttpDownloadTask::CanCancel() const
@@ -78,6 +84,12 @@ void qel_CHttpDownloadTask::StepGuarded()
         // a stopped exchange would never end.
         Fail(std::make_exception_ptr(std::runtime_error("The transfer was stopped.")));
         return;
+    }
+    const int64_t expected = exchange.GetExpectedLength();
+    if (!impl.reserved && expected > impl.written && expected <= impl.transfer.sizeCap &&
+        expected <= qel_CSink::kUnknownCount) {
+        impl.reserved = true;
+        impl.destination.Reserve(static_cast<int32_t>(expected - impl.written));
     }
     const size_t waiting = std::min(exchange.CountWaiting(), static_cast<size_t>(kMaxStepBytes));
     if (waiting > 0) {

@@ -18,6 +18,8 @@ class qel_CSink;
 // Sends one request through the installed transport (qel_UHttpTransport) and writes the
 // body of the reply into a destination sink, a piece per step, from a task list or
 // WaitResult. The transfer starts with the first step; the options can be set until then.
+// Once the reply announces a length within the size cap, the destination is asked to
+// reserve room for it (qel_CSink::Reserve).
 //
 // Its status follows qel_CTask: kFinished once the whole body is written, kFailed when the
 // transfer or the destination fails (GetError says why; the destination then holds a part
@@ -31,8 +33,10 @@ class qel_CHttpDownloadTask : public qel_CTask, public qel_MNotifier {
 public:
     static constexpr qel_FourCC kNotifyProgress = qel_FourChar("HDpr");
     static constexpr qel_FourCC kNotifyFinished = qel_FourChar("HDfn");
-    // The most a step writes, so that a fast transfer does not hold up the main thread.
-    static constexpr int32_t kMaxStepBytes = 64 * 1024;
+    // The most a step writes, so that a fast transfer does not hold up the main thread;
+    // as much as the transport keeps waiting at a time, so that the body moves on to the
+    // destination as fast as it comes.
+    static constexpr int32_t kMaxStepBytes = 1024 * 1024;
     // How long WaitResult lets the transfer run between two looks at its status.
     static constexpr int32_t kWaitSliceMs = 100;
 
@@ -50,6 +54,10 @@ public:
     int64_t GetSizeCap() const;
     // Whether redirects are followed (they are unless set); only before the first step.
     void SetFollowRedirects(bool follow);
+    // How long the whole transfer may take (qel_UHttpTransport::GetDefaultDeadline unless
+    // set; 0 or less: no deadline); a longer one fails the task with "The transfer from
+    // <host> did not finish within <time>." Only before the first step.
+    void SetDeadline(int32_t milliseconds);
 
     // Always true: a download can be stopped at any time.
     bool CanCancel() const override;

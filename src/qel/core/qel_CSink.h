@@ -44,6 +44,10 @@ public:
     // Reads exactly n bytes; nothing when n <= 0. Throws qel_XUnderflowError, after
     // copying the bytes that were there, when fewer than n can be read.
     virtual void Read(void* dst, int32_t n);
+    // Says that about n more bytes are to be written at the position, so that a sink that
+    // grows may take the room at once; changes no byte, length or position. Nothing for
+    // sinks that do not grow.
+    virtual void Reserve(int32_t /*n*/) {}
 
 protected:
     virtual void DoWrite(const void* src, int32_t n) = 0;

@@ -8,6 +8,8 @@
 
 namespace {
 
+int32_t gDefaultDeadlineMs = qel_SHttpTransfer::kDefaultDeadlineMs;
+
 qel_MHttpTransport*& Installed()
 {
     static qel_MHttpTransport* transport = nullptr;
@@ -48,6 +50,18 @@ std::unique_ptr<qel_MHttpExchange> qel_UHttpTransport::Start(const qel_SHttpTran
     return Installed()->Start(transfer);
 }
 
+int32_t qel_UHttpTransport::GetDefaultDeadline()
+{
+    return gDefaultDeadlineMs;
+}
+
+int32_t qel_UHttpTransport::SetDefaultDeadline(int32_t deadlineMs)
+{
+    const int32_t previous = gDefaultDeadlineMs;
+    gDefaultDeadlineMs = deadlineMs;
+    return previous;
+}
+
 qel_SHttpTransfer qel_UHttpTransport::MakeTransfer(const qel_CHttpRequest& request, std::string_view userAgent)
 {
     qel_SHttpURL url;
@@ -66,6 +80,7 @@ qel_SHttpTransfer qel_UHttpTransport::MakeTransfer(const qel_CHttpRequest& reque
         body.resize(body.size() - terminator.size());
     transfer.content = std::move(body);
     transfer.userAgent = qel_CString(userAgent);
+    transfer.deadlineMs = gDefaultDeadlineMs;
     CheckTransfer(transfer);
     return transfer;
 }
@@ -142,4 +157,22 @@ qel_XErrorReport qel_UHttpTransport::MakeSizeCapError(std::string_view host, int
     const std::string limit = sizeCap > 0 && sizeCap % kMegabyte == 0 ? std::to_string(sizeCap / kMegabyte) + " MB"
                                                                        : std::to_string(sizeCap) + " bytes";
     return qel_XErrorReport("The reply from " + std::string(host) + " is larger than the download limit of " + limit + ".");
+}
+
+std::string qel_UHttpTransport::DescribeDuration(int64_t milliseconds)
+{
+    const auto unit = [](int64_t count, const char* one, const char* many) {
+        return std::to_string(count) + " " + (count == 1 ? one : many);
+    };
+    if (milliseconds > 0 && milliseconds % 60000 == 0)
+        return unit(milliseconds / 60000, "minute", "minutes");
+    if (milliseconds > 0 && milliseconds % 1000 == 0)
+        return unit(milliseconds / 1000, "second", "seconds");
+    return std::to_string(milliseconds) + " ms";
+}
+
+qel_XErrorReport qel_UHttpTransport::MakeDeadlineError(std::string_view host, int32_t deadlineMs)
+{
+    return qel_XErrorReport("The transfer from " + std::string(host) + " did not finish within " +
+                            DescribeDuration(deadlineMs) + ".");
 }

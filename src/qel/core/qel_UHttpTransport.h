@@ -20,6 +20,9 @@ class qel_CHttpRequest;
 struct qel_SHttpTransfer {
     static constexpr int64_t kDefaultSizeCap = int64_t{256} * 1024 * 1024;
     static constexpr int32_t kDefaultIdleTimeoutMs = 60000;
+    // The most a whole transfer may take, redirects included, however steadily data comes:
+    // a server that sends a byte now and then never lets the idle timeout end it.
+    static constexpr int32_t kDefaultDeadlineMs = 30 * 60 * 1000;
     static constexpr int32_t kMaxRedirects = 5;
 
     // "http" or "https".
@@ -42,15 +45,21 @@ struct qel_SHttpTransfer {
     int64_t sizeCap = kDefaultSizeCap;
     // How long the transfer may go without receiving anything before it fails.
     int32_t idleTimeoutMs = kDefaultIdleTimeoutMs;
-    // Whether redirects are followed (up to kMaxRedirects, to http and https addresses);
-    // when not, a redirect reply completes the exchange with its status and target.
+    // How long the whole transfer may take before it fails with
+    // qel_UHttpTransport::MakeDeadlineError; 0 or less for no deadline.
+    int32_t deadlineMs = kDefaultDeadlineMs;
+    // Whether redirects are followed (up to kMaxRedirects, to http and https addresses, never
+    // from https to plain http); when not, a redirect reply completes the exchange with its
+    // status and target.
     bool followRedirects = true;
 };
 
 // One request in flight and its reply, made by a transport. The reply is accepted when its
 // final status (after the redirects followed) is 2xx, or 3xx when redirects are not
 // followed; any other status fails the exchange with qel_UHttpTransport::MakeStatusError.
-// Only the accepted reply's body is received. Owned by whoever started it; destroying it
+// The status is judged as soon as it and the header fields arrive: an error reply fails
+// and a redirect is followed or refused then, and their bodies are never received. Only
+// the accepted reply's body is received, never more of it than the size cap. Owned by whoever started it; destroying it
 // stops a transfer that still runs. It must not outlive its transport. Main thread only.
 class qel_MHttpExchange {
 public:
@@ -120,9 +129,14 @@ qel_MHttpTransport* Install(qel_MHttpTransport* transport);
 // installed; nothing has been sent when it throws.
 std::unique_ptr<qel_MHttpExchange> Start(const qel_SHttpTransfer& transfer);
 
+// The deadline MakeTransfer gives a transfer; kDefaultDeadlineMs unless set. Installs
+// another (tests of a slow server make it short) and returns the one before.
+int32_t GetDefaultDeadline();
+int32_t SetDefaultDeadline(int32_t deadlineMs);
+
 // The transfer for a request: its pieces (BuildRequest, whose qel_XFormatError passes on),
 // the scheme of its address, the body without its terminator, the user agent and the
-// default options, checked with CheckTransfer. Throws qel_XFormatError when the address is
+// default options (the deadline GetDefaultDeadline), checked with CheckTransfer. Throws qel_XFormatError when the address is
 // not valid or the transfer is refused.
 qel_SHttpTransfer MakeTransfer(const qel_CHttpRequest& request, std::string_view userAgent = kDefaultUserAgent);
 
@@ -151,5 +165,13 @@ qel_XTransformedErrorReport MakeStatusError(int32_t status, std::string_view rea
 // download limit of <limit>.", the limit in MB when it is a whole number of them (256 MB),
 // otherwise in bytes.
 qel_XErrorReport MakeSizeCapError(std::string_view host, int64_t sizeCap);
+
+// The failure of a transfer that ran past its deadline: "The transfer from <host> did not
+// finish within <time>.", the time in minutes, seconds or milliseconds, whichever is whole.
+qel_XErrorReport MakeDeadlineError(std::string_view host, int32_t deadlineMs);
+
+// "<n> minutes", "<n> seconds" or "<n> ms": the largest unit the time is a whole number of
+// ("1 minute", "1 second" for one).
+std::string DescribeDuration(int64_t milliseconds);
 
 } // namespace qel_UHttpTransport

@@ -19,14 +19,40 @@ qel_MTextStylePaletteClient* SetPaletteClient(qel_MTextStylePaletteClient* clien
 
 qel_MTextStylePaletteClient* GetPaletteClient() { return gClient; }
 
-const std::vector<qel_SMFSColorEntry>& GetMFSColorTable()
+namespace {
+constexpr uint16_t Wide(int component) { return static_cast<uint16_t>(component * 257); }
+
+std::vector<qel_SMFSColorEntry>& ColorTable()
 {
-    static const std::vector<qel_SMFSColorEntry> table = {
-        {0, 0, 0, "Black"},           {0xFFFF, 0xFFFF, 0xFFFF, "White"}, {0xFFFF, 0, 0, "Red"},
-        {0, 0x8000, 0, "Green"},      {0, 0, 0xFFFF, "Blue"},            {0, 0xFFFF, 0xFFFF, "Cyan"},
-        {0xFFFF, 0, 0xFFFF, "Magenta"}, {0xFFFF, 0xFFFF, 0, "Yellow"},
+    // The program's sixteen colours, in the order the colour menu lists them; the colour
+    // dialog's custom colours are the same table.
+    static std::vector<qel_SMFSColorEntry> table = {
+        {Wide(0), Wide(0), Wide(0), "Black"},          {Wide(255), Wide(0), Wide(0), "Red"},
+        {Wide(255), Wide(128), Wide(0), "Orange"},     {Wide(255), Wide(255), Wide(0), "Yellow"},
+        {Wide(0), Wide(255), Wide(0), "Green"},        {Wide(0), Wide(255), Wide(255), "Cyan"},
+        {Wide(0), Wide(0), Wide(255), "Blue"},         {Wide(255), Wide(0), Wide(255), "Magenta"},
+        {Wide(138), Wide(102), Wide(217), "Lavender"}, {Wide(128), Wide(0), Wide(128), "Purple"},
+        {Wide(0), Wide(128), Wide(0), "Dark Green"},   {Wide(0), Wide(0), Wide(128), "Navy"},
+        {Wide(128), Wide(0), Wide(0), "Maroon"},       {Wide(192), Wide(133), Wide(74), "Tan"},
+        {Wide(192), Wide(192), Wide(192), "Silver"},   {Wide(128), Wide(128), Wide(128), "Grey"},
     };
     return table;
+}
+} // namespace
+
+const std::vector<qel_SMFSColorEntry>& GetMFSColorTable() { return ColorTable(); }
+
+bool SetMFSColorTableEntry(int32_t index, uint16_t red, uint16_t green, uint16_t blue)
+{
+    std::vector<qel_SMFSColorEntry>& table = ColorTable();
+    if (index < 0 || index >= static_cast<int32_t>(table.size()))
+        return false;
+    qel_SMFSColorEntry& entry = table[static_cast<size_t>(index)];
+    if (entry.red == red && entry.green == green && entry.blue == blue)
+        return false;
+    // A colour the user made has no name of its own.
+    entry = {red, green, blue, ""};
+    return true;
 }
 
 int32_t qel_MTextStylePaletteClient::CountColors() { return static_cast<int32_t>(GetMFSColorTable().size()); }

@@ -37,8 +37,14 @@ struct qel_SMFSColorEntry {
     uint16_t blue;
     const char* name;
 };
-// The eight standard colours (black, white, red, green, blue, cyan, magenta, yellow).
+// The program's sixteen colours: black, red, orange, yellow, green, cyan, blue, magenta,
+// lavender, purple, dark green, navy, maroon, tan, silver and grey at first; the colour
+// dialog's custom colours are this table, so colours made there replace entries until the
+// program ends.
 const std::vector<qel_SMFSColorEntry>& GetMFSColorTable();
+// Replaces one entry (its name becomes empty); false for an index outside the table or a
+// colour it has already.
+bool SetMFSColorTableEntry(int32_t index, uint16_t red, uint16_t green, uint16_t blue);
 
 // Installs the process-wide client (not owned); answers the previous one.
 qel_MTextStylePaletteClient* SetPaletteClient(qel_MTextStylePaletteClient* client);

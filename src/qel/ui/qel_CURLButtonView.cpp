@@ -119,7 +119,15 @@ void qel_CURLButtonView::UpdatePreferredSize()
     }
     const qel_CPoint label = Measure(mLabel, LabelStyle());
     const qel_CPoint link = Measure(mLinkText, LinkStyle());
-    SetPreferredSize(qel_CPoint(label.x + link.x, std::max(label.y, link.y)));
+    SetPreferredSize(qel_CPoint(label.x + Gap() + link.x, std::max(label.y, link.y)));
+}
+
+double qel_CURLButtonView::Gap() const
+{
+    // "Data from" and "the provider" read as two words, whatever blanks the texts end with.
+    if (mLabel.empty() || mLinkText.empty() || mLabel.back() == ' ' || mLinkText.front() == ' ')
+        return 0;
+    return Measure(qel_CString(" "), LabelStyle()).x;
 }
 
 qel_CURLButtonView::SLayout qel_CURLButtonView::Layout() const
@@ -130,10 +138,11 @@ qel_CURLButtonView::SLayout qel_CURLButtonView::Layout() const
     area.Inset(5, 1, 5, 1);
     const qel_CPoint label = Measure(mLabel, LabelStyle());
     const qel_CPoint link = Measure(mLinkText, LinkStyle());
-    const double left = area.left + ((area.right - area.left) - (label.x + link.x)) / 2;
+    const double gap = Gap();
+    const double left = area.left + ((area.right - area.left) - (label.x + gap + link.x)) / 2;
     SLayout layout;
     layout.label = qel_CRect(left, area.top, left + label.x, area.top + label.y);
-    layout.link = qel_CRect(left + label.x, area.top, left + label.x + link.x, area.top + link.y);
+    layout.link = qel_CRect(left + label.x + gap, area.top, left + label.x + gap + link.x, area.top + link.y);
     return layout;
 }
 

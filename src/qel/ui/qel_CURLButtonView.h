@@ -7,7 +7,8 @@
 
 class qel_CGraphicsContext;
 
-// The label and the link text sit side by side, centred in the bounds inset by 5 and 1,
+// The label and the link text sit side by side, a blank apart (unless either text brings
+// its own), centred in the bounds inset by 5 and 1,
 // in the application's default font; the link is underlined in the link colour (red while
 // pressed). Only a click on the link text counts; a completed click opens the address
 // (qel_UURLOpening::OpenAddress: web and mail addresses only) and then notifies. With an
@@ -51,6 +52,8 @@ private:
         qel_CRect link;
     };
     SLayout Layout() const;
+    // The blank between the label and the link when neither text brings one.
+    double Gap() const;
     void UpdatePreferredSize();
 
     // The copy handler, adopted (owned) by the button.

@@ -37,6 +37,11 @@ void vl_CCollectionAnimHandler::Attach()
     ListenTo(mOrigin, kNotifySimulationBegins);
     ListenTo(mOrigin, kNotifySimulationStep);
     ListenTo(mOrigin, kNotifyNotifierDying);
+    MakeController();
+}
+
+void vl_CCollectionAnimHandler::MakeController()
+{
     auto* animated = dynamic_cast<vl_MAnimatedOrigin*>(mOrigin);
     const bdl_CComponentReference& source = mContent->GetSourceComponent();
     if (animated == nullptr || !mOrigin->IsDerived() || source.GetOwnerID() == 0 || source.GetComponentID() == 0)
@@ -78,6 +83,14 @@ void vl_CCollectionAnimHandler::ReceiveNotification(qel_CNotification& notificat
             Attach();
         return;
     case kNotifySimulationBegins:
+        // A box read from a document is made before its source's box, or before its
+        // content knows the source: the controller is made when a run first needs it,
+        // and hears the beginning it missed.
+        if (mController == nullptr && mOrigin != nullptr && sender == static_cast<qel_MNotifier*>(mOrigin)) {
+            MakeController();
+            if (auto* receiver = dynamic_cast<qel_MReceiver*>(mController.get()))
+                receiver->ReceiveNotification(notification);
+        }
         mLastRedraw = qel_UClock::GetMilliseconds();
         qel_CHostWindow::UpdateAllWindowsNow();
         return;

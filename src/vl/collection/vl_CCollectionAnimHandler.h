@@ -16,7 +16,8 @@ class vl_MSimulationAnimController;
 // drops the controller it had and, when the new origin can be animated
 // (vl_MAnimatedOrigin) and its source component has a box on the same page, asks the
 // origin for a controller and gives it the source's box and this one; the same happens
-// when the content reports its origin's state changed ('OSch') with another source.
+// when the content reports its origin's state changed ('OSch') with another source, and
+// when a run begins without a controller (a box read from a document before its source's).
 // While an animated run goes on, every window is redrawn at once when it begins ('sbeg')
 // and after its steps ('sfch'), at most once a frame (20 ms by qel_UClock), so that the
 // cases are seen as they come. The frame and the content are not owned; the handler
@@ -36,6 +37,9 @@ public:
     void ReceiveNotification(qel_CNotification& notification) override;
 
 private:
+    // The origin's controller, when it is animated and its source has a box on the page.
+    void MakeController();
+
     vl_CCollectionFrame& mFrame;
     vl_CCollectionContent* mContent = nullptr;
     vl_CCollectionOrigin* mOrigin = nullptr;

@@ -5,6 +5,7 @@
 #include "qel_CTextResource.h"
 #include "qel_CUndoAction.h"
 #include "qel_Exceptions.h"
+#include "qel_UTextUtilities.h"
 #include "vl_CAttribute.h"
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 
@@ -260,14 +262,25 @@ void vl_CPruneCategoriesCmd::DoIt()
             continue;
         std::vector<bool>& falls = used[category.GetID()];
         falls.resize(static_cast<size_t>(categorization->GetCategoryCount()), false);
+        // The positions ordered by name as FindCategory compares them, the first of equal
+        // names first: each value's category is a binary search away, so that a set of
+        // many categories (a census dictionary's value labels) is not walked for every case.
+        const std::vector<qel_CString>& names = categorization->GetCategories().GetStrings();
+        std::vector<int32_t> order(names.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&names](int32_t a, int32_t b) {
+            return qel_UTextUtilities::StringLessNoCase(names[static_cast<size_t>(a)], names[static_cast<size_t>(b)]);
+        });
         for (int32_t i = 0; i < cases; ++i) {
             collection->GetValue(i, ref, value, kUnitModeAsStored);
             if (value.IsEmpty())
                 continue;
             value.GetTextWithProperties(vl_CCellTextProperties::GetEmpty(), text);
-            const int32_t position = categorization->FindCategory(text);
-            if (position >= 0)
-                falls[static_cast<size_t>(position)] = true;
+            const auto found = std::lower_bound(order.begin(), order.end(), text, [&names](int32_t p, const qel_CString& t) {
+                return qel_UTextUtilities::StringLessNoCase(names[static_cast<size_t>(p)], t);
+            });
+            if (found != order.end() && !qel_UTextUtilities::StringLessNoCase(text, names[static_cast<size_t>(*found)]))
+                falls[static_cast<size_t>(*found)] = true;
         }
     }
     for (const auto& [id, falls] : used) {

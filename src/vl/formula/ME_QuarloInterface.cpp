@@ -6,6 +6,9 @@
 
 #include "qel_UStringLists.h"
 
+#include <memory>
+#include <typeinfo>
+
 namespace {
 vl_CNamespace* gCurrentNamespace = nullptr;
 constexpr int32_t kElseWordItem = 18;
@@ -64,6 +67,16 @@ std::string ME_QuarloInterface::GetKeywordText(std::string_view operatorName, st
             return elseWord;
     }
     return std::string(defaultWord);
+}
+
+bool ME_QuarloInterface::IsKnownName(std::string_view name)
+{
+    // A bare namespace resolves no name of its own: it cannot tell a value from a function.
+    if (!gCurrentNamespace || typeid(*gCurrentNamespace) == typeid(vl_CNamespace))
+        return true;
+    // Resolved afresh, so that asking adds nothing to the formula's identifiers.
+    const std::unique_ptr<vl_CNamespace::CIdentifier> identifier = gCurrentNamespace->Resolve(name);
+    return identifier != nullptr && identifier->IsBound();
 }
 
 MERGB ME_QuarloInterface::GetNameColor(std::string_view name)

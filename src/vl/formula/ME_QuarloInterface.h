@@ -29,6 +29,9 @@ public:
     // The registry's index by stored (0) or display (1) name; -1 when there is none or the
     // entry has no creator (an operator the machine computes).
     int32_t FindFunction(std::string_view name, int32_t form) override;
+    // Whether the current namespace resolves the name; without a namespace, or in a bare
+    // one (which resolves nothing), every name is.
+    bool IsKnownName(std::string_view name) override;
     // The display name of the entry stored under the operator's name, unless classic
     // punctuation is on or there is none.
     std::string GetDisplayName(std::string_view operatorName) override;

@@ -8,6 +8,7 @@
 #include "vl_MEExpression.h"
 #include "vl_MEHitTest.h"
 #include "vl_MELayout.h"
+#include "vl_MENode.h"
 #include "vl_MEOperatorTable.h"
 #include "vl_MEPrimitives.h"
 #include "vl_UFormulaClipboard.h"
@@ -25,16 +26,11 @@
 namespace {
 
 // Where layout (0, 0) is drawn in the view: inside the frame, with a little air.
-constexpr int32_t kInset = 4;
 constexpr MERGB kHintColour{160 * 257, 160 * 257, 164 * 257};
 constexpr int32_t kHintTextSize = 12;
 // A hint shows only when the formula leaves more than this much of the width free.
 constexpr int32_t kHintRoom = 16;
 
-MEPoint ToLayoutPoint(int32_t x, int32_t y)
-{
-    return MEPoint{static_cast<MEFixed>(x - kInset) * kMEFixedOne, static_cast<MEFixed>(y - kInset) * kMEFixedOne};
-}
 
 } // namespace
 
@@ -60,7 +56,7 @@ vl_CFormulaEditView::vl_CFormulaEditView(const vl_CFormula& formula)
     : mFormula(std::make_unique<vl_CFormula>(formula)), mMeasuringPort(MEPortFactory::Get().MakePort(nullptr))
 {
     mFormula->SetTrackDependencies(false);
-    vl_UFormulaDrawing::SetSizesForText(mFormula->GetExpression(), kTextSize);
+    vl_UFormulaDrawing::SetSizesForText(mFormula->GetExpression(), mTextSize);
     const StEngine engine(*this);
     // The engine keeps one undo state for all expressions: a new view starts without one.
     MEFreeSnapshot();
@@ -79,8 +75,33 @@ void vl_CFormulaEditView::SetFormula(const vl_CFormula& formula)
         mFormula->MakeEmpty();
     else
         mFormula->CopyExpression(formula);
-    vl_UFormulaDrawing::SetSizesForText(mFormula->GetExpression(), kTextSize);
+    vl_UFormulaDrawing::SetSizesForText(mFormula->GetExpression(), mTextSize);
     SetFrame(mWidth, mHeight);
+}
+
+MEPoint vl_CFormulaEditView::ToLayoutPoint(int32_t x, int32_t y) const
+{
+    return MEPoint{static_cast<MEFixed>(x - mInsetX) * kMEFixedOne, static_cast<MEFixed>(y - mInsetY) * kMEFixedOne};
+}
+
+void vl_CFormulaEditView::SetInsets(int32_t horizontal, int32_t vertical)
+{
+    mInsetX = std::max(0, horizontal);
+    mInsetY = std::max(0, vertical);
+    SetFrame(mWidth, mHeight);
+}
+
+void vl_CFormulaEditView::SetTextSize(int32_t size)
+{
+    size = std::clamp(size, 1, kMEMaxTextSize);
+    if (size == mTextSize)
+        return;
+    mTextSize = size;
+    vl_UFormulaDrawing::SetSizesForText(mFormula->GetExpression(), mTextSize);
+    // Every box of the formula measures again at the new size.
+    mFormula->GetExpression()->laidOut = 0;
+    SetFrame(mWidth, mHeight);
+    Notify(kChangedCode);
 }
 
 void vl_CFormulaEditView::GetFormula(vl_CFormula& formula)
@@ -105,7 +126,7 @@ void vl_CFormulaEditView::SetFrame(int32_t width, int32_t height)
     e->viewBottom = static_cast<int16_t>(std::clamp(mHeight - 1, 1, 32767));
     e->viewRight = static_cast<int16_t>(std::clamp(mWidth - 1, 1, 32767));
     // Lines break at the width of the content; a view not yet placed does not break.
-    const int32_t lineWidth = mWidth - 2 * kInset;
+    const int32_t lineWidth = mWidth - 2 * mInsetX;
     e->wrapWidth = lineWidth > 20 ? lineWidth * kMEFixedOne : 10000 * kMEFixedOne;
     const StEngine engine(*this);
     MEBeginLayout(e->root);
@@ -341,6 +362,8 @@ void vl_CFormulaEditView::PlaceClick(int32_t x, int32_t y, int32_t clickCount, i
 
 void vl_CFormulaEditView::DragTo(int32_t x, int32_t y)
 {
+    if (mDrag == EDrag::kEnded)
+        return;
     if (mDrag != EDrag::kNone) {
         if (mDrag == EDrag::kPressed && x == mPressX && y == mPressY)
             return;
@@ -349,7 +372,16 @@ void vl_CFormulaEditView::DragTo(int32_t x, int32_t y)
         {
             const StEngine engine(*this);
             LayOut();
+            // The drag carries the pressed term. A move that leaves another part selected
+            // (a term taken across the equals sign selects what stays behind) ends the
+            // moving: going on would move that part, not the term.
+            const MEExpression* e = MEGetCurrentExpression();
+            MENode* dragged = e->current != nullptr ? MECopyTree(e->current) : nullptr;
             moved = MEDragMoveOperand(ToLayoutPoint(x, y));
+            if (moved && (dragged == nullptr || e->current == nullptr || !METreesEqual(dragged, e->current)))
+                mDrag = EDrag::kEnded;
+            if (dragged != nullptr)
+                MEFreeTree(dragged);
             LayOut();
         }
         if (moved)
@@ -544,6 +576,8 @@ int32_t vl_CFormulaEditView::HintKind()
 
 int32_t vl_CFormulaEditView::GetHint()
 {
+    if (!mShowsHint)
+        return 0;
     int32_t width = 0;
     int32_t height = 0;
     GetFormulaSize(width, height);
@@ -561,7 +595,9 @@ void vl_CFormulaEditView::GetFormulaSize(int32_t& width, int32_t& height)
     height = static_cast<int32_t>(std::ceil(MEExpressionHeight(e) / 65536.0));
 }
 
-void vl_CFormulaEditView::Draw(qel_CGraphicsPort& target, bool caretOn)
+void vl_CFormulaEditView::Draw(qel_CGraphicsPort& target, bool caretOn) { Draw(target, caretOn, 0, 0); }
+
+void vl_CFormulaEditView::Draw(qel_CGraphicsPort& target, bool caretOn, int32_t left, int32_t top)
 {
     const std::unique_ptr<MEPlatform> port = MEPortFactory::Get().MakePort(&target);
     if (!port || mWidth <= 0 || mHeight <= 0)
@@ -570,24 +606,37 @@ void vl_CFormulaEditView::Draw(qel_CGraphicsPort& target, bool caretOn)
     const StEngine engine(*this, port.get());
     LayOut();
     MEPlatform& p = *port;
-    p.EraseRect(0, 0, mHeight, mWidth);
+    // Everything stays inside the view's rectangle on the port.
+    p.PushClip(top, left, top + mHeight, left + mWidth);
+    p.EraseRect(top, left, top + mHeight, left + mWidth);
     const int32_t previousMode = p.SetPenMode(8);
     const MERGB previousColour = p.SetForeColor(mFramedWhenActive && mActive ? MERGB{} : MERGB{65535, 65535, 65535});
     p.PenSize(1, 1);
-    p.MoveTo(0, 0);
-    p.LineTo(mWidth - 1, 0);
-    p.LineTo(mWidth - 1, mHeight - 1);
-    p.LineTo(0, mHeight - 1);
-    p.LineTo(0, 0);
+    p.MoveTo(left, top);
+    p.LineTo(left + mWidth - 1, top);
+    p.LineTo(left + mWidth - 1, top + mHeight - 1);
+    p.LineTo(left, top + mHeight - 1);
+    p.LineTo(left, top);
     p.SetForeColor(previousColour);
     p.SetPenMode(previousMode);
 
     const int32_t originH = MEDrawingOriginH();
     const int32_t originV = MEDrawingOriginV();
-    MESetDrawingOrigin(kInset, kInset);
+    MESetDrawingOrigin(left + mInsetX, top + mInsetY);
+    // The engine erases and clips to the expression's view rectangle, in port coordinates.
+    MEExpression* e = mFormula->GetExpression();
+    const int16_t viewTop = e->viewTop, viewLeft = e->viewLeft, viewBottom = e->viewBottom, viewRight = e->viewRight;
+    e->viewTop = static_cast<int16_t>(std::clamp(viewTop + top, -32768, 32767));
+    e->viewLeft = static_cast<int16_t>(std::clamp(viewLeft + left, -32768, 32767));
+    e->viewBottom = static_cast<int16_t>(std::clamp(viewBottom + top, -32768, 32767));
+    e->viewRight = static_cast<int16_t>(std::clamp(viewRight + left, -32768, 32767));
     MERedrawExpression();
     if (caretOn && mActive)
         METoggleCaret();
+    e->viewTop = viewTop;
+    e->viewLeft = viewLeft;
+    e->viewBottom = viewBottom;
+    e->viewRight = viewRight;
     MESetDrawingOrigin(originH, originV);
 
     if (hint != 0) {
@@ -598,9 +647,10 @@ void vl_CFormulaEditView::Draw(qel_CGraphicsPort& target, bool caretOn)
             p.SetFace(false, false);
             const MERGB colour = p.SetForeColor(kHintColour);
             const int32_t descent = static_cast<int32_t>(std::ceil(p.FontDescent() / 65536.0));
-            p.MoveTo(2, mHeight - 2 - descent);
+            p.MoveTo(left + 2, top + mHeight - 2 - descent);
             p.DrawString(std::string_view(text.data(), text.size()));
             p.SetForeColor(colour);
         }
     }
+    p.PopClip();
 }

@@ -14,6 +14,7 @@
 class qel_CGraphicsPort;
 class vl_CFormula;
 class MEPlatform;
+struct MEPoint;
 
 // The surface a formula is built on: owns a copy of the caller's formula (its namespace
 // cloned with it, dependency tracking off) and hands the formula engine its keys, commands,
@@ -30,7 +31,7 @@ public:
     static constexpr qel_FourCC kChangedCode = qel_FourChar("EDch");
     static constexpr qel_FourCC kAcceptCode = qel_FourChar("EDac");
     static constexpr qel_FourCC kDeactivatedCode = qel_FourChar("EDde");
-    // The text size of the main level, in pixels.
+    // The text size of the main level, in pixels, until SetTextSize.
     static constexpr int32_t kTextSize = 16;
     // The hints below the formula: string list 1169, items 3 (in an exponent) and 4 (in a
     // fraction's denominator).
@@ -63,6 +64,12 @@ public:
     void SetFrame(int32_t width, int32_t height);
     int32_t GetWidth() const { return mWidth; }
     int32_t GetHeight() const { return mHeight; }
+    // The text size of the main level in pixels (at most the engine's largest); another
+    // size lays the formula out again and broadcasts 'EDch', without a pending change.
+    void SetTextSize(int32_t size);
+    int32_t GetTextSize() const { return mTextSize; }
+    // Whether the hint shows below the formula (on until switched off).
+    void SetShowsHint(bool shows) { mShowsHint = shows; }
     // With framed, the view draws a black frame while it has the focus.
     void SetFramedWhenActive(bool framed) { mFramedWhenActive = framed; }
 
@@ -105,6 +112,8 @@ public:
     // The mouse moved to the pixel with the button down since Click: the selection runs
     // from the press to it, or a selected operand being dragged moves one place each time
     // the mouse has gone 12 pixels further beyond its side (moves in a row: one undo step).
+    // A term dragged across the equals sign crosses once ("2x+3=7" gives "2x=-3+7"); the
+    // rest of that drag moves nothing.
     void DragTo(int32_t x, int32_t y);
     // The button went up: a press on a movable selection that did not move places the caret.
     void Release();
@@ -145,6 +154,11 @@ public:
     // Draws the whole view on the port with its top-left at (0, 0): white, the frame, the
     // formula with its selection, the caret when caretOn and the view is active, the hint.
     void Draw(qel_CGraphicsPort& port, bool caretOn);
+    // The same with the view's top-left at (left, top) of the port, clipped to the view.
+    void Draw(qel_CGraphicsPort& port, bool caretOn, int32_t left, int32_t top);
+    // The formula's distance from the view's left and top edges (4 and 4 until set); clicks
+    // and drawing follow it.
+    void SetInsets(int32_t horizontal, int32_t vertical);
     // The hint shown below the formula: 3 inside an exponent, 4 inside a denominator, 0
     // none; only when the free width is above 16 pixels.
     int32_t GetHint();
@@ -153,6 +167,7 @@ public:
 
 private:
     class StEngine;
+    MEPoint ToLayoutPoint(int32_t x, int32_t y) const;
     void Changed();
     void LayOut();
     void PlaceClick(int32_t x, int32_t y, int32_t clickCount, int32_t modifiers);
@@ -162,12 +177,17 @@ private:
     std::unique_ptr<MEPlatform> mMeasuringPort;
     int32_t mWidth = 0;
     int32_t mHeight = 0;
+    int32_t mTextSize = kTextSize;
+    int32_t mInsetX = 4;
+    int32_t mInsetY = 4;
     bool mChanged = false;
     bool mActive = false;
     bool mFramedWhenActive = false;
+    bool mShowsHint = true;
     bool mUndone = false;
-    // A press on a movable selection: waiting for the mouse to move, then moving it.
-    enum class EDrag { kNone, kPressed, kMoving };
+    // A press on a movable selection: waiting for the mouse to move, then moving it, until
+    // a move leaves another part selected (then the rest of the drag moves nothing).
+    enum class EDrag { kNone, kPressed, kMoving, kEnded };
     EDrag mDrag = EDrag::kNone;
     int32_t mPressX = 0;
     int32_t mPressY = 0;

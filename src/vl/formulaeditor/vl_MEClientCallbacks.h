@@ -32,6 +32,10 @@ public:
     // The index of the registered function of that name in that form (0 stored, 1 shown),
     // or -1 when there is none.
     virtual int32_t FindFunction(std::string_view name, int32_t form) = 0;
+    // Whether the name stands for a value (an attribute, a slider, a constant) where the
+    // formula is edited: a known name before a parenthesis multiplies it, any other name
+    // there is the call of a function by that name. Every name is known here.
+    virtual bool IsKnownName(std::string_view /*name*/) { return true; }
     // The word under which the program shows a built-in operator (its table name in, e.g.
     // "sin" or "wedge"); the name itself when the program has no other word.
     virtual std::string GetDisplayName(std::string_view operatorName) = 0;

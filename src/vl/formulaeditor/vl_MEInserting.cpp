@@ -832,16 +832,23 @@ void MEAutoConvertNames()
         return;
     int32_t kind = MEMatchFunctionName(cur);
     int32_t index = -1;
+    std::string unknown;
     if (!kind) {
-        index = MEClientCallbacks::Get().FindFunction(cur->text, 1);
-        if (index < 0)
+        MEClientCallbacks& client = MEClientCallbacks::Get();
+        index = client.FindFunction(cur->text, 1);
+        // A name that stands for nothing, before parentheses, calls a function of that
+        // name (which the formula then reports as not recognized), not a product.
+        if (index < 0 && client.IsKnownName(cur->text))
             return;
+        if (index < 0)
+            unknown = cur->text;
         kind = kMECustomfxn;
     }
     // The name and its parentheses become the function of the parenthesised content.
     MENode* parens = MEDetachChild(row, i + 1);
     MENode* function = MENewUnary(kind, parens);
     function->functionIndex = index;
+    function->functionName = std::move(unknown);
     MENode* place = row->kind == kMETimes ? row->children[i] : row;
     MEReplaceNode(function, place);
     MESetCaret(place, kSelAfter);
@@ -873,9 +880,12 @@ bool MEConvertNameBeforeParenthesis()
         prompt = cur->children[0]->children[0];
     } else {
         const int32_t index = client.FindFunction(cur->text, 1);
-        if (index < 0)
+        if (index < 0 && client.IsKnownName(cur->text))
             return false;
+        // A name that stands for nothing calls a function of that name.
+        std::string unknown = index < 0 ? std::string(cur->text) : std::string();
         prompt = MakeFunctionAt(cur, kMECustomfxn, index);
+        cur->functionName = std::move(unknown);
     }
     MESetCaret(prompt, kSelNode);
     MEBeginLayout(cur->parent ? cur->parent : e.root);

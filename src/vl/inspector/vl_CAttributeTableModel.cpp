@@ -562,15 +562,17 @@ std::unique_ptr<vl_CInspectorTableLayout> vl_CDispAttrTableModel::MakeLayout()
     return layout;
 }
 
-void vl_CDispAttrTableModel::Rebuild(bool full)
+void vl_CDispAttrTableModel::Rebuild(bool)
 {
     vl_CAbsAttributeTableLayout* layout = GetAttributeLayout();
     if (layout == nullptr) {
         Notify(kNotifyTableChanged);
         return;
     }
-    if (full)
-        layout->SetDataSource(GetCaseDataSource());
+    // The display attributes belong to the collection's case store, which an import, its
+    // undo or a replacement of the cases exchanges for another: the rows are found again
+    // on every rebuild, so that none refers to an attribute of a store that has gone.
+    layout->SetDataSource(GetCaseDataSource());
     layout->SetInspectedThing(GetInspectedCase());
     layout->SetCurrentCell(qel_STableCell());
     GetTable()->SetRowCount(layout->GetRowCount());

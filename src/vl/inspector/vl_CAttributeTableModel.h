@@ -192,7 +192,7 @@ private:
 };
 
 // The display table: the collection's display attributes, shown for the first case, which
-// the model owns. Rows are relisted only on a full rebuild, and row heights are not kept.
+// the model owns. Rows are relisted on every rebuild, and row heights are not kept.
 class vl_CDispAttrTableModel : public vl_CAttributeTableModel {
 public:
     vl_CDispAttrTableModel(const bdl_CComponentReference& component, vl_CCaseDataSource* source);

@@ -47,6 +47,11 @@ bool vl_CMeasuresModel::GetTitle(qel_CString& name) const
     return MakeTitle(kTitleStrings, kTitleItem, name);
 }
 
+bool vl_CMeasuresModel::GetTitleFrom(const qel_CString& sourceName, qel_CString& name) const
+{
+    return MakeTitleFrom(kTitleStrings, kTitleItem, sourceName, name);
+}
+
 void vl_CMeasuresModel::GetPanelTitle(int32_t /*panel*/, qel_CString& title) const
 {
     title = qel_CStringListItem(kPanelStrings, kPanelTitleItem).GetString();
@@ -115,6 +120,25 @@ vl_CMeasuresModel::MakeDrawnMeasures(const std::vector<vl_CAttributeReference>& 
     return vl_CDrawnSampleMeasures::Make(*sampler, sources);
 }
 
+void vl_CMeasuresModel::NoteSampleSize(vl_CCollection& destination, int32_t first, int32_t count, int32_t size)
+{
+    if (count <= 0)
+        return;
+    vl_CAttributeReference sizes;
+    if (!destination.FindAttribute(kSampleSizeName, sizes, false)) {
+        if (first == 0 || mRecordedSize < 0 || size == mRecordedSize) {
+            mRecordedSize = size;
+            return;
+        }
+        destination.AddAttribute(sizes, kSampleSizeName, 0);
+        for (int32_t i = 0; i < first; ++i)
+            destination.SetNumber(i, sizes, mRecordedSize);
+    }
+    for (int32_t i = first; i < first + count; ++i)
+        destination.SetNumber(i, sizes, size);
+    mRecordedSize = size;
+}
+
 void vl_CMeasuresModel::Run()
 {
     vl_CCollection& destination = *GetDestination();
@@ -148,13 +172,22 @@ void vl_CMeasuresModel::Run()
     // is the count).
     std::vector<vl_CDataElement> pendingValues;
     int32_t pendingCases = 0;
+    // Only the measures of a sample have a sample size to note.
+    const bool ofSample = dynamic_cast<vl_CSamplerModel*>(GetSourceOrigin()) != nullptr;
+    if (!ofSample || destination.GetCaseCount() == 0)
+        mRecordedSize = -1;
+    else if (mRecordedSize < 0 && GetSourceCaseData() != nullptr)
+        mRecordedSize = GetSourceCaseData()->GetCaseCount();
     const auto recordPending = [&] {
         if (pendingCases == 0)
             return;
         const int32_t cases = std::exchange(pendingCases, 0);
         std::vector<vl_CDataElement> recorded = std::move(pendingValues);
         pendingValues.clear();
+        const int32_t first = destination.GetCaseCount();
         vl_UAttributeMatching::RecordGivenCases(destination, targets, recorded, cases);
+        if (ofSample)
+            NoteSampleSize(destination, first, destination.GetCaseCount() - first, static_cast<int32_t>(drawn.size()));
     };
     const auto fillSample = [&] {
         if (!drawsPending)
@@ -201,6 +234,10 @@ void vl_CMeasuresModel::Run()
                 recordPending();
                 fillSample();
                 source->ForwardToSources(nullptr, nullptr, false);
+                // The user's cancel may have cut the source's run short (a sample of fewer
+                // cases than asked): what it left is no item of this run.
+                if (vl_CCollectionOrigin::IsCancelFlagSet())
+                    break;
                 if (animate)
                     Notify(kItemMade);
                 if (i == 0) {
@@ -211,7 +248,11 @@ void vl_CMeasuresModel::Run()
                         break;
                     drawnMeasures = MakeDrawnMeasures(sources);
                 }
+                const int32_t first = destination.GetCaseCount();
                 vl_UAttributeMatching::RecordValues(destination, targets, sources, true);
+                if (ofSample && GetSourceCaseData() != nullptr)
+                    NoteSampleSize(destination, first, destination.GetCaseCount() - first,
+                                   GetSourceCaseData()->GetCaseCount());
             }
             if (progress != nullptr && !vl_CCollectionOrigin::IsCancelled() && !progress->Step())
                 vl_CCollectionOrigin::Cancel();

@@ -26,6 +26,14 @@ class vl_CThing;
 // (GetSkippedItems) and announced with 'MSbz'. A source without measures (or whose measures are all built-in
 // or composite) records nothing: no empty cases.
 //
+// The measures of a sample are of samples of one size as long as the sample's size stays:
+// once a measure comes from a sample of another size than those collected before it, the
+// collection gets the case attribute "sample_size" (kSampleSizeName), which from then on
+// holds the size of each measure's sample (the earlier ones the size they shared), so that
+// the sizes mixed in one collection can be told apart. The size of measures collected
+// before the model was read from a document is taken to be the sample's size at the
+// start of the next run.
+//
 // Notifications on the model: 'sbeg', 'sfch' per re-run item and 'scom' when animated;
 // 'Cnnc' after the source's rename; 'MSbz'. Without animation the run is one change batch
 // of the destination and shows a "Collecting Measures" progress window (vl_MSimulationRunUI)
@@ -45,6 +53,7 @@ public:
     static std::unique_ptr<vl_CCollectionOrigin> Create(const void* context);
 
     static constexpr uint32_t kSourceBusy = qel_FourChar("MSbz");
+    static constexpr const char* kSampleSizeName = "sample_size";
     static constexpr int16_t kFullIcon = 309;
     static constexpr int16_t kEmptyIcon = 308;
     static constexpr int16_t kCaseIcon = 310;
@@ -59,6 +68,7 @@ public:
     void GetActionTitle(qel_CString& text) const override;
     // "Measures from <source>".
     bool GetTitle(qel_CString& name) const override;
+    bool GetTitleFrom(const qel_CString& sourceName, qel_CString& name) const override;
     // "Collect Measures".
     void GetPanelTitle(int32_t panel, qel_CString& title) const override;
     // (300, 245).
@@ -96,6 +106,13 @@ private:
     // The road of the measures from the draws, where the source and its measures allow it.
     std::unique_ptr<vl_CDrawnSampleMeasures> MakeDrawnMeasures(const std::vector<vl_CAttributeReference>& sources);
 
+    // After the cases first .. first + count - 1 were collected from samples of the size:
+    // the sizes in "sample_size", made when the size differs from the earlier cases'.
+    void NoteSampleSize(vl_CCollection& destination, int32_t first, int32_t count, int32_t size);
+
     int32_t mSkippedItems = 0;
+    // The sample size of the measures collected so far when they share one; -1 when none
+    // is known.
+    int32_t mRecordedSize = -1;
     bool mMeasuresFromDraws = true;
 };

@@ -75,6 +75,11 @@ bool vl_CSamplerModel::GetTitle(qel_CString& name) const
     return MakeTitle(kTitleStrings, kTitleItem, name);
 }
 
+bool vl_CSamplerModel::GetTitleFrom(const qel_CString& sourceName, qel_CString& name) const
+{
+    return MakeTitleFrom(kTitleStrings, kTitleItem, sourceName, name);
+}
+
 void vl_CSamplerModel::GetPanelTitle(int32_t /*panel*/, qel_CString& title) const
 {
     title = qel_CStringListItem(kPanelStrings, kPanelTitleItem).GetString();

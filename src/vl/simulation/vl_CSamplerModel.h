@@ -63,6 +63,7 @@ public:
     void GetActionTitle(qel_CString& text) const override;
     // "Sample of <source>".
     bool GetTitle(qel_CString& name) const override;
+    bool GetTitleFrom(const qel_CString& sourceName, qel_CString& name) const override;
     // "Sample".
     void GetPanelTitle(int32_t panel, qel_CString& title) const override;
 

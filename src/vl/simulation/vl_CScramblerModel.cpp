@@ -79,6 +79,11 @@ bool vl_CScramblerModel::GetTitle(qel_CString& name) const
     return MakeTitle(kTitleStrings, kTitleItem, name);
 }
 
+bool vl_CScramblerModel::GetTitleFrom(const qel_CString& sourceName, qel_CString& name) const
+{
+    return MakeTitleFrom(kTitleStrings, kTitleItem, sourceName, name);
+}
+
 void vl_CScramblerModel::GetPanelTitle(int32_t /*panel*/, qel_CString& title) const
 {
     title = qel_CStringListItem(kPanelStrings, kPanelTitleItem).GetString();

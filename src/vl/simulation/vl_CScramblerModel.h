@@ -50,6 +50,7 @@ public:
     void GetActionTitle(qel_CString& text) const override;
     // "Scrambled <source>".
     bool GetTitle(qel_CString& name) const override;
+    bool GetTitleFrom(const qel_CString& sourceName, qel_CString& name) const override;
     // "Scramble".
     void GetPanelTitle(int32_t panel, qel_CString& title) const override;
     // Null: scrambling is never animated.

@@ -1,6 +1,8 @@
 #include "vl_CSimulationModel.h"
 
+#include "bdl_CContainerInterface.h"
 #include "qel_CReadStream.h"
+#include "qel_MLocaleService.h"
 #include "qel_CWriteStream.h"
 #include "qel_UClassRegistry.h"
 #include "qel_UParamTokens.h"
@@ -12,6 +14,7 @@
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCategorizationList.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CComplexThing.h"
 #include "vl_CDataElement.h"
@@ -29,6 +32,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -124,6 +128,10 @@ void vl_CSimulationModel::SetSourceComponent(const bdl_CComponentReference& refe
 {
     mSourceReference = reference;
     SetSource(vl_CContent::GetReferencedCaseDataNode(reference));
+    if (const vl_CCollection* source = GetSourceCaseData())
+        source->GetName(mSourceName);
+    else
+        mSourceName.clear();
     SourceConnected();
 }
 
@@ -202,6 +210,11 @@ bool vl_CSimulationModel::MakeTitle(int16_t list, int32_t item, qel_CString& nam
         return false;
     qel_CString sourceName;
     source->GetName(sourceName);
+    return MakeTitleFrom(list, item, sourceName, name);
+}
+
+bool vl_CSimulationModel::MakeTitleFrom(int16_t list, int32_t item, const qel_CString& sourceName, qel_CString& name)
+{
     name = qel_CStringListItem(list, item).GetString();
     if (name.empty())
         return false;
@@ -209,11 +222,98 @@ bool vl_CSimulationModel::MakeTitle(int16_t list, int32_t item, qel_CString& nam
     return true;
 }
 
+bool vl_CSimulationModel::GetDefaultCollectionName(qel_CString& name) const
+{
+    qel_CString title;
+    if (!GetTitle(title))
+        return false;
+    name = MakeFreeName(title, qel_CString());
+    return true;
+}
+
+bool vl_CSimulationModel::IsNameTaken(const qel_CString& name) const
+{
+    bdl_CContainerInterface* container = bdl_CContainerInterface::Get();
+    if (container == nullptr || mSourceReference.IsEmpty())
+        return false;
+    const vl_CCollection* self = GetDestination();
+    const qel_MLocaleService& locale = qel_MLocaleService::Get();
+    const uint32_t owner = mSourceReference.GetOwnerID();
+    for (bdl_CComponent* c = container->GetFirstComponent(owner); c != nullptr; c = container->GetNextComponent(owner, c)) {
+        auto* box = dynamic_cast<vl_CCollectionComponent*>(c);
+        if (box == nullptr || box->GetCollectionContent() == nullptr)
+            continue;
+        const vl_CCollection& other = box->GetCollectionContent()->GetCollection();
+        if (&other == self)
+            continue;
+        qel_CString otherName;
+        other.GetName(otherName);
+        if (locale.Compare(otherName, name, true) == 0)
+            return true;
+    }
+    return false;
+}
+
+qel_CString vl_CSimulationModel::MakeFreeName(const qel_CString& title, const qel_CString& suffix) const
+{
+    if (!suffix.empty()) {
+        const qel_CString kept(title + suffix);
+        if (!IsNameTaken(kept))
+            return kept;
+    }
+    if (!IsNameTaken(title))
+        return title;
+    // A document holds few collections; the walk ends at the first free number.
+    for (int32_t n = 2;; ++n) {
+        const qel_CString numbered(title + " " + std::to_string(n));
+        if (!IsNameTaken(numbered))
+            return numbered;
+    }
+}
+
+namespace {
+
+// The number GetDefaultCollectionName adds to a title, as " <n>" with n from 2 and no
+// leading zero, when the name is the title followed by one; empty otherwise.
+bool SplitMadeName(const qel_CString& name, const qel_CString& title, qel_CString& suffix)
+{
+    suffix.clear();
+    const std::string& whole = name;
+    const std::string& head = title;
+    if (whole == head)
+        return true;
+    if (whole.size() < head.size() + 2 || whole.compare(0, head.size(), head) != 0 || whole[head.size()] != ' ')
+        return false;
+    const std::string number = whole.substr(head.size() + 1);
+    if (number.empty() || number[0] == '0' || number.size() > 9 ||
+        !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    if (std::stoi(number) < 2)
+        return false;
+    suffix = qel_CString(" " + number);
+    return true;
+}
+
+} // namespace
+
 void vl_CSimulationModel::UpdateDestinationName()
 {
-    qel_CString name;
-    if (vl_CCollection* destination = GetDestination(); destination != nullptr && GetTitle(name))
-        destination->SetName(name);
+    const vl_CCollection* source = GetSourceCaseData();
+    vl_CCollection* destination = GetDestination();
+    if (source != nullptr && destination != nullptr) {
+        qel_CString before = mSourceName;
+        source->GetName(mSourceName);
+        qel_CString oldTitle, newTitle, current, suffix;
+        destination->GetName(current);
+        // A name the user gave the destination is theirs: only a name made from the
+        // source's old name follows the source.
+        if (GetTitleFrom(before, oldTitle) && GetTitleFrom(mSourceName, newTitle) &&
+            SplitMadeName(current, oldTitle, suffix)) {
+            const qel_CString name = MakeFreeName(newTitle, suffix);
+            if (name != current)
+                destination->SetName(name);
+        }
+    }
     Notify(kNotifySourceRenamed);
 }
 

@@ -72,7 +72,10 @@ public:
     vl_CCollectionOrigin* GetSourceOrigin() const override;
     int32_t GetPanelCount() const override { return 1; }
     void GetRegenerateCommandText(qel_CString& text) const override { GetActionTitle(text); }
-    bool GetDefaultCollectionName(qel_CString& name) const override { return GetTitle(name); }
+    // GetTitle, followed by " 2", " 3" ... (the smallest free number) when another
+    // collection of the source's document bears that name, ignoring case: a second sample
+    // of a collection is "Sample of <source> 2". False without a source.
+    bool GetDefaultCollectionName(qel_CString& name) const override;
     // A source's 'Cnnc' renames the destination (UpdateDestinationName) and is sent on;
     // then the derived origin's handling.
     void ReceiveNotification(qel_CNotification& notification) override;
@@ -127,7 +130,11 @@ public:
     bool ShouldStop(int32_t n, int32_t limit) const;
     bool IsRunning() const { return mRunning; }
 
-    // Renames the destination to GetTitle when that gives a name; then 'Cnnc' on the model.
+    // After the source's rename: when the destination bears the name made from the source's
+    // name before it (GetTitle's, with or without the number GetDefaultCollectionName adds),
+    // it takes the name made from the new one, keeping its number while that is free; a
+    // name the user gave it stays. Then 'Cnnc' on the model. Renaming the source back
+    // gives every such name back.
     void UpdateDestinationName();
     // The source's collection-level attributes (its measures) into the destination's: a
     // missing one is made, a formula is copied, and a value is copied into a destination
@@ -166,6 +173,10 @@ protected:
     // The title template (string list, item) with <1> replaced by the source's name; false
     // without a source or without the template.
     bool MakeTitle(int16_t list, int32_t item, qel_CString& name) const;
+    // The same over a name given for the source's; false without the template.
+    static bool MakeTitleFrom(int16_t list, int32_t item, const qel_CString& sourceName, qel_CString& name);
+    // GetTitle over a name given for the source's; false when the kind makes no title.
+    virtual bool GetTitleFrom(const qel_CString& sourceName, qel_CString& name) const = 0;
     // The column of value cells the attribute stores its values in, or null when it keeps
     // them another way. Writing and swapping its cells directly does what the attribute's
     // own calls do (such a column stores any value), without three calls per value.
@@ -176,8 +187,18 @@ private:
     static std::unique_ptr<vl_CHomoCaseArray> CopyCasesAt(const vl_CCollection& collection,
                                                           const std::vector<int32_t>* indices);
 
+    // The name, made from the title, that no other collection of the source's document
+    // bears: the title with the suffix (" 2", say; none for empty) when that is free, else
+    // the title itself, else the title with the smallest free number from 2.
+    qel_CString MakeFreeName(const qel_CString& title, const qel_CString& suffix) const;
+    // Whether another collection of the source's document than the destination is named so.
+    bool IsNameTaken(const qel_CString& name) const;
+
     std::unique_ptr<vl_CSimulationSpec> mSettings;
     bdl_CComponentReference mSourceReference;
+    // The source's name when the model last looked: the name its destination's name was
+    // made from, when the user left it.
+    qel_CString mSourceName;
     bool mRunning = false;
 };
 

@@ -1,9 +1,11 @@
 #include "vl_CSliderControlText.h"
 
+#include "bdl_CComponent.h"
 #include "qel_CPropertyList.h"
 #include "qel_UStringLists.h"
 #include "vl_CFormulaValue.h"
 #include "vl_CFormulaValueNugget.h"
+#include "vl_CGlobalNameNugget.h"
 #include "vl_CGlobalValueScope.h"
 #include "vl_CValueObjectModel.h"
 
@@ -11,70 +13,15 @@
 
 namespace {
 constexpr qel_FourCC kFixedPoint = qel_FourChar("fFix");
-
-// The value's name, given back on undo.
-class CNameState : public qel_CNuggetState {
-public:
-    explicit CNameState(vl_CFormulaValue& value) : mValue(value), mName(value.GetName()) {}
-    void Restore() override { mValue.SetName(mName); }
-
-private:
-    vl_CFormulaValue& mValue;
-    qel_CString mName;
-};
-
-// The editable name of the value: a typed name takes effect only when no other global value
-// of the document has it.
-class CValueNameNugget : public qel_CTextNugget, public qel_MReceiver {
-public:
-    CValueNameNugget(vl_CValueObjectModel& model) : mModel(model)
-    {
-        SetEditState(kEditableValue);
-        SetSuffix(qel_CString());
-        UpdateText();
-        ListenTo(&model.GetFormulaValue(), kNotifyNameChanged);
-    }
-    void UpdateText() override { SetText(mModel.GetFormulaValue().GetName()); }
-    bool Validate(qel_CString& message) override
-    {
-        const qel_CString typed = GetText();
-        if (typed.empty()) {
-            UpdateText();
-            return true;
-        }
-        const vl_CGlobalValueScope* scope = mModel.GetScope();
-        if (scope != nullptr && !scope->IsNameFree(&mModel.GetFormulaValue(), typed)) {
-            message = vl_CSliderControlText::GetNotUniqueText();
-            UpdateText();
-            return false;
-        }
-        return true;
-    }
-    void ApplyText() override
-    {
-        if (!GetText().empty())
-            mModel.GetFormulaValue().SetName(GetText());
-    }
-    std::unique_ptr<qel_CNuggetState> CreateState() const override
-    {
-        return std::make_unique<CNameState>(mModel.GetFormulaValue());
-    }
-    void ReceiveNotification(qel_CNotification& /*notification*/) override
-    {
-        UpdateText();
-        Notify(kNuggetValueChanged);
-        Notify(kNuggetDisplayChanged);
-    }
-
-private:
-    vl_CValueObjectModel& mModel;
-};
 }  // namespace
 
 vl_CSliderControlText::vl_CSliderControlText(vl_CValueObjectModel& model, bool isSlider)
     : mModel(model), mIsSlider(isSlider)
 {
-    AppendNugget(std::make_unique<CValueNameNugget>(model));
+    bdl_MComponentOwner* owner = model.GetOwner();
+    auto name = std::make_unique<vl_CGlobalNameNugget>(&model.GetFormulaValue(), owner != nullptr ? owner->GetOwnerID() : 0);
+    name->SetSuffix(qel_CString());
+    AppendNugget(std::move(name));
     AppendStaticText(" = ");
     AppendNugget(MakeValueNugget());
     ListenTo(&model, kNotifyValueFormatChanged);

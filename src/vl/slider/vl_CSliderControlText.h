@@ -10,9 +10,9 @@
 class vl_CFormulaValueNugget;
 class vl_CValueObjectModel;
 
-// Three nuggets: the value's name, editable (a name another global value of the document
-// bears, ignoring case, is refused with "Slider and meter names must be unique.\nTry a
-// different name."; an empty one keeps the old name), the static " = ", and the value in
+// Three nuggets: the value's name (a vl_CGlobalNameNugget under the document's owner id: a
+// name another global value of the document bears, ignoring case, or one that is not a
+// legal name is refused), the static " = ", and the value in
 // fixed-point notation, editable for sliders and read-only for meters. While the model has
 // no format of its own the value shows the digits the view asks for (SetDigitsNotifying);
 // with one, the model's digits. The model is not owned and outlives the text. Main thread

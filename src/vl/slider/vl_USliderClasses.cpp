@@ -3,6 +3,7 @@
 #include "bdl_CComponentArchiver.h"
 #include "bdl_CFrameArchiver.h"
 #include "qel_UClassRegistry.h"
+#include "vl_CGlobalNameNugget.h"
 #include "vl_CSliderComponent.h"
 #include "vl_CSliderFrame.h"
 #include "vl_CSliderModel.h"
@@ -29,6 +30,7 @@ void vl_RegisterSliderClasses()
     RegisterClassNode(vl_CSliderComponent::ClassNode());
     RegisterClassNode(vl_CSliderContent::ClassNode());
     RegisterClassNode(vl_CSliderFrame::ClassNode());
+    vl_RegisterGlobalNameNugget();
     bdl_CComponentArchiver::Get().Register(vl_CSliderComponent::kClassID, &vl_CSliderComponent::Create);
     bdl_CFrameArchiver::Get().Register(vl_CSliderFrame::kClassID, &vl_CSliderFrame::Create);
     // A creator already registered under the frame class is replaced.

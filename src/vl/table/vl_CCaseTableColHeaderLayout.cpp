@@ -240,6 +240,30 @@ void vl_CCaseTableColHeaderLayout::DrawCell(qel_CGraphicsContext& context, const
     qel_CEditLayoutHelper::DrawCell(context, cell);
 }
 
+qel_CPoint vl_CCaseTableColHeaderLayout::MeasureCellText(const qel_STableCell& cell) const
+{
+    if (cell.row == kFormulaRow && mShared.IsFormulaRowShown() && !mShared.IsNewAttributeColumn(cell.column)) {
+        const qel_CPoint size = MeasureFormula(cell.column);
+        if (size.x > 0)
+            return size;
+    }
+    return qel_CEditLayoutHelper::MeasureCellText(cell);
+}
+
+qel_CPoint vl_CCaseTableColHeaderLayout::MeasureFormula(int32_t column) const
+{
+    const vl_CFormula* formula = GetColumnFormula(column);
+    if (formula == nullptr)
+        return qel_CPoint(0, 0);
+    const std::optional<qel_CPoint> size =
+        vl_UFormulaDrawing::MeasureFormula(*formula, static_cast<int32_t>(GetDefaultTextFont().GetSize()));
+    if (!size)
+        return qel_CPoint(0, 0);
+    // DrawCell insets the formula by 2, 1, 2, 1, and the grid line takes the cell's last
+    // pixel row.
+    return qel_CPoint(size->x + 4, size->y + 3);
+}
+
 const vl_CFormula* vl_CCaseTableColHeaderLayout::GetColumnFormula(int32_t column) const
 {
     vl_CAttributeReference reference;

@@ -67,6 +67,14 @@ public:
     // text and cells that take no text make none.
     bool CommitHeaderText(qel_MCommandOwner* target, const qel_STableCell& cell, std::string_view text);
 
+    // The formula row's cells measure their laid-out formula (MeasureFormula), other cells
+    // their text.
+    qel_CPoint MeasureCellText(const qel_STableCell& cell) const override;
+    // The size a formula cell needs to show the column's formula laid out at the standard
+    // text size: the formula's size with the cell's insets; (0, 0) without a formula, and
+    // where formulas cannot be laid out.
+    qel_CPoint MeasureFormula(int32_t column) const;
+
     // The formula row's text form: the attribute's formula as text, empty without one.
     qel_CString GetFormulaText(int32_t column) const;
     // The formula as the formula row shows it: in the form the user types (GetShownText).

@@ -1,5 +1,8 @@
 #include "vl_CCaseTableColHeaderView.h"
 
+#include "vl_CFormulaCellEditView.h"
+#include "vl_CFormulaEditView.h"
+
 #include "qel_CEditView.h"
 #include "qel_CInterchangeClient.h"
 #include "qel_CInterchangeFormatData.h"
@@ -15,6 +18,8 @@
 #include "vl_CAttribute.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CCaseDataNode.h"
+#include "vl_CFormulaCellEditView.h"
+#include "vl_CFormulaEditView.h"
 #include "vl_CCaseTableColHeaderLayout.h"
 #include "vl_CCaseTableModel.h"
 #include "vl_CCaseTableSharedLayout.h"
@@ -55,21 +60,26 @@ public:
     qel_CEditView* MakeEditor(qel_CTableView&, qel_FourCC, const vl_CAttributeReference&) override { return nullptr; }
     bool ReadFormulaText(qel_CEditView& editor, qel_CString& text, qel_CString& message) override
     {
-        const qel_CString typed = editor.GetText();
-        text.clear();
-        if (typed.find_first_not_of(" \t\r\n") == qel_CString::npos)
-            return true;
-        vl_CFormula formula;
-        if (!vl_CFormulaEditWindow::ReadOneLine(formula, typed.c_str(), message))
-            return false;
-        text = formula.GetText();
-        return true;
+        return ReadTypedText(editor, text, message);
     }
 };
 
 vl_MFormulaCellEditor* gFormulaCellEditor = nullptr;
 
 } // namespace
+
+bool vl_MFormulaCellEditor::ReadTypedText(const qel_CEditView& editor, qel_CString& text, qel_CString& message)
+{
+    const qel_CString typed = editor.GetText();
+    text.clear();
+    if (typed.find_first_not_of(" \t\r\n") == qel_CString::npos)
+        return true;
+    vl_CFormula formula;
+    if (!vl_CFormulaEditWindow::ReadOneLine(formula, typed.c_str(), message))
+        return false;
+    text = formula.GetText();
+    return true;
+}
 
 vl_MFormulaCellEditor& vl_MFormulaCellEditor::Get()
 {
@@ -143,6 +153,9 @@ void vl_CCaseTableColHeaderView::BeginEditing(const qel_STableCell& cell)
         }
     }
     qel_CTableView::BeginEditing(cell);
+    // A formula typed in place is laid out as it grows: the row grows with it.
+    if (cell.row == vl_CCaseTableColHeaderLayout::kFormulaRow && GetEditor() != nullptr)
+        ListenTo(GetEditor(), kNotifyEditTextChanged);
     if (!mRefusedFormula.empty()) {
         const qel_CString refused = std::move(mRefusedFormula);
         mRefusedFormula.clear();
@@ -161,6 +174,9 @@ bool vl_CCaseTableColHeaderView::EndEditing()
 
 void vl_CCaseTableColHeaderView::FinishEditing(int32_t kind)
 {
+    // The row grows under a formula being typed: that resize is no reason to stop.
+    if (mGrowingForEdit)
+        return;
     mLastEditEnd = kind;
     mFinishing = true;
     try {
@@ -172,7 +188,51 @@ void vl_CCaseTableColHeaderView::FinishEditing(int32_t kind)
     mFinishing = false;
 }
 
+void vl_CCaseTableColHeaderView::FitEditedFormula()
+{
+    qel_STableCell cell;
+    auto* editor = dynamic_cast<vl_CFormulaCellEditView*>(GetEditor());
+    if (editor == nullptr || !GetEditedCell(cell) || cell.row != vl_CCaseTableColHeaderLayout::kFormulaRow)
+        return;
+    int32_t width = 0, height = 0;
+    editor->GetFormulaView().GetFormulaSize(width, height);
+    const double before = GetCellRect(cell).GetHeight();
+    // Laid out as the cell draws it: 1 pixel in from the top and bottom, above the grid line.
+    mGrowingForEdit = true;
+    try {
+        mModel.FitFormulaRowTo(height + 3);
+    } catch (...) {
+        mGrowingForEdit = false;
+        throw;
+    }
+    mGrowingForEdit = false;
+    if (GetCellRect(cell).GetHeight() == before)
+        return;
+    qel_CRect rect;
+    mModel.GetColumnHeaderLayout().GetEditRect(cell, rect);
+    rect.Intersect(GetLocalBounds());
+    if (!rect.IsEmpty())
+        editor->SetFrame(MapContentRect(rect));
+}
+
 void vl_CCaseTableColHeaderView::ReceiveNotification(qel_CNotification& notification)
+{
+    qel_CEditView* editor = GetEditor();
+    const uint32_t code = notification.GetCode();
+    const bool fromEditor = editor != nullptr && notification.GetSender() == static_cast<qel_MNotifier*>(editor);
+    if (code == kNotifyEditTextChanged && fromEditor) {
+        FitEditedFormula();
+        return;
+    }
+    const bool endsFormulaEdit = fromEditor && (code == kNotifyEditAccepted || code == kNotifyEditCancelled) &&
+                                 dynamic_cast<vl_CFormulaCellEditView*>(editor) != nullptr;
+    HandleEditNotification(notification);
+    // The edit is over: the row fits the formulas the columns have.
+    if (endsFormulaEdit)
+        mModel.FitFormulaRow();
+}
+
+void vl_CCaseTableColHeaderView::HandleEditNotification(qel_CNotification& notification)
 {
     qel_CEditView* editor = GetEditor();
     if (notification.GetCode() != kNotifyEditAccepted || editor == nullptr ||
@@ -289,8 +349,17 @@ bool vl_CCaseTableColHeaderView::ClickCell(const qel_CMouseEvent& event, const q
     if (cell.row == vl_CCaseTableColHeaderLayout::kFormulaRow &&
         layout.RowBoundaryAt(point) == vl_CCaseTableColHeaderLayout::kFormulaRow) {
         shared.ClearSelection();
+        // The drag changes the row's own height: it starts from that height, not from one
+        // fitted to a taller formula, so that undoing it gives the own height back.
+        mModel.UnfitFormulaRow();
         vl_CRowHeightTracker tracker(*this, table, vl_CCaseTableColHeaderLayout::kFormulaRow);
-        tracker.Track(event);
+        try {
+            tracker.Track(event);
+        } catch (...) {
+            mModel.FitFormulaRow();
+            throw;
+        }
+        mModel.FitFormulaRow();
         return true;
     }
     const uint16_t clicks = event.GetClickCount();

@@ -16,9 +16,9 @@ class qel_CEditView;
 class vl_CAttributeReference;
 class vl_CCaseTableModel;
 
-// Where the formula row gets its editor; a service (qel_UServices.h). The formula editor
-// installs one that edits the formula as laid-out math; without one, the formula's text
-// form is typed into the plain cell editor. Main thread only.
+// Where the formula row gets its editor; a service (qel_UServices.h). The program installs
+// one that edits the formula as laid-out math (vl_CFormulaCellEditor); without one, the
+// formula's text form is typed into the plain cell editor. Main thread only.
 class vl_MFormulaCellEditor {
 public:
     virtual ~vl_MFormulaCellEditor() = default;
@@ -29,6 +29,11 @@ public:
     // The formula's text form as the editor holds it (empty for no formula); false, with
     // the reason in message, when what was typed cannot be read as a formula.
     virtual bool ReadFormulaText(qel_CEditView& editor, qel_CString& text, qel_CString& message) = 0;
+
+    // How the plain cell editor's text reads: blank is no formula; otherwise the text is read
+    // as the formula editor's one-line field reads it (false, with the reason, when it
+    // cannot be) and handed on in the text form.
+    static bool ReadTypedText(const qel_CEditView& editor, qel_CString& text, qel_CString& message);
 
     // The installed service; without one, the plain editor and its text.
     static vl_MFormulaCellEditor& Get();
@@ -127,6 +132,10 @@ public:
     vl_CCaseTableModel& GetModel() const { return mModel; }
 
 private:
+    // Grows the formula row to hold the formula being typed in place, the editor with it.
+    void FitEditedFormula();
+    // The edit notifications of the cell editor: a committed name, unit or formula.
+    void HandleEditNotification(qel_CNotification& notification);
     bool IsFormulaCellEditable(const qel_STableCell& cell) const;
     static void SetCursorIfThere(const qel_CCursor& (*cursor)());
 
@@ -138,6 +147,7 @@ private:
     qel_STableCell mRefusedCell;
     int32_t mLastEditEnd = 0;
     bool mFinishing = false;
+    bool mGrowingForEdit = false;
     bool mDragIsInternal = false;
     // The drag being received relates another collection (decided as it enters).
     bool mRelating = false;

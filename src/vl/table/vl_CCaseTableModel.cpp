@@ -76,6 +76,7 @@ vl_CCaseTableModel::vl_CCaseTableModel(qel_MNotifier* globalValues)
     mColumnHeader =
         std::make_unique<qel_CTable>(std::make_unique<qel_CTableHideShowGeometry>(60, 20), nullptr, nullptr);
     ListenTo(mColumnHeader.get(), kTableColumnWidthsChanged);
+    ListenTo(mColumnHeader.get(), kTableRowHeightsChanged);
     mColumnHeader->InsertRows(0, kHeaderRows);
     GetColumnHeaderGeometry().SetRowHidden(kUnitsRow, true);
     GetColumnHeaderGeometry().SetRowHidden(kFormulaRow, true);
@@ -383,9 +384,11 @@ void vl_CCaseTableModel::HandleCaseData(qel_CNotification& notification)
     }
     case kNotifyAttributeFormula:
         RedrawHeaderRows(kUnitsRow, kFormulaRow);
+        FitFormulaRow();
         break;
     case kNotifyAttributeAdded:
         mShared->AddNewColumns();
+        FitFormulaRow();
         break;
     case kNotifyAttributeRenamed:
         mShared->RefreshAllNames();
@@ -397,6 +400,7 @@ void vl_CCaseTableModel::HandleCaseData(qel_CNotification& notification)
         break;
     case kNotifyAttributeRemoved:
         mShared->RemoveStaleColumns();
+        FitFormulaRow();
         break;
     case kNotifyLockChanged:
         if (mShared->IsLocked()) {
@@ -497,6 +501,17 @@ void vl_CCaseTableModel::ReceiveNotification(qel_CNotification& notification)
         SetNewAttributeColumnWidth();
         return;
     }
+    if (sender == mColumnHeader.get() && code == kTableRowHeightsChanged) {
+        // A height the user gave the formula row (dragged, or put back by undo) is the
+        // row's own; a height fitted to the formulas is not.
+        const auto* table = dynamic_cast<const qel_CTableNotification*>(&notification);
+        if (!mFittingFormulaRow && table != nullptr && table->first <= kFormulaRow &&
+            kFormulaRow < table->first + table->count && !GetColumnHeaderGeometry().IsRowHidden(kFormulaRow)) {
+            mFormulaRowHeight = GetColumnHeaderGeometry().GetRawRowHeight(kFormulaRow);
+            FitFormulaRow();
+        }
+        return;
+    }
     if (sender == mColumnHeader.get()) {
         const auto* table = dynamic_cast<const qel_CTableNotification*>(&notification);
         if (code == kTableColumnWidthsChanged && table != nullptr) {
@@ -538,18 +553,66 @@ void vl_CCaseTableModel::SetUnitsRowShown(bool shown)
     GetColumnHeaderGeometry().SetRowHidden(kUnitsRow, !shown);
 }
 
-double vl_CCaseTableModel::GetFormulaRowHeight() const
+double vl_CCaseTableModel::GetFormulaRowHeight() const { return mFormulaRowHeight; }
+
+double vl_CCaseTableModel::GetFittedFormulaRowHeight() const
 {
-    return mShared->IsFormulaRowShown() ? GetColumnHeaderGeometry().GetRawRowHeight(kFormulaRow) : mFormulaRowHeight;
+    double tallest = 0;
+    for (int32_t column = 0; column < mShared->GetVisibleCount(); ++column)
+        tallest = std::max(tallest, mColumnHeaderLayout->MeasureFormula(column).y);
+    return tallest;
+}
+
+void vl_CCaseTableModel::ShowFormulaRowHeight(double height)
+{
+    if (!mShared->IsFormulaRowShown() || height == GetColumnHeaderGeometry().GetRawRowHeight(kFormulaRow))
+        return;
+    // Not the row's own height: the notification it sends must not be taken for one.
+    mFittingFormulaRow = true;
+    try {
+        GetCornerGeometry().SetRawRowHeight(kFormulaRow, height, false);
+        GetColumnHeaderGeometry().SetRawRowHeight(kFormulaRow, height, true);
+    } catch (...) {
+        mFittingFormulaRow = false;
+        throw;
+    }
+    mFittingFormulaRow = false;
+}
+
+void vl_CCaseTableModel::FitFormulaRow()
+{
+    if (mColumnHeaderLayout == nullptr)
+        return;
+    // The row is as high as the user made it, or as the tallest laid-out formula needs.
+    ShowFormulaRowHeight(std::max(mFormulaRowHeight, GetFittedFormulaRowHeight()));
+}
+
+void vl_CCaseTableModel::UnfitFormulaRow() { ShowFormulaRowHeight(mFormulaRowHeight); }
+
+void vl_CCaseTableModel::FitFormulaRowTo(double editingHeight)
+{
+    if (mColumnHeaderLayout == nullptr)
+        return;
+    ShowFormulaRowHeight(std::max({mFormulaRowHeight, GetFittedFormulaRowHeight(), editingHeight}));
 }
 
 void vl_CCaseTableModel::SetFormulaRowShown(bool shown)
 {
-    if (!shown && !GetColumnHeaderGeometry().IsRowHidden(kFormulaRow))
-        mFormulaRowHeight = GetColumnHeaderGeometry().GetRawRowHeight(kFormulaRow);
+    // The row keeps its own height while hidden, not the one fitted to its formulas.
+    mFittingFormulaRow = true;
+    try {
+        for (qel_CTableHideShowGeometry* geometry : {&GetCornerGeometry(), &GetColumnHeaderGeometry()}) {
+            if (!shown)
+                geometry->SetRawRowHeight(kFormulaRow, mFormulaRowHeight, false);
+            geometry->SetRowHidden(kFormulaRow, !shown);
+        }
+    } catch (...) {
+        mFittingFormulaRow = false;
+        throw;
+    }
+    mFittingFormulaRow = false;
     mShared->SetFormulaRowShown(shown);
-    GetCornerGeometry().SetRowHidden(kFormulaRow, !shown);
-    GetColumnHeaderGeometry().SetRowHidden(kFormulaRow, !shown);
+    FitFormulaRow();
 }
 
 void vl_CCaseTableModel::ChooseUnitsRowShown(bool shown)
@@ -597,11 +660,19 @@ bool vl_CCaseTableModel::GetFittedColumnWidth(int32_t column, double& width) con
 
 void vl_CCaseTableModel::SetHeaderHeights(double row0, double row2)
 {
-    for (qel_CTableHideShowGeometry* geometry : {&GetCornerGeometry(), &GetColumnHeaderGeometry()}) {
-        geometry->SetRawRowHeight(kNameRow, row0, true);
-        geometry->SetRawRowHeight(kFormulaRow, row2, true);
+    mFittingFormulaRow = true;
+    try {
+        for (qel_CTableHideShowGeometry* geometry : {&GetCornerGeometry(), &GetColumnHeaderGeometry()}) {
+            geometry->SetRawRowHeight(kNameRow, row0, true);
+            geometry->SetRawRowHeight(kFormulaRow, row2, true);
+        }
+    } catch (...) {
+        mFittingFormulaRow = false;
+        throw;
     }
+    mFittingFormulaRow = false;
     mFormulaRowHeight = row2;
+    FitFormulaRow();
 }
 
 int32_t vl_CCaseTableModel::GetLayerSize() const

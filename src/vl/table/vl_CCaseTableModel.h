@@ -110,6 +110,14 @@ public:
     // The width that fits a column: the larger of what its header and body cells ask for.
     // Answers whether it differs from the column's current width.
     bool GetFittedColumnWidth(int32_t column, double& width) const;
+    // While the formula row shows, its height is the larger of its own (the one stored with
+    // the table, set by dragging its edge) and the height of its tallest laid-out formula;
+    // FitFormulaRow applies that, UnfitFormulaRow shows the own height until the next fit
+    // (for a drag of the row's edge, which changes the own height).
+    void FitFormulaRow();
+    void UnfitFormulaRow();
+    // FitFormulaRow, the row at least as high as editing needs (a formula being typed).
+    void FitFormulaRowTo(double editingHeight);
 
     void ReceiveNotification(qel_CNotification& notification) override;
 
@@ -136,7 +144,13 @@ private:
     int32_t BodyRowFor(int32_t first) const;
     void HandleCaseData(qel_CNotification& notification);
     void SetHeaderHeights(double row0, double row2);
+    // The formula row's own height: the one it was given (stored with the table), which a
+    // taller laid-out formula may exceed on screen.
     double GetFormulaRowHeight() const;
+    // The height the tallest laid-out formula of the visible columns asks for (0: none).
+    double GetFittedFormulaRowHeight() const;
+    // Shows the formula row at the height (while it shows), not as its own height.
+    void ShowFormulaRowHeight(double height);
 
     std::unique_ptr<qel_CTable> mCorner;
     std::unique_ptr<qel_CTable> mColumnHeader;
@@ -148,8 +162,9 @@ private:
     std::unique_ptr<vl_CCaseTableRowHeaderLayout> mRowHeaderLayout;
     std::unique_ptr<vl_CCaseTableLayout> mBodyLayout;
     qel_MNotifier* mAttributeOwner = nullptr;
-    // The height of the formula row while it is hidden (a hidden row reports 0).
+    // The formula row's own height, also while it is hidden (a hidden row reports 0).
     double mFormulaRowHeight = 20;
+    bool mFittingFormulaRow = false;
     bool mStatusPending = false;
     bool mUnitsRowAutomatic = true;
 };

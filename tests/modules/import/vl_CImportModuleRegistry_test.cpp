@@ -96,6 +96,17 @@ TEST_F(VlImportModuleRegistry, FindsTheModulesOfBothFolders)
     Write(UserModules() / "late.xml", Description("late", "Late...", "TsOr"));
     registry.ScanOnce();
     EXPECT_EQ(registry.GetModules().count("late"), 0u);
+
+    // Other module folders (the program started again, in the same process, with another
+    // user's data) are scanned anew: their modules, not the first ones.
+    {
+        vl_CModuleFoldersScope other("vl-registry-other", false);
+        Write(other.UserModules() / "c.xml", Description("c", "Cats...", "TsOr"));
+        registry.ScanOnce();
+        EXPECT_EQ(registry.GetModules().count("c"), 1u);
+        EXPECT_EQ(registry.GetModules().at("same").menuText, "Shipped...") << "the first user's description is gone";
+        EXPECT_EQ(registry.GetModules().at("c").command, vl_CImportModuleRegistry::kFirstModuleCommand + 2);
+    }
 }
 
 // The items go after the given one, a separator first, once each however often the menu is

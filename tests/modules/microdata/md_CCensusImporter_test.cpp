@@ -38,11 +38,18 @@ protected:
     // The dictionary read from the text, as one line per variable, "name label width set"
     // and its value labels "{value=label,...}", then one line per categorization,
     // "set: category|category".
-    static std::string DescribeDictionary(const std::string& text)
+    // Whole (linesPerStep 0) or a few lines a step, as the origin reads a downloaded extract.
+    static std::string DescribeDictionary(const std::string& text, int64_t linesPerStep = 0)
     {
         md_CCensusImporter importer;
         vl_CImportTokenizer tokenizer(text, true);
-        importer.ReadDictionary(tokenizer);
+        if (linesPerStep == 0) {
+            importer.ReadDictionary(tokenizer);
+        } else {
+            importer.BeginDictionary(tokenizer);
+            while (!importer.ReadDictionaryLines(linesPerStep)) {
+            }
+        }
         return Describe(importer.GetDictionary());
     }
 
@@ -114,13 +121,24 @@ protected:
         return rows;
     }
 
+    // Whole (linesPerStep 0) or a few lines a step.
     static void Import(md_CCensusImporter& importer, const std::string& dictionary, const std::string& data,
-                       vl_CImportResults& results)
+                       vl_CImportResults& results, int64_t linesPerStep = 0)
     {
         vl_CImportTokenizer commands(dictionary, true);
-        importer.ReadDictionary(commands);
         vl_CImportTokenizer lines(data, true);
-        importer.ImportData(lines, results);
+        if (linesPerStep == 0) {
+            importer.ReadDictionary(commands);
+            importer.ImportData(lines, results);
+            return;
+        }
+        importer.BeginDictionary(commands);
+        while (!importer.ReadDictionaryLines(linesPerStep)) {
+        }
+        importer.BeginData(lines, results);
+        while (!importer.ReadDataLines(linesPerStep)) {
+        }
+        importer.FinishData();
     }
 
     vl_CStringListsScope mStrings{{1090}};
@@ -263,8 +281,34 @@ TEST_F(MdCensusImporter, ReadsTheDictionaryStatements)
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(DescribeDictionary(row.dictionary), row.expected);
+        for (const int64_t lines : {0, 1, 2}) {
+            SCOPED_TRACE(lines == 0 ? "whole" : std::to_string(lines) + " lines a step");
+            EXPECT_EQ(DescribeDictionary(row.dictionary, lines), row.expected);
+        }
     }
+}
+
+// A block of many value labels keeps each category once, in the order first met, and
+// every value's label, however long the block (the reading is linear in it).
+TEST_F(MdCensusImporter, ReadsALongBlockOfValueLabels)
+{
+    constexpr int kLabels = 20000;
+    std::string dictionary = "data list\nV 1-5\n.\nvalue labels V\n";
+    for (int i = 0; i < kLabels; ++i)
+        dictionary += std::to_string(i) + " 'Label " + std::to_string(i % (kLabels / 2)) + "'\n";
+    dictionary += ".\n";
+    md_CCensusImporter importer;
+    vl_CImportTokenizer tokenizer(dictionary, true);
+    importer.ReadDictionary(tokenizer);
+    const SCensusDictionary& read = importer.GetDictionary();
+    ASSERT_EQ(read.variables.size(), 1u);
+    EXPECT_EQ(read.variables[0].valueLabels.size(), static_cast<size_t>(kLabels));
+    EXPECT_EQ(std::string(read.variables[0].valueLabels.at("12345")), "Label 2345");
+    const vl_CCategorization* set = read.categorizations->FindByName(qel_CString("V_Set"));
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->GetCategoryCount(), kLabels / 2);
+    for (int k : {0, 1, kLabels / 2 - 1})
+        EXPECT_EQ(std::string(set->GetCategories().GetStringAt(k)), "Label " + std::to_string(k));
 }
 
 TEST_F(MdCensusImporter, ReadsDataLinesIntoCases)
@@ -332,10 +376,13 @@ TEST_F(MdCensusImporter, ReadsDataLinesIntoCases)
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        md_CCensusImporter importer;
-        vl_CImportResults results;
-        Import(importer, row.dictionary, row.data, results);
-        EXPECT_EQ(Table(results), row.expected);
+        for (const int64_t lines : {0, 1, 2}) {
+            SCOPED_TRACE(lines == 0 ? "whole" : std::to_string(lines) + " lines a step");
+            md_CCensusImporter importer;
+            vl_CImportResults results;
+            Import(importer, row.dictionary, row.data, results, lines);
+            EXPECT_EQ(Table(results), row.expected);
+        }
     }
 }
 

@@ -241,9 +241,10 @@ TEST_F(SySurveyOrigin, ReadsTheUploadReplyAsData)
     auto origin = MakeSurvey();
     mAlerts.texts.clear();
     mPrompt.answers = {{true, "ann", "pw"}};
-    mService.failure = qel_XPlatformError(111, "Connection refused");
+    mService.failure = qel_XPlatformError(111, "Unable to reach svc.test: Connection refused.");
     origin->Upload(nullptr, &mOwner);
-    EXPECT_EQ(mAlerts.texts, std::vector<std::string>{Text(sy_CSurveyOrigin::kUnknownErrorText)});
+    EXPECT_EQ(mAlerts.texts, std::vector<std::string>{Text(sy_CSurveyOrigin::kUnknownErrorText) +
+                                                      "\nUnable to reach svc.test: Connection refused."});
     EXPECT_FALSE(origin->HasPassword());
 }
 
@@ -265,7 +266,7 @@ TEST_F(SySurveyOrigin, NeverSendsAnEmptyUserName)
     EXPECT_EQ(mAlerts.texts, std::vector<std::string>(2, "A username is required."));
     EXPECT_FALSE(origin->HasPassword()) << "the answer without a name is not kept";
     EXPECT_EQ(mPrompt.asked[1].title, "Quarlo Surveys Account Info");
-    EXPECT_EQ(mPrompt.asked[1].message, "Test Surveys");
+    EXPECT_EQ(mPrompt.asked[1].message, "Test Surveys (svc.test)") << "the settings' service and the host";
 
     mAlerts.texts.clear();
     mPrompt.answers = {{true, "", "pw"}, {true, "bo", "pw"}};
@@ -293,6 +294,7 @@ TEST_F(SySurveyOrigin, SendsTheAccountOnlyOverHttps)
     EXPECT_EQ(mAlerts.texts[0], "The address svc.test of the survey service does not use https, so the user name "
                                 "and password are not sent.");
     EXPECT_FALSE(origin->HasPassword());
+    EXPECT_TRUE(mPrompt.asked.empty()) << "refused before the account is asked for";
 
     sy_CSurveyOrigin reader;
     qel_ReadObject(reader, qel_HexBytes("0000 0002 'ClOr' 0001 'SyOr' 0024 01 00 16 'http://svc.test/s?id=4' "
@@ -304,6 +306,7 @@ TEST_F(SySurveyOrigin, SendsTheAccountOnlyOverHttps)
     EXPECT_EQ(reader.Download(nullptr, &mOwner), -1);
     EXPECT_TRUE(mService.sent.empty());
     EXPECT_EQ(mAlerts.texts.size(), 1U);
+    EXPECT_TRUE(mPrompt.asked.empty());
 
     struct Row {
         const char* address;
@@ -320,6 +323,77 @@ TEST_F(SySurveyOrigin, SendsTheAccountOnlyOverHttps)
         sy_USurveyTransfers::SetAllowPlainLoopback(row.loopbackAllowed);
         EXPECT_EQ(sy_USurveyTransfers::MayCarryAccount(vl_CURL(row.address)), row.may);
     }
+}
+
+// The account goes only to the service the settings file names: a document whose upload
+// or survey address names another host gets a refusal before the account is asked for,
+// and nothing is sent; the settings' upload and view hosts are the service, written in any
+// case and with or without the scheme's port. Without a service in the settings, the
+// account goes nowhere.
+TEST_F(SySurveyOrigin, SendsTheAccountOnlyToTheConfiguredService)
+{
+    struct Row {
+        const char* name;
+        std::string address;
+        std::string refusal;
+    };
+    const std::string elsewhere = "The survey's address names collector.test, not the survey service set up on this "
+                                  "computer (svc.test), so the user name and password are not sent there.";
+    const std::vector<Row> rows = {
+        {"another host", "https://collector.test/upload", elsewhere},
+        {"the service's name inside another host", "https://svc.test.collector.test/upload",
+         "The survey's address names svc.test.collector.test, not the survey service set up on this computer "
+         "(svc.test), so the user name and password are not sent there."},
+        {"another port", "https://svc.test:8443/upload",
+         "The survey's address names svc.test:8443, not the survey service set up on this computer (svc.test), so "
+         "the user name and password are not sent there."},
+        {"the service", "https://svc.test/upload", ""},
+        {"the service in capitals, its port written", "https://SVC.test:443/upload", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        mAlerts.texts.clear();
+        mService.sent.clear();
+        mPrompt.asked.clear();
+        auto origin = MakeSurvey(row.address);
+        mPrompt.answers = {{true, "ann", "pw"}};
+        mService.replies = {{200, "https://svc.test/s.php?id=5"}};
+        origin->Upload(nullptr, &mOwner);
+        if (row.refusal.empty()) {
+            EXPECT_EQ(mService.sent.size(), 1U);
+            EXPECT_TRUE(mAlerts.texts.empty());
+            EXPECT_EQ(mPrompt.asked.size(), 1U);
+            continue;
+        }
+        EXPECT_TRUE(mService.sent.empty());
+        EXPECT_TRUE(mPrompt.asked.empty());
+        EXPECT_EQ(mAlerts.texts, std::vector<std::string>{row.refusal});
+        EXPECT_FALSE(origin->HasPassword());
+    }
+
+    // A document's survey address on another host: downloaded with the account, refused.
+    sy_CSurveyOrigin stored;
+    qel_ReadObject(stored, qel_HexBytes("0000 0002 'ClOr' 0001 'SyOr' 002C 01 00 1E 'https://collector.test/p?id=42' "
+                                        "02 '42' 02 'bo' 00 00 00 01 00 01"));
+    ASSERT_TRUE(stored.GetDownloadWithAccount());
+    stored.AttachToCollection(&mCollection);
+    mAlerts.texts.clear();
+    mService.sent.clear();
+    mPrompt.asked.clear();
+    mPrompt.answers = {{true, "bo", "pw"}};
+    EXPECT_EQ(stored.Download(nullptr, &mOwner), -1);
+    EXPECT_TRUE(mService.sent.empty());
+    EXPECT_TRUE(mPrompt.asked.empty());
+    EXPECT_EQ(mAlerts.texts, std::vector<std::string>{elsewhere});
+
+    // No service in the settings: nowhere.
+    std::ofstream(mServiceFolder.path / "Helpers" / "Survey.xml") << "<server></server>";
+    mAlerts.texts.clear();
+    auto origin = MakeSurvey();
+    origin->Upload(nullptr, &mOwner);
+    EXPECT_TRUE(mService.sent.empty());
+    EXPECT_EQ(mAlerts.texts, std::vector<std::string>{"No survey service is set up on this computer, so the user "
+                                                      "name and password are not sent to svc.test."});
 }
 
 // Downloads: with the account a POST to the page with the survey's parameter, user and
@@ -345,7 +419,7 @@ TEST_F(SySurveyOrigin, DownloadsTheAnswersAsCases)
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "sy-survey-settings";
     std::filesystem::create_directories(folder / "Helpers");
     std::ofstream(folder / "Helpers" / "Survey.xml")
-        << "<server><download_path>/results/</download_path></server>";
+        << "<server><upload_url>https://svc.test/upload</upload_url><download_path>/results/</download_path></server>";
     struct CFolder : qel_MApplicationFolderSource {
         std::filesystem::path GetApplicationFolderPath() const override { return path; }
         std::filesystem::path path;

@@ -7,6 +7,7 @@
 #include "qel_CHttpRequest.h"
 #include "qel_CUndoHistory.h"
 #include "qel_UAlerts.h"
+#include "qel_UApplicationFolders.h"
 #include "qel_UServices.h"
 #include "sy_MSurveyAccountPrompt.h"
 #include "sy_USurveyRegistration.h"
@@ -17,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -97,6 +102,26 @@ struct CSurveyOwner : qel_MCommandOwner {
     qel_CUndoHistory history;
 };
 
+// The program's folder, with a settings file naming the survey service at svc.test (the
+// only host the account goes to), removed with it.
+struct CSurveyServiceFolder : qel_MApplicationFolderSource {
+    CSurveyServiceFolder()
+        : path(std::filesystem::temp_directory_path() / ("sy-survey-service-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(path / "Helpers");
+        std::ofstream(path / "Helpers" / "Survey.xml")
+            << "<server><upload_url>https://svc.test/upload</upload_url><view_url>https://svc.test/view</view_url>"
+               "<download_path>/results/</download_path><server_name>Test Surveys</server_name></server>";
+    }
+    ~CSurveyServiceFolder() override
+    {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+    std::filesystem::path GetApplicationFolderPath() const override { return path; }
+    std::filesystem::path path;
+};
+
 class CSurveyTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -106,6 +131,9 @@ protected:
         sy_USurveyTransfers::SetAllowPlainLoopback(false);
     }
     void TearDown() override { sy_USurveyTransfers::SetAllowPlainLoopback(false); }
+
+    CSurveyServiceFolder mServiceFolder;
+    qel_StInstalled<qel_MApplicationFolderSource> mServiceFolderScope{&mServiceFolder};
 
     qel_CBoxTextPortFactory mPorts;
     qel_StInstalled<qel_MPortFactory> mPortScope{&mPorts};

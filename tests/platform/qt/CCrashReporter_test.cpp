@@ -232,4 +232,42 @@ TEST_F(CCrashReport, KeepsTheNewestReports)
     for (int i = 0; i < CCrashReporter::kMaxReports + 2; ++i)
         ASSERT_EQ(RunProbe("fault", mFolder / "reports"), SIGSEGV);
     EXPECT_EQ(Count(Read(Reports()), CCrashReporter::kSeparator), static_cast<size_t>(CCrashReporter::kMaxReports));
+    // The trimmed file, written anew, is still the user's alone.
+    struct stat info {};
+    ASSERT_EQ(::stat(Reports().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_FALSE(fs::exists(Reports().string() + ".tmp"));
+}
+
+// Reports go only into a folder of the user's own: one that another user owns gets none
+// (the program still ends by its signal); one of the user's that others may enter is made
+// the user's alone first.
+TEST_F(CCrashReport, WritesOnlyIntoAFolderOfTheUsersOwn)
+{
+    struct Row {
+        const char* name;
+        bool otherOwner;
+        bool written;
+    };
+    const Row rows[] = {
+        {"another user's folder", true, false},
+        {"the user's folder, open to all", false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path folder = mFolder / (row.otherOwner ? "theirs" : "open");
+        fs::create_directories(folder);
+        ::chmod(folder.c_str(), 0777);
+        if (row.otherOwner) {
+            // Only the superuser can give a folder away; others cannot make this case.
+            if (::geteuid() != 0 || ::chown(folder.c_str(), 65534, 65534) != 0)
+                continue;
+        }
+        EXPECT_EQ(RunProbe("fault", folder), SIGSEGV);
+        EXPECT_EQ(fs::exists(folder / CCrashReporter::kReportFileName), row.written);
+        EXPECT_EQ(fs::exists(folder / CCrashReporter::kNoticeFileName), row.written);
+        struct stat info {};
+        ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, row.written ? 0700u : 0777u);
+    }
 }

@@ -152,6 +152,16 @@ TEST_F(CDesktopRegistrationTest, SaysWhatCouldNotBeWritten)
         EXPECT_FALSE(CDesktopRegistration(row.home).Register(QStringLiteral("/q"), row.dataFolder, &error));
         EXPECT_EQ(error, row.error);
     }
+    // A program path with a control character would give the entry lines of its own (a
+    // second Exec=): refused, and nothing is written.
+    const char* const controls[] = {"/opt/q\nExec=/tmp/evil", "/opt/q\rX", "/opt/\tq", "/opt/q\x7f"};
+    for (const char* program : controls) {
+        SCOPED_TRACE(program);
+        QString error;
+        EXPECT_FALSE(CDesktopRegistration(Home()).Register(QString::fromUtf8(program), kResources, &error));
+        EXPECT_EQ(error, QStringLiteral("The program's path holds a line break or another control character, which a "
+                                        "desktop entry cannot hold; the program is not registered."));
+    }
     EXPECT_FALSE(QFile::exists(Home() + QStringLiteral("/applications/quarlo.desktop")));
 }
 

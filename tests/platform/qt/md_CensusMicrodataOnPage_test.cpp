@@ -14,7 +14,10 @@
 #include "qel_CIdleTaskList.h"
 #include "qel_CPushButtonView.h"
 #include "qel_COrderedStringSet.h"
+#include "qel_CStaticTextView.h"
+#include "qel_CURLButtonView.h"
 #include "qel_CUndoHistory.h"
+#include "qel_UHttpTransport.h"
 #include "qel_qt_HttpTestServer.h"
 #include "vl_CCategorization.h"
 #include "vl_CCategorizationList.h"
@@ -24,6 +27,8 @@
 #include "vl_CCollectionFrame.h"
 #include "vl_CDataElement.h"
 #include "vl_CaseDataTestSupport.h"
+#include "vl_CImportChoice.h"
+#include "vl_CImportInterface.h"
 #include "vl_CImportSummaryView.h"
 #include "vl_CInspectorFrame.h"
 #include "vl_CInspectorWindow.h"
@@ -41,8 +46,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -51,6 +59,17 @@
 #include <vector>
 
 namespace {
+
+// Variables the tests leave off, but for the one of the request's summary.
+std::string MoreVariables()
+{
+    std::string controls;
+    for (int k = 1; k <= 16; ++k)
+        controls += "<control id=\"v" + std::to_string(k) + "\"><view control-type=\"check-box\"/><title>Variable number " +
+                    std::to_string(k) + "</title><output>V" + std::to_string(k) +
+                    "</output><destination>attributes</destination></control>";
+    return controls;
+}
 
 std::string Module(const std::string& host)
 {
@@ -71,13 +90,16 @@ std::string Module(const std::string& host)
 <interface-section><download-text>Get Data</download-text><cancel-text>Cancel</cancel-text>
 <submit-text>Sending</submit-text><inprogress-text>Preparing</inprogress-text><downloading-text>Downloading</downloading-text>
 <ipums_cases_prefix-text>Samples: </ipums_cases_prefix-text><ipums_attributes_prefix-text>Variables: </ipums_attributes_prefix-text>
+<credit-text>Census microdata from</credit-text><crediturl-text>the extraction service</crediturl-text>
+<credit-url>https://census.test/about</credit-url>
 </interface-section>
 <origin-panel><title>Census</title>
 <panel id="p"><title>Samples</title><control-list>
 <control id="s1990"><view control-type="check-box"/><title>1990</title><output>us1990a</output><destination>sample</destination><model default="1"/></control>
 <control id="age"><view control-type="check-box"/><title>Age</title><output>AGE</output><destination>attributes</destination><model default="1"/></control>
 <control id="MaxSampleSize"><view control-type="edit-text"/><title>Most</title><model default="50" value-type="integer" minimum="1" maximum="100"/></control>
-</control-list></panel></origin-panel>)";
+</control-list></panel>
+<panel id="more"><title>More</title><control-list>)" + MoreVariables() + R"(</control-list></panel></origin-panel>)";
 }
 
 const char* const kDictionary = "data list file = ext42 /\n"
@@ -105,6 +127,9 @@ public:
         std::string bytes;
         int delayMs = 0;
         bool holdOpen = false;
+        // More of the reply after its bytes, a piece a call, each after the pause.
+        std::function<std::string()> stream = nullptr;
+        int pauseMs = 0;
     };
     void Set(const std::string& path, std::vector<SAnswer> answers)
     {
@@ -132,7 +157,7 @@ public:
         }
         if (answer.delayMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
-        return {answer.bytes, answer.holdOpen};
+        return {answer.bytes, answer.holdOpen, answer.stream, answer.pauseMs};
     }
 
 private:
@@ -155,6 +180,8 @@ protected:
         CQuarloAppFixture::TearDown();
         mFolders.reset();
         md_CIPUMSImportOrigin::SetPollingInterval(md_CIPUMSPollingTask::kPollIntervalMs);
+        md_CIPUMSImportOrigin::SetPollLimit(md_CIPUMSPollingTask::kMaxPolls);
+        qel_UHttpTransport::SetDefaultDeadline(qel_SHttpTransfer::kDefaultDeadlineMs);
     }
 
     static vl_CContainerContent& ContentOf(CVelmoraDoc& document) { return vl_UModulePanelTests::ContentOf(document); }
@@ -542,4 +569,140 @@ TEST_F(MdCensusMicrodataOnPage, RemovingTheCollectionOrItsOriginOrClosingTheDocu
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ExpectNoMorePolls();
     EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// What a service cannot make the program do: poll for ever (the request ends after the
+// most polls, with a line that says so), keep a download alive by dripping (it ends at its
+// deadline), or fill memory with the endless body of an error (it fails at its head). Each
+// leaves the earlier extract's cases and says why.
+TEST_F(MdCensusMicrodataOnPage, StopsAnEndlessPollADripAndAnEndlessErrorAtTheirLimits)
+{
+    const SOpened opened = OpenWithAnExtract();
+    ASSERT_NE(opened.panel, nullptr);
+    vl_CCollection& collection = *opened.box->GetCollection();
+    md_CIPUMSImportOrigin::SetPollLimit(3);
+    qel_UHttpTransport::SetDefaultDeadline(400);
+
+    using SAnswer = CService::SAnswer;
+    SAnswer drip{"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n0421\n"};
+    drip.stream = [] { return std::string("3"); };
+    drip.pauseMs = 10;
+    drip.holdOpen = true;
+    SAnswer endless{"HTTP/1.1 500 Internal Server Error\r\n\r\n"};
+    auto sent = std::make_shared<int64_t>(0);
+    endless.stream = [sent] {
+        if (*sent >= (int64_t{64} << 20))
+            return std::string();
+        *sent += 64 * 1024;
+        return std::string(64 * 1024, 'e');
+    };
+    struct SRow {
+        const char* name;
+        std::string path;
+        std::vector<SAnswer> answers;
+        std::string alert;
+        size_t polls;
+    };
+    const std::vector<SRow> rows = {
+        {"a poll that never ends", "/status/ext42", {{Ok("status: 2")}},
+         "The extract could not be made.\nThe microdata service had still not prepared the extract after 3 polls.", 3},
+        {"a data file that drips", "/x/ext42.dat?n=50", {drip},
+         "No census data: The transfer from " + mServer.GetHost() + " did not finish within 400 ms.", 3},
+        {"an error with an endless body", "/x/ext42.sps", {endless},
+         "No census data: The http server returned the error: 500 Internal Server Error.", 3},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        mAlerts.texts.clear();
+        ServeExtract("ext42", "0771\n");
+        mService.Set(row.path, row.answers);
+        const size_t before = mServer.GetRequests().size();
+        Press(opened);
+        ASSERT_TRUE(RunUntilIdle(*opened.origin));
+        EXPECT_EQ(opened.origin->GetRequestState(), vl_CConfigurationOrigin::kIdle);
+        EXPECT_EQ(mAlerts.texts, std::vector<std::string>{row.alert});
+        EXPECT_EQ(Column(collection, "Age"), (std::vector<std::string>{"42", "35"}));
+        std::vector<std::string> paths = Paths();
+        paths.erase(paths.begin(), paths.begin() + static_cast<std::ptrdiff_t>(before));
+        EXPECT_EQ(static_cast<size_t>(std::count(paths.begin(), paths.end(), "GET /status/ext42")), row.polls);
+        EXPECT_EQ(Shown(opened), "2 cases in collection | Get Data");
+    }
+    EXPECT_LT(*sent, int64_t{16} << 20) << "the error's body was not read";
+}
+
+// A long extract is read a part at a time while the panel's button says Cancel: pressing
+// it stops the reading, the cases stay as they were and the state is 5.
+TEST_F(MdCensusMicrodataOnPage, CancelStopsTheReadingOfALongExtract)
+{
+    const SOpened opened = OpenWithAnExtract();
+    ASSERT_NE(opened.panel, nullptr);
+    vl_CCollection& collection = *opened.box->GetCollection();
+    // A dictionary of many value labels, read in several steps.
+    std::string dictionary = kDictionary;
+    dictionary += "value labels AGE\n";
+    for (int i = 0; i < 3 * md_CIPUMSImportOrigin::kExtractLinesPerStep; ++i)
+        dictionary += "  " + std::to_string(i) + " \"Age " + std::to_string(i) + "\"\n";
+    dictionary += ".\n";
+    ServeExtract("ext42", "0771\n");
+    // Sent late enough that the press of Cancel is no double click of the first press.
+    mService.Set("/x/ext42.sps", {{Ok(dictionary), QApplication::doubleClickInterval() + 50}});
+    mAlerts.texts.clear();
+    Press(opened);
+    ASSERT_TRUE(RunUntil([&] { return opened.origin->GetReading() != nullptr; }));
+    EXPECT_EQ(opened.origin->GetRequestState(), vl_CConfigurationOrigin::kDownloading);
+    EXPECT_EQ(Shown(opened), "Downloading | Cancel");
+    Press(opened);
+    EXPECT_EQ(opened.origin->GetRequestState(), vl_CConfigurationOrigin::kCancelled);
+    EXPECT_EQ(opened.origin->GetReading(), nullptr);
+    EXPECT_EQ(Column(collection, "Age"), (std::vector<std::string>{"42", "35"}));
+    EXPECT_TRUE(mAlerts.texts.empty());
+    EXPECT_EQ(Shown(opened), "2 cases in collection | Get Data");
+
+    // Read to its end, the same extract gives its case with the label.
+    Press(opened);
+    ASSERT_TRUE(RunUntilIdle(*opened.origin));
+    EXPECT_EQ(opened.origin->GetRequestState(), vl_CConfigurationOrigin::kReceived);
+    EXPECT_EQ(Column(collection, "Age"), (std::vector<std::string>{"Age 77"}));
+    EXPECT_EQ(Categories(collection, "Age"), (std::vector<std::string>{"Age 77"}));
+}
+
+// The request's text in the panel's summary pane is never cut off unseen, however many
+// choices are on: the words that fit are shown, then an ellipsis. The credit line below it
+// reads as words ("from the extraction service", not "fromthe").
+TEST_F(MdCensusMicrodataOnPage, ShowsTheRequestWithinItsPaneAndTheCreditAsWords)
+{
+    const SOpened opened = Open();
+    ASSERT_NE(opened.panel, nullptr);
+    auto& summary = dynamic_cast<vl_CImportSummaryView&>(*opened.panel->GetSummaryPane());
+    qel_CStaticTextView& text = *summary.GetRequestText();
+    const auto fits = [&text] { return text.MeasureAsStyledText(text.GetSize().x).y <= text.GetSize().y + 6; };
+    EXPECT_EQ(std::string(text.GetText()), "Samples: 1990\nVariables: Age") << "a short request as it is";
+    EXPECT_TRUE(fits());
+
+    struct CSwitchOn final : vl_CDoToEachChoiceElementFunc {
+        void operator()(vl_CImportChoice& choice) override
+        {
+            if (choice.GetKind() == vl_CImportChoice::kCheckBox)
+                choice.SetOn(true);
+        }
+    } all;
+    opened.origin->GetInterface().DoToEachChoiceElement(all);
+    QApplication::processEvents();
+    qel_CString full;
+    opened.origin->GetRequestSummary(full);
+    std::string joined = full;
+    for (size_t at = joined.find('\n'); at != std::string::npos; at = joined.find('\n'))
+        joined.replace(at, 1, " - ");
+    const std::string shown = text.GetText();
+    const std::string ellipsis = "\u2026";
+    ASSERT_GT(shown.size(), ellipsis.size());
+    EXPECT_EQ(shown.substr(shown.size() - ellipsis.size()), ellipsis) << shown;
+    const std::string kept = shown.substr(0, shown.size() - ellipsis.size());
+    EXPECT_EQ(joined.compare(0, kept.size(), kept), 0) << "the beginning of the request, word for word";
+    EXPECT_EQ(joined[kept.size()], ' ') << "cut between words";
+    EXPECT_TRUE(fits()) << shown;
+
+    const qel_CURLButtonView& credit = *summary.GetCredit();
+    EXPECT_GT(credit.GetLinkRect().left, credit.GetLabelRect().right + 1) << "a blank between label and link";
+    EXPECT_LE(text.GetFrameInSuper().bottom, credit.GetFrameInSuper().top);
 }

@@ -4,7 +4,9 @@
 #include "qel_CDequeSink.h"
 #include "qel_CHttpDownloadTask.h"
 #include "qel_CHttpRequest.h"
+#include "qel_CStringSink.h"
 #include "qel_qt_HttpTestServer.h"
+#include "qel_qt_HttpsTestServer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +31,32 @@ using CParameters = std::vector<std::pair<std::string, std::string>>;
 
 // How long a test lets a transfer run before it counts as hung: a guard, never a wait.
 constexpr int kGuardMs = 10000;
+
+// A body that goes on far longer than any reply is read, given 64 KB a call (in chunks
+// when chunked), ending after 64 MB so that a transport that reads it all still ends.
+struct SEndlessBody {
+    static constexpr int64_t kLength = int64_t{64} << 20;
+    static constexpr size_t kPiece = 64 * 1024;
+
+    bool chunked = false;
+    std::shared_ptr<int64_t> given = std::make_shared<int64_t>(0);
+
+    std::string operator()() const
+    {
+        if (*given >= kLength)
+            return chunked && *given == kLength ? (*given += 1, std::string("0\r\n\r\n")) : std::string();
+        *given += static_cast<int64_t>(kPiece);
+        std::string piece(kPiece, 'e');
+        if (!chunked)
+            return piece;
+        char size[16];
+        std::snprintf(size, sizeof size, "%zx\r\n", kPiece);
+        return size + piece + "\r\n";
+    }
+};
+// What a server may have sent before a client that drops the reply at its head closed the
+// connection: what the loopback socket buffers hold, far less than the whole body.
+constexpr int64_t kMostSentBeforeClose = int64_t{16} << 20;
 
 std::string Contents(const qel_CDequeSink& sink)
 {
@@ -476,5 +507,218 @@ TEST_F(QelQtHttpTransport, FailsWhenTheServerCannotBeReachedOrGoesQuiet)
         EXPECT_EQ(exchange->GetState(), qel_MHttpExchange::EState::kFailed);
         EXPECT_EQ(MessageOf<qel_XPlatformError>(exchange->GetError()),
                   "The server at " + server.GetHost() + " sent nothing for 200 ms.");
+    }
+}
+
+// An error or a redirect is judged at its head, the moment its status and fields come: its
+// body, which here would go on for 64 MB, is never read. The error fails at once, the
+// redirect is followed at once, the connection closes long before the server could send
+// the body, and nothing of it is kept.
+TEST_F(QelQtHttpTransport, JudgesErrorsAndRedirectsAtTheirHead)
+{
+    struct Row {
+        const char* name;
+        std::string head;
+        int32_t method;
+        bool chunked;
+        std::string message;
+    };
+    const Row rows[] = {
+        {"500 after GET, the body ends with the connection", "HTTP/1.1 500 Internal Server Error\r\n\r\n",
+         qel_CHttpRequest::kGetMethod, false, "The http server returned the error: 500 Internal Server Error."},
+        {"404 after POST, the body announced", "HTTP/1.1 404 Not Found\r\nContent-Length: 67108864\r\n\r\n",
+         qel_CHttpRequest::kPostMethod, false, "The http server returned the error: 404 Not Found."},
+        {"503, the body chunked", "HTTP/1.1 503 Busy\r\nTransfer-Encoding: chunked\r\n\r\n",
+         qel_CHttpRequest::kGetMethod, true, "The http server returned the error: 503 Busy."},
+        {"302 after GET", "HTTP/1.1 302 Found\r\nLocation: /next\r\n\r\n", qel_CHttpRequest::kGetMethod, false, ""},
+        {"307 after POST, the body chunked",
+         "HTTP/1.1 307 Temporary Redirect\r\nLocation: /next\r\nTransfer-Encoding: chunked\r\n\r\n",
+         qel_CHttpRequest::kPostMethod, true, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Row* current = &row;
+        CServer server([current](const CServer::SRequest& request) {
+            if (request.requestLine.find(" /next ") != std::string::npos)
+                return CServer::SReply{CServer::Reply(200, "OK", "here")};
+            CServer::SReply reply{current->head};
+            reply.stream = SEndlessBody{current->chunked};
+            return reply;
+        });
+        qel_CStringSink destination;
+        qel_CHttpDownloadTask task(MakeRequest(server.Url("/start"), row.method, {{"k", "v"}}), destination);
+        Run(task);
+        if (row.message.empty()) {
+            EXPECT_EQ(task.GetStatus(), qel_CTask::kFinished) << task.GetErrorText();
+            EXPECT_EQ(destination.GetText(), "here");
+            EXPECT_EQ(server.GetRequests().size(), 2u);
+        } else {
+            EXPECT_EQ(task.GetStatus(), qel_CTask::kFailed);
+            EXPECT_EQ(MessageOf<qel_XTransformedErrorReport>(task.GetError()), row.message);
+            EXPECT_EQ(destination.GetLength(), 0);
+            // The reply is stopped as soon as Qt has finished with its head, on the event loop.
+            QElapsedTimer guard;
+            guard.start();
+            bool closed = false;
+            while (!closed && guard.elapsed() <= kGuardMs) {
+                QCoreApplication::processEvents();
+                closed = server.WaitForClientClose(10);
+            }
+            EXPECT_TRUE(closed);
+        }
+        EXPECT_LT(server.CountSentBytes(), kMostSentBeforeClose) << "the body was read";
+    }
+}
+
+// A server that sends a byte now and then is never quiet for the idle timeout; the
+// transfer's deadline ends it, with its message, whether the deadline is the transfer's
+// own, the task's or the default one.
+TEST_F(QelQtHttpTransport, EndsATransferAtItsDeadline)
+{
+    const auto dripping = [](const CServer::SRequest&) {
+        CServer::SReply reply{"HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n"};
+        auto left = std::make_shared<int>(100000);
+        reply.stream = [left] { return --*left >= 0 ? std::string("d") : std::string(); };
+        reply.pauseMs = 10;
+        return reply;
+    };
+    {
+        SCOPED_TRACE("the transfer's deadline");
+        CServer server(dripping);
+        qel_SHttpTransfer transfer = qel_UHttpTransport::MakeTransfer(MakeRequest(server.Url("/drip"), 0));
+        transfer.idleTimeoutMs = 5000;
+        transfer.deadlineMs = 300;
+        const auto exchange = qel_UHttpTransport::Start(transfer);
+        Run(*exchange);
+        EXPECT_EQ(exchange->GetState(), qel_MHttpExchange::EState::kFailed);
+        EXPECT_EQ(MessageOf<qel_XErrorReport>(exchange->GetError()),
+                  "The transfer from " + server.GetHost() + " did not finish within 300 ms.");
+        EXPECT_GT(exchange->GetReceivedCount(), 0) << "the data came, slowly";
+    }
+    {
+        SCOPED_TRACE("the task's deadline");
+        CServer server(dripping);
+        qel_CHttpDownloadTask task(MakeRequest(server.Url("/drip"), 0), sink);
+        task.SetDeadline(2000);
+        Run(task);
+        EXPECT_EQ(task.GetStatus(), qel_CTask::kFailed);
+        EXPECT_EQ(MessageOf<qel_XErrorReport>(task.GetError()),
+                  "The transfer from " + server.GetHost() + " did not finish within 2 seconds.");
+    }
+    {
+        SCOPED_TRACE("the default deadline");
+        CServer server(dripping);
+        const int32_t before = qel_UHttpTransport::SetDefaultDeadline(250);
+        qel_CStringSink destination;
+        qel_CHttpDownloadTask task(MakeRequest(server.Url("/drip"), 0), destination);
+        qel_UHttpTransport::SetDefaultDeadline(before);
+        Run(task);
+        EXPECT_EQ(task.GetStatus(), qel_CTask::kFailed);
+        EXPECT_EQ(MessageOf<qel_XErrorReport>(task.GetError()),
+                  "The transfer from " + server.GetHost() + " did not finish within 250 ms.");
+    }
+    EXPECT_EQ(qel_SHttpTransfer::kDefaultDeadlineMs, 30 * 60 * 1000);
+    EXPECT_EQ(qel_UHttpTransport::GetDefaultDeadline(), qel_SHttpTransfer::kDefaultDeadlineMs);
+}
+
+// A redirect from https never leads to plain http, where the form and the reply travel
+// unencrypted: not for a form kept by 307 and 308 on the same host and port (which would
+// arrive there in clear text), and not for a GET either. An https redirect is followed.
+TEST_F(QelQtHttpTransport, NeverStepsDownFromHttpsToHttp)
+{
+    StTrustTestCertificate trust;
+    CServer plain([](const CServer::SRequest&) { return CServer::SReply{CServer::Reply(200, "OK", "plain")}; });
+    struct Row {
+        const char* name;
+        int status;
+        int32_t method;
+        bool samePort;
+    };
+    const Row rows[] = {
+        {"307 after POST to the same host and port", 307, qel_CHttpRequest::kPostMethod, true},
+        {"308 after POST to the same host and port", 308, qel_CHttpRequest::kPostMethod, true},
+        {"302 after GET", 302, qel_CHttpRequest::kGetMethod, false},
+        {"301 after GET to the same host and port", 301, qel_CHttpRequest::kGetMethod, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string target;
+        CHttpsTestServer secure([&target, &row](const CServer::SRequest& request) {
+            if (request.requestLine.find(" /safe ") != std::string::npos)
+                return CServer::SReply{CServer::Reply(200, "OK", "encrypted")};
+            return CServer::SReply{CServer::Reply(row.status, "Moved", "", "Location: " + target + "\r\n")};
+        });
+        target = row.samePort ? "http://" + secure.GetHost() + "/take" : plain.Url("/take");
+        qel_CStringSink destination;
+        qel_CHttpDownloadTask task(
+            MakeRequest(secure.Url("/login"), row.method, {{"user", "me"}, {"passwd", "secret"}}), destination);
+        Run(task);
+        EXPECT_EQ(task.GetStatus(), qel_CTask::kFailed);
+        EXPECT_EQ(MessageOf<qel_XErrorReport>(task.GetError()),
+                  "The server at " + secure.GetHost() + " redirected the request from https to \"" + target +
+                      "\", which is not encrypted; the redirect is not followed.");
+        EXPECT_EQ(secure.GetRequests().size(), 1u);
+        EXPECT_EQ(secure.CountFailedHandshakes(), 0) << "nothing came to the https port in clear text";
+        EXPECT_EQ(plain.CountConnections(), 0);
+    }
+    {
+        SCOPED_TRACE("from https to https");
+        CHttpsTestServer secure([](const CServer::SRequest& request) {
+            if (request.requestLine.find(" /safe ") != std::string::npos)
+                return CServer::SReply{CServer::Reply(200, "OK", "encrypted")};
+            return CServer::SReply{CServer::Reply(307, "Moved", "", "Location: /safe\r\n")};
+        });
+        qel_CStringSink destination;
+        qel_CHttpDownloadTask task(MakeRequest(secure.Url("/login"), qel_CHttpRequest::kPostMethod, {{"k", "v"}}),
+                                   destination);
+        Run(task);
+        EXPECT_EQ(task.GetStatus(), qel_CTask::kFinished) << task.GetErrorText();
+        EXPECT_EQ(destination.GetText(), "encrypted");
+        ASSERT_EQ(secure.GetRequests().size(), 2u);
+        EXPECT_EQ(secure.GetRequests()[1].body, "k=v");
+    }
+}
+
+// A large body that announces its length goes into room taken once for it, and the
+// exchange holds only a small part of it at any time: the memory a download takes is
+// about the body's own size.
+TEST_F(QelQtHttpTransport, KeepsALargeBodyWithinItsOwnSize)
+{
+    constexpr size_t kLength = 8 << 20;
+    constexpr size_t kMostHeld = 2 << 20;
+    const std::string body(kLength, 'b');
+    CServer server([&body](const CServer::SRequest&) { return CServer::SReply{CServer::Reply(200, "OK", body)}; });
+    {
+        SCOPED_TRACE("the exchange");
+        const auto exchange = qel_UHttpTransport::Start(qel_UHttpTransport::MakeTransfer(MakeRequest(server.Url("/"), 0)));
+        std::string received;
+        size_t mostHeld = 0;
+        QElapsedTimer guard;
+        guard.start();
+        while (guard.elapsed() <= kGuardMs) {
+            exchange->WaitForChange(50);
+            // Data arrives only while the exchange waits: what it holds now is the most.
+            mostHeld = std::max(mostHeld, exchange->CountWaiting());
+            std::string piece(exchange->CountWaiting(), '\0');
+            piece.resize(exchange->TakeData(piece.data(), piece.size()));
+            received += piece;
+            if (exchange->GetState() != qel_MHttpExchange::EState::kRunning && exchange->CountWaiting() == 0)
+                break;
+        }
+        EXPECT_EQ(exchange->GetState(), qel_MHttpExchange::EState::kComplete);
+        EXPECT_EQ(received.size(), kLength);
+        EXPECT_LE(mostHeld, kMostHeld);
+    }
+    {
+        SCOPED_TRACE("the task and its sink");
+        qel_CStringSink destination;
+        qel_CHttpDownloadTask task(MakeRequest(server.Url("/"), 0), destination);
+        Run(task);
+        EXPECT_EQ(task.GetStatus(), qel_CTask::kFinished) << task.GetErrorText();
+        EXPECT_EQ(destination.GetText().size(), kLength);
+        EXPECT_EQ(destination.GetText().capacity(), kLength) << "the room was taken once, for the announced length";
+        const std::string text = destination.TakeText();
+        EXPECT_EQ(text.size(), kLength);
+        EXPECT_EQ(destination.GetLength(), 0);
     }
 }

@@ -1,17 +1,22 @@
 #include "qel_qt_CTextStylePalette.h"
 
 #include "qel_CFontFamilyRegistry.h"
+#include "qel_CResourceFile.h"
 #include "qel_UMFSPalette.h"
+#include "quarlo_Resources.h"
 #include "qel_qt_DrawingTestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QMenu>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -125,17 +130,104 @@ TEST_F(QelQtTextStylePalette, OffersTheClientsSizesFontsAndColours)
     EXPECT_EQ(client.applied[1][qel_SMFSStyle::kFont], 1);
     EXPECT_EQ(client.applied[1][qel_SMFSStyle::kSize], 0);
 
-    // Colours: the engine's table, then "Other..."; red applies as component + 1.
+    // Colours: the program's table, then "Other..."; red applies as component + 1.
     const QList<QAction*> colours = palette.ColourMenu()->actions();
-    ASSERT_EQ(colours.size(), 10);  // eight colours, a separator, "Other..."
+    ASSERT_EQ(colours.size(), 18);  // sixteen colours, a separator, "Other..."
     EXPECT_EQ(colours.back()->text().toStdString(), "Other...");
-    EXPECT_EQ(colours[2]->text().toStdString(), "#ff0000");
-    colours[2]->trigger();
+    EXPECT_EQ(colours[1]->text().toStdString(), "#ff0000");
+    EXPECT_EQ(colours[8]->text().toStdString(), "#8a66d9");
+    colours[1]->trigger();
     ASSERT_EQ(client.applied.size(), 3u);
     EXPECT_EQ(client.applied[2][qel_SMFSStyle::kRed], 256);
     EXPECT_EQ(client.applied[2][qel_SMFSStyle::kGreen], 1);
     EXPECT_EQ(client.applied[2][qel_SMFSStyle::kBlue], 1);
     owner.ShowPalette(false);
+}
+
+// Runs act in the colour dialog once "Other..." has opened it; notes the dialog's title
+// and the colour it opened on.
+struct SColourDialogVisit {
+    explicit SColourDialogVisit(std::function<void(QColorDialog&)> action) : act(std::move(action)) {}
+    std::function<void(QColorDialog&)> act;
+    QString title;
+    QColor opened;
+    bool visited = false;
+};
+
+void ChooseOther(qel_qt_CTextStylePalette& palette, SColourDialogVisit& visit)
+{
+    auto* watcher = new QTimer;
+    watcher->setInterval(5);
+    QObject::connect(watcher, &QTimer::timeout, [watcher, &visit] {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        watcher->stop();
+        watcher->deleteLater();
+        visit.visited = true;
+        visit.title = dialog->windowTitle();
+        visit.opened = dialog->currentColor();
+        visit.act(*dialog);
+    });
+    watcher->start();
+    palette.ColourMenu()->actions().back()->trigger();
+}
+
+// "Other..." opens the colour dialog on the text's own colour, titled as the program names
+// it; its custom colours are the colour menu's, and a custom colour made there takes the
+// place of the menu's entry for the rest of the run. Cancelling changes no text.
+TEST_F(QelQtTextStylePalette, ColourDialogStartsOnTheTextsColourAndSharesTheMenusColours)
+{
+    // The program's texts, for this test only: the dialog takes its title from them.
+    const qel_CResourceFile* previousResources = qel_CResourceFile::Install(nullptr);
+    quarlo_RegisterResources();
+    SetMFSStyleColor(client.style, 0x2000, 0x8000, 0xC000);
+    owner.ShowPalette(true);
+    qel_qt_CTextStylePalette& palette = *owner.GetPalette();
+    const std::vector<qel_SMFSColorEntry> before = GetMFSColorTable();
+
+    std::vector<QColor> custom;
+    SColourDialogVisit cancel([&custom](QColorDialog& dialog) {
+        for (int i = 0; i < QColorDialog::customCount(); ++i)
+            custom.push_back(QColorDialog::customColor(i));
+        dialog.reject();
+    });
+    ChooseOther(palette, cancel);
+    ASSERT_TRUE(cancel.visited);
+    EXPECT_EQ(cancel.title.toStdString(), "Color Picker");
+    EXPECT_EQ(cancel.opened, QColor(0x20, 0x80, 0xC0));
+    EXPECT_TRUE(client.applied.empty());
+    ASSERT_EQ(custom.size(), 16u);
+    const QList<QAction*> menu = palette.ColourMenu()->actions();
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(custom[static_cast<size_t>(i)].name(), menu[i]->text());
+    }
+
+    // A custom colour made in the dialog, then OK on another colour.
+    SColourDialogVisit make([](QColorDialog& dialog) {
+        QColorDialog::setCustomColor(3, QColor(10, 20, 30));
+        dialog.setCurrentColor(QColor(0, 0, 255));
+        dialog.accept();
+    });
+    ChooseOther(palette, make);
+    ASSERT_TRUE(make.visited);
+    ASSERT_EQ(client.applied.size(), 1u);
+    EXPECT_EQ(client.applied[0][qel_SMFSStyle::kBlue], 256);
+    EXPECT_EQ(client.applied[0][qel_SMFSStyle::kRed], 1);
+    palette.ColourMenu()->aboutToShow();
+    const QList<QAction*> changed = palette.ColourMenu()->actions();
+    EXPECT_EQ(changed[3]->text().toStdString(), "#0a141e");
+    EXPECT_EQ(changed[2]->text().toStdString(), "#ff8000");
+    changed[3]->trigger();
+    ASSERT_EQ(client.applied.size(), 2u);
+    EXPECT_EQ(client.applied[1][qel_SMFSStyle::kRed], 11);
+
+    // The table is the program's; the next test starts from the colours it had.
+    for (size_t i = 0; i < before.size(); ++i)
+        SetMFSColorTableEntry(static_cast<int32_t>(i), before[i].red, before[i].green, before[i].blue);
+    owner.ShowPalette(false);
+    qel_CResourceFile::Install(previousResources);
 }
 
 TEST_F(QelQtTextStylePalette, LeavesTheKeyboardWithTheDocument)

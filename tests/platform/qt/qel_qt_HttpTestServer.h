@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -25,7 +26,10 @@
 // It stops when destroyed, and by itself after kLifetime, so that a test that goes wrong
 // cannot leave it running. Each reply closes its connection ("Connection: close"), unless
 // the responder asks to hold it open, in which case the server waits for the client to
-// close it (as a cancelled download does) and notes that it did.
+// close it (as a cancelled download does) and notes that it did. A reply may also go on
+// after its bytes: the responder's stream gives more bytes, a piece at a time (with a
+// pause between pieces when asked), until it gives none, the client closes the connection
+// or the server stops; the server counts what it sent of every reply.
 class CHttpTestServer {
 public:
     static constexpr std::chrono::seconds kLifetime{30};
@@ -50,6 +54,11 @@ public:
     struct SReply {
         std::string bytes;
         bool holdOpen = false;
+        // More of the reply after its bytes: each call gives the next piece; an empty piece
+        // ends the reply.
+        std::function<std::string()> stream = nullptr;
+        // The pause before each piece of the stream.
+        int pauseMs = 0;
     };
 
     using CResponder = std::function<SReply(const SRequest&)>;
@@ -95,6 +104,8 @@ public:
         return mRequests;
     }
     int CountConnections() const { return mConnections; }
+    // The bytes sent of all replies so far.
+    int64_t CountSentBytes() const { return mSent; }
 
     // Waits, at most timeoutMs (a guard only), until a client has closed a connection the
     // server held open.
@@ -175,11 +186,16 @@ private:
             mRequests.push_back(request);
         }
         const SReply reply = mResponder(request);
-        for (size_t sent = 0; sent < reply.bytes.size();) {
-            const ssize_t n = ::send(fd, reply.bytes.data() + sent, reply.bytes.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0)
+        if (!Send(fd, reply.bytes))
+            return;
+        while (reply.stream) {
+            if (reply.pauseMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(reply.pauseMs));
+            const std::string piece = reply.stream();
+            if (piece.empty())
+                break;
+            if (!Send(fd, piece))
                 return;
-            sent += static_cast<size_t>(n);
         }
         if (!reply.holdOpen)
             return;
@@ -188,12 +204,44 @@ private:
                 continue;
             char buffer[256];
             if (::recv(fd, buffer, sizeof buffer, 0) <= 0) {
-                std::lock_guard<std::mutex> lock(mMutex);
-                mClientClosed = true;
-                mClosed.notify_all();
+                NoteClientClosed();
                 return;
             }
         }
+    }
+
+    void NoteClientClosed()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mClientClosed = true;
+        mClosed.notify_all();
+    }
+
+    // Sends the bytes, waiting while the client does not take them; false when the client
+    // closed the connection (noted) or the server stops first.
+    bool Send(int fd, const std::string& bytes)
+    {
+        for (size_t sent = 0; sent < bytes.size();) {
+            if (Expired())
+                return false;
+            pollfd p{fd, POLLOUT, 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            if ((p.revents & (POLLERR | POLLHUP)) != 0) {
+                NoteClientClosed();
+                return false;
+            }
+            const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+                continue;
+            if (n <= 0) {
+                NoteClientClosed();
+                return false;
+            }
+            sent += static_cast<size_t>(n);
+            mSent += n;
+        }
+        return true;
     }
 
     static SRequest Parse(const std::string& head)
@@ -236,6 +284,7 @@ private:
     std::atomic<bool> mStop{false};
     const std::chrono::steady_clock::time_point mEnd = std::chrono::steady_clock::now() + kLifetime;
     std::atomic<int> mConnections{0};
+    std::atomic<int64_t> mSent{0};
     mutable std::mutex mMutex;
     std::condition_variable mClosed;
     std::vector<SRequest> mRequests;

@@ -15,6 +15,7 @@
 #include "qel_CTextButtonView.h"
 #include "qel_CUndoHistory.h"
 #include "qel_qt_HttpTestServer.h"
+#include "qel_qt_HttpsTestServer.h"
 #include "sy_CSurveyOrigin.h"
 #include "sy_CSurveyPanelView.h"
 #include "sy_CSurveyTableModel.h"
@@ -26,6 +27,7 @@
 #include "vl_CInspectorState.h"
 #include "vl_CInternetImportOrigin.h"
 #include "vl_CCollectionContent.h"
+#include "vl_CChangeCollOriginCmd.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CCorralView.h"
 #include "vl_CInspectorFrame.h"
@@ -38,12 +40,17 @@
 #include "vl_qt_CUsernameDialog.h"
 
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -60,6 +67,25 @@ struct CService {
                        "<question_Pet>Which pet?</question_><question_Age>How old?</question_>"
                        "<table><tr><th>Pet</th><th>Age</th></tr><tr><td>cat</td><td>3</td></tr></table></html>";
 };
+
+// The program's data folder in the folder, its settings file naming the service of the
+// two addresses ("Local Surveys").
+QString SurveyDataFolder(const std::filesystem::path& folder, const std::string& upload, const std::string& view)
+{
+    const std::filesystem::path resources(QUARLO_RESOURCE_DIR);
+    const std::filesystem::path data = folder / "data";
+    std::filesystem::create_directories(data / "Helpers");
+    for (const auto& entry : std::filesystem::directory_iterator(resources))
+        if (entry.path().filename() != "Helpers")
+            std::filesystem::create_directory_symlink(entry.path(), data / entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(resources / "Helpers"))
+        if (entry.path().filename() != "Survey.xml")
+            std::filesystem::create_symlink(entry.path(), data / "Helpers" / entry.path().filename());
+    std::ofstream(data / "Helpers" / "Survey.xml")
+        << "<server><upload_url>" << upload << "</upload_url><view_url>" << view
+        << "</view_url><download_path>/moved/</download_path><server_name>Local Surveys</server_name></server>";
+    return QString::fromStdString(data.string());
+}
 
 class SySurveyOnPage : public CQuarloAppFixture {
 protected:
@@ -91,20 +117,7 @@ protected:
     // The program's data folder with a settings file naming the local service.
     QString DataFolder() override
     {
-        const std::filesystem::path resources(QUARLO_RESOURCE_DIR);
-        const std::filesystem::path data = mFolder / "data";
-        std::filesystem::create_directories(data / "Helpers");
-        for (const auto& entry : std::filesystem::directory_iterator(resources))
-            if (entry.path().filename() != "Helpers")
-                std::filesystem::create_directory_symlink(entry.path(), data / entry.path().filename());
-        for (const auto& entry : std::filesystem::directory_iterator(resources / "Helpers"))
-            if (entry.path().filename() != "Survey.xml")
-                std::filesystem::create_symlink(entry.path(), data / "Helpers" / entry.path().filename());
-        std::ofstream(data / "Helpers" / "Survey.xml")
-            << "<server><upload_url>" << mServer.Url("/upload") << "</upload_url><view_url>"
-            << mServer.Url("/view.php") << "</view_url><download_path>/moved/</download_path>"
-            << "<server_name>Local Surveys</server_name></server>";
-        return QString::fromStdString(data.string());
+        return SurveyDataFolder(mFolder, mServer.Url("/upload"), mServer.Url("/view.php"));
     }
 
     static CQuarloPageWindow& PageOf(CVelmoraDoc& document) { return document.GetFrame()->GetView().GetPage(); }
@@ -163,6 +176,19 @@ protected:
             Key(widget, 0, Qt::NoModifier, QString(QChar(c)));
         Key(widget, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QApplication::processEvents();
+    }
+    // Clicks Upload; whether a dialog (the account's) came up, which is then cancelled.
+    static bool UploadAsksForTheAccount(vl_qt_CInspectorWindow& window, sy_CSurveyPanelView& panel)
+    {
+        bool asked = false;
+        const QPointer<QTimer> watch = WhenModal([&asked](QWidget& modal) {
+            asked = true;
+            if (auto* dialog = qobject_cast<QDialog*>(&modal))
+                dialog->reject();
+        });
+        ClickOn(window, *panel.GetUploadButton());
+        delete watch.data();
+        return asked;
     }
     // The next account dialog is answered with the name and password.
     static void AnswerAccountDialog(const std::string& user, const std::string& password, bool* seen = nullptr)
@@ -493,7 +519,8 @@ TEST_F(SySurveyOnPage, AsksAgainForAMissingUserName)
     EXPECT_EQ(mServer.GetRequests()[0].body.substr(0, 19), "user=kim&passwd=pw&");
 }
 
-// Without the loopback allowance, a plain http service never receives the account.
+// Without the loopback allowance, a plain http service never receives the account, and
+// the account is not even asked for.
 TEST_F(SySurveyOnPage, RefusesToSendTheAccountOverPlainHttp)
 {
     sy_USurveyTransfers::SetAllowPlainLoopback(false);
@@ -504,17 +531,155 @@ TEST_F(SySurveyOnPage, RefusesToSendTheAccountOverPlainHttp)
     RunDeferredCallbacks();
     auto* origin = dynamic_cast<sy_CSurveyOrigin*>(&box.GetCollectionContent()->GetOrigin());
     ASSERT_NE(origin, nullptr);
-    AnswerAccountDialog("kim", "pw");
-    origin->Upload(nullptr, &first.GetDocument());
+    vl_qt_CInspectorWindow* window = ShownInspector();
+    ASSERT_NE(window, nullptr);
+    sy_CSurveyPanelView* panel = PanelOf(box);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(UploadAsksForTheAccount(*window, *panel)) << "refused before the account is asked for";
     EXPECT_TRUE(mServer.GetRequests().empty());
     ASSERT_EQ(mAlerts.texts.size(), 1U);
     EXPECT_NE(mAlerts.texts[0].find("does not use https"), std::string::npos);
     EXPECT_FALSE(origin->HasPassword());
 }
 
+// A document whose survey names another host than the service of this computer's
+// settings (here another local server): Upload in its panel is refused with the reason
+// before the account is asked for, and nothing reaches either server.
+TEST_F(SySurveyOnPage, RefusesASurveyOfAnotherHost)
+{
+    CHttpTestServer collector([](const CHttpTestServer::SRequest&) {
+        return CHttpTestServer::SReply{CHttpTestServer::Reply(200, "OK", "http://x/?id=1")};
+    });
+    CVelmoraDoc& first = *mApp->GetDocuments()[0];
+    vl_CCollectionFrame& box = NewBox(first);
+    mApp->NewDocument();
+    first.GetFrame()->activateWindow();
+    // The survey as a document from anyone holds it: its addresses name the collector.
+    auto& component = dynamic_cast<vl_CCollectionComponent&>(*box.GetComponent());
+    (new vl_CChangeCollOriginCmd(&first.GetDocument(), bdl_CComponentReference(&component),
+                                 std::make_unique<sy_CSurveyOrigin>(&component, box.GetCollection(),
+                                                                    vl_CURL(collector.Url("/upload")),
+                                                                    vl_CURL(collector.Url("/view.php")), vl_CURL(),
+                                                                    "Local Surveys"),
+                                 sy_CSurveyOrigin::kPanelID))
+        ->Do(true);
+    ContentOf(first).GetPage().SetTarget(&box);
+    ChooseInContextMenu(PageOf(first), Spot(box), QStringLiteral("Inspect Collection"));
+    RunDeferredCallbacks();
+    QApplication::processEvents();
+    vl_qt_CInspectorWindow* window = ShownInspector();
+    ASSERT_NE(window, nullptr);
+    sy_CSurveyPanelView* panel = PanelOf(box);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(UploadAsksForTheAccount(*window, *panel));
+    EXPECT_EQ(collector.CountConnections(), 0);
+    EXPECT_TRUE(mServer.GetRequests().empty());
+    EXPECT_EQ(mAlerts.texts, std::vector<std::string>{"The survey's address names " + collector.GetHost() +
+                                                      ", not the survey service set up on this computer (" +
+                                                      mServer.GetHost() +
+                                                      "), so the user name and password are not sent there."});
+}
+
+// The account dialog names the service of the settings and the host the account goes to,
+// and is wide enough for its whole title.
+TEST_F(SySurveyOnPage, TheAccountDialogNamesTheHostAndShowsItsWholeTitle)
+{
+    CVelmoraDoc& first = *mApp->GetDocuments()[0];
+    vl_CCollectionFrame& box = NewBox(first);
+    ContentOf(first).GetPage().SetTarget(&box);
+    ChooseInContextMenu(PageOf(first), Spot(box), QStringLiteral("Create Survey"));
+    RunDeferredCallbacks();
+    QApplication::processEvents();
+    vl_qt_CInspectorWindow* window = ShownInspector();
+    ASSERT_NE(window, nullptr);
+    sy_CSurveyPanelView* panel = PanelOf(box);
+    ASSERT_NE(panel, nullptr);
+    bool seen = false;
+    const std::string host = mServer.GetHost();
+    WhenModal([&seen, host](QWidget& modal) {
+        auto* dialog = dynamic_cast<vl_qt_CUsernameDialog*>(&modal);
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Quarlo Surveys Account Info"));
+        const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+        const bool named = std::any_of(labels.begin(), labels.end(), [&host](const QLabel* label) {
+            return label->text() == QString::fromStdString("Local Surveys (" + host + ")");
+        });
+        EXPECT_TRUE(named) << "the service and its host";
+        QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+        titleFont.setBold(true);
+        const int title = QFontMetrics(titleFont).horizontalAdvance(dialog->windowTitle());
+        EXPECT_GE(dialog->width(), title + vl_qt_CUsernameDialog::kTitleBarRoom);
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    ClickOn(*window, *panel->GetUploadButton());
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(mServer.GetRequests().empty());
+}
+
 } // namespace
 
 namespace {
+
+// A survey service over https whose certificate this computer does not trust.
+class SySurveyOverHttps : public CQuarloAppFixture {
+protected:
+    // The server runs on the application's event loop, so it is made once the application
+    // object is there, before the program starts.
+    QString DataFolder() override
+    {
+        mServer.emplace([](const CHttpTestServer::SRequest&) {
+            return CHttpTestServer::SReply{CHttpTestServer::Reply(200, "OK", "https://127.0.0.1/s?id=1")};
+        });
+        return SurveyDataFolder(mFolder, mServer->Url("/upload"), mServer->Url("/view.php"));
+    }
+
+    std::optional<CHttpsTestServer> mServer;
+};
+
+// The upload over https to a server whose certificate is not trusted fails, and the alert
+// says so after the service's unknown-error text: the certificate is named, not only "an
+// unknown error". Nothing reached the server.
+TEST_F(SySurveyOverHttps, SaysWhenTheCertificateIsNotTrusted)
+{
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+    Mouse(Page(), QEvent::MouseMove, QPointF(40, 40), Qt::NoButton);
+    Mouse(Page(), QEvent::MouseButtonPress, QPointF(40, 40), Qt::LeftButton);
+    Mouse(Page(), QEvent::MouseButtonRelease, QPointF(40, 40), Qt::LeftButton);
+    auto* box = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
+    ASSERT_NE(box, nullptr);
+    box->Expand(qel_CPoint(300, 160));
+    Content().GetPage().SetTarget(box);
+    const qel_CRect r = box->GetCorralView()->GetFrameInCanvas();
+    ChooseInContextMenu(QPoint(static_cast<int>(r.left) + 20, static_cast<int>(r.bottom) - 10),
+                        QStringLiteral("Create Survey"));
+    RunDeferredCallbacks();
+    QApplication::processEvents();
+    auto* origin = dynamic_cast<sy_CSurveyOrigin*>(&box->GetCollectionContent()->GetOrigin());
+    ASSERT_NE(origin, nullptr);
+    vl_qt_CInspectorWindow* window = ShownInspectorWindow();
+    ASSERT_NE(window, nullptr);
+    sy_CSurveyPanelView* panel = FindOriginPanel<sy_CSurveyPanelView>(*box, sy_CSurveyPanelView::kUploadID);
+    ASSERT_NE(panel, nullptr);
+    WhenModal([](QWidget& modal) {
+        auto* dialog = dynamic_cast<vl_qt_CUsernameDialog*>(&modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->GetUserNameField().setText(QStringLiteral("kim"));
+        dialog->GetPasswordField().setText(QStringLiteral("pw"));
+        dialog->accept();
+    });
+    const qel_CRect button = panel->GetUploadButton()->GetFrameInCanvas();
+    Click(window->GetContentWindow(), QPointF(button.GetCenter().x, button.GetCenter().y));
+    QApplication::processEvents();
+    ASSERT_EQ(mAlerts.texts.size(), 1U);
+    const std::string expected = "An unknown error occurred while attempting to connect to Quarlo Surveys.\n"
+                                 "The certificate of " + mServer->GetHost() + " is not trusted, so nothing was sent to it: ";
+    EXPECT_EQ(mAlerts.texts[0].substr(0, expected.size()), expected) << mAlerts.texts[0];
+    EXPECT_NE(mAlerts.texts[0].find("self-signed"), std::string::npos) << mAlerts.texts[0];
+    EXPECT_TRUE(mServer->GetRequests().empty());
+    EXPECT_FALSE(origin->HasPassword());
+    EXPECT_FALSE(origin->HasSurveyAddress());
+}
 
 // The program as it ships: its settings file names no service, so a collection box's menu
 // does not offer Create Survey at all.

@@ -29,6 +29,9 @@
 #include "vl_CCaseTableModel.h"
 #include "vl_CCaseTableSharedLayout.h"
 #include "vl_CCaseTableView.h"
+#include "vl_CFormulaCellEditView.h"
+#include "vl_CFormulaEditView.h"
+#include "vl_CFormula.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CCaseDataNode.h"
@@ -798,7 +801,7 @@ TEST_F(VlTableOnPage, CopiesCasesWithTheirNamesAndEveryDigit)
 // A formula typed into the formula row: a product of a name and a parenthesis is shown
 // with its "*", as it means (not as a call of a function of that name); a formula whose
 // operand is left open is refused where it was typed, with a note, the old formula kept
-// and the typed text given back to the cell's editor to be mended.
+// and what was typed given back to the cell's editor to be mended.
 TEST_F(VlTableOnPage, TypedFormulaIsShownAsItMeansOrRefusedWhereItWasTyped)
 {
     QWidget& page = Active()->GetView().GetPage();
@@ -833,8 +836,11 @@ TEST_F(VlTableOnPage, TypedFormulaIsShownAsItMeansOrRefusedWhereItWasTyped)
     qel_STableCell edited;
     ASSERT_TRUE(header.GetEditedCell(edited)) << "the cell is edited again";
     EXPECT_EQ(edited, qel_STableCell(1, 2));
-    ASSERT_NE(header.GetEditor(), nullptr);
-    EXPECT_EQ(std::string(header.GetEditor()->GetText().c_str()), "height*(2+");
+    // The cell's formula editor still holds what was typed, the empty operand waiting with
+    // the caret in it.
+    auto* cellEditor = dynamic_cast<vl_CFormulaCellEditView*>(header.GetEditor());
+    ASSERT_NE(cellEditor, nullptr) << "the formula is edited laid out";
+    EXPECT_TRUE(cellEditor->GetFormulaView().GetEditFormula().HasEmptyOperand());
     // Mended and taken.
     Enter(page, "3)");
     EXPECT_EQ(std::string(names.GetShownFormulaText(1).c_str()), "height*(2+3)");
@@ -843,6 +849,195 @@ TEST_F(VlTableOnPage, TypedFormulaIsShownAsItMeansOrRefusedWhereItWasTyped)
     Enter(page, "height*(4+1)-1");
     EXPECT_EQ(Table(model), "height=1,2 h2=4,9");
     EXPECT_EQ(mAlerts.texts.size(), 1u);
+}
+
+// The formula row takes the height of its tallest laid-out formula: a fraction shows its
+// numerator, bar and denominator, none cut at the cell's edge. Taking the formula away gives
+// the row its own height back, so the stored table is as it was. AutoFit Column Widths
+// measures the laid-out formula: a wide one ends inside its cell.
+TEST_F(VlTableOnPage, FormulaRowAndAutoFitHoldTheLaidOutFormula)
+{
+    QWidget& page = Active()->GetView().GetPage();
+    vl_CTableFrame* frame = PlaceTable({"x", "w"});
+    ASSERT_NE(frame, nullptr);
+    const qel_CTableView& header = *frame->GetTableView()->GetColumnHeaderView();
+    const qel_CTableView& body = *frame->GetTableView()->GetBodyView();
+    vl_CCaseTableModel& model = frame->GetTableComponent()->GetTableContent().GetModel();
+    Click(page, At(body, qel_STableCell(0, 0)));
+    Enter(page, "3");
+    Escape(page);
+    Choose(QStringLiteral("Show Formulas"));
+    const double ownHeight = header.GetCellRect(qel_STableCell(1, 2)).GetHeight();
+
+    // The ink of a formula cell inside its grid lines: the bands of rows with ink (a gap of
+    // a blank row between them), and whether ink reaches the cell's last row or column.
+    struct SInk {
+        int bands = 0;
+        bool cutBelow = false;
+        bool cutRight = false;
+    };
+    const auto ink = [&](int32_t column) {
+        const qel_CRect rect = header.LocalToCanvas(header.GetCellRect(qel_STableCell(column, 2)));
+        const QImage cell = Shown(page).copy(QRect(static_cast<int>(rect.left) + 1, static_cast<int>(rect.top),
+                                                   static_cast<int>(rect.GetWidth()) - 2,
+                                                   static_cast<int>(rect.GetHeight()) - 1));
+        SInk found;
+        bool inBand = false;
+        for (int y = 0; y < cell.height(); ++y) {
+            bool any = false;
+            for (int x = 0; x < cell.width(); ++x)
+                if (qGray(cell.pixel(x, y)) < 128) {
+                    any = true;
+                    // The formula is drawn clipped 2 pixels inside the cell's left and right.
+                    found.cutRight = found.cutRight || x >= cell.width() - 2;
+                }
+            found.bands += any && !inBand ? 1 : 0;
+            inBand = any;
+            found.cutBelow = found.cutBelow || (any && y == cell.height() - 1);
+        }
+        return found;
+    };
+
+    Click(page, At(header, qel_STableCell(1, 2)));
+    Enter(page, "x/3");
+    ASSERT_EQ(Table(model), "x=3 w=1");
+    const double fraction = model.GetColumnHeaderLayout().MeasureFormula(1).y;
+    EXPECT_GT(fraction, ownHeight) << "the fraction is taller than the row was";
+    EXPECT_GE(header.GetCellRect(qel_STableCell(1, 2)).GetHeight(), fraction);
+    const SInk shown = ink(1);
+    EXPECT_GE(shown.bands, 3) << "numerator, bar and denominator";
+    EXPECT_FALSE(shown.cutBelow);
+
+    // A formula wider laid out than the column, then AutoFit.
+    Click(page, At(header, qel_STableCell(1, 2)) + QPointF(8, 0));
+    Enter(page, "sqrt(x)+x/2");
+    ASSERT_TRUE(ink(1).cutRight) << "the formula is wider than the column";
+    Click(page, At(header, qel_STableCell(1, 0)));
+    Choose(QStringLiteral("AutoFit Column Width"));
+    // Another column selected, so that this one is drawn without the selection's frame.
+    Click(page, At(header, qel_STableCell(0, 0)));
+    EXPECT_GE(header.GetCellRect(qel_STableCell(1, 2)).GetWidth(), model.GetColumnHeaderLayout().MeasureFormula(1).x);
+    const SInk fitted = ink(1);
+    EXPECT_FALSE(fitted.cutRight);
+    EXPECT_FALSE(fitted.cutBelow);
+
+    // Without a formula the row has its own height again.
+    Click(page, At(header, qel_STableCell(1, 2)) + QPointF(8, 0));
+    ASSERT_NE(header.GetEditor(), nullptr);
+    header.GetEditor()->SelectAll();
+    Key(page, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    Key(page, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::processEvents();
+    EXPECT_EQ(model.GetColumnHeaderLayout().GetFormulaText(1), "");
+    EXPECT_EQ(header.GetCellRect(qel_STableCell(1, 2)).GetHeight(), ownHeight);
+}
+
+// A formula cell is edited in place by the formula editor: what is typed is laid out at
+// once (x/3 a fraction in the cell), Escape leaves the column as it was, Return gives it
+// the formula as one step of its own document's undo, which undoes to the same bytes. A
+// second document open beside it keeps its history.
+TEST_F(VlTableOnPage, FormulaCellIsEditedInPlaceAsLaidOutMath)
+{
+    vl_CTableFrame* frame = PlaceTable({"x", "w"});
+    ASSERT_NE(frame, nullptr);
+    QWidget& page = Active()->GetView().GetPage();
+    const qel_CTableView& header = *frame->GetTableView()->GetColumnHeaderView();
+    const qel_CTableView& body = *frame->GetTableView()->GetBodyView();
+    vl_CCaseTableModel& model = frame->GetTableComponent()->GetTableContent().GetModel();
+    Click(page, At(body, qel_STableCell(0, 0)));
+    Enter(page, "3");
+    Enter(page, "6");
+    Escape(page);
+    Choose(QStringLiteral("Show Formulas"));
+    CVelmoraDoc* first = mApp->GetDocuments()[0];
+    CVelmoraDoc* second = mApp->NewDocument();
+    QApplication::processEvents();
+    mApp->GetMainFrame().GetDocumentArea().setActiveSubWindow(first->GetFrame());
+    QApplication::processEvents();
+    CPageCommandDriver driver(*mApp, *first, 1);
+    const std::vector<uint8_t> before = driver.Bytes();
+    const int32_t secondSteps = second->GetDocument().GetUndoHistory().CountRecords();
+
+    // The rows of the editor's picture that hold ink, in bands.
+    const auto bands = [&](const qel_CView& view) {
+        const qel_CRect rect = view.GetFrameInCanvas();
+        const QImage shown = Shown(page).copy(QRect(static_cast<int>(rect.left) + 1, static_cast<int>(rect.top) + 1,
+                                                    static_cast<int>(rect.GetWidth()) - 2,
+                                                    static_cast<int>(rect.GetHeight()) - 2));
+        int count = 0;
+        bool inBand = false;
+        for (int y = 0; y < shown.height(); ++y) {
+            bool any = false;
+            for (int x = 0; x < shown.width() && !any; ++x)
+                any = qGray(shown.pixel(x, y)) < 100;
+            count += any && !inBand ? 1 : 0;
+            inBand = any;
+        }
+        return count;
+    };
+
+    Click(page, At(header, qel_STableCell(1, 2)));
+    auto* editor = dynamic_cast<vl_CFormulaCellEditView*>(header.GetEditor());
+    ASSERT_NE(editor, nullptr) << "the formula editor edits the cell";
+    Type(page, "x/3");
+    EXPECT_EQ(std::string(editor->GetText().c_str()), "x/3");
+    EXPECT_GE(bands(*editor), 2) << "numerator over denominator, as typed";
+    Escape(page);
+    EXPECT_EQ(Table(model), "x=3,6 w=,");
+    EXPECT_EQ(model.GetColumnHeaderLayout().GetFormulaText(1), "");
+
+    Click(page, At(header, qel_STableCell(1, 2)) + QPointF(8, 0));
+    ASSERT_NE(header.GetEditor(), nullptr);
+    Type(page, "x/3");
+    Key(page, Qt::Key_Right, Qt::NoModifier);
+    Type(page, "+1");
+    Key(page, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::processEvents();
+    EXPECT_EQ(Table(model), "x=3,6 w=2,3");
+    EXPECT_EQ(std::string(model.GetColumnHeaderLayout().GetShownFormulaText(1).c_str()), "x/3+1");
+    EXPECT_TRUE(mAlerts.texts.empty());
+
+    Undo(page);
+    QApplication::processEvents();
+    EXPECT_EQ(Table(model), "x=3,6 w=,");
+    EXPECT_EQ(CPageCommandDriver::DescribeDifference(before, driver.Bytes()), "");
+    EXPECT_EQ(second->GetDocument().GetUndoHistory().CountRecords(), secondSteps);
+}
+
+// A name that stands for nothing, before a parenthesis, is the call of a function of that
+// name, laid out as a call and reported as a name the formula does not know; a name that
+// stands for an attribute multiplies what follows.
+TEST_F(VlTableOnPage, UnknownNameBeforeAParenthesisIsACall)
+{
+    QWidget& page = Active()->GetView().GetPage();
+    vl_CTableFrame* frame = PlaceTable({"height", "m"});
+    ASSERT_NE(frame, nullptr);
+    const qel_CTableView& header = *frame->GetTableView()->GetColumnHeaderView();
+    const qel_CTableView& body = *frame->GetTableView()->GetBodyView();
+    vl_CCaseTableModel& model = frame->GetTableComponent()->GetTableContent().GetModel();
+    Click(page, At(body, qel_STableCell(0, 0)));
+    Enter(page, "2");
+    Escape(page);
+    Choose(QStringLiteral("Show Formulas"));
+    // Rows: what is typed, the shown formula, whether the text form holds a product.
+    struct SRow {
+        const char* typed;
+        const char* shown;
+        bool product;
+    };
+    const SRow rows[] = {
+        {"meen(height)", "meen(height)", false},
+        {"height(2)", "height*(2)", true},
+    };
+    const vl_CCaseTableColHeaderLayout& layout = model.GetColumnHeaderLayout();
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.typed);
+        Click(page, At(header, qel_STableCell(1, 2)) + QPointF(row.product ? 8 : 0, 0));
+        Enter(page, row.typed);
+        EXPECT_EQ(std::string(layout.GetShownFormulaText(1).c_str()), row.shown);
+        const std::string text = layout.GetFormulaText(1).c_str();
+        EXPECT_EQ(text.find("times") != std::string::npos, row.product) << text;
+    }
 }
 
 // The mouse over a cell: the status line names the case, the attribute and the whole value;

@@ -3,6 +3,7 @@
 #include "vl_qt_CFormulaEditorService.h"
 
 #include "CChildFrame.h"
+#include "CHelpWindow.h"
 #include "CMainFrame.h"
 #include "CQuarloAppFixture.h"
 #include "CVelmoraApp.h"
@@ -31,9 +32,14 @@
 #include "vl_qt_CFormulaEditWindow.h"
 #include "vl_qt_UFormulaEditMenus.h"
 #include "vl_MEEntryPoints.h"
+#include "vl_MEAlgebra.h"
+#include "vl_MEEditing.h"
+#include "vl_MEOperatorTable.h"
+#include "vl_CAppPreferences.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -50,6 +56,8 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTimer>
+#include <QTextBrowser>
+#include <QUrl>
 #include <QtTest/QTest>
 
 #include "vl_qt_UKeypadFaces.h"
@@ -941,6 +949,212 @@ TEST_F(VlQtFormulaEditor, TheNextEditorKeepsSizeAndDividers)
     EditFormula(second);
     EXPECT_EQ(reopenedSize, size);
     EXPECT_EQ(reopened, left);
+}
+
+// The columns of the image that hold ink, as (first, last); (-1, -1) for none.
+std::pair<int, int> InkColumns(const QImage& image)
+{
+    int first = -1, last = -1;
+    for (int x = 2; x < image.width() - 2; ++x)
+        for (int y = 2; y < image.height() - 2; ++y)
+            if (qGray(image.pixel(x, y)) < 128) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+// The size pop-up of the prompt strip opens on the stored size ("Medium" at first) and lays
+// the formula out at the size chosen at once; the choice is kept for the next editor.
+TEST_F(VlQtFormulaEditor, SizePopupSetsTheSizeTheFormulaIsLaidOutAt)
+{
+    struct SShown {
+        QString item;
+        QString help;
+        int32_t textSize = 0;
+        int32_t height = 0;
+        int ink = 0;
+    };
+    const auto shown = [](QDialog& dialog) {
+        SShown what;
+        auto* sizes = dialog.findChild<QComboBox*>(QStringLiteral("fnts"));
+        what.item = sizes->currentText();
+        what.help = sizes->toolTip();
+        int32_t width = 0;
+        Field(dialog).GetView().GetFormulaSize(width, what.height);
+        what.textSize = Field(dialog).GetView().GetTextSize();
+        const auto columns = InkColumns(Field(dialog).grab().toImage());
+        what.ink = columns.first < 0 ? 0 : columns.second - columns.first + 1;
+        return what;
+    };
+    SShown medium, largest, reopened;
+    QStringList items;
+    SEditorVisit first([&](QDialog& dialog) {
+        auto* sizes = dialog.findChild<QComboBox*>(QStringLiteral("fnts"));
+        for (int i = 0; i < sizes->count(); ++i)
+            items << sizes->itemText(i);
+        QTest::keyClicks(&Field(dialog), QStringLiteral("x/3"));
+        QTest::keyClick(&Field(dialog), Qt::Key_Right);
+        QTest::keyClicks(&Field(dialog), QStringLiteral("+12345"));
+        medium = shown(dialog);
+        QTest::keyClick(sizes, Qt::Key_Down);
+        QTest::keyClick(sizes, Qt::Key_Down);
+        largest = shown(dialog);
+        Press(dialog, "cancel");
+    });
+    EditFormula(first);
+    EXPECT_EQ(items, QStringList({"Smallest", "Small", "Medium", "Large", "Largest"}));
+    EXPECT_EQ(medium.item, QStringLiteral("Medium"));
+    EXPECT_EQ(medium.help, QStringLiteral("Controls the font size used for editing formulas"));
+    EXPECT_EQ(medium.textSize, 18);
+    EXPECT_EQ(largest.item, QStringLiteral("Largest"));
+    EXPECT_EQ(largest.textSize, 26);
+    EXPECT_GT(largest.height, medium.height + 10) << "the fraction is laid out at the larger size";
+    EXPECT_GT(largest.ink, medium.ink + 20) << "and drawn so";
+    EXPECT_EQ(GetAppPreferences().GetFormulaTextSize(), 4);
+
+    SEditorVisit second([&](QDialog& dialog) {
+        QTest::keyClicks(&Field(dialog), QStringLiteral("x/3"));
+        QTest::keyClick(&Field(dialog), Qt::Key_Right);
+        QTest::keyClicks(&Field(dialog), QStringLiteral("+12345"));
+        reopened = shown(dialog);
+        // Back to the size the other tests expect.
+        QTest::keyClick(dialog.findChild<QComboBox*>(QStringLiteral("fnts")), Qt::Key_Up);
+        QTest::keyClick(dialog.findChild<QComboBox*>(QStringLiteral("fnts")), Qt::Key_Up);
+        Press(dialog, "cancel");
+    });
+    EditFormula(second);
+    EXPECT_EQ(reopened.item, QStringLiteral("Largest"));
+    EXPECT_EQ(reopened.textSize, 26);
+    EXPECT_EQ(reopened.height, largest.height);
+    EXPECT_EQ(GetAppPreferences().GetFormulaTextSize(), 2);
+    GetAppPreferences().SetFormulaTextSize(2);
+}
+
+// The Insert menu enters a derivative and a matrix, which the algebra menus then act on.
+TEST_F(VlQtFormulaEditor, InsertMenuEntersDerivativesAndMatrices)
+{
+    QString derivative, differentiated, matrix;
+    bool derivativeReady = false, matrixReady = false;
+    SEditorVisit visit([&](QDialog& dialog) {
+        SWindowParts parts(dialog);
+        auto* insert = dialog.findChild<QMenu*>(QStringLiteral("insertMenu"));
+        ASSERT_NE(insert, nullptr);
+        const auto item = [&dialog](int32_t code) {
+            return dialog.findChild<QAction*>(QStringLiteral("insert%1").arg(code));
+        };
+        ASSERT_NE(item(kMECmdTotalDerivative), nullptr);
+        ASSERT_NE(item(kMEMatrix), nullptr);
+        item(kMECmdTotalDerivative)->trigger();
+        QTest::keyClicks(&parts.field, QStringLiteral("x"));
+        QTest::keyClick(&parts.field, Qt::Key_Tab);
+        QTest::keyClicks(&parts.field, QStringLiteral("x^3"));
+        derivative = parts.field.GetShownText();
+        parts.field.SelectAll();
+        derivativeReady = parts.field.GetView().CanDoAlgebraCommand(kMEAlgDifferentiate);
+        parts.field.RunAlgebraCommand(kMEAlgDifferentiate);
+        differentiated = parts.field.GetShownText();
+
+        parts.field.SelectAll();
+        item(kMEMatrix)->trigger();
+        QTest::keyClicks(&parts.field, QStringLiteral("1"));
+        item(kMECmdAddColumn)->trigger();
+        QTest::keyClicks(&parts.field, QStringLiteral("2"));
+        matrix = parts.field.GetShownText();
+        parts.field.SelectAll();
+        matrixReady = parts.field.GetView().CanDoAlgebraCommand(kMEAlgTranspose);
+        Press(dialog, "cancel");
+    });
+    EditFormula(visit);
+    // d/dx of x^3, written in the formula text form (it has no typed form).
+    EXPECT_TRUE(derivative.contains(QStringLiteral("optotal[string[(**)\"x\"]],power"))) << derivative.toStdString();
+    EXPECT_TRUE(derivativeReady);
+    EXPECT_EQ(differentiated, QStringLiteral("3*x^2"));
+    EXPECT_TRUE(matrix.contains(QLatin1Char('1')) && matrix.contains(QLatin1Char('2'))) << matrix.toStdString();
+    EXPECT_TRUE(matrixReady);
+}
+
+// A term dragged across the equals sign crosses it once with its sign changed, as Move
+// Right takes it: 2x+3=7 becomes 2x=-3+7, however far the drag goes on.
+TEST_F(VlQtFormulaEditor, DraggingATermAcrossTheEqualsSignChangesItsSign)
+{
+    QString typed, moved, byKey;
+    SEditorVisit visit([&](QDialog& dialog) {
+        SWindowParts parts(dialog);
+        QTest::keyClicks(&parts.field, QStringLiteral("2x+3=7"));
+        typed = parts.field.GetShownText();
+        // The glyphs as runs of inked columns: 2, x, +, 3, =, 7 (and the caret after them);
+        // the 3 is the fourth.
+        const QImage shown = parts.field.grab().toImage();
+        std::vector<std::pair<int, int>> glyphs;
+        bool inGlyph = false;
+        for (int x = 2; x < shown.width() - 2; ++x) {
+            bool any = false;
+            for (int y = 2; y < shown.height() - 2 && !any; ++y)
+                any = qGray(shown.pixel(x, y)) < 128;
+            if (any && !inGlyph)
+                glyphs.emplace_back(x, x);
+            if (any)
+                glyphs.back().second = x;
+            inGlyph = any;
+        }
+        ASSERT_GE(glyphs.size(), 6u);
+        int32_t width = 0, height = 0;
+        parts.field.GetView().GetFormulaSize(width, height);
+        const QPoint at((glyphs[3].first + glyphs[3].second) / 2, 4 + height / 2);
+        QTest::mouseDClick(&parts.field, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mousePress(&parts.field, Qt::LeftButton, Qt::NoModifier, at);
+        for (int step = 1; step <= 20; ++step) {
+            const QPointF to(at + QPoint(step * 4, 0));
+            QMouseEvent drag(QEvent::MouseMove, to, parts.field.mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(&parts.field, &drag);
+        }
+        QTest::mouseRelease(&parts.field, Qt::LeftButton, Qt::NoModifier, at + QPoint(80, 0));
+        moved = parts.field.GetShownText();
+        QTest::keyClick(&parts.field, Qt::Key_Z, Qt::ControlModifier);
+        // The same by the menu command.
+        QTest::mouseDClick(&parts.field, Qt::LeftButton, Qt::NoModifier, at);
+        parts.field.RunAlgebraCommand(kMEAlgMoveRight);
+        byKey = parts.field.GetShownText();
+        Press(dialog, "cancel");
+    });
+    EditFormula(visit);
+    EXPECT_EQ(typed, QStringLiteral("2x+3=7"));
+    EXPECT_EQ(moved, byKey);
+    EXPECT_EQ(moved, QStringLiteral("2x=-3+7"));
+}
+
+// F1 in the editor opens the editor's own help page beside it, which tells how to enter a
+// derivative and a matrix; F1 on the page itself opens Quarlo Help.
+TEST_F(VlQtFormulaEditor, F1OpensTheEditorsHelpPage)
+{
+    QString page, text;
+    SEditorVisit visit([&](QDialog& dialog) {
+        // As the window system delivers it: to the dialog's window, the formula having the
+        // keyboard.
+        Field(dialog).setFocus();
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_F1);
+        if (CHelpWindow* help = CHelpWindow::Find(dialog)) {
+            page = help->GetPage();
+            text = help->GetBrowser().toPlainText();
+        }
+        Press(dialog, "cancel");
+    });
+    EditFormula(visit);
+    EXPECT_TRUE(page.endsWith(QStringLiteral("HelpFiles/formula_editor.html"))) << page.toStdString();
+    for (const char* part : {"keypad", "names browser", "Derivative", "Matrix", "algebra menus", "Ctrl+Z"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part;
+    EXPECT_TRUE(mAlerts.texts.empty());
+
+    QTest::keyClick(&Page(), Qt::Key_F1);
+    CHelpWindow* main = CHelpWindow::Find(mApp->GetMainFrame());
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->GetPage().endsWith(QStringLiteral("QuarloHelp.html")));
+    // What is not built yet no longer names the formula editor.
+    EXPECT_TRUE(main->FollowLink(QUrl(QStringLiteral("HelpFiles/not_yet.html"))));
+    EXPECT_FALSE(main->GetBrowser().toPlainText().contains(QStringLiteral("formula editor")));
 }
 
 } // namespace

@@ -82,7 +82,7 @@ TEST_F(QelHttpDownloadTask, WritesTheWholeBodyWithProgress)
         };
     };
     qel_CHttpDownloadTask task(GetRequest(), sink, "Agent/3");
-    task.SetSizeCap(1 << 20);
+    task.SetSizeCap(qel_CHttpDownloadTask::kMaxStepBytes * 4);
     task.SetFollowRedirects(false);
     CRecorder recorder(task);
     EXPECT_EQ(task.GetExpectedCount(), -1);
@@ -105,7 +105,7 @@ TEST_F(QelHttpDownloadTask, WritesTheWholeBodyWithProgress)
     EXPECT_EQ(sent.host, "srv:81");
     EXPECT_EQ(sent.path, "/data.txt");
     EXPECT_EQ(sent.userAgent, "Agent/3");
-    EXPECT_EQ(sent.sizeCap, 1 << 20);
+    EXPECT_EQ(sent.sizeCap, qel_CHttpDownloadTask::kMaxStepBytes * 4);
     EXPECT_FALSE(sent.followRedirects);
     EXPECT_EQ(transport.last->aborts, 0);
 }

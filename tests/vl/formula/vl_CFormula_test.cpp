@@ -334,8 +334,9 @@ TEST_F(VlFormulaTest, TypedTextRebuildsTheFormula)
         const char* shown; // GetShownText
     };
     const Row rows[] = {
-        // No function of these tests is named sqrt: the name times the parenthesis.
-        {"2*x+sqrt(y)", "2x+sqrt*(y)", "2x+sqrt*(y)"},
+        // No function of these tests is named sqrt, and no attribute: the call of a function
+        // of that name, which the formula reports as not recognized.
+        {"2*x+sqrt(y)", "2x+sqrt(y)", "2x+sqrt(y)"},
         {"x-mean(x)", "x-mean(x)", "x-mean(x)"},
         {"-(a+b)^2", "-(a+b)^2", "-(a+b)^2"},
         {"if(x>2\t\"big\"\t\"small\")", "if(x>2\t\"big\"\t\"small\")", "if(x>2, \"big\", \"small\")"},
@@ -406,7 +407,8 @@ TEST_F(VlFormulaTest, TypedTextRebuildsTheFormula)
         {"a+b^2", "a+b^2", "a+b^2"},
         {"a*b^2", "a*b^2", "(a*b)^2"},
         {"sin(x^2)", "sin(x^2)", "sin(x^2)"},
-        {"f(x)", "f*(x)", "f*(x)"},
+        {"f(x)", "f(x)", "f(x)"},
+        {"x(y)", "x*(y)", "x*(y)"},  // an attribute before the parenthesis multiplies it
         {"(x^2\x0b+1)^3", "(x^2\x0b+1)^3", "(x^2+1)^3"},
         {"\"a\"\"b\"", "\"a\"*\"b\"", "\"a\"*\"b\""},
     };

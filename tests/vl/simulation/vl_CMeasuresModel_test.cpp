@@ -575,3 +575,63 @@ TEST_F(VlMeasuresOfASample, GivesWhatFillingTheSampleGives)
         }
     }
 }
+
+// The cancel key pressed while an animated sample is drawn for a measure (at each look
+// from the measures' first to well past the first items): the sample is cut short, and
+// its measure, of fewer cases, is not collected; every measure collected is of a whole
+// sample of 5, and the run ends there.
+TEST_F(VlMeasuresModel, AMeasureOfASampleCutShortByTheCancelIsNotCollected)
+{
+    for (int look = 1; look <= 14; ++look) {
+        SCOPED_TRACE(look);
+        SMeansOfSamples made = AddMeansOfSamples(10, 5);
+        AddMeasure(Cases(made.population), "n", "count(x)");
+        made.sample.SetAnimate(true);
+        made.model.SetAnimate(true);
+        made.model.SetCount(25);
+        CCancelAfter key(look);
+        {
+            const qel_StInstalled<vl_MCancelRequestCheck> installed(&key);
+            made.model.Regenerate(0, 0, true);
+        }
+        const std::vector<double> sizes = Column(Destination(made.model), "n");
+        EXPECT_LT(sizes.size(), 25u);
+        for (double size : sizes)
+            EXPECT_EQ(size, 5);
+    }
+}
+
+// Means of samples of 5, then, after the sample's size became 8, more of them: the
+// collection gets "sample_size", which tells the 5 earlier means from the 5 later ones, and
+// keeps noting each one's size. Runs at one size add no such attribute. The same whether
+// the measures come from the draws, from the filled sample, or animated.
+TEST_F(VlMeasuresModel, TellsTheSampleSizesApartOnceTheyMix)
+{
+    struct SRow {
+        const char* name;
+        bool fromDraws;
+        bool animate;
+    };
+    const SRow rows[] = {{"from the draws", true, false}, {"from the sample", false, false}, {"animated", true, true}};
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        SMeansOfSamples made = AddMeansOfSamples(10, 5);
+        made.model.SetMeasuresFromDraws(row.fromDraws);
+        made.model.SetAnimate(row.animate);
+        made.model.SetCount(5);
+        made.model.Regenerate(0, 0, true);
+        made.model.Regenerate(0, 0, true);
+        vl_CAttributeReference sizes;
+        EXPECT_FALSE(Destination(made.model).FindAttribute(vl_CMeasuresModel::kSampleSizeName, sizes, false));
+        made.sample.SetCount(8);
+        made.model.Regenerate(0, 0, true);
+        made.sample.SetCount(5);
+        made.model.SetCount(2);
+        made.model.Regenerate(0, 0, true);
+        std::vector<double> expected(10, 5);
+        expected.insert(expected.end(), 5, 8);
+        expected.insert(expected.end(), 2, 5);
+        EXPECT_EQ(Column(Destination(made.model), vl_CMeasuresModel::kSampleSizeName), expected);
+        EXPECT_EQ(Column(Destination(made.model), "avg").size(), 17u);
+    }
+}

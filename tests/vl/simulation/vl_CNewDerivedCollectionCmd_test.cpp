@@ -8,6 +8,7 @@
 #include "bdl_CContainerInterface.h"
 #include "qel_CDequeSink.h"
 #include "qel_CUndoHistory.h"
+#include "vl_CCollectionItemCommands.h"
 #include "vl_CInspectorState.h"
 #include "vl_CMeasuresModel.h"
 #include "vl_CSamplerModel.h"
@@ -32,7 +33,12 @@ protected:
     template <class C>
     vl_CCollectionComponent& Make()
     {
-        auto* command = new C(&document, &document, nullptr, bdl_CComponentReference(source));
+        return MakeFrom<C>(*source);
+    }
+    template <class C>
+    vl_CCollectionComponent& MakeFrom(vl_CCollectionComponent& from)
+    {
+        auto* command = new C(&document, &document, nullptr, bdl_CComponentReference(&from));
         EXPECT_TRUE(command->Do(true));
         return dynamic_cast<vl_CCollectionComponent&>(*command->GetComponent());
     }
@@ -56,6 +62,18 @@ protected:
         for (int i = 0; i < 4; ++i)
             bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(id >> (24 - 8 * i));
         return bytes;
+    }
+
+    // The names of the components' collections, in their order.
+    static std::vector<std::string> NamesOf(const std::vector<vl_CCollectionComponent*>& components)
+    {
+        std::vector<std::string> shown;
+        for (vl_CCollectionComponent* component : components) {
+            qel_CString name;
+            Cases(*component).GetName(name);
+            shown.push_back(Text(name));
+        }
+        return shown;
     }
 
     vl_CCollectionComponent* source = nullptr;
@@ -139,4 +157,65 @@ TEST_F(VlNewDerivedCollectionCmd, UndoAndRedoRestoreTheDocument)
     EXPECT_EQ(runs.present, (std::vector<bool>{true}));
     EXPECT_EQ(document.FindComponent(id), &made);
     EXPECT_EQ(DocumentBytes(), after);
+}
+
+// A second collection made from the same source is not named as the first: each further
+// one takes the smallest free number, and undo and redo keep the names.
+TEST_F(VlNewDerivedCollectionCmd, NumbersTheNamesOfFurtherCollectionsFromOneSource)
+{
+    std::vector<vl_CCollectionComponent*> made;
+    made.push_back(&Make<vl_CNewMeasuresCollectionCmd>());
+    made.push_back(&Make<vl_CNewMeasuresCollectionCmd>());
+    made.push_back(&Make<vl_CNewSampleCollectionCmd>());
+    made.push_back(&Make<vl_CNewSampleCollectionCmd>());
+    made.push_back(&Make<vl_CNewMeasuresCollectionCmd>());
+    const auto names = [&] { return NamesOf(made); };
+    const std::vector<std::string> expected{"Measures from Dice", "Measures from Dice 2", "Sample of Dice",
+                                            "Sample of Dice 2", "Measures from Dice 3"};
+    EXPECT_EQ(names(), expected);
+    document.GetUndoHistory().Undo();
+    document.GetUndoHistory().Undo();
+    document.GetUndoHistory().Redo();
+    document.GetUndoHistory().Redo();
+    EXPECT_EQ(names(), expected);
+}
+
+// Renaming the class renames the collections made from it that bear the names made from
+// it, down the chain (a sample, the measures of the sample, numbered or not), and leaves the
+// names the user gave. Undo gives every name back, and the document's bytes; redo renames
+// again.
+TEST_F(VlNewDerivedCollectionCmd, RenamingTheSourceKeepsTheNamesTheUserGave)
+{
+    vl_CCollectionComponent& sample = Make<vl_CNewSampleCollectionCmd>();
+    std::vector<vl_CCollectionComponent*> made{source, &sample};
+    for (int i = 0; i < 3; ++i)
+        made.push_back(&MakeFrom<vl_CNewMeasuresCollectionCmd>(sample));
+    const auto rename = [&](vl_CCollectionComponent& component, const char* name) {
+        EXPECT_TRUE((new vl_CRenameDataSourceCommand(&document, Cases(component), name))->Do(true));
+    };
+    rename(*made[2], "Means n5");
+    rename(*made[4], "Means n10");
+    const auto names = [&] { return NamesOf(made); };
+    const std::vector<std::string> before{"Dice", "Sample of Dice", "Means n5", "Measures from Sample of Dice 2",
+                                          "Means n10"};
+    ASSERT_EQ(names(), before);
+    const std::vector<uint8_t> bytes = DocumentBytes();
+
+    rename(*source, "DiceA");
+    const std::vector<std::string> after{"DiceA", "Sample of DiceA", "Means n5", "Measures from Sample of DiceA 2",
+                                         "Means n10"};
+    EXPECT_EQ(names(), after);
+    const std::vector<uint8_t> renamed = DocumentBytes();
+    document.GetUndoHistory().Undo();
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(DocumentBytes(), bytes);
+    document.GetUndoHistory().Redo();
+    EXPECT_EQ(names(), after);
+    EXPECT_EQ(DocumentBytes(), renamed);
+
+    // A sample the user named keeps its name; the measures named after it follow it.
+    rename(sample, "Heights");
+    EXPECT_EQ(names()[3], "Measures from Heights 2");
+    rename(*source, "Dice");
+    EXPECT_EQ(names()[1], "Heights");
 }
