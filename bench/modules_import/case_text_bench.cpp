@@ -52,6 +52,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -69,6 +70,21 @@ void Register()
         return true;
     }();
     (void)done;
+}
+
+// The row counts of the file imports and drops: 10^6, and 10^4 to 10^7 when
+// QUARLO_BENCH_SCALING is set (bench/peers/compare.py's scaling rows, each run on a file of
+// that many rows). The imports run on threads: their time is the wall's, their CPU time the
+// whole process's.
+void FileRows(benchmark::internal::Benchmark* benchmark)
+{
+    if (std::getenv("QUARLO_BENCH_SCALING") != nullptr) {
+        for (const int64_t rows : {10'000, 100'000, 1'000'000, 10'000'000})
+            benchmark->Arg(rows);
+    } else {
+        benchmark->Arg(1'000'000);
+    }
+    benchmark->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
 }
 
 // A header and rows of five columns: an integer, two reals, a short text, a real;
@@ -193,7 +209,7 @@ void BM_ImportTabText(benchmark::State& state)
     // parse begins: the growth is what the parse adds.
     peak.Report(state, static_cast<double>(text.size()));
 }
-BENCHMARK(BM_ImportTabText)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportTabText)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
 
 // Art for every icon the collection box asks for: a grey square at any size.
 class CGreyIcons : public qel_MIconSource {
@@ -265,7 +281,15 @@ void MeasureImport(benchmark::State& state, const CTextFile& file, Setup setup, 
         auto made = setup();
         peak.Start();
         state.ResumeTiming();
-        const bool imported = import(*made);
+        // A file the import refuses (one past the largest it reads) ends the benchmark with
+        // the import's message.
+        bool imported = false;
+        try {
+            imported = import(*made);
+        } catch (const std::exception& refused) {
+            state.SkipWithError(refused.what());
+            break;
+        }
         state.PauseTiming();
         peak.Stop();
         if (!imported || !check(*made))
@@ -309,13 +333,13 @@ void BM_ImportTabTextFile(benchmark::State& state)
 {
     ImportFile(state, false);
 }
-BENCHMARK(BM_ImportTabTextFile)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportTabTextFile)->Apply(FileRows);
 
 void BM_ImportCsvTextFile(benchmark::State& state)
 {
     ImportFile(state, true);
 }
-BENCHMARK(BM_ImportCsvTextFile)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportCsvTextFile)->Apply(FileRows);
 
 // A web page's table of rows by 10 columns, pretty-printed (a cell a line), with a row of
 // header cells: numbers of several kinds and two columns of words. bench/peers/peers.py
@@ -351,7 +375,7 @@ void BM_ImportHtmlTableFile(benchmark::State& state)
     const int64_t rows = state.range(0);
     MeasureFileImportIntoCollection(state, CTextFile(HtmlTableText(rows), ".html"), rows, "v");
 }
-BENCHMARK(BM_ImportHtmlTableFile)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportHtmlTableFile)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
 
 
 // What a page needs of the program: its classes, the box's texts and art, and surfaces.
@@ -416,13 +440,13 @@ void BM_ImportTabTextFileOntoPage(benchmark::State& state)
 {
     DropFile(state, false);
 }
-BENCHMARK(BM_ImportTabTextFileOntoPage)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportTabTextFileOntoPage)->Apply(FileRows);
 
 void BM_ImportCsvTextFileOntoPage(benchmark::State& state)
 {
     DropFile(state, true);
 }
-BENCHMARK(BM_ImportCsvTextFileOntoPage)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportCsvTextFileOntoPage)->Apply(FileRows);
 
 // Opening the document a user makes by dropping the comma-separated file on a new page and
 // saving it: the collection with its box and the cases' appearances. The document is
@@ -461,7 +485,7 @@ void BM_OpenImportedPageDocument(benchmark::State& state)
     if (kept == nullptr)
         std::filesystem::remove(path);
 }
-BENCHMARK(BM_OpenImportedPageDocument)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenImportedPageDocument)->Arg(1000000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_CopyCasesAsText(benchmark::State& state)
 {

@@ -88,6 +88,10 @@ public:
     {
         mFunc(x, y, extra, cell, caseIndex, selected);
     }
+    void OnBlock(const vl_UAnalysis::SPairedValueBlock& block, vl_UAnalysis::CSelectionWalk& selection) override
+    {
+        mFunc.OnBlock(block, selection);
+    }
 
 private:
     vl_UAnalysis::CDoToEachPairedValueFunc& mFunc;
