@@ -48,10 +48,10 @@ bool vl_CMeasuresMenuHandler::IsCommandEnabled(int32_t command) const
     if (content == nullptr || content->GetModel().GetAnalysis() == nullptr)
         return false;
     const vl_CMTModel& model = content->GetModel();
-    // The statistics of a set summarise a numeric attribute in each cell. A table of two
-    // categorical attributes has none to summarise (its cells count); one attribute, or a
-    // numeric attribute broken down by categories, has.
-    const bool countsOnly = model.IsAxisOccupied(0) && model.IsAxisOccupied(1) && !model.HasNumericAxis();
+    // The statistics of a set summarise a numeric attribute in each cell: without one on
+    // an axis (an empty table, categorical attributes alone, whose cells count) mean()
+    // and the others have nothing to take and every cell would read an error.
+    const bool countsOnly = !model.HasNumericAxis();
     switch (command) {
     case kAddFormula:
         return true;
