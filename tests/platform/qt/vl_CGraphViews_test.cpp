@@ -1058,3 +1058,44 @@ TEST_P(VlGroupedResidualPlot, MeasuresEachGroupAgainstItsOwnLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(BeforeAndAfterTheLegend, VlGroupedResidualPlot, ::testing::Bool());
+
+// Least-squares lines for each sex under a filter: a group the filter empties, or leaves
+// with one case, says so where its equation stood, without an r²; the others keep theirs.
+TEST_F(VlGroupedScatterOnPage, ALineOfAGroupWithTooFewCasesSaysSo)
+{
+    ASSERT_TRUE(DropSexOnThePlot());
+    ASSERT_TRUE(DeliverCommand(mGraphFrame, qel_CMenuEvent(kLeastSquaresCommand, 1, 1, nullptr)));
+    // Classes: no filter, a group emptied, both groups down to one case.
+    struct SRow {
+        const char* name;
+        const char* filter;
+        std::vector<std::string> labels;
+    };
+    const SRow rows[] = {
+        {"no filter", nullptr, {}},
+        {"M filtered out", "Sex = \"F\"", {"", "No cases in this group"}},
+        {"one case each", "Height < 165", {"Too few cases in this group for a line", "Too few cases in this group for a line"}},
+    };
+    vl_CCaseDataFilter& filter = Filter();
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.filter != nullptr) {
+            filter.SetFilterOn(true);
+            ASSERT_TRUE((new vl_CFilterChangeCommand(&mDocument->GetDocument(), nullptr, filter, vl_CFormula(),
+                                                     *vl_CollectionTest::TypedFormula(row.filter)))
+                            ->Do(true));
+        }
+        QApplication::processEvents();
+        const std::vector<std::string> labels = LineLabels();
+        ASSERT_EQ(labels.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(labels[i].find('#'), std::string::npos) << labels[i];
+            if (row.labels.empty() || row.labels[i].empty()) {
+                EXPECT_EQ(labels[i].rfind("Weight = ", 0), 0u) << labels[i];
+            } else {
+                EXPECT_EQ(labels[i], row.labels[i]);
+            }
+        }
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
