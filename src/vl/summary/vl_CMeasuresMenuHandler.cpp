@@ -34,6 +34,8 @@ namespace {
 constexpr int16_t kTableTexts = 769;
 constexpr int32_t kCreateTitleItem = 20;
 constexpr int32_t kFormulaLabelItem = 21;
+// The item's text, the title of the number format dialog it opens.
+constexpr const char* kFormatNumbersTitle = "Format Numbers";
 }  // namespace
 
 vl_CMeasuresMenuHandler::vl_CMeasuresMenuHandler(qel_MCommandOwner* owner, vl_CMeasuresTableFrame& frame,
@@ -221,7 +223,7 @@ bool vl_CMeasuresMenuHandler::FormatNumbers()
         formula == vl_CMeasuresAnalysis::kNoFormula ? analysis.GetFormatList()
                                                     : analysis.GetCellFormat(qel_STableCell(), formula);
     qel_CSimplePropertyList edited;
-    if (!vl_UNumberFormat::AskForFormat(mFrame.GetPlatformWindow(), old, edited))
+    if (!vl_UNumberFormat::AskForFormat(mFrame.GetPlatformWindow(), kFormatNumbersTitle, old, edited))
         return true;
     // The dialog's choice is the user's own, no longer the automatic one.
     qel_UFormatProperties::SetFormatAutomatic(edited, false);
