@@ -17,6 +17,7 @@
 #include "qel_CResourceFile.h"
 #include "qel_CSystemEvent.h"
 #include "qel_UInterchangeFormats.h"
+#include "qel_UMouseSource.h"
 #include "qel_CPen.h"
 #include "qel_CScrollerView.h"
 #include "qel_CStdColors.h"
@@ -351,9 +352,14 @@ bool vl_CCollectionFrame::UpdateStatusText(const qel_CPoint& /*point*/)
 {
     if (mCollection == nullptr || mFilter == nullptr)
         return false;
-    mShowingStatus = true;
     ShowStatusText();
     return true;
+}
+
+bool vl_CCollectionFrame::IsMouseOverFrame() const
+{
+    qel_CHostWindow* window = GetPlatformWindow();
+    return window != nullptr && GetFrameInCanvas().Contains(qel_MMouseSource::Get().GetMouseInWindow(*window));
 }
 
 void vl_CCollectionFrame::PerformOriginAction()
@@ -414,7 +420,7 @@ void vl_CCollectionFrame::ReceiveNotification(qel_CNotification& notification)
         return;
     }
     qel_MNotifier* sender = notification.GetSender();
-    if (mShowingStatus && (sender == nullptr || !sender->IsInChangeBatch()))
+    if ((sender == nullptr || !sender->IsInChangeBatch()) && IsMouseOverFrame())
         ShowStatusText();
 }
 
