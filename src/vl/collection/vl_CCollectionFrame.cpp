@@ -27,6 +27,7 @@
 #include "qel_UParamTokens.h"
 #include "qel_CTextResource.h"
 #include "qel_UStringLists.h"
+#include "vl_CAppPreferences.h"
 #include "vl_CAttributeList.h"
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCaseDataNotification.h"
@@ -246,6 +247,9 @@ void vl_CCollectionFrame::SetComponent(bdl_CComponent* component)
                                 kNotifyCaseValuesChanged, kNotifyAttributeAdded, kNotifyAttributeRemoved,
                                 kNotifyAllCleared, kSelectionChanged, kNotifyAttributeFormula})
         ListenTo(mCollection, code);
+    // The title and the counts are drawn in the default text, whose size is a preference.
+    StopListening(&GetAppPreferences());
+    ListenTo(&GetAppPreferences(), vl_CAppPreferences::kChangedMessage);
     // A frame given its component after its handlers were installed follows the new
     // content's animation.
     if (mAnimHandler)
@@ -400,6 +404,11 @@ void vl_CCollectionFrame::ReceiveNotification(qel_CNotification& notification)
 {
     vl_CFilteredFrame::ReceiveNotification(notification);
     const uint32_t code = notification.GetCode();
+    if (code == vl_CAppPreferences::kChangedMessage && notification.GetSender() == &GetAppPreferences()) {
+        // The title may be drawn in another size now, smaller or larger.
+        Invalidate();
+        return;
+    }
     if (code == kNotifyNotifierDying) {
         qel_MNotifier* sender = notification.GetSender();
         if (sender == mContent || sender == mFilter || sender == mCollection) {

@@ -594,3 +594,66 @@ TEST_F(VlCollectionBoxOnPage, TheStatusBarShowsTheBoxUnderTheMouse)
     }
     EXPECT_TRUE(mAlerts.texts.empty());
 }
+
+#include "qel_CStdFonts.h"
+
+#include <QComboBox>
+
+// Font Size in the preferences, chosen from Normal to Largest, Larger and back to Normal: the
+// box's title and its cases' names are drawn anew in each size at once, and back at Normal
+// the box looks as it did at first.
+TEST_F(VlCollectionBoxOnPage, ItsNamesFollowTheFontSizeBothWays)
+{
+    vl_CCollectionFrame& box = NewBox();
+    ASSERT_TRUE((new vl_CNewCaseCommand(&mApp->GetDocuments()[0]->GetDocument(), *box.GetCollection(), 3, -1))->Do(true));
+    // Chooses the item of Font Size in the preferences dialog from the Edit menu, and OK.
+    const auto choose = [this](int item) {
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer, item] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            dialog->findChild<QComboBox*>(QStringLiteral("fontSize"))->setCurrentIndex(item);
+            dialog->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+        });
+        timer->start();
+        QAction* preferences = nullptr;
+        for (QAction* top : mApp->GetMainFrame().menuBar()->actions())
+            if (top->menu() != nullptr && top->menu()->title().remove('&') == QStringLiteral("Edit")) {
+                emit top->menu()->aboutToShow();
+                for (QAction* action : top->menu()->actions())
+                    if (action->text().remove('&').startsWith(QStringLiteral("Preferences")))
+                        preferences = action;
+            }
+        ASSERT_NE(preferences, nullptr);
+        preferences->trigger();
+        QApplication::processEvents();
+    };
+    const qel_CRect frame = box.GetFrameInCanvas();
+    const QRect area(static_cast<int>(frame.left), static_cast<int>(frame.top), static_cast<int>(frame.GetWidth()),
+                     static_cast<int>(frame.GetHeight()));
+    const auto shown = [this, &area] {
+        QApplication::processEvents();
+        return Page().grab().toImage().copy(area);
+    };
+    const QImage normal = shown();
+    const struct {
+        const char* name;
+        int item;
+        double size;
+    } rows[] = {{"Largest", 2, 18}, {"Larger", 1, 14}, {"Normal", 0, 11}};
+    QImage previous = normal;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        choose(row.item);
+        ASSERT_EQ(GetStandardFonts().GetProportionalStyle().GetSize(), row.size);
+        const QImage now = shown();
+        EXPECT_NE(now, previous) << "drawn anew in the new size";
+        previous = now;
+    }
+    EXPECT_EQ(previous, normal) << "back at Normal, as at first";
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
