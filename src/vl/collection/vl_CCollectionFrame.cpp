@@ -17,6 +17,7 @@
 #include "qel_CResourceFile.h"
 #include "qel_CSystemEvent.h"
 #include "qel_UInterchangeFormats.h"
+#include "qel_UMouseSource.h"
 #include "qel_CPen.h"
 #include "qel_CScrollerView.h"
 #include "qel_CStdColors.h"
@@ -26,6 +27,7 @@
 #include "qel_UParamTokens.h"
 #include "qel_CTextResource.h"
 #include "qel_UStringLists.h"
+#include "vl_CAppPreferences.h"
 #include "vl_CAttributeList.h"
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCaseDataNotification.h"
@@ -245,6 +247,9 @@ void vl_CCollectionFrame::SetComponent(bdl_CComponent* component)
                                 kNotifyCaseValuesChanged, kNotifyAttributeAdded, kNotifyAttributeRemoved,
                                 kNotifyAllCleared, kSelectionChanged, kNotifyAttributeFormula})
         ListenTo(mCollection, code);
+    // The title and the counts are drawn in the default text, whose size is a preference.
+    StopListening(&GetAppPreferences());
+    ListenTo(&GetAppPreferences(), vl_CAppPreferences::kChangedMessage);
     // A frame given its component after its handlers were installed follows the new
     // content's animation.
     if (mAnimHandler)
@@ -351,9 +356,14 @@ bool vl_CCollectionFrame::UpdateStatusText(const qel_CPoint& /*point*/)
 {
     if (mCollection == nullptr || mFilter == nullptr)
         return false;
-    mShowingStatus = true;
     ShowStatusText();
     return true;
+}
+
+bool vl_CCollectionFrame::IsMouseOverFrame() const
+{
+    qel_CHostWindow* window = GetPlatformWindow();
+    return window != nullptr && GetFrameInCanvas().Contains(qel_MMouseSource::Get().GetMouseInWindow(*window));
 }
 
 void vl_CCollectionFrame::PerformOriginAction()
@@ -394,6 +404,11 @@ void vl_CCollectionFrame::ReceiveNotification(qel_CNotification& notification)
 {
     vl_CFilteredFrame::ReceiveNotification(notification);
     const uint32_t code = notification.GetCode();
+    if (code == vl_CAppPreferences::kChangedMessage && notification.GetSender() == &GetAppPreferences()) {
+        // The title may be drawn in another size now, smaller or larger.
+        Invalidate();
+        return;
+    }
     if (code == kNotifyNotifierDying) {
         qel_MNotifier* sender = notification.GetSender();
         if (sender == mContent || sender == mFilter || sender == mCollection) {
@@ -414,7 +429,7 @@ void vl_CCollectionFrame::ReceiveNotification(qel_CNotification& notification)
         return;
     }
     qel_MNotifier* sender = notification.GetSender();
-    if (mShowingStatus && (sender == nullptr || !sender->IsInChangeBatch()))
+    if ((sender == nullptr || !sender->IsInChangeBatch()) && IsMouseOverFrame())
         ShowStatusText();
 }
 

@@ -121,6 +121,10 @@ public:
     bool GetStatusText(qel_CString& text) const;
     // Puts GetStatusText into the status bar; nothing when it answers false.
     void ShowStatusText();
+    // Whether the mouse is over the frame now; the counts follow a change of the collection
+    // only then, so that the bar keeps showing the box the mouse is over, not the last one
+    // it passed.
+    bool IsMouseOverFrame() const;
 
     // --- Drops.
     static constexpr int32_t kNotImportableFileText = 21517;
@@ -180,6 +184,5 @@ private:
     vl_CTitleBarButtonView* mTitleBar = nullptr;
     qel_CCorneredScrollerView* mScroller = nullptr;
     vl_CCorralView* mCorral = nullptr;
-    bool mShowingStatus = false;
     std::unique_ptr<vl_CCollectionAnimHandler> mAnimHandler;
 };

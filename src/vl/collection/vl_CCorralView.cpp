@@ -16,6 +16,7 @@
 #include "qel_CViewContext.h"
 #include "qel_UDeferredCommands.h"
 #include "qel_UEventServices.h"
+#include "vl_CAppPreferences.h"
 #include "vl_CCaseCommands.h"
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCaseDataNotification.h"
@@ -180,6 +181,8 @@ vl_CCorralView::vl_CCorralView(qel_CSuperView* superView, const qel_CRect& frame
         ListenTo(&mCollection, code);
     if (mFilter != nullptr)
         ListenTo(mFilter, kNotifyFilterChanged);
+    // The captions are drawn in the default text, whose size is a preference.
+    ListenTo(&GetAppPreferences(), vl_CAppPreferences::kChangedMessage);
 }
 
 vl_CCorralView::~vl_CCorralView() = default;
@@ -274,6 +277,16 @@ void vl_CCorralView::InvalidateDirty()
 void vl_CCorralView::ReceiveNotification(qel_CNotification& notification)
 {
     const uint32_t code = notification.GetCode();
+    if (code == vl_CAppPreferences::kChangedMessage) {
+        // The text size may have changed: every shown case is made again with its caption
+        // in the default text as it is now, where the old one is erased, larger or not.
+        if (notification.GetSender() == &GetAppPreferences()) {
+            mVisible->UpdateCases(0, mCollection.GetCaseCount());
+            mImageValid = false;
+            InvalidateDirty();
+        }
+        return;
+    }
     const auto* cases = dynamic_cast<const vl_CCaseDataNotification*>(&notification);
     const int32_t first = cases != nullptr ? cases->GetFirst() : 0;
     const int32_t count = cases != nullptr ? cases->GetCount() : 0;

@@ -232,7 +232,9 @@ bool vl_CFormatAttributesHandler::DoCommand(const qel_CMenuEvent&)
         return false;
     const qel_CSimplePropertyList old(collection.GetAttributeProperties(first));
     qel_CSimplePropertyList edited;
-    if (!vl_UNumberFormat::AskForFormat(GetFrame().GetPlatformWindow(), old, edited))
+    qel_CString title;
+    GetItemText(true, title);
+    if (!vl_UNumberFormat::AskForFormat(GetFrame().GetPlatformWindow(), title, old, edited))
         return true;
     // The user chose it: typing a value no longer adapts it.
     qel_UFormatProperties::SetFormatAutomatic(edited, false);

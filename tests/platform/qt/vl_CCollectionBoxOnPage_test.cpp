@@ -518,7 +518,8 @@ TEST_F(VlCollectionBoxOnPage, AddsAFilterTypedInTheEditorWindow)
     EXPECT_EQ(std::string(bar->GetFormula().GetText()),
               std::string(vl_CollectionTest::TypedFormula("x > 2")->GetText()));
     EXPECT_EQ(filter.GetCaseCount(), 4);
-    box.UpdateStatusText(qel_CPoint(50, 50));
+    // The mouse over the box shows its counts, which follow the undo while it stays there.
+    Mouse(Page(), QEvent::MouseMove, QPointF(spot), Qt::NoButton);
     EXPECT_EQ(mApp->GetMainFrame().statusBar()->currentMessage().toStdString(),
               "  Cases: 6    Selected: 0    Filtered: 4    Attributes: 1");
 
@@ -534,3 +535,125 @@ TEST_F(VlCollectionBoxOnPage, AddsAFilterTypedInTheEditorWindow)
 }
 
 } // namespace
+
+// Two boxes, A of 3 cases and B of 5: the status bar shows the counts of the box the mouse
+// is over, and a change to a box's cases shows there only while the mouse is over that box,
+// not over the other box or the empty page.
+TEST_F(VlCollectionBoxOnPage, TheStatusBarShowsTheBoxUnderTheMouse)
+{
+    vl_CDocument& document = mApp->GetDocuments()[0]->GetDocument();
+    vl_CCollectionFrame& a = NewBox();
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+    Mouse(Page(), QEvent::MouseMove, QPointF(40, 260), Qt::NoButton);
+    Mouse(Page(), QEvent::MouseButtonPress, QPointF(40, 260), Qt::LeftButton);
+    Mouse(Page(), QEvent::MouseButtonRelease, QPointF(40, 260), Qt::LeftButton);
+    vl_CCollectionFrame* b = nullptr;
+    for (bdl_CComponentFrame* f = Content().GetPage().GetFirstFrame(); f != nullptr; f = Content().GetPage().GetFrameAfter(f))
+        if (f != &a && dynamic_cast<vl_CCollectionFrame*>(f) != nullptr)
+            b = dynamic_cast<vl_CCollectionFrame*>(f);
+    ASSERT_NE(b, nullptr);
+    b->Expand(qel_CPoint(300, 160));
+    ASSERT_TRUE((new vl_CNewCaseCommand(&document, *a.GetCollection(), 3, -1))->Do(true));
+    ASSERT_TRUE((new vl_CNewCaseCommand(&document, *b->GetCollection(), 5, -1))->Do(true));
+    const auto inside = [](const vl_CCollectionFrame& box) {
+        const qel_CRect r = box.GetCorralView()->GetFrameInCanvas();
+        return QPointF(r.right - 20, r.bottom - 10);
+    };
+    const auto status = [this] { return mApp->GetMainFrame().statusBar()->currentMessage().toStdString(); };
+    const std::string countsA = "  Cases: 3    Selected: 0    Filtered: 3    Attributes: 0";
+    const std::string countsB = "  Cases: 5    Selected: 0    Filtered: 5    Attributes: 0";
+    Mouse(Page(), QEvent::MouseMove, inside(a), Qt::NoButton);
+    ASSERT_EQ(status(), countsA);
+    Mouse(Page(), QEvent::MouseMove, inside(*b), Qt::NoButton);
+    ASSERT_EQ(status(), countsB);
+
+    // Classes: a change to the box the mouse left, to the box under the mouse, and to a
+    // box with the mouse over the empty page.
+    const QPointF empty(500, 400);
+    const struct {
+        const char* name;
+        QPointF mouse;
+        vl_CCollectionFrame* changed;
+        std::string shown;
+    } rows[] = {
+        {"A changes, the mouse over B", inside(*b), &a, countsB},
+        {"B changes, the mouse over B", inside(*b), b, "  Cases: 6    Selected: 0    Filtered: 6    Attributes: 0"},
+        {"A changes, the mouse over the page", empty, &a, ""},
+        {"A changes, the mouse over A", inside(a), &a, "  Cases: 6    Selected: 0    Filtered: 6    Attributes: 0"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Mouse(Page(), QEvent::MouseMove, row.mouse, Qt::NoButton);
+        const std::string before = status();
+        ASSERT_TRUE((new vl_CNewCaseCommand(&document, *row.changed->GetCollection(), 1, -1))->Do(true));
+        QApplication::processEvents();
+        EXPECT_EQ(status(), row.shown.empty() ? before : row.shown);
+        EXPECT_EQ(status().find("Cases: " + std::to_string(row.changed->GetCollection()->GetCaseCount())) !=
+                      std::string::npos,
+                  row.changed == (row.mouse == inside(a) ? &a : row.mouse == inside(*b) ? b : nullptr));
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+#include "qel_CStdFonts.h"
+
+#include <QComboBox>
+
+// Font Size in the preferences, chosen from Normal to Largest, Larger and back to Normal: the
+// box's title and its cases' names are drawn anew in each size at once, and back at Normal
+// the box looks as it did at first.
+TEST_F(VlCollectionBoxOnPage, ItsNamesFollowTheFontSizeBothWays)
+{
+    vl_CCollectionFrame& box = NewBox();
+    ASSERT_TRUE((new vl_CNewCaseCommand(&mApp->GetDocuments()[0]->GetDocument(), *box.GetCollection(), 3, -1))->Do(true));
+    // Chooses the item of Font Size in the preferences dialog from the Edit menu, and OK.
+    const auto choose = [this](int item) {
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer, item] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            dialog->findChild<QComboBox*>(QStringLiteral("fontSize"))->setCurrentIndex(item);
+            dialog->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+        });
+        timer->start();
+        QAction* preferences = nullptr;
+        for (QAction* top : mApp->GetMainFrame().menuBar()->actions())
+            if (top->menu() != nullptr && top->menu()->title().remove('&') == QStringLiteral("Edit")) {
+                emit top->menu()->aboutToShow();
+                for (QAction* action : top->menu()->actions())
+                    if (action->text().remove('&').startsWith(QStringLiteral("Preferences")))
+                        preferences = action;
+            }
+        ASSERT_NE(preferences, nullptr);
+        preferences->trigger();
+        QApplication::processEvents();
+    };
+    const qel_CRect frame = box.GetFrameInCanvas();
+    const QRect area(static_cast<int>(frame.left), static_cast<int>(frame.top), static_cast<int>(frame.GetWidth()),
+                     static_cast<int>(frame.GetHeight()));
+    const auto shown = [this, &area] {
+        QApplication::processEvents();
+        return Page().grab().toImage().copy(area);
+    };
+    const QImage normal = shown();
+    const struct {
+        const char* name;
+        int item;
+        double size;
+    } rows[] = {{"Largest", 2, 18}, {"Larger", 1, 14}, {"Normal", 0, 11}};
+    QImage previous = normal;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        choose(row.item);
+        ASSERT_EQ(GetStandardFonts().GetProportionalStyle().GetSize(), row.size);
+        const QImage now = shown();
+        EXPECT_NE(now, previous) << "drawn anew in the new size";
+        previous = now;
+    }
+    EXPECT_EQ(previous, normal) << "back at Normal, as at first";
+    EXPECT_TRUE(mAlerts.texts.empty());
+}

@@ -559,3 +559,20 @@ TEST_F(VlSliderOnPage, NewMeterShowsNoReadingAndOnlyThePlug)
     History().Undo();
     EXPECT_EQ(Content().CountComponents(), 0);
 }
+
+// The slider's axis, alone with no other axis meeting it, labels every tick from its lower
+// end to its upper end: ink under the ticks at 0, 5 and 10.
+TEST_F(VlSliderOnPage, ItsAxisLabelsTheTicksAtBothEnds)
+{
+    vl_CSliderFrame& frame = PlaceSlider(QPointF(40, 40));
+    const vl_CCellLinearAxisView& axis = *frame.GetSliderView()->GetAxisView();
+    const qel_CRect strip = axis.GetFrameInCanvas();
+    const QImage image = Shown(Page());
+    for (const double value : {0.0, 5.0, 10.0}) {
+        SCOPED_TRACE(value);
+        const int x = static_cast<int>(PageXOf(frame, value));
+        // Below the tick marks, where the labels stand.
+        const QRect label(x - 3, static_cast<int>(strip.top) + 6, 7, static_cast<int>(strip.GetHeight()) - 7);
+        EXPECT_GT(DarkPixels(image, label), 3);
+    }
+}

@@ -26,6 +26,7 @@
 #include "qel_CSpecialViews.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTable.h"
+#include "qel_CTableControlText.h"
 #include "qel_CTableGeometry.h"
 #include "qel_CTableLayoutHelper.h"
 #include "qel_CTableView.h"
@@ -42,7 +43,9 @@
 #include "vl_CAttributePanel.h"
 #include "vl_CCaseTableColHeaderView.h"
 #include "vl_CCaseTableView.h"
+#include "vl_CCaseDataFilter.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CContainerContent.h"
 #include "vl_CDataElement.h"
@@ -57,7 +60,9 @@
 #include "vl_CTableFrame.h"
 #include "vl_CCellLinearAxis.h"
 #include "vl_CFormula.h"
+#include "vl_CFilterCommands.h"
 #include "vl_CFormulaBarView.h"
+#include "vl_CollectionFormulaTestSupport.h"
 #include "vl_CNamespace.h"
 #include "vl_CFunctionPlotView.h"
 #include "vl_CGraph.h"
@@ -2030,4 +2035,54 @@ TEST_F(VlStatTestOnPage, TheStatisticGraphComesIntoViewBesideItsTest)
             EXPECT_FALSE(other->GetFrameInCanvas().Intersects(shown));
         }
     }
+}
+
+// Compare Means of x grouped by g (a b a b a b): a filter that leaves the cases of one
+// group only says that the other group has no cases, rather than that g lacks a second
+// category; a filter that keeps both groups, and none, give the test's result again.
+TEST_F(VlStatTestOnPage, CompareMeansSaysWhenAFilterEmptiesAGroup)
+{
+    vl_CAttributeReference g;
+    mCollection->AddAttribute(g, "g", 0);
+    for (int32_t i = 0; i < 6; ++i) {
+        vl_CDataElement value;
+        value.SetString(i % 2 == 0 ? "a" : "b");
+        mCollection->SetValue(i, g, value);
+    }
+    ASSERT_TRUE(ChooseKind("Compare Means"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    ASSERT_TRUE(DropOnRole(1, HeaderDrag(2)));
+    auto* box = FindFrame<vl_CCollectionFrame>();
+    ASSERT_NE(box, nullptr);
+    vl_CCaseDataFilter& filter = box->GetCollectionContent()->GetFilter();
+    const std::string result = "Sample count of g = a: 3";
+    const std::string empty = "One of the two groups has no cases";
+    // Classes: no filter, one group emptied (either), both groups thinned, filter off.
+    const struct {
+        const char* name;
+        const char* filter;
+        const std::string& shown;
+    } rows[] = {
+        {"no filter", nullptr, result},
+        {"b filtered out", "g = \"a\"", empty},
+        {"a filtered out", "x > 5", empty},
+        {"both groups kept", "x < 6", result},
+        {"filter off", nullptr, result},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.filter != nullptr) {
+            filter.SetFilterOn(true);
+            ASSERT_TRUE((new vl_CFilterChangeCommand(&mDocument->GetDocument(), nullptr, filter, vl_CFormula(),
+                                                     *vl_CollectionTest::TypedFormula(row.filter)))
+                            ->Do(true));
+        } else {
+            filter.SetFilterOn(false);
+        }
+        QApplication::processEvents();
+        const std::string text = Model().GetResultText().GetText();
+        EXPECT_EQ(text.rfind(row.shown, 0), 0u) << text;
+        EXPECT_EQ(text.find('#'), std::string::npos) << text;
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
 }
