@@ -1,0 +1,29 @@
+#include "exp_CChangeExperimentSetupCmd.h"
+
+exp_CChangeExperimentSetupCmd::exp_CChangeExperimentSetupCmd(qel_MCommandOwner* owner, exp_CExperimentModel& model,
+                                                             const exp_CExperimentModel::SSetup& before)
+    : qel_CCommand(owner, kUndoSingleAction, true, true), mModel(&model), mBefore(before), mAfter(model.GetSetup())
+{
+    SetUndoRedoTexts("&Undo Experiment Setting", "&Redo Experiment Setting");
+    ListenTo(mModel, kNotifyNotifierDying);
+}
+
+void exp_CChangeExperimentSetupCmd::DoIt() {}
+
+void exp_CChangeExperimentSetupCmd::UndoIt()
+{
+    if (mModel != nullptr)
+        mModel->SetSetup(mBefore);
+}
+
+void exp_CChangeExperimentSetupCmd::RedoIt()
+{
+    if (mModel != nullptr)
+        mModel->SetSetup(mAfter);
+}
+
+void exp_CChangeExperimentSetupCmd::ReceiveNotification(qel_CNotification& notification)
+{
+    if (notification.GetCode() == kNotifyNotifierDying && notification.GetSender() == mModel)
+        mModel = nullptr;
+}
