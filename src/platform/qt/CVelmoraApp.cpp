@@ -721,6 +721,13 @@ void CVelmoraApp::OpenHandedOverDocuments(const QStringList& paths)
 bool CVelmoraApp::CloseAllDocuments()
 {
     for (QMdiSubWindow* window : mMainFrame->GetDocumentArea().subWindowList()) {
+        // A document that asks whether to save its changes asks in front, where the user
+        // sees what the question is about.
+        if (auto* child = dynamic_cast<CChildFrame*>(window);
+            child != nullptr && child->GetDocument().GetDocument().IsChanged()) {
+            mMainFrame->GetDocumentArea().setActiveSubWindow(child);
+            child->GetView().GetPage().setFocus();
+        }
         if (!window->close())
             return false;
     }

@@ -198,7 +198,7 @@ TEST_F(SySurveyOnPage, CreatesUploadsAndReadsTheAnswersBack)
     CVelmoraDoc& first = *mApp->GetDocuments()[0];
     vl_CCollectionFrame& box = NewBox(first);
     CVelmoraDoc& second = *mApp->NewDocument();
-    first.GetFrame()->activateWindow();
+    ActivateDocument(first);
     ContentOf(first).GetPage().SetTarget(&box);
 
     const std::vector<std::string> offered =
@@ -318,6 +318,7 @@ TEST_F(SySurveyOnPage, CreateSurveyUndoesToTheSameBytes)
     CVelmoraDoc& first = *mApp->GetDocuments()[0];
     vl_CCollectionFrame& box = NewBox(first);
     mApp->NewDocument();
+    ActivateDocument(first);
     ContentOf(first).GetPage().SetTarget(&box);
     const std::vector<uint8_t> plain = Bytes(first);
     ChooseInContextMenu(PageOf(first), Spot(box), QStringLiteral("Create Survey"));
@@ -347,6 +348,7 @@ TEST_F(SySurveyOnPage, UndoneCreateSurveyLeavesNoPanelDataBehind)
     CVelmoraDoc& first = *mApp->GetDocuments()[0];
     vl_CCollectionFrame& box = NewBox(first);
     mApp->NewDocument();
+    ActivateDocument(first);
     ContentOf(first).GetPage().SetTarget(&box);
     ChooseInContextMenu(PageOf(first), Spot(box), QStringLiteral("Inspect Collection"));
     RunDeferredCallbacks();
@@ -395,7 +397,7 @@ TEST_F(SySurveyOnPage, DuplicatedSurveyIsANewSurvey)
     CVelmoraDoc& first = *mApp->GetDocuments()[0];
     vl_CCollectionFrame& box = NewBox(first);
     CVelmoraDoc& second = *mApp->NewDocument();
-    first.GetFrame()->activateWindow();
+    ActivateDocument(first);
     ContentOf(first).GetPage().SetTarget(&box);
     ChooseInContextMenu(PageOf(first), Spot(box), QStringLiteral("Create Survey"));
     RunDeferredCallbacks();
@@ -440,7 +442,7 @@ TEST_F(SySurveyOnPage, ImportingASurveyPageMakesTheSurvey)
     CVelmoraDoc& first = *mApp->GetDocuments()[0];
     vl_CCollectionFrame& box = NewBox(first);
     CVelmoraDoc& second = *mApp->NewDocument();
-    first.GetFrame()->activateWindow();
+    ActivateDocument(first);
     const std::vector<uint8_t> before = Bytes(first);
     auto& component = dynamic_cast<vl_CCollectionComponent&>(*box.GetComponent());
     ASSERT_TRUE(vl_CInternetImportOrigin::ImportIntoCollection(component, vl_CURL(mServer.Url("/page.php?id=9"))));
