@@ -7,6 +7,7 @@
 #include "bdl_CComponentWindow.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_CSystemEvent.h"
+#include "CPageCommandDriver.h"
 #include "qel_CUndoHistory.h"
 #include "qel_MEventHandler.h"
 #include "vl_CAttributeReference.h"
@@ -22,6 +23,9 @@
 #include "vl_CFormulaBarView.h"
 #include "vl_CMeasuresModel.h"
 #include "vl_CSamplerModel.h"
+#include "vl_CTableComponent.h"
+#include "vl_CTableContent.h"
+#include "vl_CTableFrame.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_CollectionFormulaTestSupport.h"
 #include "vl_qt_CFormulaEditViewWidget.h"
@@ -42,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -531,6 +536,108 @@ TEST_F(VlCollectionBoxOnPage, AddsAFilterTypedInTheEditorWindow)
     EXPECT_FALSE(filter.IsFilterOn());
     EXPECT_FALSE(bar->IsShown());
     EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// A collapsed box has the same context menu as an open one: its commands reach the box's
+// collection, in its document alone (another document open).
+TEST_F(VlCollectionBoxOnPage, ACollapsedBoxOffersItsContextMenu)
+{
+    CVelmoraDoc& first = *mApp->GetDocuments()[0];
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+    Click(Page(), QPointF(60, 60));
+    auto* box = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->IsCollapsed());
+    CVelmoraDoc& second = *mApp->NewDocument();
+    ActivateDocument(first);
+    const qel_CRect face = box->GetFrameInCanvas();
+    const QPoint spot(static_cast<int>(face.GetCenter().x), static_cast<int>(face.GetCenter().y));
+    const std::vector<std::string> offered = ChooseInContextMenu(spot, QStringLiteral("Create Experiment"));
+    for (const char* item : {"New Cases...", "Sample Cases (off)", "Import >", "Import > Import From File...",
+                             "Export Collection...", "Create Experiment", "Inspect Collection",
+                             "View In Window", "Delete Collection"})
+        EXPECT_NE(std::find(offered.begin(), offered.end(), item), offered.end()) << item << " in\n" << [&] {
+            std::string all;
+            for (const std::string& text : offered)
+                all += text + "\n";
+            return all;
+        }();
+    RunDeferredCallbacks();
+    ASSERT_NE(box->GetCollectionContent(), nullptr);
+    EXPECT_EQ(box->GetCollectionContent()->GetOrigin().GetClassID(), qel_FourChar("ExpM"));
+    EXPECT_TRUE(box->IsCollapsed());
+    EXPECT_FALSE(second.GetDocument().GetUndoHistory().CanUndo());
+    EXPECT_EQ(dynamic_cast<vl_CContainerContent&>(second.GetDocument().GetContent()).CountComponents(), 0);
+}
+
+// With a case table of the sample selected, File > Export Collection writes the cases of
+// the collection the table shows, and File > Import From File imports into it, one undo
+// step; the other open document is untouched.
+TEST_F(VlCollectionBoxOnPage, FileImportAndExportServeTheSelectedTable)
+{
+    CVelmoraDoc& other = *mApp->GetDocuments()[0];
+    CVelmoraDoc* sample = mApp->OpenDocument(QStringLiteral(QUARLO_RESOURCE_DIR "/Sample Documents/Plant Heights.qro"));
+    ASSERT_NE(sample, nullptr);
+    auto& content = dynamic_cast<vl_CContainerContent&>(sample->GetDocument().GetContent());
+    vl_CTableFrame* table = nullptr;
+    for (bdl_CComponentFrame* f = content.GetPage().GetFirstFrame(); f != nullptr; f = content.GetPage().GetFrameAfter(f))
+        if (auto* found = dynamic_cast<vl_CTableFrame*>(f); found != nullptr && table == nullptr)
+            table = found;
+    ASSERT_NE(table, nullptr);
+    auto* shown = dynamic_cast<vl_CCollectionContent*>(
+        vl_CContent::GetReferencedContent(table->GetTableComponent()->GetTableContent().GetSourceComponent()));
+    ASSERT_NE(shown, nullptr);
+    vl_CCollection& collection = shown->GetCollection();
+    const int32_t cases = collection.GetCaseCount();
+    ASSERT_GT(cases, 0);
+    content.GetPage().SetTarget(table);
+
+    const auto fileItem = [this](const QString& text) -> QAction* {
+        QMenu* menu = mApp->GetMainFrame().menuBar()->actions()[0]->menu();
+        emit menu->aboutToShow();
+        for (QAction* action : menu->actions())
+            if (action->text() == text)
+                return action;
+        return nullptr;
+    };
+    // Answers the next file dialog with the file.
+    const auto answer = [](const std::filesystem::path& file) {
+        WhenModal([file](QWidget& modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(&modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(QString::fromStdString(file.string()));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    };
+    const std::filesystem::path exported = mFolder / "exported.txt";
+    QAction* item = fileItem(QStringLiteral("Export Collection..."));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    answer(exported);
+    item->trigger();
+    std::ifstream in(exported, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), cases + 1) << "a header and a line per case";
+
+    const std::filesystem::path heights = mFolder / "more.txt";
+    std::ofstream(heights, std::ios::binary) << written.substr(0, written.find('\n') + 1)
+                                             << written.substr(written.find('\n') + 1);
+    // Each showing of the menu makes its items anew.
+    item = fileItem(QStringLiteral("Import From URL..."));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    item = fileItem(QStringLiteral("Import From File..."));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    answer(heights);
+    item->trigger();
+    EXPECT_EQ(collection.GetCaseCount(), 2 * cases);
+    EXPECT_EQ(dynamic_cast<vl_CContainerContent&>(other.GetDocument().GetContent()).CountComponents(), 0);
+    EXPECT_FALSE(other.GetDocument().GetUndoHistory().CanUndo());
+    Key(sample->GetFrame()->GetView().GetPage(), Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(collection.GetCaseCount(), cases);
+    EXPECT_TRUE(mAlerts.texts.empty());
+    sample->GetDocument().SetChanged(false);
 }
 
 } // namespace
