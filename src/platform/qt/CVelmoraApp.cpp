@@ -638,6 +638,9 @@ CChildFrame* CVelmoraApp::AddFrame(std::unique_ptr<CVelmoraDoc> document)
 {
     auto* frame = new CChildFrame(std::move(document), mMainFrame->GetToolShelf(), mMenuBar.get());
     mMainFrame->GetDocumentArea().addSubWindow(frame);
+    CMainFrame* main = mMainFrame.get();
+    QObject::connect(frame, &QMdiSubWindow::windowStateChanged, frame,
+                     [main, frame] { main->NoteDocumentWindowState(*frame); });
     return frame;
 }
 
@@ -647,7 +650,7 @@ CVelmoraDoc* CVelmoraApp::NewDocument()
     CVelmoraDoc* result = document.get();
     result->OnNewDocument();
     CChildFrame* frame = AddFrame(std::move(document));
-    frame->showMaximized();
+    mMainFrame->ShowDocumentWindow(*frame);
     mMainFrame->GetDocumentArea().setActiveSubWindow(frame);
     frame->GetView().GetPage().setFocus();
     return result;
@@ -668,7 +671,7 @@ CVelmoraDoc* CVelmoraApp::OpenDocument(const QString& path)
     auto document = std::make_unique<CVelmoraDoc>();
     CVelmoraDoc* result = document.get();
     CChildFrame* frame = AddFrame(std::move(document));
-    frame->showMaximized();
+    mMainFrame->ShowDocumentWindow(*frame);
     if (!result->OnOpenDocument(absolute)) {
         // Nothing was read: no document; the frame goes without asking, and the window
         // that was in front is again (the area would pick the next one in its list).

@@ -177,8 +177,9 @@ void CVelmoraDoc::ApplyBounds(const vl_UDocumentFile::SBounds& bounds)
         if (r.top() < 0 || r.bottom() > room.bottom())
             r.moveTop(std::max(0, std::min(r.top(), room.bottom() - r.height())));
     }
-    mFrame->showNormal();
-    mFrame->setGeometry(r);
+    // A maximised window stays maximised (and so do the others of the area): the bounds are
+    // where it goes when restored.
+    mFrame->SetNormalGeometry(r);
 }
 
 bool CVelmoraDoc::DoFileSave()
