@@ -2,6 +2,7 @@
 // the page, run again, the measures collected from the sample, and the box's cases
 // exported as text.
 #include "CQuarloAppFixture.h"
+#include "qel_qt_MenuBarTestSupport.h"
 
 #include "bdl_CComponentFrame.h"
 #include "bdl_CComponentWindow.h"
@@ -638,6 +639,57 @@ TEST_F(VlCollectionBoxOnPage, FileImportAndExportServeTheSelectedTable)
     EXPECT_EQ(collection.GetCaseCount(), cases);
     EXPECT_TRUE(mAlerts.texts.empty());
     sample->GetDocument().SetChanged(false);
+}
+
+// The Object menu carries what the selected box offers beyond the Edit and File menus:
+// off while no box is selected, on for the selected box with cases, and Sample Cases
+// chosen there samples that box, in its document alone (another document open).
+TEST_F(VlCollectionBoxOnPage, TheObjectMenuCarriesTheSelectedBoxsCommands)
+{
+    namespace menus = qel_qt_MenuBarTestSupport;
+    CVelmoraDoc& first = *mApp->GetDocuments()[0];
+    vl_CCollectionFrame& box = NewBox();
+    vl_CCollection& collection = *box.GetCollection();
+    ASSERT_TRUE((new vl_CNewCaseCommand(&first.GetDocument(), collection, 10, -1))->Do(true));
+    vl_CAttributeReference x;
+    collection.AddAttribute(x, "x", 0);
+    for (int32_t i = 0; i < 10; ++i)
+        collection.SetNumber(i, x, i + 1);
+    CVelmoraDoc& second = *mApp->NewDocument();
+    ActivateDocument(first);
+    QMenuBar& bar = *mApp->GetMainFrame().menuBar();
+    // The box's items of the Object menu as it opens, "~" after those that are off.
+    const auto boxItems = [&bar] {
+        std::vector<std::string> items;
+        QMenu* menu = menus::OpenMenu(bar, QStringLiteral("Object"));
+        if (menu == nullptr)
+            return items;
+        for (const std::string& item : menus::Items(*menu))
+            for (const char* own : {"New Cases...", "Add Filter", "Sample Cases", "Scramble Attribute Values",
+                                    "Collect Measures", "Stack Attributes", "Create Experiment"})
+                if (item.starts_with(own))
+                    items.push_back(item);
+        menus::Escape(bar, *menu);
+        return items;
+    };
+    Content().GetPage().ClearTarget();
+    EXPECT_EQ(boxItems(), (std::vector<std::string>{"New Cases... ~", "Add Filter ~", "Sample Cases ~",
+                                                    "Scramble Attribute Values ~", "Collect Measures ~",
+                                                    "Stack Attributes ~", "Create Experiment ~"}));
+    const qel_CRect bounds = box.GetFrameInCanvas();
+    Click(Page(), QPointF(bounds.left + 40, bounds.top + 6));
+    ASSERT_EQ(Content().GetPage().GetTarget(), &box);
+    EXPECT_EQ(boxItems(), (std::vector<std::string>{"New Cases...", "Add Filter", "Sample Cases",
+                                                    "Scramble Attribute Values", "Collect Measures ~",
+                                                    "Stack Attributes ~", "Create Experiment"}));
+    bool chosen = false;
+    menus::Choose(bar, QStringLiteral("Object"), QStringLiteral("Sample Cases"), &chosen);
+    ASSERT_TRUE(chosen);
+    RunDeferredCallbacks();
+    EXPECT_EQ(CountBoxes(), 2);
+    EXPECT_NE(BoxNamed("Sample of Collection 1"), nullptr);
+    EXPECT_EQ(dynamic_cast<vl_CContainerContent&>(second.GetDocument().GetContent()).CountComponents(), 0);
+    EXPECT_TRUE(mAlerts.texts.empty());
 }
 
 } // namespace
