@@ -176,10 +176,12 @@ vl_CCorralView::vl_CCorralView(qel_CSuperView* superView, const qel_CRect& frame
     for (const uint32_t code :
          {kNotifySourceAttached, kNotifySourceDetached, kNotifySourcesChanged,
           kNotifyCasesInserted, kNotifyCasesRemoved, kNotifyCasesMoved, kNotifyCaseValuesChanged,
-          kNotifyAttributeAdded, kNotifyAttributeRemoved, kNotifyAllCleared, qel_FourChar("Tslc")})
+          kNotifyAttributeAdded, kNotifyAttributeRemoved, kNotifyAllCleared, qel_FourChar("Tslc"),
+          kNotifyChangeBatchEnds})
         ListenTo(&mCollection, code);
     if (mFilter != nullptr)
         ListenTo(mFilter, kNotifyFilterChanged);
+    RefreshScrollExtent();
 }
 
 vl_CCorralView::~vl_CCorralView() = default;
@@ -214,8 +216,10 @@ void vl_CCorralView::OnVisibilityChanged(bool visible)
     qel_CSuperView::OnVisibilityChanged(visible);
     mVisible->Reset(visible);
     mVisible->ClearDirty();
-    if (visible)
+    if (visible) {
         mImageValid = false;
+        RefreshScrollExtent();
+    }
 }
 
 bool vl_CCorralView::SelectOnClick(const qel_CPoint& point, bool extend)
@@ -262,6 +266,12 @@ void vl_CCorralView::UpdateImageSize() const
     mImageValid = true;
 }
 
+void vl_CCorralView::RefreshScrollExtent()
+{
+    UpdateImageSize();
+    SetPreferredSize(qel_CPoint(mImageRect.GetWidth(), mImageRect.GetHeight()));
+}
+
 void vl_CCorralView::InvalidateDirty()
 {
     qel_CRect dirty;
@@ -281,6 +291,10 @@ void vl_CCorralView::ReceiveNotification(qel_CNotification& notification)
     // Selection, filter and order changes cannot move icons; the rest can.
     bool moves = true;
     switch (code) {
+    case kNotifyChangeBatchEnds:
+        // The extent waits for the end of a batch: it takes a pass over every case.
+        RefreshScrollExtent();
+        return;
     case kNotifyAllCleared:
     case kNotifySourceDetached:
         mVisible->InvalidateAll();
@@ -327,6 +341,8 @@ void vl_CCorralView::ReceiveNotification(qel_CNotification& notification)
     if (moves)
         mImageValid = false;
     InvalidateDirty();
+    if (moves && !mCollection.IsInChangeBatch())
+        RefreshScrollExtent();
 }
 
 void vl_CCorralView::GetOfferedFormats(std::vector<qel_FourCC>& codes) { codes.push_back(kCasesFormat); }

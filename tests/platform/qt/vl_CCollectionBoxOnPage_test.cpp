@@ -7,6 +7,8 @@
 #include "bdl_CComponentFrame.h"
 #include "bdl_CComponentWindow.h"
 #include "bdl_COverlapFrameContainer.h"
+#include "qel_CScrollBar.h"
+#include "qel_CScrollerView.h"
 #include "qel_CSystemEvent.h"
 #include "CPageCommandDriver.h"
 #include "qel_CUndoHistory.h"
@@ -14,6 +16,7 @@
 #include "vl_CAttributeReference.h"
 #include "vl_CCaseCommands.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionAppearances.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CComplexThing.h"
@@ -690,6 +693,74 @@ TEST_F(VlCollectionBoxOnPage, TheObjectMenuCarriesTheSelectedBoxsCommands)
     EXPECT_NE(BoxNamed("Sample of Collection 1"), nullptr);
     EXPECT_EQ(dynamic_cast<vl_CContainerContent&>(second.GetDocument().GetContent()).CountComponents(), 0);
     EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// An open box too narrow for the five columns of case icons gets a horizontal scroll bar,
+// and scrolled to its end the fifth column shows whole; a box wide enough has none, and
+// cases added below its bottom bring a vertical bar.
+TEST_F(VlCollectionBoxOnPage, ScrollsToTheCasesItCannotShow)
+{
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+    Click(Page(), QPointF(40, 40));
+    auto* box = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
+    ASSERT_NE(box, nullptr);
+    vl_CCollection& collection = *box->GetCollection();
+    ASSERT_TRUE((new vl_CNewCaseCommand(&mApp->GetDocuments()[0]->GetDocument(), collection, 10, -1))->Do(true));
+    // The rectangle on the page of the case's icon, as the corral draws it now.
+    const auto caseOnPage = [&](int32_t index) {
+        qel_CRect bounds;
+        box->GetCollectionContent()->GetAppearances().ForEachBounds(
+            index, 1, [&bounds](int32_t, const qel_CRect& r) { bounds = r; });
+        return box->GetCorralView()->LocalToCanvas(bounds);
+    };
+    struct SRow {
+        const char* name;
+        qel_CPoint size;
+        bool horizontal;
+    };
+    // Wide first: a bar scrolled away from its start stays while the box grows.
+    const SRow rows[] = {{"five columns wide", qel_CPoint(320, 170), false},
+                         {"four columns wide", qel_CPoint(235, 170), true}};
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        // The box's size corner dragged to the size, as the user opens a box.
+        const qel_CRect before = box->GetFrameInCanvas();
+        const QPointF corner(before.right + 2, before.bottom + 2);
+        const QPointF to(before.left + row.size.x + 2, before.top + row.size.y + 2);
+        {
+            CScriptedMouse mouse({qel_CPoint((corner.x() + to.x()) / 2, (corner.y() + to.y()) / 2),
+                                  qel_CPoint(to.x(), to.y())});
+            Mouse(Page(), QEvent::MouseMove, corner, Qt::NoButton);
+            Mouse(Page(), QEvent::MouseButtonPress, corner, Qt::LeftButton);
+            Mouse(Page(), QEvent::MouseButtonRelease, to, Qt::LeftButton);
+        }
+        QApplication::processEvents();
+        ASSERT_FALSE(box->IsCollapsed());
+        ASSERT_NEAR(box->GetFrameInCanvas().GetWidth(), row.size.x, 3);
+        qel_CCorneredScrollerView& scroller = *box->GetScroller();
+        EXPECT_EQ(scroller.HasHorizontalScrollBar(), row.horizontal);
+        EXPECT_FALSE(scroller.HasVerticalScrollBar());
+        const qel_CRect shown = box->GetCorralView()->GetFrameInCanvas();
+        if (row.horizontal) {
+            EXPECT_GT(caseOnPage(4).right, shown.right) << "the fifth column starts cut";
+            // The bar's right arrow, clicked until the bar goes no further.
+            const qel_CRect bar = scroller.GetHorizontalBar()->GetFrameInCanvas();
+            for (int i = 0; i < 12; ++i)
+                Click(Page(), QPointF(bar.right - 5, (bar.top + bar.bottom) / 2));
+        }
+        const qel_CRect fifth = caseOnPage(4);
+        EXPECT_LE(fifth.right, shown.right) << "the fifth column shows whole";
+        EXPECT_GE(fifth.left, shown.left);
+        const QImage image = Page().grab().toImage();
+        EXPECT_GT(DarkPixels(image, QRect(static_cast<int>(fifth.left), static_cast<int>(fifth.top),
+                                          static_cast<int>(fifth.GetWidth()), static_cast<int>(fifth.GetHeight()))),
+                  3)
+            << "the fifth case is drawn";
+    }
+    // More cases than the box is tall for.
+    ASSERT_TRUE((new vl_CNewCaseCommand(&mApp->GetDocuments()[0]->GetDocument(), collection, 20, -1))->Do(true));
+    QApplication::processEvents();
+    EXPECT_TRUE(box->GetScroller()->HasVerticalScrollBar());
 }
 
 } // namespace
