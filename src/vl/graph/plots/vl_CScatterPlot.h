@@ -162,6 +162,9 @@ public:
 
     // The residual line the make-residual-plot command or a new selection asks for.
     void ChooseResidualLine(int32_t& kind, int32_t& id, int32_t& index) const;
+    // The lines a residual plot could show: the fitted lines shown (one per cell and kind),
+    // the movable lines and the plotted formulas. With two or more, one must be selected.
+    int32_t CountResidualCandidates() const;
     bool IsResidualPlotCurrent() const;
     // The kind and id this residual plot measures against.
     void GetResidualLine(int32_t& kind, int32_t& id) const;
@@ -203,7 +206,6 @@ private:
     void ForgetSource();
     void ResidualSelectionChanged();
     void ListenToEngine();
-    int32_t CountResidualCandidates() const;
 
     bool mSquaresShown = false;
     bool mLeastSquaresShown = false;
