@@ -13,6 +13,9 @@
 #include "bdl_COverlapFrameContainer.h"
 #include "bdl_MDocument.h"
 #include "qel_CUndoHistory.h"
+#include "vl_CCaseCommands.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionFrame.h"
 #include "vl_CMeterSource.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_MeterTestSupport.h"
@@ -36,6 +39,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -292,6 +296,62 @@ TEST_F(BdlComponentWindowInProgram, ClosesBeforeItsComponentGoes)
         }
     }
     EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Agrees to every question and records the alerts.
+class CAgreeingAlerts : public qel_MAlertPresenter {
+public:
+    void ShowAlert(qel_EAlertKind /*kind*/, const qel_CString& text) override { texts.push_back(text); }
+    bool ShowStandardAlert(const qel_SAlertRequest& request) override
+    {
+        texts.push_back(request.text);
+        return true;
+    }
+    std::vector<std::string> texts;
+};
+
+// The sample's collection shown in a window of its own, cases added, then File > Revert
+// Collection: the collection goes back to the saved cases, and its window, still open,
+// shows them.
+TEST_F(BdlComponentWindowInProgram, ShowsTheRevertedCollection)
+{
+    CVelmoraDoc* document = OpenCopy("revert-collection");
+    ASSERT_NE(document, nullptr);
+    bdl_COverlapFrameContainer& page = ContentOf(*document).GetPage();
+    vl_CCollectionFrame* box = nullptr;
+    for (bdl_CComponentFrame* f = page.GetFirstFrame(); f != nullptr; f = page.GetFrameAfter(f))
+        if (auto* found = dynamic_cast<vl_CCollectionFrame*>(f); found != nullptr && box == nullptr)
+            box = found;
+    ASSERT_NE(box, nullptr);
+    vl_CCollection& collection = *box->GetCollection();
+    const int32_t saved = collection.GetCaseCount();
+    bdl_CComponentWindow* window = ViewInWindow(*document, *box);
+    ASSERT_NE(window, nullptr);
+    QPointer<QWidget> shown = dynamic_cast<QWidget*>(&window->GetWindow());
+    ASSERT_TRUE((new vl_CNewCaseCommand(&document->GetDocument(), collection, 3, -1))->Do(true));
+    ASSERT_EQ(collection.GetCaseCount(), saved + 3);
+    auto* own = dynamic_cast<vl_CCollectionFrame*>(window->GetFrame());
+    ASSERT_NE(own, nullptr);
+
+    CAgreeingAlerts agree;
+    qel_MAlertPresenter* previous = qel_MAlertPresenter::Install(&agree);
+    page.SetTarget(box);
+    const bool chosen = Choose(QStringLiteral("File"), QStringLiteral("Revert Collection..."));
+    QApplication::processEvents();
+    qel_MAlertPresenter::Install(previous);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(box->GetCollection()->GetCaseCount(), saved);
+    ASSERT_NE(shown, nullptr) << "the window stays";
+    own = dynamic_cast<vl_CCollectionFrame*>(bdl_CComponentWindow::Find(box->GetComponent())->GetFrame());
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(own->GetCollection(), nullptr);
+    EXPECT_EQ(own->GetCollection()->GetCaseCount(), saved);
+    shown->repaint();
+    QApplication::processEvents();
+    document->GetDocument().SetChanged(false);
+    document->GetFrame()->close();
+    DeleteClosed();
+    EXPECT_EQ(shown, nullptr);
 }
 
 } // namespace
