@@ -8,6 +8,8 @@ exp_CChangeExperimentSetupCmd::exp_CChangeExperimentSetupCmd(qel_MCommandOwner* 
     ListenTo(mModel, kNotifyNotifierDying);
 }
 
+// The panel made the change before the command was made (the setup after is what the
+// model holds now): setting it again would refresh the panel under the user's typing.
 void exp_CChangeExperimentSetupCmd::DoIt() {}
 
 void exp_CChangeExperimentSetupCmd::UndoIt()
