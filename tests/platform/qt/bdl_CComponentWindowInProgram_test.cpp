@@ -16,9 +16,7 @@
 #include "vl_CCaseCommands.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionFrame.h"
-#include "vl_CMeterSource.h"
 #include "vl_CToolbarWindow.h"
-#include "vl_MeterTestSupport.h"
 #include "vl_UInspectorWindows.h"
 
 #include <QAbstractButton>
@@ -53,8 +51,7 @@ const std::filesystem::path kSample =
 
 class BdlComponentWindowInProgram : public CQuarloAppFixture {
 protected:
-    // The program's window is the active one, as on a desktop; the meters read a
-    // test source rather than the devices of the machine.
+    // The program's window is the active one, as on a desktop.
     void SetUp() override
     {
         CQuarloAppFixture::SetUp();
@@ -62,15 +59,12 @@ protected:
             return;
         mApp->GetMainFrame().activateWindow();
         QApplication::setActiveWindow(&mApp->GetMainFrame());
-        vl_CMeterSourceRegistry::GetSourceRegistry().Clear();
-        vl_AddTestMeterSource("Reading", "Reading", "Reading", true);
         QApplication::processEvents();
     }
     void TearDown() override
     {
         vl_UInspectorWindows::CloseAllInspectorWindows();
         CQuarloAppFixture::TearDown();
-        vl_CMeterSourceRegistry::GetSourceRegistry().Clear();
     }
     QMenuBar& Bar() const { return *mApp->GetMainFrame().menuBar(); }
     bool Choose(const QString& title, const QString& item) const
@@ -134,7 +128,8 @@ protected:
             page.ClearTarget();
             EXPECT_TRUE(Choose(QStringLiteral("Edit"), QStringLiteral("Paste Picture")));
         } else {
-            // The meter's source menu is answered with the test source.
+            // The meter's source menu is answered with its first source (one the
+            // program lists whether or not a device is there).
             QTimer chooser;
             chooser.setInterval(5);
             QObject::connect(&chooser, &QTimer::timeout, [&chooser] {
@@ -143,7 +138,7 @@ protected:
                     return;
                 chooser.stop();
                 for (QAction* action : menu->actions())
-                    if (action->text() == QStringLiteral("Reading")) {
+                    if (!action->isSeparator() && action->isEnabled() && action->menu() == nullptr) {
                         action->trigger();
                         break;
                     }
