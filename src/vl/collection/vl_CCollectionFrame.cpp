@@ -537,6 +537,13 @@ bool vl_CCollectionFrame::ImportChosenFile(const qel_CString& path)
 {
     if (mComponent == nullptr || mCollection == nullptr)
         return false;
+    return ImportChosenFile(*mComponent, path);
+}
+
+bool vl_CCollectionFrame::ImportChosenFile(vl_CCollectionComponent& component, const qel_CString& path)
+{
+    if (component.GetCollectionContent() == nullptr)
+        return false;
     // A file too long to be held is refused from its size, saying what it holds and what
     // can be imported, as on every road.
     try {
@@ -550,7 +557,7 @@ bool vl_CCollectionFrame::ImportChosenFile(const qel_CString& path)
     // The import boundary: a file that cannot be read is said below with its name, as any
     // file that holds nothing to import.
     try {
-        if (vl_CTextFileImportOrigin::ImportIntoCollection(*mComponent, path))
+        if (vl_CTextFileImportOrigin::ImportIntoCollection(component, path))
             return true;
     } catch (const qel_XPlatformError&) {
     } catch (const qel_XFormatError&) {
@@ -610,9 +617,8 @@ bool vl_CCollectionFrame::HandleVirtualKeyDown(const qel_CVirtualKeyEvent& event
 
 std::unique_ptr<qel_CPopupMenu> vl_CCollectionFrame::CreateContextMenu(const qel_CMouseEvent& event)
 {
-    if (IsCollapsed())
-        return nullptr;
-    if (mCorral != nullptr) {
+    // A collapsed box offers the same commands; only an open one has cases to click on.
+    if (!IsCollapsed() && mCorral != nullptr) {
         const uint32_t modifiers = event.GetModifiers();
         mCorral->SelectOnClick(mCorral->CanvasToLocal(event.GetLocalWhere()),
                                (modifiers & (kShiftKey | kCommandKey)) != 0);

@@ -92,9 +92,9 @@ public:
     // Tab (the frame being the window's) asks for a new name of the collection; other keys
     // are not handled.
     bool HandleVirtualKeyDown(const qel_CVirtualKeyEvent& event) override;
-    // Expanded: the click selects as in the corral (SelectOnClick), then the menu of
-    // resource kContextMenuID, whose item handlers name and enable its items. None while
-    // collapsed.
+    // The menu of resource kContextMenuID, whose item handlers name and enable its items,
+    // collapsed or open; in an open box the click first selects as in the corral
+    // (SelectOnClick).
     std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
     static constexpr int16_t kContextMenuID = 2560;
     // The frame's own handlers set their items; View In Window, Duplicate and Delete
@@ -161,6 +161,10 @@ public:
     // data gives "Cannot import from <file name>". Either changes nothing. Answers whether
     // cases were imported.
     bool ImportChosenFile(const qel_CString& path);
+    // The same into the collection of the component, wherever the command came from (its
+    // box or a case table that shows it).
+    static bool ImportChosenFile(vl_CCollectionComponent& component, const qel_CString& path);
+    vl_CCollectionComponent* GetCollectionComponent() const { return mComponent; }
     // The text up to its first zero byte, imported after the drag has finished (a deferred
     // call); false when there is no collection to import into.
     bool DropText(const std::string& bytes);

@@ -177,12 +177,14 @@ vl_CCorralView::vl_CCorralView(qel_CSuperView* superView, const qel_CRect& frame
     for (const uint32_t code :
          {kNotifySourceAttached, kNotifySourceDetached, kNotifySourcesChanged,
           kNotifyCasesInserted, kNotifyCasesRemoved, kNotifyCasesMoved, kNotifyCaseValuesChanged,
-          kNotifyAttributeAdded, kNotifyAttributeRemoved, kNotifyAllCleared, qel_FourChar("Tslc")})
+          kNotifyAttributeAdded, kNotifyAttributeRemoved, kNotifyAllCleared, qel_FourChar("Tslc"),
+          kNotifyChangeBatchEnds})
         ListenTo(&mCollection, code);
     if (mFilter != nullptr)
         ListenTo(mFilter, kNotifyFilterChanged);
     // The captions are drawn in the default text, whose size is a preference.
     ListenTo(&GetAppPreferences(), vl_CAppPreferences::kChangedMessage);
+    RefreshScrollExtent();
 }
 
 vl_CCorralView::~vl_CCorralView() = default;
@@ -217,8 +219,10 @@ void vl_CCorralView::OnVisibilityChanged(bool visible)
     qel_CSuperView::OnVisibilityChanged(visible);
     mVisible->Reset(visible);
     mVisible->ClearDirty();
-    if (visible)
+    if (visible) {
         mImageValid = false;
+        RefreshScrollExtent();
+    }
 }
 
 bool vl_CCorralView::SelectOnClick(const qel_CPoint& point, bool extend)
@@ -265,6 +269,12 @@ void vl_CCorralView::UpdateImageSize() const
     mImageValid = true;
 }
 
+void vl_CCorralView::RefreshScrollExtent()
+{
+    UpdateImageSize();
+    SetPreferredSize(qel_CPoint(mImageRect.GetWidth(), mImageRect.GetHeight()));
+}
+
 void vl_CCorralView::InvalidateDirty()
 {
     qel_CRect dirty;
@@ -294,6 +304,10 @@ void vl_CCorralView::ReceiveNotification(qel_CNotification& notification)
     // Selection, filter and order changes cannot move icons; the rest can.
     bool moves = true;
     switch (code) {
+    case kNotifyChangeBatchEnds:
+        // The extent waits for the end of a batch: it takes a pass over every case.
+        RefreshScrollExtent();
+        return;
     case kNotifyAllCleared:
     case kNotifySourceDetached:
         mVisible->InvalidateAll();
@@ -340,6 +354,8 @@ void vl_CCorralView::ReceiveNotification(qel_CNotification& notification)
     if (moves)
         mImageValid = false;
     InvalidateDirty();
+    if (moves && !mCollection.IsInChangeBatch())
+        RefreshScrollExtent();
 }
 
 void vl_CCorralView::GetOfferedFormats(std::vector<qel_FourCC>& codes) { codes.push_back(kCasesFormat); }

@@ -164,6 +164,9 @@ public:
     // least-squares (or median-median) lines of every group, shown alone, count as one
     // choice: each group is measured against its own line.
     void ChooseResidualLine(int32_t& kind, int32_t& id, int32_t& index) const;
+    // The lines a residual plot could show: the fitted lines shown (one per cell and kind),
+    // the movable lines and the plotted formulas. With two or more, one must be selected.
+    int32_t CountResidualCandidates() const;
     bool IsResidualPlotCurrent() const;
     // The kind and id this residual plot measures against.
     void GetResidualLine(int32_t& kind, int32_t& id) const;
@@ -211,7 +214,6 @@ private:
     void ForgetSource();
     void ResidualSelectionChanged();
     void ListenToEngine();
-    int32_t CountResidualCandidates() const;
 
     bool mSquaresShown = false;
     bool mLeastSquaresShown = false;
