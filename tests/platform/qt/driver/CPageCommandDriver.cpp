@@ -274,6 +274,16 @@ std::vector<F*> FramesOf(CVelmoraDoc& document)
     return frames;
 }
 
+// The page's frame of the kind for the component of the id; null when there is none.
+template <class F>
+F* FrameOfComponent(CVelmoraDoc& document, uint32_t componentID)
+{
+    for (F* frame : FramesOf<F>(document))
+        if (frame->GetComponentReference().GetComponentID() == componentID)
+            return frame;
+    return nullptr;
+}
+
 // The tables whose collection is on the page and has at least one attribute, and whose
 // body shows whole enough to be typed in. A table whose collection was deleted still
 // shows that collection's cases and takes commands for it (the deletion does not make it
@@ -759,10 +769,7 @@ bool CPageCommandDriver::MakeEveryKind()
         if (after.size() != before.size() + 1)
             return false;
         const uint32_t made = after.back();
-        const bdl_CComponentFrame* frame = nullptr;
-        for (const bdl_CComponentFrame* f : FramesOf<bdl_CComponentFrame>(mDocument))
-            if (f->GetComponentReference().GetComponentID() == made)
-                frame = f;
+        const bdl_CComponentFrame* frame = FrameOfComponent<bdl_CComponentFrame>(mDocument, made);
         if (frame == nullptr)
             return false;
         // A slider or meter keeps the height of its rows.
@@ -820,10 +827,7 @@ bool CPageCommandDriver::Clear()
 
 bool CPageCommandDriver::ClearFrameOf(uint32_t componentID)
 {
-    const bdl_CComponentFrame* frame = nullptr;
-    for (const bdl_CComponentFrame* f : FramesOf<bdl_CComponentFrame>(mDocument))
-        if (f->GetComponentReference().GetComponentID() == componentID)
-            frame = f;
+    const bdl_CComponentFrame* frame = FrameOfComponent<bdl_CComponentFrame>(mDocument, componentID);
     // Selected by a marquee, which leaves the stacking as it is.
     if (frame == nullptr || !SelectByMarquee(frame))
         return false;
@@ -920,10 +924,7 @@ bool CPageCommandDriver::Move()
 bool CPageCommandDriver::MoveFrameOf(uint32_t componentID, double dx, double dy)
 {
     bdl_COverlapFrameContainer& page = ContentOf(mDocument).GetPage();
-    bdl_CComponentFrame* frame = nullptr;
-    for (bdl_CComponentFrame* f : FramesOf<bdl_CComponentFrame>(mDocument))
-        if (f->GetComponentReference().GetComponentID() == componentID)
-            frame = f;
+    bdl_CComponentFrame* frame = FrameOfComponent<bdl_CComponentFrame>(mDocument, componentID);
     if (frame == nullptr)
         return false;
     QWidget& window = mDocument.GetFrame()->GetView().GetPage();
@@ -1278,14 +1279,8 @@ bool CPageCommandDriver::AssignAxis(bool legend)
 
 bool CPageCommandDriver::DropAttributeOn(uint32_t boxID, int32_t attributeIndex, uint32_t graphID, int32_t placement)
 {
-    vl_CGraphFrame* graph = nullptr;
-    for (vl_CGraphFrame* f : FramesOf<vl_CGraphFrame>(mDocument))
-        if (f->GetComponentReference().GetComponentID() == graphID)
-            graph = f;
-    vl_CCollectionFrame* box = nullptr;
-    for (vl_CCollectionFrame* f : FramesOf<vl_CCollectionFrame>(mDocument))
-        if (f->GetComponentReference().GetComponentID() == boxID)
-            box = f;
+    vl_CGraphFrame* graph = FrameOfComponent<vl_CGraphFrame>(mDocument, graphID);
+    vl_CCollectionFrame* box = FrameOfComponent<vl_CCollectionFrame>(mDocument, boxID);
     if (graph == nullptr || box == nullptr || box->GetCollection() == nullptr || graph->IsCollapsed())
         return false;
     // A graph whose collection was deleted still names it (so that the deletion undone
@@ -1354,10 +1349,7 @@ bool CPageCommandDriver::Resize()
 bool CPageCommandDriver::ResizeFrameOf(uint32_t componentID, double width, double height)
 {
     bdl_COverlapFrameContainer& page = ContentOf(mDocument).GetPage();
-    bdl_CComponentFrame* frame = nullptr;
-    for (bdl_CComponentFrame* f : FramesOf<bdl_CComponentFrame>(mDocument))
-        if (f->GetComponentReference().GetComponentID() == componentID)
-            frame = f;
+    bdl_CComponentFrame* frame = FrameOfComponent<bdl_CComponentFrame>(mDocument, componentID);
     if (frame == nullptr)
         return false;
     QWidget& window = mDocument.GetFrame()->GetView().GetPage();
@@ -1408,10 +1400,7 @@ bool CPageCommandDriver::TypeIntoCell(uint32_t tableID, int32_t column, int32_t 
 
 bool CPageCommandDriver::ChooseInFrameMenu(uint32_t componentID, const std::string& item)
 {
-    bdl_CComponentFrame* frame = nullptr;
-    for (bdl_CComponentFrame* f : FramesOf<bdl_CComponentFrame>(mDocument))
-        if (f->GetComponentReference().GetComponentID() == componentID)
-            frame = f;
+    bdl_CComponentFrame* frame = FrameOfComponent<bdl_CComponentFrame>(mDocument, componentID);
     if (frame == nullptr || frame->IsCollapsed())
         return false;
     // A collection box's menu is its cases' area's, clicked where no case icon lies.
