@@ -1,5 +1,6 @@
 #include "CApplicationCommands.h"
 
+#include "CHelpPages.h"
 #include "CHelpWindow.h"
 #include "CMainFrame.h"
 #include "CSerialPortDialog.h"
@@ -12,7 +13,6 @@
 #include "vl_CAppInfo.h"
 #include "vl_UAboutBox.h"
 #include "vl_UHelpLinks.h"
-#include "vl_qt_CFormulaEditWindow.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -89,9 +89,9 @@ void CApplicationCommands::ShowHelpPage(CVelmoraApp& app, QWidget& owner, const 
 
 void CApplicationCommands::ShowHelpFor(CVelmoraApp& app, QWidget* focus)
 {
-    QWidget* window = focus != nullptr ? focus->window() : nullptr;
-    if (auto* editor = dynamic_cast<vl_qt_CFormulaEditWindow*>(window)) {
-        ShowHelpPage(app, *editor, QString::fromLatin1(kFormulaEditorHelpPage));
+    const QString page = CHelpPages::PageAt(focus);
+    if (!page.isEmpty()) {
+        ShowHelpPage(app, *focus->window(), page);
         return;
     }
     Obey(app, kCommandHelpFirst + 1);

@@ -50,12 +50,10 @@ bool Obey(CVelmoraApp& app, int32_t command);
 // The page of the Help folder (a path relative to it, "HelpFiles/formula_editor.html") in
 // the owner's help window; missing: note alert 7170.
 void ShowHelpPage(CVelmoraApp& app, QWidget& owner, const QString& page);
-// F1 in a window: the formula editor's own page in a formula editor window (its help
-// window goes with it, so that it can be read while the editor is open), Quarlo Help
-// anywhere else.
+// F1 in a window: the page of the window or of the panel it shows (CHelpPages::PageAt),
+// in a help window that goes with that window, so that it can be read while the window is
+// open (a modal dialog's too); Quarlo Help where the window has no page.
 void ShowHelpFor(CVelmoraApp& app, QWidget* focus);
-// The formula editor's help page, relative to the Help folder.
-inline constexpr const char* kFormulaEditorHelpPage = "HelpFiles/formula_editor.html";
 } // namespace CApplicationCommands
 
 // The about box: the version line and notice over a pale field, and the credits scrolling

@@ -50,6 +50,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -505,6 +506,17 @@ void CQuarloPageWindow::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !mView.PlacementMouseRelease(event->position()))
         qel_qt_CWindow::mouseReleaseEvent(event);
+}
+
+void CQuarloPageWindow::wheelEvent(QWheelEvent* event)
+{
+    qel_qt_CWindow::wheelEvent(event);
+    if (event->isAccepted())
+        return;
+    // Handed on here rather than left to propagate: Qt carries only the window system's
+    // own wheel events on to the parent.
+    mView.ScrollPageByWheel(event);
+    event->accept();
 }
 
 namespace {

@@ -49,6 +49,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The wheel scrolls what is under the mouse on the page (a test's text, a case table),
+    // else the page itself.
+    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // A drag the page's frames do not take, carrying exactly one text file (.txt, .csv,
     // .dat, .htm, .html, .rtf), is taken by the page: dropped, the file is imported into a
@@ -109,6 +112,8 @@ public:
     bool PlacementMousePress();
     // The view's keys; false leaves the key to the framework.
     bool HandleKey(QKeyEvent& event);
+    // Scrolls the page as the wheel over it does.
+    void ScrollPageByWheel(QWheelEvent* event) { QScrollArea::wheelEvent(event); }
     // Hides the outline when the mouse is no longer over the page.
     void CheckPlacementOutline();
 

@@ -32,6 +32,8 @@
 #include <QRegion>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QApplication>
 
 #include <cmath>
 #include <exception>
@@ -62,11 +64,19 @@ void qel_qt_CWindow::CBackingStore::Flush()
 {
     const qel_SPixelRect dirty = TakeDirtyRect();
     if (dirty.left < dirty.right && dirty.top < dirty.bottom) {
-        // Surface pixels lie at the origin's offset in the widget.
-        const qel_SPixelPoint origin = GetOrigin();
-        mWidget.update(QRect(origin.h + dirty.left, origin.v + dirty.top, dirty.right - dirty.left,
+        // Surface pixels lie at their place on the canvas, which is the widget's.
+        mWidget.update(QRect(mHome.h + dirty.left, mHome.v + dirty.top, dirty.right - dirty.left,
                              dirty.bottom - dirty.top));
     }
+}
+
+void qel_qt_CWindow::CBackingStore::Fit(const QRect& part)
+{
+    // The pixels move from where they lie, even while a drawing scope has the origin
+    // elsewhere; the scope puts back an origin it moved itself.
+    SetOrigin(mHome.h, mHome.v);
+    Reframe(static_cast<int16_t>(part.left()), static_cast<int16_t>(part.top()), part.width(), part.height());
+    mHome = GetOrigin();
 }
 
 qel_qt_CWindow::qel_qt_CWindow(int width, int height, QWidget* parent)
@@ -306,12 +316,11 @@ void qel_qt_CWindow::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QImage& image = mPort.GetImage();
-    const qel_SPixelPoint origin = mPort.GetOrigin();
-    const QRect held(origin.h, origin.v, mPort.GetPixelWidth(), mPort.GetPixelHeight());
+    const QRect held = mPort.GetHeld();
     for (const QRect& rect : event->region()) {
         const QRect shown = rect & held;
         if (!shown.isEmpty()) {
-            painter.drawImage(shown, image, shown.translated(-origin.h, -origin.v));
+            painter.drawImage(shown, image, shown.translated(-held.left(), -held.top()));
         }
     }
     // Outside the visible part (a grab of the whole widget) the window has no pixels.
@@ -341,12 +350,11 @@ bool qel_qt_CWindow::eventFilter(QObject* watched, QEvent* event)
 void qel_qt_CWindow::FitBackingStore()
 {
     const QRect part = GetVisiblePart();
-    const qel_SPixelPoint origin = mPort.GetOrigin();
-    const QRect held(origin.h, origin.v, mPort.GetPixelWidth(), mPort.GetPixelHeight());
+    const QRect held = mPort.GetHeld();
     if (part == held) {
         return;
     }
-    mPort.Reframe(static_cast<int16_t>(part.left()), static_cast<int16_t>(part.top()), part.width(), part.height());
+    mPort.Fit(part);
     // What came into view was not drawn yet.
     const QRegion exposed = QRegion(part).subtracted(QRegion(held));
     for (const QRect& r : exposed) {
@@ -413,6 +421,43 @@ void qel_qt_CWindow::mouseMoveEvent(QMouseEvent* event)
 {
     qel_qt_CMouseSource::NoteMouseMoved(event->globalPosition());
     DispatchEvent(kEventMouseMoved, MakeRecord(event->globalPosition(), event->modifiers()));
+}
+
+void qel_qt_CWindow::wheelEvent(QWheelEvent* event)
+{
+    qel_CFrameView* frame = GetFrameView();
+    if (frame == nullptr) {
+        event->ignore();
+        return;
+    }
+    // 120 is one notch; up and left turns give positive deltas and scroll back.
+    const double perNotch = QApplication::wheelScrollLines();
+    const QPoint angle = event->angleDelta();
+    mWheelRest -= QPointF(angle.x(), angle.y()) * perNotch / 120.0;
+    const QPointF lines(std::trunc(mWheelRest.x()), std::trunc(mWheelRest.y()));
+    mWheelRest -= lines;
+    // A turn short of a line goes where the last whole line went.
+    bool scrolled = mWheelTaken;
+    if (!lines.isNull()) {
+        qel_CPoint point(event->position().x(), event->position().y());
+        const qel_CPoint place = frame->GetLocationInCanvas();
+        point.x -= place.x;
+        point.y -= place.y;
+        try {
+            scrolled = frame->ScrollWheelAt(point, qel_CPoint(lines.x(), lines.y()));
+        } catch (...) {
+            qel_UAlerts::ReportException(std::current_exception());
+            scrolled = true;
+        }
+        mWheelTaken = scrolled;
+    }
+    if (scrolled) {
+        event->accept();
+    } else {
+        // The rest belongs to whatever scrolls instead.
+        mWheelRest = QPointF();
+        event->ignore();
+    }
 }
 
 void qel_qt_CWindow::contextMenuEvent(QContextMenuEvent* event)

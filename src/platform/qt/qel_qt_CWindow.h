@@ -37,6 +37,9 @@ public:
     ~qel_qt_CWindow() override;
 
     qel_CGraphicsPort& GetWindowPort() override { return mPort; }
+    // The place of the backing store's pixels on the canvas (the top-left of the visible
+    // part it was last fitted to), whatever origin a drawing scope gave the port meanwhile.
+    qel_SPixelPoint GetCanvasOrigin() const override { return mPort.GetHome(); }
     // The backing store's pixels (shared; copy() for a snapshot). They cover the part of
     // the widget its ancestors let be seen (GetVisiblePart), never more: a page larger
     // than the window, shown in a scroll area, costs the window's pixels only.
@@ -84,6 +87,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // The wheel goes to the views under the mouse (qel_CFrameView::ScrollWheelAt), in
+    // lines: a notch is the desktop's wheel scroll lines, finer wheels add up to whole
+    // lines. What no view scrolls is left to the parent (a page's scroll area scrolls the
+    // page).
+    void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -101,9 +109,15 @@ private:
     public:
         CBackingStore(QWidget& widget, int width, int height);
         void Flush() override;
+        // Where the pixels lie on the canvas; Fit moves them there.
+        qel_SPixelPoint GetHome() const { return mHome; }
+        // The surface becomes the canvas rectangle, keeping the pixels inside it.
+        void Fit(const QRect& part);
+        QRect GetHeld() const { return QRect(mHome.h, mHome.v, GetPixelWidth(), GetPixelHeight()); }
 
     private:
         QWidget& mWidget;
+        qel_SPixelPoint mHome;
     };
 
     // Makes the backing store cover the visible part: the pixels it still shows stay, the
@@ -122,4 +136,8 @@ private:
 
     CBackingStore mPort;
     bool mUpdateQueued = false;
+    // The wheel's turn not yet a whole line, in lines, and whether the last whole line
+    // scrolled a view of the window.
+    QPointF mWheelRest;
+    bool mWheelTaken = false;
 };

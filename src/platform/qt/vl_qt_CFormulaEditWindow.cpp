@@ -1,5 +1,6 @@
 #include "vl_qt_CFormulaEditWindow.h"
 
+#include "CHelpPages.h"
 #include "qel_UAlerts.h"
 #include "qel_UMFSClipboard.h"
 #include "vl_MEEditing.h"
@@ -33,6 +34,7 @@ struct SEditCommand {
 vl_qt_CFormulaEditWindow::vl_qt_CFormulaEditWindow(QWidget* owner, const QString& title) : QDialog(owner)
 {
     setWindowTitle(title);
+    CHelpPages::SetPage(*this, CHelpPages::kFormulaEditor);
     // Modal over the whole program: a document must not close under a formula it edits.
     setWindowModality(Qt::ApplicationModal);
     setMinimumSize(kDefaultWidth, kDefaultHeight);

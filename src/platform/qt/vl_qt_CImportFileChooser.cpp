@@ -1,5 +1,6 @@
 #include "vl_qt_CImportFileChooser.h"
 
+#include "CHelpPages.h"
 #include "CMainFrame.h"
 #include "CVelmoraApp.h"
 
@@ -18,6 +19,7 @@ bool vl_qt_CImportFileChooser::ChooseImportFile(qel_CString& path)
 bool vl_qt_CImportFileChooser::AskForImportFile(QWidget* parent, QString& path)
 {
     QFileDialog dialog(parent, QStringLiteral("Select Import File"));
+    CHelpPages::SetPage(dialog, CHelpPages::kImport);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);

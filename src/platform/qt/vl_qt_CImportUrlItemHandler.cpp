@@ -1,5 +1,6 @@
 #include "vl_qt_CImportUrlItemHandler.h"
 
+#include "CHelpPages.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_CTextResource.h"
 #include "qel_CUndoHistory.h"
@@ -39,6 +40,8 @@ bool vl_qt_CImportUrlItemHandler::IsItemEnabled()
 
 bool vl_qt_CImportUrlItemHandler::DoCommand(const qel_CMenuEvent& /*event*/)
 {
+    // The prompt and the download's progress window open the import page at F1.
+    const CHelpPages::StDialogPage help(CHelpPages::kImport);
     qel_CString text(mRememberedLocation);
     if (qel_UAlerts::AskForTextFromList(kPromptList, kPromptItem, text, kMaxLocationBytes))
         ImportFromURL(vl_CURL(std::string(text)));

@@ -48,6 +48,8 @@ public:
     bool IsShown() const override;
     void Select() override;
     void SetOwner(vl_CInspectorWindow* owner) override { mOwner = owner; }
+    // The inspector window this one hosts; null before it is given or once it has gone.
+    vl_CInspectorWindow* GetOwner() const { return mOwner; }
 
 protected:
     bool event(QEvent* event) override;

@@ -1,5 +1,6 @@
 #include "vl_qt_CSurveyServices.h"
 
+#include "CHelpPages.h"
 #include "qel_CHttpRequest.h"
 #include "qel_qt_CWindow.h"
 #include "vl_qt_CUsernameDialog.h"
@@ -16,6 +17,7 @@ bool vl_qt_CSurveyAccountPrompt::Ask(qel_CHostWindow* window, const qel_CString&
         parent = QApplication::activeWindow();
     vl_qt_CUsernameDialog dialog(parent);
     dialog.setObjectName(QString::fromLatin1(kDialogName));
+    CHelpPages::SetPage(dialog, CHelpPages::kSurveys);
     if (!title.empty())
         dialog.setWindowTitle(QString::fromStdString(title));
     dialog.SetMessage(message);
@@ -36,5 +38,6 @@ bool vl_qt_CSurveyAccountPrompt::Ask(qel_CHostWindow* window, const qel_CString&
 bool vl_qt_CSurveyTransfers::Exchange(const qel_CHttpRequest& request, int64_t maxBytes, std::string& reply,
                                       int32_t& status)
 {
+    const CHelpPages::StDialogPage help(CHelpPages::kSurveys);
     return vl_qt_CWebImports::Download(request, reply, QApplication::activeWindow(), maxBytes, false, &status);
 }

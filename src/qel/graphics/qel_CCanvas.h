@@ -74,12 +74,17 @@ private:
     qel_CCoordMapping mMapping;
 };
 
-// What the window canvas needs of a platform window: the port of its backing store. The
-// platform layer's window implements it.
+// What the window canvas needs of a platform window: the port of its backing store and
+// where that port lies on the window's canvas. The platform layer's window implements it.
 class qel_MPlatformWindow {
 public:
     virtual ~qel_MPlatformWindow() = default;
     virtual qel_CGraphicsPort& GetWindowPort() = 0;
+    // The port origin at which the port's local coordinates are the window's canvas
+    // coordinates: the canvas point of the surface's top-left pixel. (0, 0) for a backing
+    // store that covers the canvas from its corner; one that holds only the part of a larger
+    // window that can be seen (a page in a scroll area) lies at that part's place.
+    virtual qel_SPixelPoint GetCanvasOrigin() const { return qel_SPixelPoint{}; }
 };
 
 // A canvas on a window's port, made for one drawing pass; it keeps the window (not owned).

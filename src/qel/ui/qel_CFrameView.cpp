@@ -116,6 +116,19 @@ bool qel_CFrameView::UpdateStatusTextAt(const qel_CPoint& point)
     return false;
 }
 
+bool qel_CFrameView::ScrollWheelAt(const qel_CPoint& point, const qel_CPoint& lines)
+{
+    if (qel_CFrameView* inner = FindInnerFrameAt(point)) {
+        return inner->ScrollWheelAt(ToInnerFrame(*inner, point), lines);
+    }
+    for (qel_CView* view = FindDeepestSubviewAt(point, true); view != nullptr; view = view->GetSuperView()) {
+        if (view->ScrollWheel(lines)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 qel_MEventHandler* qel_CFrameView::FindHandlerAt(const qel_CPoint& point)
 {
     return FindDeepestSubviewAt(point, true);

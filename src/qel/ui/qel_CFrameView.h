@@ -60,6 +60,9 @@ public:
     // The same walk for the status text; the current status bar's default text when none
     // answers.
     virtual bool UpdateStatusTextAt(const qel_CPoint& point);
+    // The same walk for the mouse wheel (qel_CView::ScrollWheel): false when no view under
+    // the point scrolled.
+    virtual bool ScrollWheelAt(const qel_CPoint& point, const qel_CPoint& lines);
     // A frame view placed on this one's canvas that is not one of its subviews (the
     // components' frames on a page), frontmost under the point (window coordinates); the
     // mouse's cursor, status text and tracking go to its views. None here.

@@ -200,6 +200,35 @@ void qel_CScrollerView::SizeChanged(const qel_CPoint& oldSize)
     UpdateScrollBars();
 }
 
+bool qel_CScrollerView::ScrollWheel(const qel_CPoint& lines)
+{
+    if (mScrolledView == nullptr || !mScroller) {
+        return false;
+    }
+    const qel_CPoint before = mScroller->GetPositions();
+    // One line at a time: the line steps of rows and text lines depend on where the
+    // content stands.
+    const auto scrollAxis = [this](double count, int32_t orientation) {
+        const int32_t direction = count > 0 ? kScrollForward : kScrollBackward;
+        for (int32_t i = 0; i < static_cast<int32_t>(std::abs(count)); ++i) {
+            const double step = mScroller->GetLineStep(orientation, direction);
+            if (step <= 0) {
+                return;
+            }
+            const double delta = direction == kScrollForward ? step : -step;
+            const double was = mScroller->GetPosition(orientation);
+            mScroller->ScrollBy(orientation == kScrollHorizontal ? qel_CPoint(delta, 0) : qel_CPoint(0, delta));
+            if (mScroller->GetPosition(orientation) == was) {
+                return;
+            }
+        }
+    };
+    scrollAxis(lines.x, kScrollHorizontal);
+    scrollAxis(lines.y, kScrollVertical);
+    const qel_CPoint after = mScroller->GetPositions();
+    return after.x != before.x || after.y != before.y;
+}
+
 void qel_CScrollerView::OnSubviewShownChanged(qel_CView* view)
 {
     qel_CSuperView::OnSubviewShownChanged(view);

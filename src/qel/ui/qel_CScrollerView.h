@@ -72,6 +72,10 @@ public:
     void InstallHandlers() override;
     void SizeChanged(const qel_CPoint& oldSize) override;
     void CreateSubviews() override;
+    // Scrolls the content a line step at a time (as the bars' arrows do) for each line of
+    // each axis that has an info; false when it did not move (no content, or already at
+    // the end the wheel turns to), so that the wheel scrolls what encloses it.
+    bool ScrollWheel(const qel_CPoint& lines) override;
     void OnSubviewShownChanged(qel_CView* view) override;
     void OnSubviewPreferredSizeChanged(qel_CView* view) override;
     void OnSubviewRemoved(qel_CView* view) override;

@@ -650,6 +650,11 @@ void qel_CView::MouseLeave()
 {
 }
 
+bool qel_CView::ScrollWheel(const qel_CPoint&)
+{
+    return false;
+}
+
 void qel_CView::OnCanvasLocationChanged(const qel_CPoint&)
 {
 }

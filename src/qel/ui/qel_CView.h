@@ -180,6 +180,11 @@ public:
     virtual void MouseEnter(const qel_CPoint& point, const qel_CSystemEvent& event);
     virtual void MouseWithin(const qel_CPoint& point, const qel_CSystemEvent& event);
     virtual void MouseLeave();
+    // The mouse wheel turned over the view (it or a view inside it is the deepest shown
+    // view under the mouse) by the lines of each axis: positive towards the content's end
+    // (down, right). Answers whether the view scrolled; false here, and the wheel goes on to
+    // the super view, then to whatever holds the window (a page's scroll area).
+    virtual bool ScrollWheel(const qel_CPoint& lines);
     // The view's tip list (none before the first SetToolTip) and its own tip's id (-1 for
     // none).
     qel_CToolTipList* GetToolTipList() const { return mToolTipList.get(); }

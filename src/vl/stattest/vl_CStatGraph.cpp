@@ -240,6 +240,21 @@ void vl_CStatTestGraph::SetUpShadingAndAxes(vl_CPlot& plot)
     plot.Notify(kNotifyPlottedFormulasChanged);
 }
 
+bool vl_CStatTestGraph::GetFunctionAxisTitle(int32_t role, qel_CString& text) const
+{
+    const vl_CStatTest* test = GetTest();
+    if (test == nullptr || (role != 0 && role != 1))
+        return false;
+    int16_t list = 0;
+    int32_t item = 0;
+    if (role == 0)
+        test->GetStatisticAxisLabel(list, item);
+    else
+        test->GetDensityAxisLabel(list, item);
+    text = ListItem(list, item);
+    return !text.empty();
+}
+
 void vl_CStatTestGraph::WatchTest()
 {
     vl_CStatTest* test = GetTest();

@@ -6,6 +6,7 @@
 #include "qel_LArchiver.h"
 #include "qel_LStreamableClass.h"
 #include "qel_MNotifier.h"
+#include "vl_CFunctionPlot.h"
 #include "vl_MNamespaceSource.h"
 
 class vl_CContent;
@@ -90,7 +91,7 @@ private:
 // changes; whenever the test has computed (the end of its change batch: it listens to the
 // current test, not owned, letting it go on -102) it widens the horizontal axis again if
 // the statistic has left it, never narrowing it then. Layer 'SGst' is empty.
-class vl_CStatTestGraph : public vl_CStatGraphImp {
+class vl_CStatTestGraph : public vl_CStatGraphImp, public vl_MFunctionAxisTitles {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("SGst");
     static const CClassNode& ClassNode() { return qel_LStreamableClass<vl_CStatTestGraph, vl_CStatGraphImp>::Instance(); }
@@ -106,6 +107,9 @@ public:
     void Update() override;
     void Initialize() override;
     void ReceiveNotification(qel_CNotification& notification) override;
+    // The test's statistic (role 0) and "Probability Density" (role 1); false without a
+    // test.
+    bool GetFunctionAxisTitle(int32_t role, qel_CString& text) const override;
 
 private:
     // The shading formulas and the axes.

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -95,6 +96,38 @@ protected:
     // What a test sets up in its folder before the program starts (nothing here).
     virtual void BeforeStart() {}
     CQuarloPageWindow& Page() const { return mApp->GetMainFrame().GetActiveChild()->GetView().GetPage(); }
+    CVelmoraView& PageView() const { return mApp->GetMainFrame().GetActiveChild()->GetView(); }
+    // Scrolls the active page as dragging its scroll bars does, once the page's size follows
+    // its content.
+    void ScrollPageTo(int x, int y) const
+    {
+        PageView().UpdateScrollSizes();
+        PageView().horizontalScrollBar()->setValue(x);
+        PageView().verticalScrollBar()->setValue(y);
+        QApplication::processEvents();
+        ASSERT_EQ(PageView().horizontalScrollBar()->value(), x);
+        ASSERT_EQ(PageView().verticalScrollBar()->value(), y);
+    }
+    // The pixels of the active page's backing store, as the program left it once its
+    // events ran, that differ from the same part of the page drawn again whole: 0 when every
+    // redraw landed where it belongs. The whole redraw stays in the backing store.
+    int PixelsApartFromAFullRedraw() const
+    {
+        QApplication::processEvents();
+        RunDeferredCallbacks();
+        QApplication::processEvents();
+        const QImage drawn = Page().GetBackingStore().copy();
+        Page().InvalidateCanvasRect(qel_CRect(-30000, -30000, 30000, 30000));
+        Page().UpdateNow();
+        const QImage& full = Page().GetBackingStore();
+        if (drawn.size() != full.size())
+            return drawn.width() * drawn.height();
+        int differing = 0;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x)
+                differing += drawn.pixel(x, y) != full.pixel(x, y) ? 1 : 0;
+        return differing;
+    }
     vl_CContainerContent& Content() const
     {
         return dynamic_cast<vl_CContainerContent&>(mApp->GetDocuments()[0]->GetDocument().GetContent());

@@ -58,15 +58,6 @@ protected:
         Click(Page(), point);
         QApplication::processEvents();
     }
-    // Scrolls as dragging the scroll bars does.
-    void ScrollTo(int x, int y)
-    {
-        View().horizontalScrollBar()->setValue(x);
-        View().verticalScrollBar()->setValue(y);
-        QApplication::processEvents();
-        ASSERT_EQ(View().horizontalScrollBar()->value(), x);
-        ASSERT_EQ(View().verticalScrollBar()->value(), y);
-    }
     // The item of Object > New whose text is given, after the menus' update pass.
     QAction* NewItem(const QString& text) const
     {
@@ -116,8 +107,7 @@ protected:
 TEST_F(BdlNewObjectsInView, PastedTextAndItsTableComeIntoView)
 {
     Place(qel_FourChar("tfcl"), QPointF(700, 300));
-    View().UpdateScrollSizes();
-    ScrollTo(500, 250);
+    ScrollPageTo(500, 250);
     Click(Page(), QPointF(520, 500));
     ASSERT_EQ(PageFrames().GetTarget(), nullptr);
     QGuiApplication::clipboard()->setText(QStringLiteral("height\tname\n1.5\tAnn\n1.25\tBob\n"));
@@ -139,8 +129,7 @@ TEST_F(BdlNewObjectsInView, PastedTextAndItsTableComeIntoView)
 TEST_F(BdlNewObjectsInView, ObjectNewPutsEachObjectInViewBesideTheSelection)
 {
     Place(qel_FourChar("tftx"), QPointF(650, 400));
-    View().UpdateScrollSizes();
-    ScrollTo(420, 300);
+    ScrollPageTo(420, 300);
     bdl_CComponentFrame* previous = Frames().back();
     PageFrames().SetTarget(previous);
     const char* const kinds[] = {"New Collection", "New Graph", "New Summary Table", "New Slider", "New Text"};

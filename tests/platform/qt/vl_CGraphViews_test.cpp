@@ -245,6 +245,32 @@ protected:
         QApplication::processEvents();
     }
     vl_CPlotView& PlotView() const { return *Main().GetPlotWrapper()->GetPlotView(0); }
+    // Chooses the Graph menu's item whose text begins with the item; the formula editor it
+    // opens is typed the text and Return inside its own loop. The editor's title goes to
+    // title when one is given.
+    void TypeFormulaFromTheGraphMenu(const QString& item, const QString& text, QString* title = nullptr)
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer, text, title] {
+            auto* dialog = dynamic_cast<vl_qt_CFormulaEditWindow*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            if (title != nullptr)
+                *title = dialog->windowTitle();
+            auto* field = dialog->findChild<vl_qt_CFormulaEditViewWidget*>(QStringLiteral("formula"));
+            QTest::keyClicks(field, text);
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        timer->start();
+        QAction* action = MenuItem(QStringLiteral("Graph"), item);
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
     QRect PlotArea() const { return ToQRect(Main().GetPlotWrapper()->GetFrameInCanvas()); }
     // Grey around the canvas place of a plot view's local point, within r pixels.
     int GreyAround(const QImage& image, double x, double y, int r) const
@@ -453,27 +479,8 @@ TEST_F(VlGraphViewsOnPage, PlotFunctionTypedInTheEditorIsDrawnAndUndone)
         return changed;
     };
 
-    // The user's part, run inside the editor's own loop once its window is up.
     QString title;
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, &title] {
-        auto* dialog = dynamic_cast<vl_qt_CFormulaEditWindow*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        title = dialog->windowTitle();
-        auto* field = dialog->findChild<vl_qt_CFormulaEditViewWidget*>(QStringLiteral("formula"));
-        QTest::keyClicks(field, QStringLiteral("x^2"));
-        QTest::keyClick(field, Qt::Key_Return);
-    });
-    timer->start();
-    QAction* plotFunction = MenuItem(QStringLiteral("Graph"), QStringLiteral("Plot Function"));
-    ASSERT_NE(plotFunction, nullptr);
-    plotFunction->trigger();
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
+    TypeFormulaFromTheGraphMenu(QStringLiteral("Plot Function"), QStringLiteral("x^2"), &title);
     EXPECT_EQ(title, QStringLiteral("Expression for function"));
     ASSERT_EQ(plot.GetFormulaCount(), 1);
     EXPECT_EQ(plot.GetFormulaKind(0), kFormulaKeyPlottedFunction);
@@ -491,6 +498,65 @@ TEST_F(VlGraphViewsOnPage, PlotFunctionTypedInTheEditorIsDrawnAndUndone)
     const QImage undone = Shown();
     EXPECT_EQ(changedAround(undone, 2, 4), 0);
     EXPECT_EQ(changedAround(undone, -3, 9), 0);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Plot Value of a value past the dot plot's end: the axis grows to hold it and its line is
+// drawn there; Rescale Graph Axes keeps it in view; the formula's undo gives the axis back.
+TEST_F(VlGraphViewsOnPage, PlotValueBeyondTheAxisGrowsTheAxisToShowItsLine)
+{
+    MakeGraphAndCases();
+    ASSERT_TRUE(DropOn(0, mHeight));
+    auto* axisView = dynamic_cast<vl_CCellLinearAxisView*>(Main().GetAxisWrapper(0)->GetAxisView());
+    ASSERT_NE(axisView, nullptr);
+    vl_CCellLinearAxis& axis = *axisView->GetLinearAxis();
+    const double lower = axis.GetLowerBound();
+    const double upper = axis.GetUpperBound();
+    ASSERT_LT(upper, 250);
+    const qel_CRect graphFrame = mGraphFrame->GetFrameInCanvas();
+    Click(QPointF(graphFrame.left + 60, graphFrame.top + 4));
+    ASSERT_TRUE(mGraphFrame->IsGraphMenuInstalled());
+
+    TypeFormulaFromTheGraphMenu(QStringLiteral("Plot Value"), QStringLiteral("250"));
+    vl_CPlot& desc = *mGraphFrame->GetGraphContent()->GetGraph().GetPlotAt(1);
+    ASSERT_EQ(desc.CountFormulasOfKind(kFormulaKeyPlottedValue), 1);
+    EXPECT_GE(axis.GetUpperBound(), 250);
+    EXPECT_LT(axis.GetUpperBound(), 400) << "grown to the value, not far beyond";
+    // The line: a column of the plot area at 250 holds the line's colour.
+    const auto lineDrawnAt250 = [&] {
+        const QImage image = Shown();
+        const double x = axisView->ValueToPixelInCell(0, 250);
+        const qel_CPoint column = PlotView().LocalToCanvas(qel_CPoint(x, 0));
+        const QRect strip(static_cast<int>(column.x) - 1, PlotArea().top() + 2, 3, PlotArea().height() - 4);
+        int coloured = 0;
+        for (int y = strip.top(); y <= strip.bottom(); ++y)
+            for (int xx = strip.left(); xx <= strip.right(); ++xx) {
+                const QColor c = image.pixelColor(xx, y);
+                coloured += c.saturation() > 80 ? 1 : 0;
+            }
+        return coloured > strip.height() / 2;
+    };
+    EXPECT_TRUE(lineDrawnAt250());
+
+    QAction* rescale = MenuItem(QStringLiteral("Graph"), QStringLiteral("Rescale Graph Axes"));
+    ASSERT_NE(rescale, nullptr);
+    rescale->trigger();
+    QApplication::processEvents();
+    EXPECT_GE(axis.GetUpperBound(), 250) << "rescaled to the data and the plotted value";
+    EXPECT_TRUE(lineDrawnAt250());
+
+    qel_CUndoHistory& history = mDocument->GetDocument().GetUndoHistory();
+    history.Undo();
+    history.Undo();
+    EXPECT_EQ(desc.CountFormulasOfKind(kFormulaKeyPlottedValue), 0);
+    EXPECT_DOUBLE_EQ(axis.GetLowerBound(), lower);
+    EXPECT_DOUBLE_EQ(axis.GetUpperBound(), upper);
+    EXPECT_FALSE(lineDrawnAt250());
+    // Redone, the value and its axis come back.
+    history.Redo();
+    EXPECT_EQ(desc.CountFormulasOfKind(kFormulaKeyPlottedValue), 1);
+    EXPECT_GE(axis.GetUpperBound(), 250);
+    EXPECT_TRUE(lineDrawnAt250());
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 

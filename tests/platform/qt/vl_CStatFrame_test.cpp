@@ -71,6 +71,8 @@
 #include "vl_CMultipleRegression.h"
 #include "vl_CMultipleRegressionView.h"
 #include "vl_CPlotSpec.h"
+#include "vl_CAxisView.h"
+#include "vl_CAxisWrapperView.h"
 #include "vl_CGraphView.h"
 #include "vl_CPlotWrapperView.h"
 #include "vl_CPlotView.h"
@@ -93,6 +95,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -207,6 +210,17 @@ protected:
             if (auto* found = dynamic_cast<vl_CStatEstimateFrame*>(frame))
                 model = found;
         return model;
+    }
+    // Test Mean of x against a null mean of 4.2 (a t of 1.84, inside the t tests' range)
+    // with its statistic graph shown; the graph's frame, or null.
+    vl_CGraphFrame* ShowTestMeanGraph()
+    {
+        if (!ChooseKind("Test Mean") || !DropOnRole(0, HeaderDrag(0)))
+            return nullptr;
+        dynamic_cast<vl_CTestMean&>(Model().GetTest()).GetNullMean().SetNumericValue(4.2);
+        if (!DeliverCommand(mFrame, qel_CMenuEvent(10984, 1, 1, nullptr)))
+            return nullptr;
+        return FindFrame<vl_CGraphFrame>();
     }
     std::string RoleNames(int32_t role) const
     {
@@ -531,10 +545,7 @@ TEST_F(VlStatTestOnPage, TheStatisticGraphsAxisHoldsAStatisticFarInTheTail)
 // formulas were stored as text and name the test's quantities once more.
 TEST_F(VlStatTestOnPage, ASavedStatisticGraphFollowsItsTestWhenOpenedAgain)
 {
-    ASSERT_TRUE(ChooseKind("Test Mean"));
-    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
-    dynamic_cast<vl_CTestMean&>(Model().GetTest()).GetNullMean().SetNumericValue(4.2);
-    ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(10984, 1, 1, nullptr)));
+    ASSERT_NE(ShowTestMeanGraph(), nullptr);
 
     const std::filesystem::path saved = mFolder / "test.qro";
     WhenModal([&](QWidget& modal) {
@@ -562,6 +573,14 @@ TEST_F(VlStatTestOnPage, ASavedStatisticGraphFollowsItsTestWhenOpenedAgain)
     vl_CFormula* upper = plot->GetCompiledFormulaOfKind(qel_FourChar("vupr"), 0, false);
     ASSERT_NE(upper, nullptr);
     EXPECT_NEAR(upper->EvaluateReal(-1), 1.842165654, 1e-9);
+    // The axes keep the titles of the test's statistic.
+    vl_CGraph& graph = graphFrame->GetGraphContent()->GetGraph();
+    auto* horizontal = dynamic_cast<vl_CCellLinearAxis*>(graph.GetAxis(0));
+    auto* vertical = dynamic_cast<vl_CCellLinearAxis*>(graph.GetAxis(1));
+    ASSERT_NE(horizontal, nullptr);
+    ASSERT_NE(vertical, nullptr);
+    EXPECT_EQ(horizontal->GetLabelText(), "Student's t");
+    EXPECT_EQ(vertical->GetLabelText(), "Probability Density");
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
@@ -735,6 +754,106 @@ TEST_F(VlStatTestOnPage, ALongResultTextScrollsInsideTheFrame)
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
+// The test's size box dragged on the page, unscrolled and scrolled down and right: the
+// result text fills the grown test at once (its lines wrap to the new width, the room
+// below the panel is the text's), the page's picture is the test at its new size (a full
+// redraw changes nothing), and the resize undone gives back the text's old width.
+TEST_F(VlStatTestOnPage, TheResultTextFollowsTheSizeBox)
+{
+    ASSERT_TRUE(ChooseKind("Test Mean"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    const QPoint scrolls[] = {{0, 0}, {120, 90}};
+    for (const QPoint& scroll : scrolls) {
+        SCOPED_TRACE(scroll.y());
+        mFrame->SetSize(qel_CPoint(260, 200));
+        ScrollPageTo(scroll.x(), scroll.y());
+        vl_CStatView& view = *mFrame->GetStatView();
+        qel_CEditTextScrollerView& scroller = *view.GetScroller();
+        qel_CView& text = *view.GetTextView();
+        const double narrowWidth = text.GetSize().x;
+        const double narrowHeight = text.GetPreferredSize().y;
+        const auto roomOfText = [&] {
+            // The text fills its scroller but for the bar.
+            const double bar = scroller.HasVerticalScrollBar() ? scroller.GetScrollBarSize().x : 0;
+            EXPECT_EQ(text.GetSize().x, scroller.GetSize().x - bar);
+            EXPECT_EQ(scroller.GetFrameInSuper().right, view.GetLocalBounds().right - 1);
+            EXPECT_EQ(scroller.GetFrameInSuper().bottom, view.GetLocalBounds().bottom - 1);
+        };
+        roomOfText();
+
+        const qel_CRect r = mFrame->GetFrameInCanvas();
+        const qel_CPoint box(r.right + 3, r.bottom + 3);
+        {
+            CScriptedMouse mouse({qel_CPoint(box.x + 60, box.y + 20), qel_CPoint(box.x + 120, box.y + 40)});
+            Mouse(Page(), QEvent::MouseMove, QPointF(box.x, box.y), Qt::NoButton);
+            Mouse(Page(), QEvent::MouseButtonPress, QPointF(box.x, box.y), Qt::LeftButton);
+        }
+        Mouse(Page(), QEvent::MouseButtonRelease, QPointF(box.x + 120, box.y + 40), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_GT(mFrame->GetSize().x, 360);
+        roomOfText();
+        EXPECT_GT(text.GetSize().x, narrowWidth + 100);
+        EXPECT_LT(text.GetPreferredSize().y, narrowHeight) << "the lines wrap to the new width";
+        EXPECT_EQ(PixelsApartFromAFullRedraw(), 0) << "the page shows the test at its new size";
+
+        Key(Page(), Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+        EXPECT_EQ(mFrame->GetSize().x, 260);
+        roomOfText();
+        EXPECT_EQ(text.GetSize().x, narrowWidth);
+        EXPECT_EQ(PixelsApartFromAFullRedraw(), 0) << "the undone resize shows the test at its old size";
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The mouse wheel over a long result text scrolls the text, a line step at a time, and
+// not the page; past the text's end, and over the empty page, the page scrolls.
+TEST_F(VlStatTestOnPage, TheWheelOverTheResultTextScrollsTheText)
+{
+    ASSERT_TRUE(ChooseKind("Test Mean"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    if (!Model().IsVerbose()) {
+        ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(10985, 1, 1, nullptr)));
+    }
+    mFrame->SetSize(qel_CPoint(280, 150));
+    CVelmoraView& pageView = PageView();
+    pageView.UpdateScrollSizes();
+    QApplication::processEvents();
+    vl_CStatView& view = *mFrame->GetStatView();
+    qel_CEditTextScrollerView& scroller = *view.GetScroller();
+    ASSERT_TRUE(scroller.HasVerticalScrollBar());
+    const auto wheel = [&](const qel_CPoint& at, int notches) {
+        const QPointF local(at.x, at.y);
+        QWheelEvent event(local, Page().mapToGlobal(local), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&Page(), &event);
+        QApplication::processEvents();
+    };
+    const qel_CPoint overText = view.GetTextView()->GetFrameInCanvas().GetCenter();
+    const double lineStep = scroller.GetScroller()->GetLineStep(kScrollVertical, kScrollForward);
+    ASSERT_GT(lineStep, 0);
+    wheel(overText, 1);
+    const double lines = QApplication::wheelScrollLines();
+    EXPECT_NEAR(scroller.GetScroller()->GetPosition(kScrollVertical), lines * lineStep, 1);
+    EXPECT_EQ(pageView.verticalScrollBar()->value(), 0) << "the page stays";
+    // The text's picture moved with it: what shows is what a full redraw shows.
+    EXPECT_EQ(PixelsApartFromAFullRedraw(), 0);
+    wheel(overText, -1);
+    EXPECT_EQ(scroller.GetScroller()->GetPosition(kScrollVertical), 0);
+    EXPECT_EQ(pageView.verticalScrollBar()->value(), 0);
+
+    // Turned on past the text's end, the page scrolls instead.
+    wheel(overText, 200);
+    EXPECT_GT(scroller.GetScroller()->GetPosition(kScrollVertical), 0);
+    wheel(overText, 1);
+    EXPECT_GT(pageView.verticalScrollBar()->value(), 0);
+    pageView.verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    const qel_CRect frame = mFrame->GetFrameInCanvas();
+    wheel(qel_CPoint(frame.right + 40, frame.bottom + 40), 1);
+    EXPECT_GT(pageView.verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
 // Over a role holding an attribute the pointer shows the draggable cursor (128); over an
 // empty role the arrow; a drag out shows 129 while it runs and 128
 // after it.
@@ -880,12 +999,8 @@ TEST_F(VlStatTestOnPage, AStyleChangeMeasuresThePanelAgain)
 // sets the new bounds; an axis label the user fixed stays while the bounds still follow.
 TEST_F(VlStatTestOnPage, TheStatisticGraphLabelsItsAxesForEachKind)
 {
-    ASSERT_TRUE(ChooseKind("Test Mean"));
-    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
     // A t of 1.84, inside the range, so that each kind shows its own range.
-    dynamic_cast<vl_CTestMean&>(Model().GetTest()).GetNullMean().SetNumericValue(4.2);
-    ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(10984, 1, 1, nullptr)));
-    auto* graphFrame = FindFrame<vl_CGraphFrame>();
+    vl_CGraphFrame* graphFrame = ShowTestMeanGraph();
     ASSERT_NE(graphFrame, nullptr);
     vl_CGraph& graph = graphFrame->GetGraphContent()->GetGraph();
     auto* horizontal = dynamic_cast<vl_CCellLinearAxis*>(graph.GetAxis(0));
@@ -925,6 +1040,57 @@ TEST_F(VlStatTestOnPage, TheStatisticGraphLabelsItsAxesForEachKind)
     EXPECT_EQ(horizontal->GetLabelText(), "difference");
     EXPECT_EQ(vertical->GetLabelText(), "Probability Density");
     EXPECT_EQ(horizontal->GetUpperBound(), 5);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The statistic graph's axes end exactly at the test's range, where a tick label sits at
+// each end: the top label of the density axis and the last label of the statistic's axis
+// read whole inside their axes, about as tall (wide) as the label next to them, for each
+// kind of statistic.
+TEST_F(VlStatTestOnPage, TheStatisticGraphShowsItsEndLabelsWhole)
+{
+    vl_CGraphFrame* graphFrame = ShowTestMeanGraph();
+    ASSERT_NE(graphFrame, nullptr);
+    vl_CGraphView& main = *dynamic_cast<vl_CGraphLayoutView&>(*graphFrame->GetLayoutView()).GetMainGraphView();
+    // The lengths of the runs of lines holding ink, line by line from the first: rows
+    // downwards from a top row, or columns leftwards from a right column, across the band.
+    const auto runs = [](const QImage& image, bool rows, int from, int count, int bandFrom, int bandTo) {
+        std::vector<int> lengths;
+        int run = 0;
+        for (int i = 0; i < count; ++i) {
+            const int line = rows ? from + i : from - i;
+            bool ink = false;
+            for (int b = bandFrom; b < bandTo && !ink; ++b)
+                ink = qGray(rows ? image.pixel(b, line) : image.pixel(line, b)) < 110;
+            if (ink) {
+                ++run;
+            } else if (run > 0) {
+                lengths.push_back(run);
+                run = 0;
+            }
+        }
+        return lengths;
+    };
+    for (const char* kind : {"Test Mean", "Analysis of Variance", "Goodness of Fit"}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(ChooseKind(kind));
+        QApplication::processEvents();
+        const QImage shown = Page().grab().toImage();
+        const qel_CRect vertical = main.GetAxisWrapper(1)->GetAxisView()->GetFrameInCanvas();
+        const qel_CRect horizontal = main.GetAxisWrapper(0)->GetAxisView()->GetFrameInCanvas();
+        // Below the plot's top line, in the labels' column left of the ticks.
+        const std::vector<int> down = runs(shown, true, static_cast<int>(vertical.top) + 1, 60,
+                                           static_cast<int>(vertical.left), static_cast<int>(vertical.right) - 6);
+        ASSERT_GE(down.size(), 2u);
+        // Digits differ in width by a pixel or two; a label cut at the axis's end keeps
+        // half of itself.
+        EXPECT_GE(3 * down[0], 2 * down[1]) << "the top label is cut";
+        // Inside the graph's right edge, in the labels' band below the ticks.
+        const std::vector<int> left = runs(shown, false, static_cast<int>(horizontal.right) - 2, 80,
+                                           static_cast<int>(horizontal.top) + 6, static_cast<int>(horizontal.top) + 18);
+        ASSERT_GE(left.size(), 2u);
+        EXPECT_GE(3 * left[0], 2 * left[1]) << "the last label is cut";
+    }
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 

@@ -1,5 +1,7 @@
 #include "vl_CChangePlotFunctionCmd.h"
 
+#include "vl_CRescaleAxesCommand.h"
+
 #include "vl_CFormula.h"
 #include "vl_CGraph.h"
 #include "vl_CNamespace.h"
@@ -8,7 +10,9 @@
 vl_CChangePlotFunctionCmd::vl_CChangePlotFunctionCmd(qel_MCommandOwner* target, vl_CGraph& graph, int32_t plotIndex,
                                                      int16_t formulaIndex, const vl_CFormula& formula, int32_t command)
     : vl_CChangeFormulaCommand(target, true, true), mGraph(graph), mPlotIndex(plotIndex), mFormulaIndex(formulaIndex),
-      mOldFormula(std::make_unique<vl_CFormula>())
+      mOldFormula(std::make_unique<vl_CFormula>()),
+      mAxes(std::make_unique<vl_CSavedGraphAxes>(
+          [&graph](bool residual) { return residual ? graph.GetResidualGraph() : &graph; }))
 {
     *mNewFormula = formula;
     if (command >= kEditFormulaCommand && command <= kClearFormulaCommand)
@@ -67,21 +71,24 @@ void vl_CChangePlotFunctionCmd::DoIt()
     vl_CPlot* plot = PreparePlot();
     if (plot == nullptr)
         return;
-    if (mAlreadyApplied) {
+    if (mAlreadyApplied)
         mPresent = mFormulaIndex >= 0 && mFormulaIndex < plot->GetFormulaCount();
-        return;
-    }
-    Store(*plot, *mNewFormula);
+    else
+        Store(*plot, *mNewFormula);
+    // Grown only: the data's span is inside the axes already, the plotted values may not be.
+    mGraph.RescaleAxes(false, false);
 }
 
 void vl_CChangePlotFunctionCmd::UndoIt()
 {
     if (vl_CPlot* plot = PreparePlot())
         Store(*plot, *mOldFormula);
+    mAxes->Swap();
 }
 
 void vl_CChangePlotFunctionCmd::RedoIt()
 {
     if (vl_CPlot* plot = PreparePlot())
         Store(*plot, *mNewFormula);
+    mAxes->Swap();
 }

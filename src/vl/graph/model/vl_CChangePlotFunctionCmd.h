@@ -11,6 +11,7 @@
 class vl_CFormula;
 class vl_CGraph;
 class vl_CPlot;
+class vl_CSavedGraphAxes;
 
 // Gives formula `index` of the graph's plot at `plotIndex` a new formula; index -1 adds a
 // new plotted formula of the plot's pending kind (vl_CPlot::GetNewFormulaKind), whose index
@@ -24,7 +25,9 @@ class vl_CPlot;
 // The graph is borrowed and must outlive the command; the plot is looked up by index at each
 // run, and a run finds nothing to do when the graph has no plot there any more. With the
 // already-applied flag set (the editor stored the formula while it was open) the first Do
-// leaves the plot alone. Undoable, changes its target. Main thread only.
+// leaves the plot alone. Do then grows the graph's axes to hold the plotted values (a
+// value beyond an end would draw nothing); undo gives the axes back as they were when the
+// command was made, redo as Do left them. Undoable, changes its target. Main thread only.
 class vl_CChangePlotFunctionCmd : public vl_CChangeFormulaCommand {
 public:
     static constexpr int32_t kEditFormulaCommand = 7164;
@@ -63,4 +66,5 @@ private:
     bool mPresent = false;
     std::unique_ptr<vl_CFormula> mOldFormula;
     qel_FourCC mKind = 0;
+    std::unique_ptr<vl_CSavedGraphAxes> mAxes;
 };

@@ -643,6 +643,10 @@ void vl_CGraph::RescaleAxes(bool replace, bool overrideLock)
             continue;
         for (int32_t axis = 0; axis < 3; ++axis)
             plot->RescaleAxis(axis, replace, overrideLock);
+        for (const std::unique_ptr<vl_CPlot>& each : graph->mImpl->plots) {
+            if (each != nullptr && each->IsReady())
+                each->WidenAxesToFormulas(overrideLock);
+        }
     }
 }
 

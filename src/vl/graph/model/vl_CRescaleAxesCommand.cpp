@@ -31,12 +31,10 @@ void ReadAxis(vl_CAxis& axis, std::vector<uint8_t>& bytes)
 
 } // namespace
 
-vl_CRescaleAxesCommand::vl_CRescaleAxesCommand(qel_MCommandOwner* target, vl_CGraphLayout& layout)
-    : qel_CCommand(target, kUndoSingleAction, true, true), mLayout(layout)
+vl_CSavedGraphAxes::vl_CSavedGraphAxes(Finder finder) : mFinder(std::move(finder))
 {
-    SetUndoRedoNames(kTextList, kUndoItem, kRedoItem);
     for (const bool residual : {false, true}) {
-        vl_CGraph* graph = residual ? mLayout.GetResidualGraph() : &mLayout.GetGraph();
+        vl_CGraph* graph = mFinder(residual);
         if (graph == nullptr)
             continue;
         for (const int32_t index : {0, 1})
@@ -45,15 +43,12 @@ vl_CRescaleAxesCommand::vl_CRescaleAxesCommand(qel_MCommandOwner* target, vl_CGr
     }
 }
 
-void vl_CRescaleAxesCommand::DoIt() { mLayout.GetGraph().RescaleAxes(true, true); }
-
-void vl_CRescaleAxesCommand::Swap()
+void vl_CSavedGraphAxes::Swap()
 {
-    // Every axis is read back, or none: a state that fails to read puts back those done.
     std::vector<std::pair<vl_CAxis*, std::vector<uint8_t>>> done;
     try {
         for (SSaved& saved : mSaved) {
-            vl_CGraph* graph = saved.residual ? mLayout.GetResidualGraph() : &mLayout.GetGraph();
+            vl_CGraph* graph = mFinder(saved.residual);
             vl_CAxis* axis = graph != nullptr ? graph->GetAxis(saved.axisIndex) : nullptr;
             if (axis == nullptr) {
                 done.emplace_back(nullptr, std::vector<uint8_t>());
@@ -79,3 +74,12 @@ void vl_CRescaleAxesCommand::Swap()
         if (done[i].first != nullptr)
             mSaved[i].state = std::move(done[i].second);
 }
+
+vl_CRescaleAxesCommand::vl_CRescaleAxesCommand(qel_MCommandOwner* target, vl_CGraphLayout& layout)
+    : qel_CCommand(target, kUndoSingleAction, true, true), mLayout(layout),
+      mSaved([&layout](bool residual) { return residual ? layout.GetResidualGraph() : &layout.GetGraph(); })
+{
+    SetUndoRedoNames(kTextList, kUndoItem, kRedoItem);
+}
+
+void vl_CRescaleAxesCommand::DoIt() { mLayout.GetGraph().RescaleAxes(true, true); }

@@ -5,9 +5,35 @@
 #include "qel_CCommand.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+class vl_CGraph;
 class vl_CGraphLayout;
+
+// The streamed states of axes 0 and 1 of a main graph and, when there is one, of its
+// residual graph, kept for an undo: Swap exchanges each saved state with the axis found
+// again through the finder (graphs may be made anew between runs), so a second Swap
+// puts back what the first took; an axis that is no longer there is skipped. Every axis
+// is read back, or none: a state that fails to read puts back those done. The finder
+// answers the main graph (false) or the residual one (true), or null. Main thread.
+class vl_CSavedGraphAxes {
+public:
+    using Finder = std::function<vl_CGraph*(bool residual)>;
+
+    explicit vl_CSavedGraphAxes(Finder finder);
+    void Swap();
+
+private:
+    struct SSaved {
+        bool residual;
+        int32_t axisIndex;
+        std::vector<uint8_t> state;
+    };
+
+    Finder mFinder;
+    std::vector<SSaved> mSaved;
+};
 
 // Made before the change: saves the streamed state of axes 0 and 1 of the layout's main
 // graph and, when there is one, of its residual graph. Do rescales the main graph's axes
@@ -25,17 +51,10 @@ public:
     vl_CRescaleAxesCommand(qel_MCommandOwner* target, vl_CGraphLayout& layout);
 
     void DoIt() override;
-    void UndoIt() override { Swap(); }
-    void RedoIt() override { Swap(); }
+    void UndoIt() override { mSaved.Swap(); }
+    void RedoIt() override { mSaved.Swap(); }
 
 private:
-    struct SSaved {
-        bool residual;
-        int32_t axisIndex;
-        std::vector<uint8_t> state;
-    };
-    void Swap();
-
     vl_CGraphLayout& mLayout;
-    std::vector<SSaved> mSaved;
+    vl_CSavedGraphAxes mSaved;
 };

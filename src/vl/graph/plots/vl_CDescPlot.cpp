@@ -12,6 +12,11 @@
 #include "vl_CMovableValueExpression.h"
 #include "vl_CNotifyingNamespace.h"
 #include "vl_CPlotFunctionNamespace.h"
+#include "vl_CDataElement.h"
+#include "vl_CCoordinateSpace.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -148,6 +153,52 @@ bool vl_CDescPlot::IsReady()
         }
     }
     return false;
+}
+
+bool vl_CDescPlot::GetPlottedValueRange(double& minimum, double& maximum)
+{
+    vl_CDescAnalysisNode* node = GetDescNode();
+    if (node == nullptr || CountFormulasOfKind(kFormulaKeyPlottedValue) == 0)
+        return false;
+    const uint16_t unit = GetAnalysisEngine() != nullptr ? GetAnalysisEngine()->GetAttributeUnit(0) : 0;
+    bool any = false;
+    const int32_t cellCount = std::max(1, GetCategoryCount());
+    // As the plot's view draws them: each cell's formulas see the cases of that cell.
+    for (int32_t cell = 0; cell < cellCount; ++cell) {
+        node->SetCell(cell);
+        for (int32_t i = 0; i < GetFormulaCount(); ++i) {
+            if (GetFormulaKind(i) != kFormulaKeyPlottedValue)
+                continue;
+            vl_CFormula* formula = GetCompiledFormula(i);
+            if (formula == nullptr)
+                continue;
+            formula->ClearCachedValues();
+            vl_CDataElement result;
+            formula->EvaluateTo(result, -1);
+            const double value = result.GetRealInUnit(unit);
+            if (!std::isfinite(value))
+                continue;
+            minimum = any ? std::min(minimum, value) : value;
+            maximum = any ? std::max(maximum, value) : value;
+            any = true;
+        }
+    }
+    return any;
+}
+
+void vl_CDescPlot::WidenAxesToFormulas(bool overrideLock)
+{
+    auto* axis = GetCoordinateSpace() != nullptr ? dynamic_cast<vl_CCellLinearAxis*>(GetCoordinateSpace()->GetAxis(0))
+                                                 : nullptr;
+    double minimum = 0;
+    double maximum = 0;
+    if (axis == nullptr || !GetPlottedValueRange(minimum, maximum))
+        return;
+    const double lower = axis->GetLowerBound();
+    const double upper = axis->GetUpperBound();
+    if (minimum >= lower && maximum <= upper)
+        return;
+    axis->SetBounds(std::min(lower, minimum), std::max(upper, maximum), false, overrideLock);
 }
 
 vl_CDescAnalysisNode* vl_CDescPlot::GetDescNode()

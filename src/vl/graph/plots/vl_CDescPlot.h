@@ -59,6 +59,12 @@ public:
     std::unique_ptr<vl_CNamespace> MakeNamespace() override;
     // The main plot labels the axes.
     void UpdateAxisLabel(qel_CNotification& /*notification*/) override {}
+    // The numeric axis grows to hold every plotted value of every cell (a value beyond
+    // its ends would draw no line); values that are not finite count for nothing.
+    void WidenAxesToFormulas(bool overrideLock) override;
+    // The smallest and largest plotted value over the cells, in the unit of the numeric
+    // attribute; false when no plotted value has a finite value.
+    bool GetPlottedValueRange(double& minimum, double& maximum);
     virtual bool SupportsPlottedFunctions() { return BothAxesNumeric(); }
 
     bool ShowsMovableLine() const { return mShowMovableLine; }

@@ -30,6 +30,9 @@ std::unique_ptr<vl_CPlot> vl_CFunctionPlot::Create(const void* context)
 void vl_CFunctionPlot::GetAxisLabel(int32_t role, qel_CString& text)
 {
     if (role == 0 || role == 1) {
+        if (const auto* titles = dynamic_cast<const vl_MFunctionAxisTitles*>(GetNamespaceProvider()))
+            if (titles->GetFunctionAxisTitle(role, text))
+                return;
         LoadIndexedString(text, kAxisLabelList, role == 0 ? kXItem : kYItem);
         return;
     }

@@ -5,7 +5,18 @@
 
 #include <cstdint>
 
-// Two numeric axes named "x" and "y" on which the user plots functions of x, plotted
+// What the provider of a function plot's namespaces may give besides (a test's graph): the
+// titles of the plot's horizontal (role 0) and vertical (role 1) axes, which the plot then
+// gives its axes wherever it would name them "x" and "y", also after the graph is read
+// back. False leaves the plot's own.
+class vl_MFunctionAxisTitles {
+public:
+    virtual ~vl_MFunctionAxisTitles() = default;
+    virtual bool GetFunctionAxisTitle(int32_t role, qel_CString& text) const = 0;
+};
+
+// Two numeric axes named "x" and "y" (or as its namespace provider names them, see
+// vl_MFunctionAxisTitles) on which the user plots functions of x, plotted
 // values and movable lines; it needs no cases. Each axis starts at -10 to 10, set once,
 // the first time the graph rescales it; a plot read from a stream keeps the stored scales.
 // Its formulas compile in the plot's function namespace. Main thread only.

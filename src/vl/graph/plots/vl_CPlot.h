@@ -206,6 +206,9 @@ public:
     virtual void GetPlotName(qel_CString& text) const;
     virtual void RescaleAxis(int32_t /*axisIndex*/, bool /*replace*/, bool /*overrideLock*/) {}
     virtual void RescalePlot() {}
+    // After the graph's axes took the data's span: an axis that does not reach what the
+    // plot's own formulas show (its plotted values) grows to hold it too. Nothing here.
+    virtual void WidenAxesToFormulas(bool /*overrideLock*/) {}
     // A function namespace over the engine's case-data node (none without one), or the
     // namespace provider's when one is set and gives one; the plot listens to it for 'NSdc'.
     std::unique_ptr<vl_CNamespace> MakeNamespace() override;

@@ -33,6 +33,17 @@ int32_t TickCount(double upper, double first, double step)
     return static_cast<int32_t>(count);
 }
 
+// The centre of a label of the half-length at the position along a view of the length:
+// moved inwards where the label would reach past an end of the view (the top label of a
+// vertical axis that ends at the plot's top, the last of a horizontal one at the graph's
+// edge), so that it reads whole; where it is too long for the view, at the position.
+double KeepLabelInside(double at, double half, double length)
+{
+    if (!(2.0 * half < length))
+        return at;
+    return std::clamp(at, half, length - half);
+}
+
 class CNumericScale : public vl_CLinearAxisViewHelper::CCellScaleDrawer {
 public:
     CNumericScale(vl_CCellLinearAxisView& view, qel_CGraphicsContext& context, double* extent)
@@ -88,12 +99,12 @@ public:
                 const qel_CString text = label(v);
                 const qel_CPoint extent = mContext.MeasureString(text.c_str(), GetDefaultTextFont());
                 if (vertical && p0 > at) {
-                    mContext.DrawString(text.c_str(), qel_CPoint(size.x - 5.0, at), GetDefaultTextFont(),
-                                        qel_CTextAlignment(kAlignRight, kAlignMiddle));
+                    mContext.DrawString(text.c_str(), qel_CPoint(size.x - 5.0, KeepLabelInside(at, extent.y / 2.0, size.y)),
+                                        GetDefaultTextFont(), qel_CTextAlignment(kAlignRight, kAlignMiddle));
                     *mExtent = std::min(*mExtent, size.x - 4.0 - extent.x - 1.0);
                 } else if (!vertical && at > p0) {
-                    mContext.DrawString(text.c_str(), qel_CPoint(at, 5.0), GetDefaultTextFont(),
-                                        qel_CTextAlignment(kAlignCenter, kAlignTop));
+                    mContext.DrawString(text.c_str(), qel_CPoint(KeepLabelInside(at, extent.x / 2.0, size.x), 5.0),
+                                        GetDefaultTextFont(), qel_CTextAlignment(kAlignCenter, kAlignTop));
                     *mExtent = std::max(*mExtent, 4.0 + extent.y + 1.0);
                 }
             }
