@@ -39,7 +39,7 @@ protected:
     void TearDown() override
     {
         CQuarloAppFixture::TearDown();
-        vl_CMeterSourceRegistry::GetSourceRegistry().Clear();
+        vl_RestoreMeterSources(std::filesystem::path(QUARLO_RESOURCE_DIR) / "Helpers" / "Meters");
     }
 
     // The Object menu's New submenu as it shows now (its update pass run).

@@ -91,7 +91,7 @@ protected:
     void TearDown() override
     {
         CQuarloAppFixture::TearDown();
-        vl_CMeterSourceRegistry::GetSourceRegistry().Clear();
+        vl_RestoreMeterSources(std::filesystem::path(QUARLO_RESOURCE_DIR) / "Helpers" / "Meters");
     }
     // A kind of reading the menus list even without a device.
     static void AddSource(const char* name, const char* meterName)

@@ -6,6 +6,7 @@
 #include "vl_CMeterInterfaceRegistry.h"
 #include "vl_CMeterSource.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -76,4 +77,14 @@ inline vl_CMeterSource& vl_AddTestMeterSource(const char* name, const char* labe
     vl_CMeterSource& added = *made;
     vl_CMeterSourceRegistry::GetSourceRegistry().AddSource(made);
     return added;
+}
+
+// Gives the program's registry back the sources of the meter folder, once a test that chose
+// its own sources is done: the tests after it in the process (the program run whole) find
+// what a new process loads.
+inline void vl_RestoreMeterSources(const std::filesystem::path& meterFolder)
+{
+    vl_CMeterSourceRegistry& registry = vl_CMeterSourceRegistry::GetSourceRegistry();
+    registry.Clear();
+    registry.LoadSourceList(meterFolder);
 }
