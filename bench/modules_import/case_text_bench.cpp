@@ -310,12 +310,14 @@ void BM_ImportTabTextFile(benchmark::State& state)
     ImportFile(state, false);
 }
 BENCHMARK(BM_ImportTabTextFile)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportTabTextFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ImportCsvTextFile(benchmark::State& state)
 {
     ImportFile(state, true);
 }
 BENCHMARK(BM_ImportCsvTextFile)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportCsvTextFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // A web page's table of rows by 10 columns, pretty-printed (a cell a line), with a row of
 // header cells: numbers of several kinds and two columns of words. bench/peers/peers.py
@@ -417,12 +419,14 @@ void BM_ImportTabTextFileOntoPage(benchmark::State& state)
     DropFile(state, false);
 }
 BENCHMARK(BM_ImportTabTextFileOntoPage)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportTabTextFileOntoPage)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ImportCsvTextFileOntoPage(benchmark::State& state)
 {
     DropFile(state, true);
 }
 BENCHMARK(BM_ImportCsvTextFileOntoPage)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportCsvTextFileOntoPage)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Opening the document a user makes by dropping the comma-separated file on a new page and
 // saving it: the collection with its box and the cases' appearances. The document is

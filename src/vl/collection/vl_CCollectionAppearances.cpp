@@ -392,7 +392,28 @@ bool vl_CCollectionAppearances::CarriesAppearances(vl_CCollection& collection)
 
 qel_CPoint vl_CCollectionAppearances::GetLastGridCell() const
 {
-    return vl_UCaseGrid::GetLastGridCell(*this);
+    // vl_UCaseGrid::GetLastGridCell a run of a holder's rows at a time: a run whose origin
+    // columns keep no value per case and show no coordinate above 0 holds no placed case
+    // (a new import's cases, all unplaced), and is passed over without reading its cases.
+    auto& self = const_cast<vl_CCollectionAppearances&>(*this);
+    qel_CPoint point(0, 0);
+    self.ForEachRun(0, mCollection.GetCaseCount(), [&](int32_t i, const SEntry& entry, int32_t n) {
+        vl_COriginGeometry* origin = entry.parts.origin;
+        if (origin == nullptr)
+            return;
+        origin->RefreshRows(i, entry.row, n);
+        const auto unplaced = [&](int32_t kind) {
+            const vl_CAttribute* column =
+                origin->GetSubAttributes() != nullptr ? FindNamed(*origin->GetSubAttributes(), kind) : nullptr;
+            const vl_CDefaultAppearanceData* lazy = DefaultColumn(origin, kind);
+            return column != nullptr && !column->HasFormula() && lazy != nullptr && lazy->NoCaseAbove(0);
+        };
+        if (unplaced(kX) && unplaced(kY))
+            return;
+        for (int32_t k = 0; k < n; ++k)
+            vl_UCaseGrid::KeepLaterGridCell(origin->GetOrigin(entry.row + k), point);
+    });
+    return point;
 }
 
 void vl_CCollectionAppearances::PlaceOnGrid(int32_t first, int32_t count, const qel_CPoint& start)

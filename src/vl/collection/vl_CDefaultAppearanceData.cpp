@@ -196,6 +196,17 @@ bool vl_CDefaultAppearanceData::ShowDefault(int32_t first, int32_t count)
     return true;
 }
 
+bool vl_CDefaultAppearanceData::NoCaseAbove(double bound) const
+{
+    if (mInner != nullptr || mBlank->GetReal(0) > bound)
+        return false;
+    // A case that is not missing shows the default: for a grid default, no number before
+    // cell 0 and a grid cell's x or y from it on, which this does not compare.
+    if (IsGrid())
+        return int64_t{mBase} + mCount <= 0 || AllMissing();
+    return !(mDefault->GetReal(0) > bound) || AllMissing();
+}
+
 bool vl_CDefaultAppearanceData::CollectNotFinite(int32_t first, int32_t count, qel_CIndexSet& rows) const
 {
     CheckRange(first, count);
