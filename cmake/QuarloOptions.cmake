@@ -68,10 +68,11 @@ function(quarlo_add_layer target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# quarlo_add_test_folder(<name> LIBS <libs...>) builds one test executable from the .cpp
-# files of the calling folder and registers its tests with CTest.
+# quarlo_add_test_folder(<name> [SLOW] LIBS <libs...>) builds one test executable from the
+# .cpp files of the calling folder and registers its tests with CTest; SLOW labels them
+# "slow", which `ctest -LE slow` leaves out.
 function(quarlo_add_test_folder name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SLOW" "" "LIBS" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT _sources)
     return()
@@ -80,7 +81,11 @@ function(quarlo_add_test_folder name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     QUARLO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  set(_properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(ARG_SLOW)
+    list(APPEND _properties LABELS slow)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ${_properties})
 endfunction()

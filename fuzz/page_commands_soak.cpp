@@ -1,20 +1,25 @@
 // page_commands_soak: the long run of the random page-command driver, for scripts/fuzz.
 //   page_commands_soak <seconds> [<heap ceiling in MB>]
-// Starts the program headless with the source tree's data and fresh preferences, then,
-// until the time is up, opens the sample documents in turn, makes a run of random page
-// commands on each (a new seed per run; the exact, case and mixed sets of steps in turn),
-// undoes them all and compares the bytes with the opened ones, redoes them all and
-// compares with the last, and closes the document. The live heap is measured after each
-// run; its growth from the end of the first run to the largest seen after it must stay
-// under the ceiling (default 16 MB). A difference is shown with the steps that led there
-// (and fails the run with QUARLO_SOAK_STRICT=1); an alert or a heap over the ceiling
-// fails it (exit 1), a sanitizer's report (memory leaked at exit among them) ends it with
-// the sanitizer's exit code (23 as scripts/fuzz runs it).
+// Starts the program headless with the source tree's data and fresh preferences, makes a
+// page of every kind of component from Plant Heights by the page's commands (saved in the
+// preferences folder), then, until the time is up, opens the sample documents and that
+// page in turn, makes a run of random page commands on each (a new seed per run; every
+// kind of step, the case steps and the mixed steps in turn), undoes them one by one,
+// comparing the bytes after each step's undo with those right before its command, redoes
+// them one by one, comparing after each redo, and closes the document. The live heap is
+// measured after each run; its growth from the end of the first run to the largest seen
+// after it must stay under the ceiling (default 16 MB). A difference fails the run and
+// ends the soak, shown with the steps that led there (QUARLO_SOAK_STRICT=0 only reports
+// it and goes on); an alert or a heap over the ceiling fails it (exit 1), a sanitizer's
+// report (memory leaked at exit among them) ends it with the sanitizer's exit code (23 as
+// scripts/fuzz runs it). The last lines give the runs, the steps compared and those
+// undone and redone exactly.
 #include "CPageCommandDriver.h"
 
 #include "CChildFrame.h"
 #include "CVelmoraApp.h"
 #include "CVelmoraDoc.h"
+#include "qel_CFileSpec.h"
 #include "qel_UAlerts.h"
 #include "vl_CDocument.h"
 
@@ -99,23 +104,21 @@ int main(int argc, char** argv)
         return 1;
     qputenv("XDG_CONFIG_HOME", preferences.path().toLocal8Bit());
     CAlertCounter alerts;
-    const char* const samples[] = {"Plant Heights.qro", "Town Weather.qro", "Reaction Times.qro"};
-    // QUARLO_SOAK_EVERY_STEP=1 makes every step the driver has (those whose undo is not
-    // exact yet among them), for what long use of them all keeps on the heap.
-    // Otherwise the runs take the exact steps, the case steps and the mixed steps (the
-    // exact steps with new and deleted cases) in turn, three runs (one of each sample)
-    // at a time; QUARLO_SOAK_STEPS=exact, case or mixed makes every run take that set.
+    const std::filesystem::path samples = std::filesystem::path(QUARLO_RESOURCE_DIR) / "Sample Documents";
+    const std::filesystem::path everyKind = std::filesystem::path(preferences.path().toStdString()) / "Every Kind.qro";
+    const std::vector<std::filesystem::path> documents = {samples / "Plant Heights.qro", samples / "Town Weather.qro",
+                                                          samples / "Reaction Times.qro", everyKind};
+    // The runs take every kind of step, the case steps and the mixed steps (the steps of
+    // the shipped samples with new and deleted cases) in turn, four runs (one of each
+    // document) at a time; QUARLO_SOAK_STEPS=every, case or mixed makes every run take
+    // that set.
     struct SStepSet {
         const char* name;
         std::vector<CPageCommandDriver::EStep> steps;
     };
-    std::vector<SStepSet> stepSets;
-    if (qEnvironmentVariableIntValue("QUARLO_SOAK_EVERY_STEP") == 1)
-        stepSets = {{"every", CPageCommandDriver::AllSteps()}};
-    else
-        stepSets = {{"exact", CPageCommandDriver::ExactSteps()},
-                    {"case", CPageCommandDriver::CaseSteps()},
-                    {"mixed", CPageCommandDriver::MixedSteps()}};
+    std::vector<SStepSet> stepSets = {{"every", CPageCommandDriver::AllSteps()},
+                                      {"case", CPageCommandDriver::CaseSteps()},
+                                      {"mixed", CPageCommandDriver::MixedSteps()}};
     if (const QByteArray only = qgetenv("QUARLO_SOAK_STEPS"); !only.isEmpty()) {
         const auto named = std::find_if(stepSets.begin(), stepSets.end(),
                                         [&only](const SStepSet& set) { return only == set.name; });
@@ -125,10 +128,10 @@ int main(int argc, char** argv)
         }
         stepSets = {*named};
     }
-    // Differences fail the run only when asked (QUARLO_SOAK_STRICT=1): longer runs than
-    // the unit test's still meet commands whose undo is not exact yet, and they are
-    // reported; a sanitizer's abort, an alert or the heap past its ceiling always fail.
-    const bool strict = qEnvironmentVariableIntValue("QUARLO_SOAK_STRICT") == 1;
+    // A difference fails the soak unless QUARLO_SOAK_STRICT=0 (a long run by hand that
+    // counts how many runs differ); a sanitizer's abort, an alert or the heap past its
+    // ceiling always fail.
+    const bool strict = qgetenv("QUARLO_SOAK_STRICT") != "0";
     // The runs take seeds 7000, 7001, ... (QUARLO_SOAK_FIRST_SEED sets the first, for a
     // run that goes on where another stopped); a seed always meets the same sample and,
     // under the same choice of sets, the same set of steps.
@@ -138,6 +141,8 @@ int main(int argc, char** argv)
     int failures = 0;
     int differences = 0;
     int runs = 0;
+    long compared = 0;
+    long exact = 0;
     double firstHeap = 0;
     double largestHeap = 0;
     {
@@ -145,15 +150,33 @@ int main(int argc, char** argv)
         if (!app.InitInstance({}))
             return 1;
         qel_MAlertPresenter* previous = qel_MAlertPresenter::Install(&alerts);
+        {
+            CVelmoraDoc* plants = app.OpenDocument(QString::fromStdString(documents[0].string()));
+            QApplication::processEvents();
+            if (plants == nullptr) {
+                std::cerr << "page_commands_soak: Plant Heights did not open\n";
+                return 1;
+            }
+            CPageCommandDriver builder(app, *plants, 1);
+            if (!builder.MakeEveryKind()) {
+                std::cerr << "page_commands_soak: the page of every kind of component could not be made:\n";
+                for (const std::string& line : builder.GetLog())
+                    std::cerr << "  " << line << '\n';
+                return 1;
+            }
+            plants->GetDocument().SaveAs(qel_CFileSpec(everyKind));
+            plants->GetFrame()->close();
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         const auto start = std::chrono::steady_clock::now();
         const auto elapsed = [&start] {
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         };
         while (elapsed() < seconds && failures == 0 && (!strict || differences == 0)) {
             const int k = firstSeed - 7000 + runs;
-            const std::string sample = samples[k % 3];
-            const std::filesystem::path file =
-                std::filesystem::path(QUARLO_RESOURCE_DIR) / "Sample Documents" / sample;
+            const std::filesystem::path& file = documents[static_cast<size_t>(k) % documents.size()];
+            const std::string sample = file.stem().string();
             CVelmoraDoc* document = app.OpenDocument(QString::fromStdString(file.string()));
             QApplication::processEvents();
             if (document == nullptr) {
@@ -163,8 +186,10 @@ int main(int argc, char** argv)
             const auto seed = static_cast<uint32_t>(7000 + k);
             CPageCommandDriver driver(app, *document, seed);
             const int alertsBefore = alerts.count;
-            const SStepSet& steps = stepSets[static_cast<size_t>(k / 3) % stepSets.size()];
+            const SStepSet& steps = stepSets[static_cast<size_t>(k) / documents.size() % stepSets.size()];
             const std::string difference = driver.MakeUndoAndRedo(30, steps.steps);
+            compared += driver.GetComparedSteps();
+            exact += driver.GetExactSteps();
             // An alert fails the run: the steps that led to it are shown.
             if (alerts.count > alertsBefore) {
                 std::cerr << "page_commands_soak: " << sample << " seed " << seed << ": an alert among the steps\n";
@@ -184,8 +209,9 @@ int main(int argc, char** argv)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             ++runs;
             const double heap = LiveHeapMB();
-            std::cout << "page_commands_soak: run " << runs << ", live heap " << heap << " MB, resident "
-                      << ResidentMB() << " MB\n";
+            std::cout << "page_commands_soak: run " << runs << " (" << sample << ", seed " << seed << ", "
+                      << steps.name << " steps): " << driver.GetExactSteps() << " of " << driver.GetComparedSteps()
+                      << " steps exact, live heap " << heap << " MB, resident " << ResidentMB() << " MB\n";
             if (runs == 1)
                 firstHeap = heap;
             largestHeap = std::max(largestHeap, heap);
@@ -202,7 +228,8 @@ int main(int argc, char** argv)
     }
     if (alerts.count > 0)
         ++failures;
-    std::cout << "page_commands_soak: " << differences << " of " << runs << " runs not undone or redone exactly\n";
+    std::cout << "page_commands_soak: " << differences << " of " << runs << " runs not undone or redone exactly; "
+              << exact << " of " << compared << " steps undone and redone exactly\n";
     if (strict && differences > 0)
         ++failures;
     std::cout << "page_commands_soak: " << (failures == 0 ? "passed" : "failed") << '\n';

@@ -55,10 +55,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -73,6 +75,22 @@ void Register()
     }();
     (void)done;
 }
+
+// The row counts of the file imports and drops: 10^6, and 10^4 to 10^7 when
+// QUARLO_BENCH_SCALING is set (bench/peers/compare.py's scaling rows, each run on a file of
+// that many rows). The imports run on threads: their time is the wall's, their CPU time the
+// whole process's.
+void FileRows(benchmark::internal::Benchmark* benchmark)
+{
+    if (std::getenv("QUARLO_BENCH_SCALING") != nullptr) {
+        for (const int64_t rows : {10'000, 100'000, 1'000'000, 10'000'000})
+            benchmark->Arg(rows);
+    } else {
+        benchmark->Arg(1'000'000);
+    }
+    benchmark->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
+}
+
 
 // A header and rows of five columns: an integer, two reals, a short text, a real;
 // separated by tabs, or by commas with the text quoted, as spreadsheets write it.
@@ -196,7 +214,7 @@ void BM_ImportTabText(benchmark::State& state)
     // parse begins: the growth is what the parse adds.
     peak.Report(state, static_cast<double>(text.size()));
 }
-BENCHMARK(BM_ImportTabText)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportTabText)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
 
 // Art for every icon the collection box asks for: a grey square at any size.
 class CGreyIcons : public qel_MIconSource {
@@ -271,7 +289,15 @@ void MeasureImport(benchmark::State& state, const CTextFile& file, Setup setup, 
         auto made = setup();
         peak.Start();
         state.ResumeTiming();
-        const bool imported = import(*made);
+        // A file the import refuses (one past the largest it reads) ends the benchmark with
+        // the import's message.
+        bool imported = false;
+        try {
+            imported = import(*made);
+        } catch (const std::exception& refused) {
+            state.SkipWithError(refused.what());
+            break;
+        }
         state.PauseTiming();
         peak.Stop();
         if (!imported || !check(*made))
@@ -315,15 +341,13 @@ void BM_ImportTabTextFile(benchmark::State& state)
 {
     ImportFile(state, false);
 }
-BENCHMARK(BM_ImportTabTextFile)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime();
-BENCHMARK(BM_ImportTabTextFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ImportTabTextFile)->Apply(FileRows);
 
 void BM_ImportCsvTextFile(benchmark::State& state)
 {
     ImportFile(state, true);
 }
-BENCHMARK(BM_ImportCsvTextFile)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime();
-BENCHMARK(BM_ImportCsvTextFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ImportCsvTextFile)->Apply(FileRows);
 
 // A web page's table of rows by 10 columns, pretty-printed (a cell a line), with a row of
 // header cells: numbers of several kinds and two columns of words. bench/peers/peers.py
@@ -359,7 +383,7 @@ void BM_ImportHtmlTableFile(benchmark::State& state)
     const int64_t rows = state.range(0);
     MeasureFileImportIntoCollection(state, CTextFile(HtmlTableText(rows), ".html"), rows, "v");
 }
-BENCHMARK(BM_ImportHtmlTableFile)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportHtmlTableFile)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
 
 
 // What a page needs of the program: its classes, the box's texts and art, and surfaces.
@@ -424,15 +448,35 @@ void BM_ImportTabTextFileOntoPage(benchmark::State& state)
 {
     DropFile(state, false);
 }
-BENCHMARK(BM_ImportTabTextFileOntoPage)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime();
-BENCHMARK(BM_ImportTabTextFileOntoPage)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ImportTabTextFileOntoPage)->Apply(FileRows);
 
 void BM_ImportCsvTextFileOntoPage(benchmark::State& state)
 {
     DropFile(state, true);
 }
-BENCHMARK(BM_ImportCsvTextFileOntoPage)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime();
-BENCHMARK(BM_ImportCsvTextFileOntoPage)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ImportCsvTextFileOntoPage)->Apply(FileRows);
+
+// The imports and drops at 10^4 and 10^5 rows as well, as many iterations as the library
+// takes for a steady figure; the scaling rows hold these sizes once each instead.
+const bool kSmallFileRows = [] {
+    if (std::getenv("QUARLO_BENCH_SCALING") != nullptr)
+        return false;
+    const std::pair<const char*, void (*)(benchmark::State&)> families[] = {
+        {"BM_ImportTabTextFile", BM_ImportTabTextFile},
+        {"BM_ImportCsvTextFile", BM_ImportCsvTextFile},
+        {"BM_ImportTabTextFileOntoPage", BM_ImportTabTextFileOntoPage},
+        {"BM_ImportCsvTextFileOntoPage", BM_ImportCsvTextFileOntoPage},
+    };
+    for (const auto& [name, function] : families) {
+        benchmark::RegisterBenchmark(name, function)
+            ->Arg(10'000)
+            ->Arg(100'000)
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime();
+    }
+    return true;
+}();
 
 // Opening the document a user makes by dropping the comma-separated file on a new page and
 // saving it: the collection with its box and the cases' appearances. The document is
@@ -471,7 +515,7 @@ void BM_OpenImportedPageDocument(benchmark::State& state)
     if (kept == nullptr)
         std::filesystem::remove(path);
 }
-BENCHMARK(BM_OpenImportedPageDocument)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenImportedPageDocument)->Arg(1000000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_CopyCasesAsText(benchmark::State& state)
 {

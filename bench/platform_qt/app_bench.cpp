@@ -4,7 +4,10 @@
 // once), so it runs one iteration. The same start with a document opened on it, to its
 // first painted window: the document QUARLO_BENCH_PAGE_DOCUMENT names (bench/peers/compare.py
 // has bench_modules_import write it; its peer is a whole R process that reads the same
-// numbers with readRDS).
+// numbers with readRDS). Run as a fresh process with QUARLO_BENCH_SPAWNED_NS set to the
+// monotonic clock's nanoseconds just before the spawn (compare.py does), it also reports
+// from_spawn_ms: from the spawn to the painted window, the process's start and its Qt
+// application included, which the timing itself leaves out.
 #include "CChildFrame.h"
 #include "CMainFrame.h"
 #include "CVelmoraApp.h"
@@ -73,6 +76,13 @@ void BM_OpenPageDocumentToWindow(benchmark::State& state)
         const QImage painted = app.GetMainFrame().grab().toImage();
         if (painted.isNull())
             throw std::runtime_error("nothing was painted");
+        if (const char* spawned = std::getenv("QUARLO_BENCH_SPAWNED_NS"); spawned != nullptr) {
+            // steady_clock is the monotonic clock, which every process of the machine shares.
+            const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+            state.counters["from_spawn_ms"] = static_cast<double>(now - std::strtoll(spawned, nullptr, 10)) / 1e6;
+        }
     }
 }
 } // namespace

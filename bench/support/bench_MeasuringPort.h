@@ -16,6 +16,8 @@ public:
         : qel_CGraphicsPort(width, height, 32), mWidth(width), mPixels(static_cast<size_t>(width) * height, 0xFFFFFFFFu)
     {
     }
+    // Every pixel, row after row.
+    const std::vector<uint32_t>& GetPixels() const { return mPixels; }
 
 protected:
     uint32_t* GetScanLine(int32_t row) override { return mPixels.data() + static_cast<size_t>(row) * mWidth; }

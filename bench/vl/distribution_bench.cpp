@@ -8,17 +8,21 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 namespace {
 
-// The standard normal cumulative probability of values spread over [−6, 6].
-void BM_NormalCumulative(benchmark::State& state)
+// The standard normal cumulative probability of values over [−6, 6]: spread in order, and
+// uniform random in the same range (the peers' lines: pnorm, ndtr).
+void RunNormalCumulative(benchmark::State& state, bool random)
 {
     const size_t n = static_cast<size_t>(state.range(0));
     std::vector<double> in(n);
+    std::mt19937_64 generator(5);
+    std::uniform_real_distribution<double> uniform(-6.0, 6.0);
     for (size_t i = 0; i < n; ++i)
-        in[i] = -6 + 12.0 * static_cast<double>(i) / static_cast<double>(n);
+        in[i] = random ? uniform(generator) : -6 + 12.0 * static_cast<double>(i) / static_cast<double>(n);
     std::vector<double> out(n);
     for (auto _ : state) {
         for (size_t i = 0; i < n; ++i)
@@ -26,10 +30,22 @@ void BM_NormalCumulative(benchmark::State& state)
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    // The value at 0.
-    if (std::fabs(out[n / 2] - 0.5) > 1e-15)
+    // The value at 0 in order; the complement's symmetry for the random values.
+    if (!random && std::fabs(out[n / 2] - 0.5) > 1e-15)
+        std::abort();
+    if (random && std::fabs(out[0] + vl_CNormalDistribution(0, 1).Cumulative(-in[0]) - 1) > 1e-15)
         std::abort();
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(n));
+}
+
+void BM_NormalCumulative(benchmark::State& state)
+{
+    RunNormalCumulative(state, false);
+}
+
+void BM_NormalCumulativeOnRandomData(benchmark::State& state)
+{
+    RunNormalCumulative(state, true);
 }
 
 // The quantile of 100 trials with success probability 0.3 at probabilities over (0, 1).
@@ -55,4 +71,5 @@ void BM_BinomialQuantile(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_NormalCumulative)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NormalCumulativeOnRandomData)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinomialQuantile)->Arg(1000000)->Unit(benchmark::kMillisecond);

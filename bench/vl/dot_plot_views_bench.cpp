@@ -100,6 +100,7 @@ public:
     CWindow() : mPort(800, 600) {}
     ~CWindow() override { DeleteFrameView(); }
     qel_CGraphicsPort& GetWindowPort() override { return mPort; }
+    const std::vector<uint32_t>& GetPixels() const { return mPort.GetPixels(); }
     qel_CPoint GlobalToLocal(const qel_CPoint& global) const override { return global; }
     qel_CPoint LocalToGlobal(const qel_CPoint& local) const override { return local; }
     bool IsFront() const override { return true; }
@@ -319,6 +320,11 @@ void MeasureOneChange(benchmark::State& state, LDotPlot<CDotCollection>& plot)
     }
     if (cases.GetNumber(which, plot.source.x) != values[k % 2])
         throw std::runtime_error("the value did not change");
+    // What the changes left on the window is what a whole redraw of the plot draws.
+    const std::vector<uint32_t> changed = plot.window.GetPixels();
+    plot.Redraw();
+    if (plot.window.GetPixels() != changed)
+        throw std::runtime_error("the repaint after the change differs from the whole redraw");
 }
 
 void BM_CollectionDotPlotOneChange(benchmark::State& state)

@@ -9,7 +9,9 @@
 // The BM_Collection... variants run the same formulas as attribute formulas of a
 // vl_CCollection of 10^6 cases (its registry, its case-data namespace, its holder's formula
 // column), read as the analysis engines behind graphs and summaries read a column: through
-// a vl_CAnalysisCursor, in blocks of numbers.
+// a vl_CAnalysisCursor, in blocks of numbers. Each runs on the periodic columns above and,
+// as ...OnRandomData, on uniform random doubles (x over [0, 1000), y over [1, 1000)), whose
+// sums take none of the short ways exact fractions allow.
 //
 // Measured (Release, three runs, numpy and R in the same session, wall ms, on a machine
 // loaded about 50 on 15 cores by other builds; our CPU ms in brackets):
@@ -61,8 +63,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -245,10 +249,15 @@ void BM_FormulaChain(benchmark::State& state)
 }
 BENCHMARK(BM_FormulaChain)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// The two kinds of data the collection benchmarks run on: the periodic columns X and Y
+// (exact binary fractions and whole numbers, which the exact sums take their short way),
+// and uniform random doubles, x over [0, 1000) and y over [1, 1000), as measured data are.
+enum class EData { kPeriodic, kRandom };
+
 // A collection of kCases cases with the numeric columns x and y in one holder.
 class CCollectionFixture {
 public:
-    CCollectionFixture()
+    explicit CCollectionFixture(EData data)
     {
         RegisterFunctions();
         auto array = std::make_unique<vl_CHomoCaseArray>();
@@ -261,9 +270,15 @@ public:
             array->GetAttributeList()->AdoptAppend(column, refs[k]);
         }
         array->InsertCases(0, kCases, 0);
+        std::mt19937_64 random(7);
+        std::uniform_real_distribution<double> uniform(0.0, 1000.0);
+        x.resize(kCases);
+        y.resize(kCases);
         for (int32_t i = 0; i < kCases; ++i) {
-            array->SetNumber(i, refs[0], X(i));
-            array->SetNumber(i, refs[1], Y(i));
+            x[static_cast<size_t>(i)] = data == EData::kPeriodic ? X(i) : uniform(random);
+            y[static_cast<size_t>(i)] = data == EData::kPeriodic ? Y(i) : 1.0 + 0.999 * uniform(random);
+            array->SetNumber(i, refs[0], x[static_cast<size_t>(i)]);
+            array->SetNumber(i, refs[1], y[static_cast<size_t>(i)]);
         }
         std::unique_ptr<vl_CCaseDataNode> node = std::move(array);
         collection.AdoptCases(node, 0);
@@ -288,13 +303,19 @@ public:
     }
 
     vl_CCollection collection;
+    // The columns' numbers, for the checks.
+    std::vector<double> x;
+    std::vector<double> y;
 };
 
-void RunCollectionPasses(benchmark::State& state, const std::string& typed, double (*expectedLast)())
+// The value of the formula for the last case, from the fixture's numbers.
+using FExpectedLast = double (*)(const CCollectionFixture&);
+
+void RunCollectionPasses(benchmark::State& state, const std::string& typed, EData data, FExpectedLast expectedLast)
 {
-    CCollectionFixture fixture;
+    CCollectionFixture fixture(data);
     const vl_CAttributeReference f = fixture.AddFormula("f", typed);
-    CheckLast(fixture.ReadAll(f), expectedLast(), typed);
+    CheckLast(fixture.ReadAll(f), expectedLast(fixture), typed);
     for (auto _ : state) {
         fixture.collection.BroadcastCaseDataChange(kNotifyCaseValuesChanged, 0, kCases);
         benchmark::DoNotOptimize(fixture.ReadAll(f));
@@ -302,38 +323,81 @@ void RunCollectionPasses(benchmark::State& state, const std::string& typed, doub
     state.SetItemsProcessed(state.iterations() * kCases);
 }
 
+double LastOfFormula(const CCollectionFixture& fixture)
+{
+    return 2 * fixture.x.back() + std::sqrt(fixture.y.back());
+}
+
+double LastOfMinusMean(const CCollectionFixture& fixture)
+{
+    double sum = 0;
+    for (const double v : fixture.x)
+        sum += v;
+    return fixture.x.back() - sum / kCases;
+}
+
+double LastOfNormalCumulative(const CCollectionFixture& fixture)
+{
+    return 0.5 * std::erfc(-fixture.x.back() / 500 / std::sqrt(2.0));
+}
+
+double MedianOfX(const CCollectionFixture& fixture)
+{
+    std::vector<double> sorted = fixture.x;
+    std::sort(sorted.begin(), sorted.end());
+    return (sorted[kCases / 2 - 1] + sorted[kCases / 2]) / 2;
+}
+
 void BM_CollectionAttributeFormula(benchmark::State& state)
 {
-    RunCollectionPasses(state, "2*x+sqrt(y)", [] { return 2 * X(kCases - 1) + std::sqrt(Y(kCases - 1)); });
+    RunCollectionPasses(state, "2*x+sqrt(y)", EData::kPeriodic, LastOfFormula);
 }
 BENCHMARK(BM_CollectionAttributeFormula)->Unit(benchmark::kMillisecond);
 
+void BM_CollectionAttributeFormulaOnRandomData(benchmark::State& state)
+{
+    RunCollectionPasses(state, "2*x+sqrt(y)", EData::kRandom, LastOfFormula);
+}
+BENCHMARK(BM_CollectionAttributeFormulaOnRandomData)->Unit(benchmark::kMillisecond);
+
 void BM_CollectionAttributeMinusMean(benchmark::State& state)
 {
-    RunCollectionPasses(state, "x-mean(x)", [] {
-        double sum = 0;
-        for (int32_t i = 0; i < kCases; ++i)
-            sum += X(i);
-        return X(kCases - 1) - sum / kCases;
-    });
+    RunCollectionPasses(state, "x-mean(x)", EData::kPeriodic, LastOfMinusMean);
 }
 BENCHMARK(BM_CollectionAttributeMinusMean)->Unit(benchmark::kMillisecond);
+
+void BM_CollectionAttributeMinusMeanOnRandomData(benchmark::State& state)
+{
+    RunCollectionPasses(state, "x-mean(x)", EData::kRandom, LastOfMinusMean);
+}
+BENCHMARK(BM_CollectionAttributeMinusMeanOnRandomData)->Unit(benchmark::kMillisecond);
 
 // The standard normal cumulative probability as a formula, over [0, 1) as the peers' line.
 void BM_CollectionNormalCumulative(benchmark::State& state)
 {
-    RunCollectionPasses(state, "normalCumulative(x/500)",
-                        [] { return 0.5 * std::erfc(-X(kCases - 1) / 500 / std::sqrt(2.0)); });
+    RunCollectionPasses(state, "normalCumulative(x/500)", EData::kPeriodic, LastOfNormalCumulative);
 }
 BENCHMARK(BM_CollectionNormalCumulative)->Unit(benchmark::kMillisecond);
 
-// The median as a formula: one evaluation per pass, its value copied down every run.
+void BM_CollectionNormalCumulativeOnRandomData(benchmark::State& state)
+{
+    RunCollectionPasses(state, "normalCumulative(x/500)", EData::kRandom, LastOfNormalCumulative);
+}
+BENCHMARK(BM_CollectionNormalCumulativeOnRandomData)->Unit(benchmark::kMillisecond);
+
+// The median as a formula: one evaluation per pass, its value copied down every run. The
+// periodic x takes 0, 0.5, ..., 499.5 a thousand times each: the middle two values are
+// 249.5 and 250.
 void BM_CollectionMedian(benchmark::State& state)
 {
-    // x takes 0, 0.5, ..., 499.5 a thousand times each: the middle two values are 249.5 and
-    // 250.
-    RunCollectionPasses(state, "median(x)", [] { return 249.75; });
+    RunCollectionPasses(state, "median(x)", EData::kPeriodic, MedianOfX);
 }
 BENCHMARK(BM_CollectionMedian)->Unit(benchmark::kMillisecond);
+
+void BM_CollectionMedianOnRandomData(benchmark::State& state)
+{
+    RunCollectionPasses(state, "median(x)", EData::kRandom, MedianOfX);
+}
+BENCHMARK(BM_CollectionMedianOnRandomData)->Unit(benchmark::kMillisecond);
 
 } // namespace

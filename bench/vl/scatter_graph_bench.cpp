@@ -59,9 +59,22 @@ private:
     qel_CIndexSet mSelection;
 };
 
+// The sum of the residuals, a block at a time where the walk gives blocks (in any order
+// of additions: it only keeps the walk from being left out).
 class CSumResiduals : public vl_UAnalysis::CDoToEachPairedValueFunc {
 public:
     void operator()(double /*x*/, double y, int32_t, int32_t, int32_t, bool) override { sum += y; }
+    void OnBlock(const vl_UAnalysis::SPairedValueBlock& block, vl_UAnalysis::CSelectionWalk&) override
+    {
+        double lanes[4] = {0, 0, 0, 0};
+        int32_t k = 0;
+        for (; k + 4 <= block.count; k += 4)
+            for (int j = 0; j < 4; ++j)
+                lanes[j] += block.y[k + j];
+        for (; k < block.count; ++k)
+            lanes[0] += block.y[k];
+        sum += (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+    }
     double sum = 0;
 };
 

@@ -25,9 +25,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <numeric>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -88,6 +92,45 @@ private:
     bdl_MDocument mDocument{bdl_CComponentContainer::AllocateOwnerID()};
 };
 
+// The measures' values, not only their count: each a mean of a sample of the population's
+// x1 (finite, within its range), all of them apart (a stale or repeated measure shows), their
+// mean within four standard errors of the population's and their deviation within 5% of
+// the population's over the square root of the sample size, as means of samples drawn
+// with replacement have it (drawn without, it is 0.5% less).
+void CheckMeansOfSamples(vl_CCollection& population, vl_CCollection& measures, int32_t sampleSize)
+{
+    vl_CAttributeReference x;
+    vl_CAttributeReference mean;
+    if (!population.FindAttribute("x1", x, false) || !measures.FindAttribute("avg", mean, false))
+        throw std::logic_error("BM_MeasuresOfSampleMean: no x1 or no avg");
+    std::vector<double> values(static_cast<size_t>(population.GetCaseCount()));
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = population.GetNumber(static_cast<int32_t>(i), x);
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    const double populationMean = std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
+    double populationSS = 0;
+    for (const double v : values)
+        populationSS += (v - populationMean) * (v - populationMean);
+    const double expectedDeviation = std::sqrt(populationSS / static_cast<double>(values.size()) / sampleSize);
+    std::vector<double> means(static_cast<size_t>(measures.GetCaseCount()));
+    for (size_t i = 0; i < means.size(); ++i) {
+        means[i] = measures.GetNumber(static_cast<int32_t>(i), mean);
+        if (!(means[i] >= *low && means[i] <= *high))
+            throw std::logic_error("BM_MeasuresOfSampleMean: a measure outside the population's range");
+    }
+    const double m = static_cast<double>(means.size());
+    const double meanOfMeans = std::accumulate(means.begin(), means.end(), 0.0) / m;
+    double ss = 0;
+    for (const double v : means)
+        ss += (v - meanOfMeans) * (v - meanOfMeans);
+    const double deviation = std::sqrt(ss / (m - 1));
+    std::sort(means.begin(), means.end());
+    const auto distinct = static_cast<double>(std::unique(means.begin(), means.end()) - means.begin());
+    if (std::fabs(meanOfMeans - populationMean) > 4 * expectedDeviation / std::sqrt(m) ||
+        std::fabs(deviation / expectedDeviation - 1) > 0.05 || distinct < 0.99 * m)
+        throw std::logic_error("BM_MeasuresOfSampleMean: the measures are not means of samples of the population");
+}
+
 // R: replicate(10^4, mean(sample(x, 100, TRUE))), x of 10^4 values.
 void BM_MeasuresOfSampleMean(benchmark::State& state)
 {
@@ -110,6 +153,7 @@ void BM_MeasuresOfSampleMean(benchmark::State& state)
         model.Regenerate(0, 0, true);
     if (CDocument::Cases(model).GetCaseCount() != measures)
         throw std::logic_error("BM_MeasuresOfSampleMean: wrong number of measures");
+    CheckMeansOfSamples(cases, CDocument::Cases(model), 100);
 }
 BENCHMARK(BM_MeasuresOfSampleMean)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "bdl_CComponent.h"
 
+#include "bdl_CComponentWindow.h"
 #include "bdl_CContainerInterface.h"
 
 #include "qel_CCountingStream.h"
@@ -82,7 +83,10 @@ bdl_CComponent::bdl_CComponent(bdl_MComponentOwner* owner, int16_t nameListId)
 
 bdl_CComponent::~bdl_CComponent()
 {
-    // The content goes before the command-owner and notifier parts.
+    // The window that shows the component by itself goes first: its frame's views read
+    // the content while they are taken down. Then the content, before the command-owner
+    // and notifier parts (whose -102 only reaches receivers that hold no views of it).
+    bdl_CComponentWindow::Close(this);
     mContent.reset();
 }
 

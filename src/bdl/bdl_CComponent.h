@@ -143,7 +143,8 @@ public:
 
     explicit bdl_CComponent(bdl_MComponentOwner* owner) : bdl_CComponent(owner, kDefaultNameList) {}
     bdl_CComponent(bdl_MComponentOwner* owner, int16_t nameListId);
-    // Deletes the content first.
+    // Closes the component's own window (bdl_CComponentWindow), then deletes the content,
+    // then the other parts.
     ~bdl_CComponent() override;
 
     static const CClassNode& ClassNode();

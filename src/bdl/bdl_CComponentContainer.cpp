@@ -1,6 +1,7 @@
 #include "bdl_CComponentContainer.h"
 
 #include "bdl_CComponentArchiver.h"
+#include "bdl_CComponentWindow.h"
 
 #include "qel_CDequeSink.h"
 #include "qel_CMemorySink.h"
@@ -113,6 +114,8 @@ std::unique_ptr<bdl_CComponent> bdl_CComponentContainer::RemoveComponent(bdl_CCo
     const auto it = mComponents.find(component->GetID());
     if (it == mComponents.end() || it->second.component.get() != component)
         return nullptr;
+    // A component that leaves the document is no longer shown in a window of its own.
+    bdl_CComponentWindow::Close(component);
     component->ContentWillLeave();
     std::unique_ptr<bdl_CComponent> removed = std::move(it->second.component);
     SetChanged();
@@ -221,6 +224,12 @@ void bdl_CComponentContainer::RevertComponentFrom(bdl_CComponentContainer& saved
 
 void bdl_CComponentContainer::DeleteAllComponents()
 {
+    // The components' own windows close while every component and content still stands:
+    // a window's frame may read the contents of others (a table its collection's) as it
+    // goes.
+    for (auto& [id, entry] : mComponents)
+        if (entry.component)
+            bdl_CComponentWindow::Close(entry.component.get());
     for (auto& [id, entry] : mComponents)
         if (entry.component)
             entry.component->ContentWillLeave();

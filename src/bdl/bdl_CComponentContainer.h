@@ -48,8 +48,9 @@ public:
     void AddComponent(std::unique_ptr<bdl_CComponent> component, uint32_t id, int32_t position);
     // Under max id + 1; marks the document changed. Answers the component.
     bdl_CComponent* AddNewComponent(std::unique_ptr<bdl_CComponent> component);
-    // Lets the content leave and hands the component back to the caller (null when the
-    // container does not hold it); the entry stays, so the id is not reused.
+    // Closes the component's own window (bdl_CComponentWindow), lets the content leave and
+    // hands the component back to the caller (null when the container does not hold it);
+    // the entry stays, so the id is not reused.
     virtual std::unique_ptr<bdl_CComponent> RemoveComponent(bdl_CComponent* component);
     bdl_CComponent* FindComponent(uint32_t id) const;
     bool HasComponent(uint32_t id) const;
@@ -74,7 +75,8 @@ public:
     // when saved has no component of that id and class (a placeholder is of another
     // class); nothing changes then.
     void RevertComponentFrom(bdl_CComponentContainer& saved, bdl_CComponent* component);
-    // Deletes every component and empties the map; the max id stays.
+    // Closes the components' own windows, then deletes every component and empties the
+    // map; the max id stays.
     void DeleteAllComponents();
     uint32_t GetMaxID() const { return mMaxID; }
     uint32_t GetReadMaxID() const { return mReadMaxID; }

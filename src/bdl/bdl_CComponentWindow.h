@@ -33,7 +33,8 @@ public:
 // At most one window per component (a process-wide registry). The window owns its host
 // window, whose root is a single-frame container holding a new frame of the component
 // (marked as the frame of a component window, so it never collapses); it closes itself
-// when the component goes away (-102) and removes its registry entry when destroyed.
+// when its component leaves the document or goes away, before the component's content
+// does, and removes its registry entry when destroyed.
 // Clicks in it make the component's frame on the document page that page's target.
 // Main thread only.
 class bdl_CComponentWindow : public qel_MReceiver {

@@ -480,6 +480,54 @@ void exp_CExperimentModel::SetTriggerOn(int32_t on)
     Notify(kNotifyTriggerOnChanged);
 }
 
+bool exp_CExperimentModel::SSetup::operator==(const SSetup& other) const
+{
+    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    return same(rate, other.rate) && rateUnit == other.rateUnit && same(duration, other.duration) &&
+           durationUnit == other.durationUnit && replaceCases == other.replaceCases &&
+           triggerOn == other.triggerOn && triggerSource == other.triggerSource &&
+           triggerDirection == other.triggerDirection && same(triggerValue, other.triggerValue) &&
+           preTriggerOn == other.preTriggerOn && same(preTriggerAmount, other.preTriggerAmount) &&
+           preTriggerUnit == other.preTriggerUnit;
+}
+
+exp_CExperimentModel::SSetup exp_CExperimentModel::GetSetup() const
+{
+    SSetup setup;
+    setup.rate = mRate;
+    setup.rateUnit = mRateUnit;
+    setup.duration = mDuration;
+    setup.durationUnit = mDurationUnit;
+    setup.replaceCases = mReplaceCases;
+    setup.triggerOn = mTriggerOn;
+    setup.triggerSource = mTriggerSource;
+    setup.triggerDirection = mTriggerDirection;
+    setup.triggerValue = mTriggerValue;
+    setup.preTriggerOn = mPreTriggerOn;
+    setup.preTriggerAmount = mPreTriggerAmount;
+    setup.preTriggerUnit = mPreTriggerUnit;
+    return setup;
+}
+
+void exp_CExperimentModel::SetSetup(const SSetup& setup)
+{
+    // The trigger first (turning it on chooses a source and a direction, which the setup
+    // then sets), the units before the notices of rate and duration.
+    SetTriggerOn(setup.triggerOn);
+    mRateUnit = setup.rateUnit;
+    mDurationUnit = setup.durationUnit;
+    mReplaceCases = setup.replaceCases;
+    mTriggerSource = setup.triggerSource;
+    mTriggerDirection = setup.triggerDirection;
+    mTriggerValue = setup.triggerValue;
+    mPreTriggerOn = setup.preTriggerOn;
+    mPreTriggerAmount = setup.preTriggerAmount;
+    mPreTriggerUnit = setup.preTriggerUnit;
+    SetRate(setup.rate);
+    SetDuration(setup.duration);
+    Notify(kNotifySetupRestored);
+}
+
 void exp_CExperimentModel::SetRate(double rate)
 {
     if (!Differs(rate, mRate))

@@ -38,6 +38,8 @@ inline constexpr qel_FourCC kNotifyBatchEnded = qel_FourChar("UpS!");
 // off, or both within 10 %.
 inline constexpr qel_FourCC kNotifyTimingFarOff = qel_FourChar("exPC");
 inline constexpr qel_FourCC kNotifyTimingNearly = qel_FourChar("exPT");
+// The settings of the setup were put back together (SetSetup): every one may have changed.
+inline constexpr qel_FourCC kNotifySetupRestored = qel_FourChar("exSR");
 
 // A collection origin that makes its collection's cases from its sources, the sliders and
 // meters of the collection's content. Every case gets its Time (seconds) and one value per
@@ -149,6 +151,28 @@ public:
     void Collect(qel_CHostWindow* window, qel_MCommandOwner* owner, bool confirm);
 
     // --- settings
+    // What the panel sets apart from the collect mode: the rate and duration with their
+    // units, the trigger and pre-trigger, and whether a run replaces the cases.
+    struct SSetup {
+        double rate = 1.0;
+        int32_t rateUnit = kCasesPerSecond;
+        double duration = 10.0;
+        int32_t durationUnit = kSeconds;
+        bool replaceCases = true;
+        int32_t triggerOn = 0;
+        bdl_CComponentReference triggerSource;
+        int32_t triggerDirection = 2;
+        double triggerValue = 0;
+        bool preTriggerOn = false;
+        double preTriggerAmount = 10.0;
+        int32_t preTriggerUnit = 0;
+        // Every field equal (NaN equal to NaN).
+        bool operator==(const SSetup& other) const;
+    };
+    SSetup GetSetup() const;
+    // Takes every setting of the setup ('RtCh', 'DrCh', 'exSM' for those that change),
+    // then 'exSR'.
+    void SetSetup(const SSetup& setup);
     int32_t GetCollectMode() const { return mCollectMode; }
     // Stops a run; time mode sets the trigger to rise through 0, event mode to blocked to
     // clear. With arrangeAttributes the Key attribute comes (key presses) or goes, and the

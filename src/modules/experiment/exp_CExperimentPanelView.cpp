@@ -1,5 +1,7 @@
 #include "exp_CExperimentPanelView.h"
 
+#include "exp_CChangeExperimentSetupCmd.h"
+
 #include "exp_CExperimentModel.h"
 #include "qel_CCanvas.h"
 #include "qel_CDrawingStateSaver.h"
@@ -148,7 +150,7 @@ exp_CExperimentPanelView::exp_CExperimentPanelView(qel_CSuperView* superView, co
     for (const qel_FourCC code :
          {kNotifyRunStateChanged, kNotifyTriggerOnChanged, kNotifyCollectModeChanged, kNotifyExpSourcesChanged,
           kNotifyKeyCollected, kNotifyStatusDue, kNotifyBatchEnded, kNotifyTimingFarOff, kNotifyTimingNearly,
-          kNotifyRateChanged, kNotifyDurationChanged})
+          kNotifyRateChanged, kNotifyDurationChanged, kNotifySetupRestored})
         ListenTo(&model, code);
 }
 
@@ -194,6 +196,9 @@ void exp_CExperimentPanelView::CreateSubviews()
     const auto edit = [&](qel_FourCC id) {
         auto* field = new qel_CEditFieldView(this, none, id, qel_CString(), 8, false, 0);
         field->CreateSubviews();
+        // The typed value, once Return, Enter or Tab accepts it (or the field gives up the
+        // keyboard), comes as the field's 'VwCh'.
+        ListenTo(field, kNotifyViewChanged);
         ListenTo(field, kEditAccepted);
         ListenTo(field, kEditCancelled);
         return field;
@@ -375,6 +380,7 @@ void exp_CExperimentPanelView::HandleControlChange(qel_FourCC id)
     if (id != kButtonID && RefuseWhileRunning())
         return;
     const bool wasUpdating = d.updating;
+    const exp_CExperimentModel::SSetup before = model->GetSetup();
     // Text that is no number counts as 0.
     const auto number = [](const qel_CEditFieldView* field) {
         double x = 0;
@@ -430,8 +436,24 @@ void exp_CExperimentPanelView::HandleControlChange(qel_FourCC id)
     }
     ShowControls();
     Layout();
-    if (!wasUpdating)
-        MarkDocumentChanged();
+    if (!wasUpdating) {
+        if (id == kCollectID)
+            MarkDocumentChanged();
+        else
+            RecordSetupChange(before);
+    }
+}
+
+void exp_CExperimentPanelView::RecordSetupChange(const exp_CExperimentModel::SSetup& before)
+{
+    exp_CExperimentModel* model = GetModel();
+    qel_MCommandOwner* owner = GetCommandOwner();
+    if (model == nullptr || model->GetSetup() == before)
+        return;
+    // The change is made; the command only keeps it for Undo (and marks the document).
+    if (owner == nullptr)
+        return;
+    (new exp_CChangeExperimentSetupCmd(owner, *model, before))->Do(true);
 }
 
 bool exp_CExperimentPanelView::ObeyCommand(const qel_CMenuEvent& event)
@@ -442,13 +464,14 @@ bool exp_CExperimentPanelView::ObeyCommand(const qel_CMenuEvent& event)
         return vl_COriginPanelView::ObeyCommand(event);
     if (RefuseWhileRunning())
         return true;
+    const exp_CExperimentModel::SSetup before = model->GetSetup();
     if (command < kFirstEventCommand) {
         const auto found = mImpl->photogates.find(command);
         model->SetTriggerSource(found != mImpl->photogates.end() ? found->second : bdl_CComponentReference());
     } else {
         model->SetTriggerDirection(command - kFirstEventCommand);
     }
-    MarkDocumentChanged();
+    RecordSetupChange(before);
     Layout();
     return true;
 }
@@ -841,6 +864,10 @@ void exp_CExperimentPanelView::ReceiveNotification(qel_CNotification& notificati
         if (auto* field = dynamic_cast<qel_CEditFieldView*>(sender))
             field->EndEditing();
     } else if (code == kNotifyCollectModeChanged) {
+        RefreshAllControls();
+        RefreshStatusText(d.hasTarget);
+        Layout();
+    } else if (code == kNotifySetupRestored) {
         RefreshAllControls();
         RefreshStatusText(d.hasTarget);
         Layout();

@@ -1,12 +1,12 @@
 // exp_CExperimentPanelView: the inspector panel of an experiment collection.
 #pragma once
 
+#include "exp_CExperimentModel.h"
 #include "vl_COriginPanelView.h"
 
 #include <map>
 #include <memory>
 
-class exp_CExperimentModel;
 class qel_CCheckBoxView;
 class qel_CEditFieldView;
 class qel_CGroupBoxView;
@@ -21,7 +21,9 @@ class qel_CStaticTextView;
 // ('Rate', 'RtUn', 'Dura', 'DuUn', and 'AlUn', the duration as cases or time), the trigger
 // ('Trig', with source 'TrMC', crossing 'TrCC', value 'TrVl' and its unit 'TrVU') and
 // pre-trigger ('PTri', 'PDur', 'PDUn'), replace cases ('Rplc') and the on/off button
-// ('ExBt'). A change is written into the model at once and marks the document changed;
+// ('ExBt'). A change is written into the model at once, as one undo step of the document
+// (the collect mode's only marks it changed); a value typed in a field goes when Return,
+// Enter or Tab accepts it or the field gives up the keyboard;
 // while the experiment runs every change but the button is refused with a note alert and
 // the controls show the model's settings again. The status line at the bottom shows the
 // model's status text with a progress bar while collecting by time.
@@ -96,6 +98,9 @@ private:
     void AdoptDeviceTiming(bool withAlert);
     bool RefuseWhileRunning();
     void MarkDocumentChanged();
+    // One undo step for the setup as it is now against the one before; nothing when they
+    // are the same.
+    void RecordSetupChange(const exp_CExperimentModel::SSetup& before);
     void InvalidateStatusLine();
 
     std::unique_ptr<SImpl> mImpl;

@@ -5,6 +5,9 @@
 #include "vl_UInspectorWindows.h"
 
 #include <QCloseEvent>
+#include <QTimer>
+
+#include <utility>
 
 CChildFrame::CChildFrame(std::unique_ptr<CVelmoraDoc> document, vl_CToolbarWindow& toolShelf, qel_CMenuBar* menuBar)
     : mDocument(std::move(document))
@@ -14,6 +17,27 @@ CChildFrame::CChildFrame(std::unique_ptr<CVelmoraDoc> document, vl_CToolbarWindo
     mView = new CVelmoraView(*mDocument, toolShelf, menuBar);
     setWidget(mView);
     mDocument->SetFrame(this);
+    // The area puts a restored window back where it was before it was maximised; the place
+    // asked for since is taken once the area is done.
+    connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates was, Qt::WindowStates now) {
+        const Qt::WindowStates away = Qt::WindowMaximized | Qt::WindowMinimized;
+        if ((was & away) == 0 || (now & away) != 0 || !mNormalGeometry.isValid())
+            return;
+        QTimer::singleShot(0, this, [this] {
+            if (mNormalGeometry.isValid() && (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) == 0)
+                setGeometry(std::exchange(mNormalGeometry, QRect()));
+        });
+    });
+}
+
+void CChildFrame::SetNormalGeometry(const QRect& rect)
+{
+    if ((windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) != 0) {
+        mNormalGeometry = rect;
+        return;
+    }
+    mNormalGeometry = QRect();
+    setGeometry(rect);
 }
 
 CChildFrame::~CChildFrame()

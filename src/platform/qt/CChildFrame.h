@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMdiSubWindow>
+#include <QRect>
 
 #include <memory>
 
@@ -24,6 +25,9 @@ public:
 
     CVelmoraDoc& GetDocument() const { return *mDocument; }
     CVelmoraView& GetView() const { return *mView; }
+    // The window's place and size as a normal window: at once when it is one, else when it
+    // is next restored from maximised or minimised.
+    void SetNormalGeometry(const QRect& rect);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -31,4 +35,6 @@ protected:
 private:
     std::unique_ptr<CVelmoraDoc> mDocument;
     CVelmoraView* mView;
+    // Where a restore puts the window (invalid: where the area puts it).
+    QRect mNormalGeometry;
 };

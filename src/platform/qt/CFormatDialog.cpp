@@ -317,12 +317,15 @@ void CFormatDialog::accept()
     QDialog::accept();
 }
 
-bool vl_qt_CNumberFormatDialog::Run(qel_CHostWindow* owner, const qel_CPropertyList& shown, qel_CPropertyList& chosen)
+bool vl_qt_CNumberFormatDialog::Run(qel_CHostWindow* owner, const qel_CString& title, const qel_CPropertyList& shown,
+                                    qel_CPropertyList& chosen)
 {
     QWidget* parent = dynamic_cast<qel_qt_CWindow*>(owner);
     if (parent == nullptr)
         parent = QApplication::activeWindow();
     CFormatDialog dialog(parent);
+    if (!title.empty())
+        dialog.setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
     dialog.SetFromFormat(shown);
     if (dialog.exec() != QDialog::Accepted)
         return false;

@@ -76,8 +76,10 @@ private:
 };
 
 // The program's number format dialog for the Format items: CFormatDialog modal over the
-// owner's window (or the active window when the owner has none).
+// owner's window (or the active window when the owner has none), titled with the item's
+// name ("Format Attribute" when it gives none).
 class vl_qt_CNumberFormatDialog : public vl_MNumberFormatDialog {
 public:
-    bool Run(qel_CHostWindow* owner, const qel_CPropertyList& shown, qel_CPropertyList& chosen) override;
+    bool Run(qel_CHostWindow* owner, const qel_CString& title, const qel_CPropertyList& shown,
+             qel_CPropertyList& chosen) override;
 };

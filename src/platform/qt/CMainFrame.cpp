@@ -71,6 +71,20 @@ void vl_qt_CStatusBar::ShowCaption(const QString& text)
         mBar.showMessage(caption);
 }
 
+namespace {
+const QString kGeometryKey = QStringLiteral("MainWindow/geometry");
+const QString kMaximizedKey = QStringLiteral("MainWindow/maximized");
+const QString kDocumentsMaximizedKey = QStringLiteral("MainWindow/documentsMaximized");
+
+// The shell's settings: where QSettings("Harrowfield Press", "Quarlo") keeps them, looked
+// up afresh each time (QSettings itself remembers the folder of its first use).
+std::unique_ptr<QSettings> OpenShellSettings()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return std::make_unique<QSettings>(folder + QStringLiteral("/Harrowfield Press/Quarlo.conf"), QSettings::IniFormat);
+}
+} // namespace
+
 CMainFrame::CMainFrame()
 {
     setObjectName(QStringLiteral("MainFrame"));
@@ -94,20 +108,25 @@ CMainFrame::CMainFrame()
     mAppWindow->GetFrameView()->BecomeTarget(false);
     resize(kDefaultWidth, kDefaultHeight);
     setAcceptDrops(true);
+    mDocumentsMaximized = OpenShellSettings()->value(kDocumentsMaximizedKey, true).toBool();
 }
 
-namespace {
-const QString kGeometryKey = QStringLiteral("MainWindow/geometry");
-const QString kMaximizedKey = QStringLiteral("MainWindow/maximized");
-
-// The shell's settings: where QSettings("Harrowfield Press", "Quarlo") keeps them, looked
-// up afresh each time (QSettings itself remembers the folder of its first use).
-std::unique_ptr<QSettings> OpenShellSettings()
+void CMainFrame::ShowDocumentWindow(CChildFrame& frame)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return std::make_unique<QSettings>(folder + QStringLiteral("/Harrowfield Press/Quarlo.conf"), QSettings::IniFormat);
+    mShowingDocument = true;
+    if (mDocumentsMaximized)
+        frame.showMaximized();
+    else
+        frame.showNormal();
+    mShowingDocument = false;
 }
-} // namespace
+
+void CMainFrame::NoteDocumentWindowState(const CChildFrame& frame)
+{
+    if (mShowingDocument || mArea->activeSubWindow() != &frame || frame.isMinimized() || !frame.isVisible())
+        return;
+    mDocumentsMaximized = frame.isMaximized();
+}
 
 QRect CMainFrame::FitInto(const QRect& wanted, const QRect& area)
 {
@@ -161,6 +180,7 @@ void CMainFrame::SaveWindowState() const
     if (normal.isValid())
         settings->setValue(kGeometryKey, normal);
     settings->setValue(kMaximizedKey, maximized);
+    settings->setValue(kDocumentsMaximizedKey, mDocumentsMaximized);
 }
 
 QMenu* CMainFrame::createPopupMenu()

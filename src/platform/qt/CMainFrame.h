@@ -42,7 +42,10 @@ private:
 //
 // Its place, size and maximised state outlive the program: closing the window keeps them
 // in the shell's settings ("MainWindow/geometry", "MainWindow/maximized"), and the next
-// ShowAtSavedPlace puts the window back, kept on the screen's available area. Main thread.
+// ShowAtSavedPlace puts the window back, kept on the screen's available area. So does
+// whether the document windows are maximised ("MainWindow/documentsMaximized", true the
+// first time): the user maximising or restoring the document window in front decides how
+// the next document windows show, in this run and the next. Main thread.
 class CMainFrame : public QMainWindow {
 public:
     // The size of the first window, before any was kept (reduced to fit the screen).
@@ -65,6 +68,13 @@ public:
     qel_qt_CWindow& GetApplicationWindow() const { return *mAppWindow; }
     // The active child frame; none when no document is open.
     CChildFrame* GetActiveChild() const;
+    // Whether document windows show maximised.
+    bool AreDocumentsMaximized() const { return mDocumentsMaximized; }
+    // Shows a new document window of the area maximised or not, as the document windows are.
+    void ShowDocumentWindow(CChildFrame& frame);
+    // A document window's state changed: when the user changed the one in front (it is the
+    // active one, and no document window is being shown), the others follow it from now on.
+    void NoteDocumentWindowState(const CChildFrame& frame);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -85,4 +95,7 @@ private:
     // The framework's status bar, writing into this window's; installed while it lives.
     std::unique_ptr<vl_qt_CStatusBar> mFrameworkStatusBar;
     qel_CStatusBar* mPreviousStatusBar = nullptr;
+    bool mDocumentsMaximized = true;
+    // While ShowDocumentWindow shows a window: its state changes are the program's own.
+    bool mShowingDocument = false;
 };

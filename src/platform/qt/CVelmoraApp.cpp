@@ -650,6 +650,9 @@ CChildFrame* CVelmoraApp::AddFrame(std::unique_ptr<CVelmoraDoc> document)
 {
     auto* frame = new CChildFrame(std::move(document), mMainFrame->GetToolShelf(), mMenuBar.get());
     mMainFrame->GetDocumentArea().addSubWindow(frame);
+    CMainFrame* main = mMainFrame.get();
+    QObject::connect(frame, &QMdiSubWindow::windowStateChanged, frame,
+                     [main, frame] { main->NoteDocumentWindowState(*frame); });
     return frame;
 }
 
@@ -659,7 +662,7 @@ CVelmoraDoc* CVelmoraApp::NewDocument()
     CVelmoraDoc* result = document.get();
     result->OnNewDocument();
     CChildFrame* frame = AddFrame(std::move(document));
-    frame->showMaximized();
+    mMainFrame->ShowDocumentWindow(*frame);
     mMainFrame->GetDocumentArea().setActiveSubWindow(frame);
     frame->GetView().GetPage().setFocus();
     return result;
@@ -680,7 +683,7 @@ CVelmoraDoc* CVelmoraApp::OpenDocument(const QString& path)
     auto document = std::make_unique<CVelmoraDoc>();
     CVelmoraDoc* result = document.get();
     CChildFrame* frame = AddFrame(std::move(document));
-    frame->showMaximized();
+    mMainFrame->ShowDocumentWindow(*frame);
     if (!result->OnOpenDocument(absolute)) {
         // Nothing was read: no document; the frame goes without asking, and the window
         // that was in front is again (the area would pick the next one in its list).
@@ -733,6 +736,13 @@ void CVelmoraApp::OpenHandedOverDocuments(const QStringList& paths)
 bool CVelmoraApp::CloseAllDocuments()
 {
     for (QMdiSubWindow* window : mMainFrame->GetDocumentArea().subWindowList()) {
+        // A document that asks whether to save its changes asks in front, where the user
+        // sees what the question is about.
+        if (auto* child = dynamic_cast<CChildFrame*>(window);
+            child != nullptr && child->GetDocument().GetDocument().IsChanged()) {
+            mMainFrame->GetDocumentArea().setActiveSubWindow(child);
+            child->GetView().GetPage().setFocus();
+        }
         if (!window->close())
             return false;
     }

@@ -3,6 +3,7 @@
 #include "CVelmoraView.h"
 
 #include "CChildFrame.h"
+#include "CSaveFileDialog.h"
 #include "MDocumentShell.h"
 #include "qel_CTextResource.h"
 #include "qel_Exceptions.h"
@@ -39,12 +40,7 @@ void ShowStop(CChildFrame* frame, const std::string& text)
 // rest of what ships with it), which the user's work never replaces.
 bool IsProgramFile(const qel_CFileSpec& file)
 {
-    const MDocumentShell* shell = MDocumentShell::Get();
-    if (shell == nullptr || !file.IsSpecified())
-        return false;
-    const QString data = QFileInfo(shell->GetDataFolder()).canonicalFilePath();
-    const QString path = QFileInfo(QString::fromStdString(file.GetPath().string())).canonicalFilePath();
-    return !data.isEmpty() && !path.isEmpty() && path.startsWith(data + QLatin1Char('/'));
+    return file.IsSpecified() && CSaveFileDialog::IsInProgramFolder(QString::fromStdString(file.GetPath().string()));
 }
 
 // Where Save As starts: the folder the command line named; else the folder of the
@@ -61,20 +57,14 @@ QString SaveAsFolder(const vl_CDocument& document)
         if (file.absoluteDir().exists())
             return file.absolutePath();
     }
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!documents.isEmpty() && QFileInfo(documents).isDir())
-        return documents;
-    return QDir::homePath();
+    return CSaveFileDialog::UserFolder();
 }
 
 // The Save As dialog: the name proposed, the program's filter, ".qro" added by default.
 QString AskSaveFileName(const QString& proposed, const QString& folder)
 {
     const MDocumentShell* shell = MDocumentShell::Get();
-    QFileDialog dialog(shell != nullptr ? shell->GetDialogParent() : nullptr, QStringLiteral("Save As"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    CSaveFileDialog dialog(shell != nullptr ? shell->GetDialogParent() : nullptr, QStringLiteral("Save As"));
     dialog.setNameFilters(MDocumentShell::GetSaveFilters());
     dialog.setDefaultSuffix(QStringLiteral("qro"));
     dialog.setDirectory(folder);
@@ -187,8 +177,9 @@ void CVelmoraDoc::ApplyBounds(const vl_UDocumentFile::SBounds& bounds)
         if (r.top() < 0 || r.bottom() > room.bottom())
             r.moveTop(std::max(0, std::min(r.top(), room.bottom() - r.height())));
     }
-    mFrame->showNormal();
-    mFrame->setGeometry(r);
+    // A maximised window stays maximised (and so do the others of the area): the bounds are
+    // where it goes when restored.
+    mFrame->SetNormalGeometry(r);
 }
 
 bool CVelmoraDoc::DoFileSave()

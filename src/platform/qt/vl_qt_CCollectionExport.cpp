@@ -1,12 +1,12 @@
 #include "vl_qt_CCollectionExport.h"
 
 #include "CMainFrame.h"
+#include "CSaveFileDialog.h"
 #include "CVelmoraApp.h"
 #include "qel_CFileSpec.h"
 #include "vl_CCaseTextWriter.h"
 #include "vl_CCollection.h"
 
-#include <QFileDialog>
 #include <QWidget>
 
 #include <filesystem>
@@ -14,12 +14,9 @@
 bool vl_qt_CCollectionExport::ExportCollection(vl_CCollection& collection, const qel_CString& name)
 {
     CVelmoraApp* app = CVelmoraApp::Get();
-    QFileDialog dialog(app != nullptr ? static_cast<QWidget*>(app->FindMainFrame()) : nullptr,
-                       QStringLiteral("Choose Export File"));
+    CSaveFileDialog dialog(app != nullptr ? static_cast<QWidget*>(app->FindMainFrame()) : nullptr,
+                           QStringLiteral("Choose Export File"));
     dialog.setObjectName(QString::fromLatin1(kDialogName));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setNameFilters({QStringLiteral("Text File (*.txt)")});
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     dialog.selectFile(QString::fromStdString(vl_CCaseTextWriter::SuggestExportFileName(name)));

@@ -31,6 +31,36 @@ vl_qt_CInspectorWindow::vl_qt_CInspectorWindow(QWidget* mainWindow, QMdiSubWindo
     layout->addWidget(mContent);
     mContent->installEventFilter(this);
     setFocusProxy(mContent);
+    // The inspector stands over its own document alone: another document brought forward
+    // hides it, its own brings it back.
+    if (document != nullptr && document->mdiArea() != nullptr)
+        connect(document->mdiArea(), &QMdiArea::subWindowActivated, this,
+                [this](QMdiSubWindow* window) { DocumentActivated(window); });
+}
+
+bool vl_qt_CInspectorWindow::IsDocumentBehind() const
+{
+    if (mDocument == nullptr || mDocument->mdiArea() == nullptr)
+        return false;
+    const QMdiSubWindow* front = mDocument->mdiArea()->activeSubWindow();
+    return front != nullptr && front != mDocument;
+}
+
+void vl_qt_CInspectorWindow::DocumentActivated(QMdiSubWindow* window)
+{
+    // No window in front is the document area losing the activation (to this window, a
+    // dialog or another program): nothing came forward.
+    if (window == nullptr)
+        return;
+    if (window == mDocument) {
+        if (mHiddenBehind) {
+            mHiddenBehind = false;
+            show();
+        }
+    } else if (isVisible()) {
+        mHiddenBehind = true;
+        hide();
+    }
 }
 
 vl_qt_CInspectorWindow::~vl_qt_CInspectorWindow()
@@ -60,12 +90,30 @@ void vl_qt_CInspectorWindow::SetGlobalBounds(const qel_CRect& bounds)
                       height));
 }
 
-void vl_qt_CInspectorWindow::Show() { show(); }
-void vl_qt_CInspectorWindow::Hide() { hide(); }
-bool vl_qt_CInspectorWindow::IsShown() const { return isVisible(); }
+void vl_qt_CInspectorWindow::Show()
+{
+    if (IsDocumentBehind()) {
+        mHiddenBehind = true;
+        return;
+    }
+    show();
+}
+
+void vl_qt_CInspectorWindow::Hide()
+{
+    mHiddenBehind = false;
+    hide();
+}
+
+bool vl_qt_CInspectorWindow::IsShown() const { return isVisible() || mHiddenBehind; }
 
 void vl_qt_CInspectorWindow::Select()
 {
+    // Behind another document it waits for its own to come forward.
+    if (IsDocumentBehind()) {
+        mHiddenBehind = true;
+        return;
+    }
     show();
     raise();
     activateWindow();
@@ -87,8 +135,11 @@ bool IsPopupActive()
 bool vl_qt_CInspectorWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate) {
+        // The commands typed here go to this document, which is in front (another in front
+        // has hidden this window): a document area that has let its window go gets it
+        // back, but no other document is ever sent behind.
         if (mDocument != nullptr) {
-            if (QMdiArea* area = mDocument->mdiArea())
+            if (QMdiArea* area = mDocument->mdiArea(); area != nullptr && area->activeSubWindow() == nullptr)
                 area->setActiveSubWindow(mDocument);
         }
         if (mOwner != nullptr)

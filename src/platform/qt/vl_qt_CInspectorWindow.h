@@ -14,9 +14,10 @@ class QMdiSubWindow;
 class qel_qt_CWindow;
 
 // A tool window of the main window, at least 100 by 100, filled by one framework window
-// (the inspector's frame is its root). Activating it (a click in it) makes its document's
-// window the active document window and tells the inspector it came to the front; leaving
-// the front tells it too. Escape cancels every cancellable task of the idle task list
+// (the inspector's frame is its root). It belongs to its document's window: while another
+// document window is in front it is hidden (and counts as shown), and it shows again when
+// its own comes forward. Activating it (a click in it) tells the inspector it came to the
+// front, and never brings another document forward; leaving the front tells it too. Escape cancels every cancellable task of the idle task list
 // (animations and the like) before the key goes on to the inspector. Each move or resize
 // reports the window's screen rectangle, which the inspector keeps with the object it
 // shows; closing it asks the inspector to go (the window is then hidden, and deleted by
@@ -61,10 +62,15 @@ protected:
 
 private:
     void ReportBounds();
+    // Another document window is the document area's active one.
+    bool IsDocumentBehind() const;
+    void DocumentActivated(QMdiSubWindow* window);
 
     QPointer<QMdiSubWindow> mDocument;
     qel_qt_CWindow* mContent;
     vl_CInspectorWindow* mOwner = nullptr;
+    // Hidden while another document is in front, to show again with its own.
+    bool mHiddenBehind = false;
     std::function<void(const QRect&)> mBounds;
     std::function<void(QKeyEvent&)> mKeys;
 };

@@ -12,7 +12,7 @@ public:
     virtual ~qel_MDeliveryWatch() = default;
     virtual void Delivering(const qel_MReceiver& receiver, const qel_CNotification& notification) = 0;
 
-    // The installed watch; without one, a watch that hears nothing.
+    // The installed watch; without one, one that hears nothing. The program installs none: watches are for tests.
     static qel_MDeliveryWatch& Get();
     // Installs the watch (borrowed; null: none) and answers the one it replaces (null when
     // none was installed).

@@ -11,7 +11,7 @@ public:
     virtual ~qel_MClock() = default;
     virtual double GetMilliseconds() const = 0;
 
-    // The installed clock; without one, the system clock (GetSystemMilliseconds).
+    // The installed clock; without one, the system clock. The program installs none: it runs on the system clock.
     static qel_MClock& Get();
     // Installs a clock (borrowed; null restores the system clock) and answers the one it
     // replaces (null for the system clock).

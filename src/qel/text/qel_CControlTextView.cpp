@@ -3,6 +3,10 @@
 #include "qel_CControlText.h"
 #include "qel_CEditViewHelper.h"
 #include "qel_CFlagScope.h"
+#include "qel_CInterchangeClient.h"
+#include "qel_CInterchangeFormatData.h"
+#include "qel_MClipboardService.h"
+#include "qel_UInterchangeFormats.h"
 #include "qel_CMenu.h"
 #include "qel_CSystemEvent.h"
 #include "qel_UUtf8.h"
@@ -58,9 +62,65 @@ void qel_CControlTextView::AttachControlText(qel_CControlText* text, bool rebuil
 
 bool qel_CControlTextView::ObeyCommand(const qel_CMenuEvent& event)
 {
-    if (mControlText != nullptr && (event.GetCommand() == kCommandUndo || event.GetCommand() == kCommandRedo))
+    if (mControlText == nullptr)
+        return qel_CRichEditView::ObeyCommand(event);
+    qel_CTextNugget* current = mControlText->GetCurrentNugget();
+    const bool typing = current != nullptr && current->IsEditable();
+    switch (event.GetCommand()) {
+    case kCommandUndo:
+    case kCommandRedo:
+        // Undo during an edit of a value takes back what was typed there, and that is all
+        // it does; with nothing typed it ends the edit and goes on to the document.
+        if (typing && current->IsModified()) {
+            mControlText->RevertNuggetEdit();
+            Rebuild();
+            return true;
+        }
         mControlText->RevertNuggetEdit();
+        break;
+    case kCommandSelectAll:
+        // All of the value being edited, as a field of its own would select.
+        if (typing) {
+            mControlText->SelectNuggetAt(mControlText->GetNuggetOffset(current));
+            return true;
+        }
+        break;
+    case kCommandPaste:
+    case kCommandCut:
+    case kCommandClear:
+        // The view's text is the nuggets' and read-only as a whole: what is pasted or cut
+        // goes through the value being edited.
+        if (typing)
+            return ReplaceInCurrentNugget(event.GetCommand());
+        break;
+    default:
+        break;
+    }
     return qel_CRichEditView::ObeyCommand(event);
+}
+
+bool qel_CControlTextView::ReplaceInCurrentNugget(int32_t command)
+{
+    qel_CString text;
+    if (command == kCommandPaste) {
+        const std::unique_ptr<qel_CInterchangeClient> client = qel_MClipboardService::Get().MakeClipboardClient();
+        const qel_CInterchangeFormatData* holder = client->GetFormatData(qel_UInterchangeFormats::kTextFormat, 0);
+        if (holder == nullptr)
+            return false;
+        const char* bytes = static_cast<const char*>(holder->GetData());
+        text = qel_CString(std::string(bytes != nullptr ? bytes : "", static_cast<size_t>(holder->GetSize())));
+        // A value is one line: a pasted text stops at its first line break.
+        text = qel_CString(text.substr(0, text.find_first_of("\r\n")));
+    } else {
+        int32_t start = 0, end = 0;
+        GetSelection(start, end);
+        if (start == end)
+            return false;
+        if (command == kCommandCut)
+            DoEditCommand(kCommandCopy);
+    }
+    const qel_CTextNugget* current = mControlText->GetCurrentNugget();
+    return mControlText->ReplaceSelection(text, current != nullptr && current->IsEditable());
 }
 
 bool qel_CControlTextView::HandleMouseDown(const qel_CMouseEvent& event)
@@ -135,7 +195,10 @@ bool qel_CControlTextView::HandleVirtualKeyDown(const qel_CVirtualKeyEvent& even
         return true;
     default:
         // A key that types a character types it into the current nugget; the edit view
-        // itself only moves the caret.
+        // itself only moves the caret. With the command key held the key types nothing:
+        // it is an editing key or a menu's.
+        if (event.IsCommandKeyDown())
+            return qel_CRichEditView::HandleVirtualKeyDown(event);
         if (event.GetCharacter() != 0) {
             TypeCharacter(event.GetCharacter());
             return true;

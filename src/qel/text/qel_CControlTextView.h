@@ -25,8 +25,9 @@ protected:
 };
 
 // Shows one control text (not owned; the view forgets it when it announces -102). The
-// edit view is read-only, so its own Cut, Paste and Clear stay disabled: every change
-// goes through the nuggets. Rebuilds (takes the runs of all nuggets again) on 'CTac', once
+// edit view is read-only: every change goes through the nuggets, Cut, Paste and Clear
+// (and their keys) through the value being edited. Select All selects that value, and
+// Undo while it is typed in takes the typing back. Rebuilds (takes the runs of all nuggets again) on 'CTac', once
 // at the end of a change batch of the control text; follows 'CTsc' with its selection.
 // Main thread only.
 class qel_CControlTextView : public qel_CRichEditView {
@@ -63,6 +64,9 @@ public:
 
 private:
     void DeleteAtSelection(bool forward);
+    // Paste (the clipboard's text up to its first line break), Cut or Clear of the
+    // selection, through the current nugget; false when there is nothing to do.
+    bool ReplaceInCurrentNugget(int32_t command);
     // Control characters (Enter, Tab, Return, Escape and the like) type nothing.
     void TypeCharacter(char32_t c);
 

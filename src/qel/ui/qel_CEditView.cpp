@@ -2,6 +2,7 @@
 
 #include "qel_CCanvas.h"
 #include "qel_CCommand.h"
+#include "qel_CEventDispatcher.h"
 #include "qel_CInterchangeClient.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTextCommands.h"
@@ -467,8 +468,49 @@ bool qel_CEditView::MoveCaret(const qel_CVirtualKeyEvent& event)
     return true;
 }
 
+int32_t qel_CEditView::GetEditKeyCommand(const qel_CVirtualKeyEvent& event)
+{
+    if (!event.IsCommandKeyDown() || (event.GetModifiers() & (kOptionKey | kControlKey)) != 0 || event.GetKeyCode() != 0)
+        return 0;
+    char32_t c = event.GetCharacter();
+    if (c >= 'A' && c <= 'Z')
+        c += 'a' - 'A';
+    switch (c) {
+    case 'a':
+        return kCommandSelectAll;
+    case 'c':
+        return kCommandCopy;
+    case 'x':
+        return kCommandCut;
+    case 'v':
+        return kCommandPaste;
+    case 'z':
+        return event.IsShiftKeyDown() ? kCommandRedo : kCommandUndo;
+    default:
+        return 0;
+    }
+}
+
+bool qel_CEditView::HandleEditKey(const qel_CVirtualKeyEvent& event)
+{
+    const int32_t command = GetEditKeyCommand(event);
+    if (command == 0)
+        return false;
+    // The key is the Edit menu's command, whether or not the window has that menu (an
+    // inspector, a panel): it travels from this view along the target chain as the menu's
+    // choice would, so that Undo reaches the history that holds the typing.
+    const qel_CMenuEvent choice(command, 0, 0, event.GetWindow());
+    if (WalkHandlerChain<qel_CMenuEvent>(this, choice, &DeliverCommand))
+        return true;
+    // Undo and Redo that nothing took go on to the window's menu keys; the other keys are
+    // the field's, even when there is nothing to select, copy or paste.
+    return command != kCommandUndo && command != kCommandRedo;
+}
+
 bool qel_CEditView::HandleVirtualKeyDown(const qel_CVirtualKeyEvent& event)
 {
+    if (HandleEditKey(event))
+        return true;
     switch (event.GetKeyCode()) {
     case kKeyReturn:
     case kKeyEnter:

@@ -135,6 +135,16 @@ public:
     bool EndsEdit(int32_t command) const;
     // Cut, Copy, Paste, Clear and Select All; answers whether it did something.
     bool DoEditCommand(int32_t command);
+    // The Edit menu's command of a standard editing key: with the command key (Ctrl here)
+    // and no option or control key, A Select All, C Copy, X Cut, V Paste, Z Undo and
+    // shift-Z Redo; 0 for any other key.
+    static int32_t GetEditKeyCommand(const qel_CVirtualKeyEvent& event);
+    // A standard editing key, sent from this view along the target chain as its Edit menu
+    // command, so that it works in every field whether or not its window has an Edit menu.
+    // Answers true for the keys of Select All, Copy, Cut and Paste even when nothing took
+    // them (the keys are the field's), and for Undo and Redo only when something took
+    // them; false for other keys.
+    bool HandleEditKey(const qel_CVirtualKeyEvent& event);
 
     // Hooks: the selection changed (helper notices, when the view listens to its helper);
     // the view gained (true) or lost the keyboard focus.

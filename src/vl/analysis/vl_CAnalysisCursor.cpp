@@ -47,6 +47,11 @@ double vl_CAnalysisCursor::NumberAt(int32_t i)
     return mUnit == 0 ? mIterator->GetReal() : mIterator->GetRealInUnit(mUnit);
 }
 
+double vl_CAnalysisCursor::NumberOfCase(int32_t i) const
+{
+    return StandsOn(i) ? mNode.GetNumber(i, mReference) : std::numeric_limits<double>::quiet_NaN();
+}
+
 void vl_CAnalysisCursor::ValueAt(int32_t i, vl_CDataElement& value)
 {
     if (Seek(i))

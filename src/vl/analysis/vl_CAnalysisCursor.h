@@ -35,6 +35,11 @@ public:
     double NumberAt(int32_t i);
     // The value at case i as stored. Indices must not decrease between calls.
     void ValueAt(int32_t i, vl_CDataElement& value);
+    // The number at case i as the node's GetNumber gives it (NaN where the case holds no
+    // value slot): NumberAt's number, though a missing one may carry another NaN code.
+    // Asked of the node in any order, without moving the iterator: for a few cases apart,
+    // where the iterator would step through every case before them.
+    double NumberOfCase(int32_t i) const;
     // The numbers of cases first ... first + count - 1 into out, NaN where a case holds no
     // value slot: NumberAt for each, read in one call (in blocks from the iterator while
     // its positions follow the cases). first must not be below the cases read before.

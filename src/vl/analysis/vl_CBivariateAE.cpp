@@ -15,8 +15,10 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -228,14 +230,14 @@ struct SExtremes {
     double maximum = -kLargest;
 };
 
-// The smallest and largest of value(pair, v) over the pairs of the category for which it
-// answers true, as std::min and std::max find them in order (the first of equal values
-// kept). Two of the pairs a step, each into extremes of its own: the two are joined after
-// the last; they differ from those in order only where equal values have different bits,
-// a zero of either sign, and such extremes are found again in order. Out of line: inside
-// the engine's members the compiler kept the extremes in memory.
-template <class Pairs, class F>
-[[gnu::noinline]] SExtremes ExtremesOfCategory(const Pairs& pairs, int32_t category, F value)
+// The smallest and largest of value(k, v) over the pairs k (of n) in the category (cells[k])
+// for which it answers true, as std::min and std::max find them in order (the first of
+// equal values kept). Two of the pairs a step, each into extremes of its own: the two are
+// joined after the last; they differ from those in order only where equal values have
+// different bits, a zero of either sign, and such extremes are found again in order. Out
+// of line: inside the engine's members the compiler kept the extremes in memory.
+template <class F>
+[[gnu::noinline]] SExtremes ExtremesOfCategory(const int32_t* cells, size_t n, int32_t category, F value)
 {
     const auto take = [](SExtremes& e, double v) {
         e.minimum = v < e.minimum ? v : e.minimum;
@@ -243,28 +245,88 @@ template <class Pairs, class F>
     };
     SExtremes even;
     SExtremes odd;
-    const size_t n = pairs.size();
     size_t k = 0;
     double v = 0;
     for (; k + 2 <= n; k += 2) {
-        if (pairs[k].cell == category && value(pairs[k], v))
+        if (cells[k] == category && value(k, v))
             take(even, v);
-        if (pairs[k + 1].cell == category && value(pairs[k + 1], v))
+        if (cells[k + 1] == category && value(k + 1, v))
             take(odd, v);
     }
-    if (k < n && pairs[k].cell == category && value(pairs[k], v))
+    if (k < n && cells[k] == category && value(k, v))
         take(even, v);
     SExtremes all = even;
     all.minimum = odd.minimum < all.minimum ? odd.minimum : all.minimum;
     all.maximum = all.maximum < odd.maximum ? odd.maximum : all.maximum;
     if (all.minimum == 0 || all.maximum == 0) {
         all = SExtremes();
-        for (const auto& pair : pairs) {
-            if (pair.cell == category && value(pair, v))
+        for (k = 0; k < n; ++k) {
+            if (cells[k] == category && value(k, v))
                 take(all, v);
         }
     }
     return all;
+}
+
+// The residuals y - (x slope + intercept) of n pairs into r, as vl_CLinearEvaluator gives
+// each (the product and the sum rounded apart), and their extremes over the pairs of the
+// category whose residual is finite, as ExtremesOfCategory finds them. Where every pair is
+// in the category (all), in one pass, two vectors of two a step: a NaN residual leaves the
+// extremes (the comparisons are false), and extremes that are infinite or zero (whose sign
+// depends on the order) are found again as ExtremesOfCategory finds them.
+SExtremes ResidualsOfCategory(const double* x, const double* y, const int32_t* cells, size_t n, int32_t category,
+                              bool all, double slope, double intercept, double* r)
+{
+    typedef double Reals __attribute__((vector_size(16)));
+    const auto extremes = [&] {
+        return ExtremesOfCategory(cells, n, category, [r](size_t k, double& v) {
+            v = r[k];
+            return std::isfinite(v);
+        });
+    };
+    if (!all) {
+        for (size_t k = 0; k < n; ++k)
+            r[k] = y[k] - (x[k] * slope + intercept);
+        return extremes();
+    }
+    const Reals slopes = Reals{} + slope;
+    const Reals intercepts = Reals{} + intercept;
+    Reals low0 = Reals{} + kLargest;
+    Reals low1 = low0;
+    Reals high0 = Reals{} - kLargest;
+    Reals high1 = high0;
+    size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        Reals x0;
+        Reals x1;
+        Reals y0;
+        Reals y1;
+        std::memcpy(&x0, x + k, sizeof x0);
+        std::memcpy(&x1, x + k + 2, sizeof x1);
+        std::memcpy(&y0, y + k, sizeof y0);
+        std::memcpy(&y1, y + k + 2, sizeof y1);
+        const Reals r0 = y0 - (x0 * slopes + intercepts);
+        const Reals r1 = y1 - (x1 * slopes + intercepts);
+        std::memcpy(r + k, &r0, sizeof r0);
+        std::memcpy(r + k + 2, &r1, sizeof r1);
+        low0 = r0 < low0 ? r0 : low0;
+        low1 = r1 < low1 ? r1 : low1;
+        high0 = high0 < r0 ? r0 : high0;
+        high1 = high1 < r1 ? r1 : high1;
+    }
+    SExtremes found;
+    for (int j = 0; j < 2; ++j) {
+        found.minimum = std::min({found.minimum, low0[j], low1[j]});
+        found.maximum = std::max({found.maximum, high0[j], high1[j]});
+    }
+    for (; k < n; ++k) {
+        r[k] = y[k] - (x[k] * slope + intercept);
+        found.minimum = r[k] < found.minimum ? r[k] : found.minimum;
+        found.maximum = found.maximum < r[k] ? r[k] : found.maximum;
+    }
+    if (!std::isfinite(found.minimum) || !std::isfinite(found.maximum) || found.minimum == 0 || found.maximum == 0)
+        return extremes();
+    return found;
 }
 
 // The plotted function when there is a formula, else the line.
@@ -370,12 +432,44 @@ struct vl_CBivariateAE::SImpl {
     // then every engine has heard of the change, the split engine too). Dropped with
     // everything else on any other change, and kept only for one x and one y attribute,
     // without a numeric legend or the line through the origin.
-    struct SPair {
-        double x;
-        double y;
-        int32_t cell;
+    struct SPairs {
+        std::vector<double> x;
+        std::vector<double> y;
+        std::vector<int32_t> cell;
+        // The case numbers 0, 1, 2 ..., for blocks of consecutive kept pairs.
+        std::vector<int32_t> caseIndex;
+        size_t size() const { return cell.size(); }
+        bool empty() const { return cell.empty(); }
+        void clear()
+        {
+            x.clear();
+            y.clear();
+            cell.clear();
+            caseIndex.clear();
+        }
+        // n pairs that are not usable (cell -1).
+        void Reset(size_t n)
+        {
+            x.assign(n, 0);
+            y.assign(n, 0);
+            cell.assign(n, -1);
+            caseIndex.resize(n);
+            std::iota(caseIndex.begin(), caseIndex.end(), 0);
+        }
     };
-    std::vector<SPair> pairs;
+    SPairs pairs;
+    // Every kept pair is usable and in the cell: the cell's running sums count them all.
+    bool AllPairsIn(int32_t cell) const
+    {
+        const auto found = running.find(cell);
+        return found != running.end() && found->second.n >= 0 && static_cast<size_t>(found->second.n) == pairs.size();
+    }
+    // The residuals of the kept pairs about the line of the last residual range (slope,
+    // intercept), for the walks over residuals that follow it; empty when there is none.
+    std::vector<double> residuals;
+    bool residualsCurrent = false;
+    double residualSlope = 0;
+    double residualIntercept = 0;
     std::map<int32_t, SRunningSums> running;
     std::vector<int32_t> changedCases;
     // Pairs taken out and in since the sums were made: past one for every case, making
@@ -390,9 +484,47 @@ struct vl_CBivariateAE::SImpl {
         size_t categories;
     };
     std::map<int32_t, SKeptRange> pairRanges;
+    // The role's kept range after one pair's value of it went from before (in cell
+    // beforeCell) to after (in afterCell), where that can be told without a walk: a pair
+    // of a category the range covers leaves it as it was when its value lay strictly
+    // inside, and one that joins it widens it or not; the value and the other pairs decide
+    // whether all are integers, unless the value that left was the one that was not. An
+    // extreme the pair held, or a value equal to one (whose bits, a signed zero, depend on
+    // which case comes first), drops the range, as does a change that cannot be told.
+    void KeepRangeOverChange(int32_t role, double before, int32_t beforeCell, double after, int32_t afterCell)
+    {
+        const auto kept = pairRanges.find(role);
+        if (kept == pairRanges.end())
+            return;
+        if (beforeCell == afterCell && std::bit_cast<uint64_t>(before) == std::bit_cast<uint64_t>(after))
+            return;
+        SRange& range = kept->second.range;
+        const auto covers = [&](int32_t cell) {
+            return cell >= 0 && static_cast<size_t>(cell) < kept->second.categories;
+        };
+        const bool leaves = covers(beforeCell);
+        const bool joins = covers(afterCell);
+        // Whether all are integers after the change; unknown where the one value that may
+        // have been the only other one left and no other joined.
+        const bool afterInteger = !joins || qel_UNumbers::IsFiniteInteger(after);
+        const bool otherLeft = leaves && !qel_UNumbers::IsFiniteInteger(before);
+        if ((leaves && !(range.minimum < before && before < range.maximum)) ||
+            (joins && (after == range.minimum || after == range.maximum || !(after == after))) ||
+            (!range.allIntegers && otherLeft && afterInteger)) {
+            pairRanges.erase(kept);
+            return;
+        }
+        if (joins) {
+            range.minimum = after < range.minimum ? after : range.minimum;
+            range.maximum = range.maximum < after ? after : range.maximum;
+        }
+        range.allIntegers = range.allIntegers ? afterInteger : false;
+    }
     void ForgetRunningSums()
     {
         pairs.clear();
+        residuals.clear();
+        residualsCurrent = false;
         running.clear();
         pairRanges.clear();
         changedCases.clear();
@@ -491,29 +623,31 @@ void vl_CBivariateAE::GetRange(int32_t role, double& minimum, double& maximum, b
             return;
         }
         std::vector<SImpl::SRange> byCategory(categories, SImpl::SRange{kLargest, -kLargest, true});
-        const auto extend = [useY](SImpl::SRange& range, const SImpl::SPair& pair) {
-            const double v = useY ? pair.y : pair.x;
-            range.minimum = std::min(range.minimum, v);
-            range.maximum = std::max(range.maximum, v);
-            range.allIntegers = range.allIntegers && qel_UNumbers::IsFiniteInteger(v);
-        };
+        const SImpl::SPairs& pairs = mImpl->pairs;
+        const double* values = useY ? pairs.y.data() : pairs.x.data();
+        const int32_t* cells = pairs.cell.data();
+        const size_t n = pairs.size();
         if (categories == 1) {
-            const SExtremes extremes = ExtremesOfCategory(mImpl->pairs, 0, [useY](const SImpl::SPair& pair, double& v) {
-                v = useY ? pair.y : pair.x;
+            const SExtremes extremes = ExtremesOfCategory(cells, n, 0, [values](size_t k, double& v) {
+                v = values[k];
                 return true;
             });
             bool integers = true;
-            for (const SImpl::SPair& pair : mImpl->pairs) {
-                if (pair.cell == 0 && !qel_UNumbers::IsFiniteInteger(useY ? pair.y : pair.x)) {
+            for (size_t k = 0; k < n; ++k) {
+                if (cells[k] == 0 && !qel_UNumbers::IsFiniteInteger(values[k])) {
                     integers = false;
                     break;
                 }
             }
             byCategory[0] = {extremes.minimum, extremes.maximum, integers};
         } else {
-            for (const SImpl::SPair& pair : mImpl->pairs) {
-                if (pair.cell >= 0 && static_cast<size_t>(pair.cell) < categories)
-                    extend(byCategory[static_cast<size_t>(pair.cell)], pair);
+            for (size_t k = 0; k < n; ++k) {
+                if (cells[k] < 0 || static_cast<size_t>(cells[k]) >= categories)
+                    continue;
+                SImpl::SRange& range = byCategory[static_cast<size_t>(cells[k])];
+                range.minimum = std::min(range.minimum, values[k]);
+                range.maximum = std::max(range.maximum, values[k]);
+                range.allIntegers = range.allIntegers && qel_UNumbers::IsFiniteInteger(values[k]);
             }
         }
         SImpl::SRange all{kLargest, -kLargest, true};
@@ -662,29 +796,34 @@ bool vl_CBivariateAE::UpdateRunningSums()
         d.ForgetRunningSums();
     if (!d.runningValid) {
         // Every pair with its case and cell, then each cell's sums about its means.
-        d.pairs.assign(static_cast<size_t>(GetCaseCount()), SImpl::SPair{0, 0, -1});
+        d.pairs.Reset(static_cast<size_t>(GetCaseCount()));
         class CNote : public vl_UAnalysis::CDoToEachPairedValueFunc {
         public:
-            explicit CNote(std::vector<SImpl::SPair>& pairs) : mPairs(pairs) {}
+            explicit CNote(SImpl::SPairs& pairs) : mPairs(pairs) {}
             void operator()(double x, double y, int32_t, int32_t cell, int32_t caseIndex, bool) override
             {
-                if (caseIndex >= 0 && static_cast<size_t>(caseIndex) < mPairs.size())
-                    mPairs[static_cast<size_t>(caseIndex)] = {x, y, cell};
+                if (caseIndex < 0 || static_cast<size_t>(caseIndex) >= mPairs.size())
+                    return;
+                const auto k = static_cast<size_t>(caseIndex);
+                mPairs.x[k] = x;
+                mPairs.y[k] = y;
+                mPairs.cell[k] = cell;
             }
 
         private:
-            std::vector<SImpl::SPair>& mPairs;
+            SImpl::SPairs& mPairs;
         } note(d.pairs);
         DoToEachPairedValue(note);
         std::map<int32_t, std::pair<double, double>> centres;
         std::map<int32_t, int32_t> counts;
-        for (const SImpl::SPair& pair : d.pairs) {
-            if (pair.cell < 0)
+        for (size_t k = 0; k < d.pairs.size(); ++k) {
+            const int32_t cell = d.pairs.cell[k];
+            if (cell < 0)
                 continue;
-            auto& centre = centres[pair.cell];
-            centre.first += pair.x;
-            centre.second += pair.y;
-            ++counts[pair.cell];
+            auto& centre = centres[cell];
+            centre.first += d.pairs.x[k];
+            centre.second += d.pairs.y[k];
+            ++counts[cell];
         }
         d.running.clear();
         for (const auto& [c, centre] : centres) {
@@ -692,9 +831,9 @@ bool vl_CBivariateAE::UpdateRunningSums()
             sums.x0 = centre.first / counts[c];
             sums.y0 = centre.second / counts[c];
         }
-        for (const SImpl::SPair& pair : d.pairs) {
-            if (pair.cell >= 0)
-                d.running[pair.cell].Add(pair.x, pair.y, 1);
+        for (size_t k = 0; k < d.pairs.size(); ++k) {
+            if (d.pairs.cell[k] >= 0)
+                d.running[d.pairs.cell[k]].Add(d.pairs.x[k], d.pairs.y[k], 1);
         }
         d.changedCases.clear();
         d.runningValid = true;
@@ -715,20 +854,24 @@ bool vl_CBivariateAE::UpdateRunningSums()
         changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
         d.updates += changed.size();
         for (const int32_t i : changed) {
-            SImpl::SPair& pair = d.pairs[static_cast<size_t>(i)];
-            if (pair.cell >= 0)
-                d.running[pair.cell].Add(pair.x, pair.y, -1);
-            double xi = 0;
-            double yi = 0;
-            xs.ReadNumbers(i, 1, &xi);
-            ys.ReadNumbers(i, 1, &yi);
+            const auto k = static_cast<size_t>(i);
+            const double formerX = d.pairs.x[k];
+            const double formerY = d.pairs.y[k];
+            const int32_t formerCell = d.pairs.cell[k];
+            if (formerCell >= 0)
+                d.running[formerCell].Add(formerX, formerY, -1);
+            // Out of order, from the node: the cursor's iterator would step through every
+            // case before the changed one.
+            const double xi = xs.NumberOfCase(i);
+            const double yi = ys.NumberOfCase(i);
             const int32_t cellOfCase =
                 vl_UAnalysis::IsUsable(xi) && vl_UAnalysis::IsUsable(yi) ? GetCellOfCase(i) : -1;
-            if (cellOfCase != pair.cell || std::bit_cast<uint64_t>(xi) != std::bit_cast<uint64_t>(pair.x))
-                d.pairRanges.erase(kRolePrimary);
-            if (cellOfCase != pair.cell || std::bit_cast<uint64_t>(yi) != std::bit_cast<uint64_t>(pair.y))
-                d.pairRanges.erase(kRoleSecond);
-            pair = {xi, yi, cellOfCase};
+            d.KeepRangeOverChange(kRolePrimary, formerX, formerCell, xi, cellOfCase);
+            d.KeepRangeOverChange(kRoleSecond, formerY, formerCell, yi, cellOfCase);
+            d.pairs.x[k] = xi;
+            d.pairs.y[k] = yi;
+            d.pairs.cell[k] = cellOfCase;
+            d.residualsCurrent = false;
             if (cellOfCase >= 0)
                 d.running[cellOfCase].Add(xi, yi, 1);
         }
@@ -952,23 +1095,33 @@ int32_t vl_CBivariateAE::FindInPairs(F test)
     return -1;
 }
 
-template <class F>
-bool vl_CBivariateAE::ForEachKeptPairInCell(int32_t cell, F f)
+bool vl_CBivariateAE::KeptPairsServeCell(int32_t cell, int32_t& g, int32_t& p, bool& any)
 {
     if (!HasCurrentPairs())
         return false;
-    int32_t i, j, g, p;
+    int32_t i, j;
     DecomposeCell(cell, i, j, g, p);
     // One x and one y attribute: a cell past the first pair's has no pairs.
-    if (i != 0 || j != 0)
+    any = i == 0 && j == 0;
+    return true;
+}
+
+template <class F>
+bool vl_CBivariateAE::ForEachKeptPairInCell(int32_t cell, F f)
+{
+    int32_t g = 0, p = 0;
+    bool any = false;
+    if (!KeptPairsServeCell(cell, g, p, any))
+        return false;
+    if (!any)
         return true;
     vl_UAnalysis::CSelectionWalk selection(GetCaseDataNode()->GetSelection());
-    const std::vector<SImpl::SPair>& pairs = mImpl->pairs;
+    const SImpl::SPairs& pairs = mImpl->pairs;
     const auto n = static_cast<int32_t>(pairs.size());
     for (int32_t c = 0; c < n; ++c) {
-        const SImpl::SPair& pair = pairs[static_cast<size_t>(c)];
-        if (pair.cell == g)
-            f(pair.x, pair.y, p, g, c, selection.Contains(c));
+        const auto k = static_cast<size_t>(c);
+        if (pairs.cell[k] == g)
+            f(pairs.x[k], pairs.y[k], p, g, c, selection.Contains(c));
     }
     return true;
 }
@@ -991,16 +1144,65 @@ void vl_CBivariateAE::PassResiduals(double slope, double intercept, vl_CFormula*
 void vl_CBivariateAE::PassPairedResiduals(double slope, double intercept, vl_CFormula* formula, uint16_t xUnit,
                                           uint16_t yUnit, int32_t cell, vl_UAnalysis::CDoToEachPairedValueFunc& func)
 {
-    vl_CLinearEvaluator line(slope, intercept);
-    if (formula == nullptr
-        && ForEachKeptPairInCell(cell, [&](double x, double y, int32_t pair, int32_t category, int32_t c, bool selected) {
-               func(x, y - line.vl_CLinearEvaluator::Evaluate(x, 0), pair, category, c, selected);
-           }))
+    if (formula == nullptr && PassKeptPairedResiduals(slope, intercept, cell, func))
         return;
     int32_t i, j, g, p;
     DecomposeCell(cell, i, j, g, p);
     CPassPairedResidualsFunc pass(MakeEvaluator(slope, intercept, formula, xUnit, yUnit), p, g, func);
     DoToEachPairedValueInCell(cell, pass);
+}
+
+bool vl_CBivariateAE::PassKeptPairedResiduals(double slope, double intercept, int32_t cell,
+                                              vl_UAnalysis::CDoToEachPairedValueFunc& func)
+{
+    int32_t g = 0, p = 0;
+    bool any = false;
+    if (!KeptPairsServeCell(cell, g, p, any))
+        return false;
+    if (!any)
+        return true;
+    SImpl& d = *mImpl;
+    const size_t n = d.pairs.size();
+    // The residuals of the last range where they are about the same line, else made here.
+    // Either way each is what vl_CLinearEvaluator gives.
+    if (!d.residualsCurrent || d.residuals.size() != n || d.residualSlope != slope || d.residualIntercept != intercept ||
+        std::signbit(d.residualSlope) != std::signbit(slope) ||
+        std::signbit(d.residualIntercept) != std::signbit(intercept)) {
+        if (d.residuals.size() != n)
+            d.residuals.resize(n);
+        for (size_t k = 0; k < n; ++k)
+            d.residuals[k] = d.pairs.y[k] - (d.pairs.x[k] * slope + intercept);
+        d.residualSlope = slope;
+        d.residualIntercept = intercept;
+        d.residualsCurrent = true;
+    }
+    // The runs of consecutive cases in the cell, in blocks: in place, without a copy. Where
+    // every pair is in the cell, the blocks need no look at the cells.
+    vl_UAnalysis::CSelectionWalk selection(GetCaseDataNode()->GetSelection());
+    const int32_t* cells = d.pairs.cell.data();
+    const bool all = d.AllPairsIn(g);
+    constexpr size_t kBlock = 4096;
+    for (size_t k = 0; k < n;) {
+        if (!all && cells[k] != g) {
+            ++k;
+            continue;
+        }
+        size_t end = k + 1;
+        if (all)
+            end = std::min(n, k + kBlock);
+        while (end < n && end - k < kBlock && cells[end] == g)
+            ++end;
+        vl_UAnalysis::SPairedValueBlock block;
+        block.x = d.pairs.x.data() + k;
+        block.y = d.residuals.data() + k;
+        block.caseIndices = d.pairs.caseIndex.data() + k;
+        block.extra = p;
+        block.cell = g;
+        block.count = static_cast<int32_t>(end - k);
+        func.OnBlock(block, selection);
+        k = end;
+    }
+    return true;
 }
 
 void vl_CBivariateAE::GetResidualRange(double slope, double intercept, vl_CFormula* formula, uint16_t xUnit,
@@ -1024,11 +1226,16 @@ void vl_CBivariateAE::GetResidualRange(double slope, double intercept, vl_CFormu
         // pair's has none.
         SExtremes extremes;
         if (i == 0 && j == 0) {
-            vl_CLinearEvaluator line(slope, intercept);
-            extremes = ExtremesOfCategory(mImpl->pairs, g, [&line](const SImpl::SPair& pair, double& r) {
-                r = pair.y - line.vl_CLinearEvaluator::Evaluate(pair.x, 0);
-                return std::isfinite(r);
-            });
+            // The residuals stay for the walk over them that follows (the residual plot
+            // asks for its range, then draws every case).
+            SImpl& d = *mImpl;
+            if (d.residuals.size() != d.pairs.size())
+                d.residuals.resize(d.pairs.size());
+            extremes = ResidualsOfCategory(d.pairs.x.data(), d.pairs.y.data(), d.pairs.cell.data(), d.pairs.size(), g,
+                                           d.AllPairsIn(g), slope, intercept, d.residuals.data());
+            d.residualSlope = slope;
+            d.residualIntercept = intercept;
+            d.residualsCurrent = true;
         }
         minimum = extremes.minimum;
         maximum = extremes.maximum;

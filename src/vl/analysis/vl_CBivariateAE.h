@@ -160,8 +160,17 @@ private:
     // f(x, y, pair number, category, case, selected) for the kept pairs of the cell in
     // case order, the visits of DoToEachPairedValueInCell; false (nothing visited) without
     // current kept pairs.
+    // Whether the kept pairs, brought up to the noted changes, serve a walk of the cell
+    // (HasCurrentPairs); then g and p are its category and pair number, and any is false
+    // for a cell past the first pair's, which has none.
+    bool KeptPairsServeCell(int32_t cell, int32_t& g, int32_t& p, bool& any);
     template <class F>
     bool ForEachKeptPairInCell(int32_t cell, F f);
+    // PassPairedResiduals over the kept pairs about a straight line, in blocks of
+    // consecutive cases (func's OnBlock); false (nothing visited) without current kept
+    // pairs.
+    bool PassKeptPairedResiduals(double slope, double intercept, int32_t cell,
+                                 vl_UAnalysis::CDoToEachPairedValueFunc& func);
 
     struct SImpl;
     // DoToEachPairedValue and DoToEachPairedValueInCell for the engine's own sums: the same

@@ -28,6 +28,14 @@ void CDoToEachValueFunc::OnBlock(const SValueBlock& block, CSelectionWalk& selec
     }
 }
 
+void CDoToEachPairedValueFunc::OnBlock(const SPairedValueBlock& block, CSelectionWalk& selection)
+{
+    for (int32_t k = 0; k < block.count; ++k) {
+        const int32_t i = block.caseIndices[k];
+        (*this)(block.x[k], block.y[k], block.extra, block.cell, i, selection.Contains(i));
+    }
+}
+
 int32_t ClampPosition(double position, int32_t n)
 {
     // Compared as doubles before the conversion, so that no position outside the int32

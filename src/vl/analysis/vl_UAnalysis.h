@@ -50,10 +50,29 @@ protected:
     std::vector<uint16_t> mUnits;
 };
 
+class CSelectionWalk;
+
+// The pairs a walk visits over a block of cases, in case order: (x[k], y[k]) of case
+// caseIndices[k], all with the pair number extra and in cell, for k < count.
+struct SPairedValueBlock {
+    const double* x = nullptr;
+    const double* y = nullptr;
+    const int32_t* caseIndices = nullptr;
+    int32_t extra = 0;
+    int32_t cell = 0;
+    int32_t count = 0;
+};
+
+// The walks that gather their pairs in blocks hand each block to OnBlock, which by default
+// passes each pair to the call operation in order, selected as the walk's selection says.
+// A functor that needs neither case nor selection overrides OnBlock to take the block in
+// one call; the call operation must still give the same result for the walks that go pair
+// by pair.
 class CDoToEachPairedValueFunc {
 public:
     virtual ~CDoToEachPairedValueFunc() = default;
     virtual void operator()(double x, double y, int32_t extra, int32_t cell, int32_t caseIndex, bool selected) = 0;
+    virtual void OnBlock(const SPairedValueBlock& block, CSelectionWalk& selection);
 };
 
 // Receives the pairs of a walk a block at a time, for the engines' own sums and ranges,
@@ -71,8 +90,6 @@ public:
     virtual ~CTestEachPairedValueFunc() = default;
     virtual bool operator()(double x, double y, int32_t first, int32_t second, bool selected) = 0;
 };
-
-class CSelectionWalk;
 
 // The values a walk visits over a block of consecutive cases, in case order: values[k] of
 // case caseIndices[k], in cells[k] and secondaryCells[k], for k < count.

@@ -2,6 +2,7 @@
 
 #include "qel_CFormatRegistry.h"
 #include "qel_CPropertyList.h"
+#include "qel_CString.h"
 
 namespace {
 vl_MNumberFormatDialog* gInstalledDialog = nullptr;
@@ -11,7 +12,10 @@ vl_MNumberFormatDialog& vl_MNumberFormatDialog::Get()
 {
     class CCancelled : public vl_MNumberFormatDialog {
     public:
-        bool Run(qel_CHostWindow*, const qel_CPropertyList&, qel_CPropertyList&) override { return false; }
+        bool Run(qel_CHostWindow*, const qel_CString&, const qel_CPropertyList&, qel_CPropertyList&) override
+        {
+            return false;
+        }
     };
     static CCancelled cancelled;
     return gInstalledDialog != nullptr ? *gInstalledDialog : cancelled;
@@ -24,11 +28,17 @@ vl_MNumberFormatDialog* vl_MNumberFormatDialog::Install(vl_MNumberFormatDialog* 
     return previous;
 }
 
-bool vl_UNumberFormat::AskForFormat(qel_CHostWindow* owner, const qel_CPropertyList& old,
+bool vl_UNumberFormat::AskForFormat(qel_CHostWindow* owner, const qel_CString& itemText, const qel_CPropertyList& old,
                                     qel_CSimplePropertyList& edited)
 {
+    qel_CString title;
+    for (const char c : itemText)
+        if (c != '&')
+            title += c;
+    if (title.size() >= 3 && title.compare(title.size() - 3, 3, "...") == 0)
+        title.resize(title.size() - 3);
     edited.Assign(old);
-    if (!vl_MNumberFormatDialog::Get().Run(owner, old, edited))
+    if (!vl_MNumberFormatDialog::Get().Run(owner, title, old, edited))
         return false;
     return !GetFormatRegistry().AllFormattersConsiderEqual(old, edited);
 }

@@ -6,6 +6,7 @@
 #include "qel_MNotifier.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionAppearances.h"
 #include "vl_CCollectionCases.h"
 #include "vl_CSynchronizeAttributes.h"
 #include "vl_UCaseGrid.h"
@@ -284,6 +285,9 @@ void vl_CNewCaseCommand::DoIt()
 {
     if (mCollection == nullptr || mCount <= 0)
         return;
+    if (!mDone)
+        mHadAppearances = vl_CCollectionAppearances::CarriesAppearances(*mCollection);
+    mDone = true;
     qel_CChangeBatchScope batch(mCollection);
     if (!mCollection->IsValidCaseIndex(mIndex))
         mIndex = mCollection->GetCaseCount();
@@ -295,6 +299,8 @@ void vl_CNewCaseCommand::UndoIt()
     if (mCollection == nullptr || !mCollection->IsValidCaseIndex(mIndex))
         return;
     mCollection->RemoveCases(mIndex, std::min(mCollection->GetCaseCount() - mIndex, mCount));
+    if (!mHadAppearances)
+        vl_CCollectionAppearances::DropAppearances(*mCollection);
 }
 
 void vl_CNewCaseCommand::RedoIt()

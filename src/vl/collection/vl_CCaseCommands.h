@@ -139,8 +139,9 @@ private:
 // Adds count empty cases to a node's collection before the case at a node index (turned
 // into the collection's numbering at construction), or at the end when the index names no
 // case. Undo removes them again (as many as still exist from the position); Redo adds them
-// again with kind kRedone. Neither node nor collection is owned; a node without a
-// collection upstream adds nothing.
+// again with kind kRedone; the undo that leaves a collection without cases, which had no
+// appearances before the cases came, takes out the appearances their coming bound.
+// Neither node nor collection is owned; a node without a collection upstream adds nothing.
 class vl_CNewCaseCommand : public qel_CCommand {
 public:
     vl_CNewCaseCommand(qel_MCommandOwner* target, vl_CCaseDataNode& node, int32_t count, int32_t nodeIndex,
@@ -158,4 +159,8 @@ private:
     int32_t mCount;
     int32_t mIndex;
     int32_t mKind;
+    // The collection carried its cases' appearances before the first DoIt: the first cases
+    // of a new collection bind them, and their undo takes them out again.
+    bool mHadAppearances = true;
+    bool mDone = false;
 };

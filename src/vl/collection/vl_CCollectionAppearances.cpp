@@ -390,6 +390,29 @@ bool vl_CCollectionAppearances::CarriesAppearances(vl_CCollection& collection)
     return list != nullptr && FindNamed(*list, kDisplay) != nullptr;
 }
 
+void vl_CCollectionAppearances::DropAppearances(vl_CCollection& collection)
+{
+    if (collection.GetCaseCount() > 0)
+        return;
+    vl_CCollectionCases& store = collection.GetCases();
+    std::vector<vl_CCaseDataNode*> holders{&store};
+    for (int32_t k = 0; k < store.GetArrayCount(); ++k)
+        holders.push_back(store.GetArray(k));
+    vl_CCollectionAppearances* appearances = Of(collection);
+    for (vl_CCaseDataNode* holder : holders) {
+        auto* source = dynamic_cast<vl_CCaseDataSource*>(holder);
+        vl_CAttributeList* list = source != nullptr ? source->GetAttributeList() : nullptr;
+        vl_CAttribute* display = list != nullptr ? FindNamed(*list, kDisplay) : nullptr;
+        if (appearances != nullptr)
+            appearances->mParts.erase(static_cast<const qel_MNotifier*>(holder));
+        if (display == nullptr)
+            continue;
+        vl_CAttributeReference reference;
+        reference.Bind(list, display);
+        list->RemoveAndDelete(reference);
+    }
+}
+
 qel_CPoint vl_CCollectionAppearances::GetLastGridCell() const
 {
     // vl_UCaseGrid::GetLastGridCell a run of a holder's rows at a time: a run whose origin

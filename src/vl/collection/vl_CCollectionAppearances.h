@@ -117,6 +117,11 @@ public:
     // Whether the collection's cases carry appearances (the hidden "Display" composite), as
     // those of a collection shown in a box do; nothing is bound or made.
     static bool CarriesAppearances(vl_CCollection& collection);
+    // Takes the "Display" composites out of a collection without cases (its store's and
+    // those of the holders it still has), as it was before its first cases bound them:
+    // what undoes those cases leaves the collection as it was. The appearances made for
+    // the collection forget the parts they bound. Nothing for a collection with cases.
+    static void DropAppearances(vl_CCollection& collection);
 
     // References to the appearance attributes in the cases' own attribute list.
     bool FindOriginPart(vl_CAttributeReference& out) const;

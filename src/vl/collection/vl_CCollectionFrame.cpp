@@ -17,6 +17,7 @@
 #include "qel_CResourceFile.h"
 #include "qel_CSystemEvent.h"
 #include "qel_UInterchangeFormats.h"
+#include "qel_UMouseSource.h"
 #include "qel_CPen.h"
 #include "qel_CScrollerView.h"
 #include "qel_CStdColors.h"
@@ -26,6 +27,7 @@
 #include "qel_UParamTokens.h"
 #include "qel_CTextResource.h"
 #include "qel_UStringLists.h"
+#include "vl_CAppPreferences.h"
 #include "vl_CAttributeList.h"
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCaseDataNotification.h"
@@ -245,6 +247,9 @@ void vl_CCollectionFrame::SetComponent(bdl_CComponent* component)
                                 kNotifyCaseValuesChanged, kNotifyAttributeAdded, kNotifyAttributeRemoved,
                                 kNotifyAllCleared, kSelectionChanged, kNotifyAttributeFormula})
         ListenTo(mCollection, code);
+    // The title and the counts are drawn in the default text, whose size is a preference.
+    StopListening(&GetAppPreferences());
+    ListenTo(&GetAppPreferences(), vl_CAppPreferences::kChangedMessage);
     // A frame given its component after its handlers were installed follows the new
     // content's animation.
     if (mAnimHandler)
@@ -351,9 +356,14 @@ bool vl_CCollectionFrame::UpdateStatusText(const qel_CPoint& /*point*/)
 {
     if (mCollection == nullptr || mFilter == nullptr)
         return false;
-    mShowingStatus = true;
     ShowStatusText();
     return true;
+}
+
+bool vl_CCollectionFrame::IsMouseOverFrame() const
+{
+    qel_CHostWindow* window = GetPlatformWindow();
+    return window != nullptr && GetFrameInCanvas().Contains(qel_MMouseSource::Get().GetMouseInWindow(*window));
 }
 
 void vl_CCollectionFrame::PerformOriginAction()
@@ -394,6 +404,11 @@ void vl_CCollectionFrame::ReceiveNotification(qel_CNotification& notification)
 {
     vl_CFilteredFrame::ReceiveNotification(notification);
     const uint32_t code = notification.GetCode();
+    if (code == vl_CAppPreferences::kChangedMessage && notification.GetSender() == &GetAppPreferences()) {
+        // The title may be drawn in another size now, smaller or larger.
+        Invalidate();
+        return;
+    }
     if (code == kNotifyNotifierDying) {
         qel_MNotifier* sender = notification.GetSender();
         if (sender == mContent || sender == mFilter || sender == mCollection) {
@@ -414,7 +429,7 @@ void vl_CCollectionFrame::ReceiveNotification(qel_CNotification& notification)
         return;
     }
     qel_MNotifier* sender = notification.GetSender();
-    if (mShowingStatus && (sender == nullptr || !sender->IsInChangeBatch()))
+    if ((sender == nullptr || !sender->IsInChangeBatch()) && IsMouseOverFrame())
         ShowStatusText();
 }
 
@@ -522,6 +537,13 @@ bool vl_CCollectionFrame::ImportChosenFile(const qel_CString& path)
 {
     if (mComponent == nullptr || mCollection == nullptr)
         return false;
+    return ImportChosenFile(*mComponent, path);
+}
+
+bool vl_CCollectionFrame::ImportChosenFile(vl_CCollectionComponent& component, const qel_CString& path)
+{
+    if (component.GetCollectionContent() == nullptr)
+        return false;
     // A file too long to be held is refused from its size, saying what it holds and what
     // can be imported, as on every road.
     try {
@@ -535,7 +557,7 @@ bool vl_CCollectionFrame::ImportChosenFile(const qel_CString& path)
     // The import boundary: a file that cannot be read is said below with its name, as any
     // file that holds nothing to import.
     try {
-        if (vl_CTextFileImportOrigin::ImportIntoCollection(*mComponent, path))
+        if (vl_CTextFileImportOrigin::ImportIntoCollection(component, path))
             return true;
     } catch (const qel_XPlatformError&) {
     } catch (const qel_XFormatError&) {
@@ -595,9 +617,8 @@ bool vl_CCollectionFrame::HandleVirtualKeyDown(const qel_CVirtualKeyEvent& event
 
 std::unique_ptr<qel_CPopupMenu> vl_CCollectionFrame::CreateContextMenu(const qel_CMouseEvent& event)
 {
-    if (IsCollapsed())
-        return nullptr;
-    if (mCorral != nullptr) {
+    // A collapsed box offers the same commands; only an open one has cases to click on.
+    if (!IsCollapsed() && mCorral != nullptr) {
         const uint32_t modifiers = event.GetModifiers();
         mCorral->SelectOnClick(mCorral->CanvasToLocal(event.GetLocalWhere()),
                                (modifiers & (kShiftKey | kCommandKey)) != 0);

@@ -92,9 +92,9 @@ public:
     // Tab (the frame being the window's) asks for a new name of the collection; other keys
     // are not handled.
     bool HandleVirtualKeyDown(const qel_CVirtualKeyEvent& event) override;
-    // Expanded: the click selects as in the corral (SelectOnClick), then the menu of
-    // resource kContextMenuID, whose item handlers name and enable its items. None while
-    // collapsed.
+    // The menu of resource kContextMenuID, whose item handlers name and enable its items,
+    // collapsed or open; in an open box the click first selects as in the corral
+    // (SelectOnClick).
     std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
     static constexpr int16_t kContextMenuID = 2560;
     // The frame's own handlers set their items; View In Window, Duplicate and Delete
@@ -121,6 +121,10 @@ public:
     bool GetStatusText(qel_CString& text) const;
     // Puts GetStatusText into the status bar; nothing when it answers false.
     void ShowStatusText();
+    // Whether the mouse is over the frame now; the counts follow a change of the collection
+    // only then, so that the bar keeps showing the box the mouse is over, not the last one
+    // it passed.
+    bool IsMouseOverFrame() const;
 
     // --- Drops.
     static constexpr int32_t kNotImportableFileText = 21517;
@@ -157,6 +161,10 @@ public:
     // data gives "Cannot import from <file name>". Either changes nothing. Answers whether
     // cases were imported.
     bool ImportChosenFile(const qel_CString& path);
+    // The same into the collection of the component, wherever the command came from (its
+    // box or a case table that shows it).
+    static bool ImportChosenFile(vl_CCollectionComponent& component, const qel_CString& path);
+    vl_CCollectionComponent* GetCollectionComponent() const { return mComponent; }
     // The text up to its first zero byte, imported after the drag has finished (a deferred
     // call); false when there is no collection to import into.
     bool DropText(const std::string& bytes);
@@ -180,6 +188,5 @@ private:
     vl_CTitleBarButtonView* mTitleBar = nullptr;
     qel_CCorneredScrollerView* mScroller = nullptr;
     vl_CCorralView* mCorral = nullptr;
-    bool mShowingStatus = false;
     std::unique_ptr<vl_CCollectionAnimHandler> mAnimHandler;
 };

@@ -16,6 +16,7 @@
 #include "qel_CViewContext.h"
 #include "qel_UDeferredCommands.h"
 #include "qel_UEventServices.h"
+#include "vl_CAppPreferences.h"
 #include "vl_CCaseCommands.h"
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCaseDataNotification.h"
@@ -176,10 +177,14 @@ vl_CCorralView::vl_CCorralView(qel_CSuperView* superView, const qel_CRect& frame
     for (const uint32_t code :
          {kNotifySourceAttached, kNotifySourceDetached, kNotifySourcesChanged,
           kNotifyCasesInserted, kNotifyCasesRemoved, kNotifyCasesMoved, kNotifyCaseValuesChanged,
-          kNotifyAttributeAdded, kNotifyAttributeRemoved, kNotifyAllCleared, qel_FourChar("Tslc")})
+          kNotifyAttributeAdded, kNotifyAttributeRemoved, kNotifyAllCleared, qel_FourChar("Tslc"),
+          kNotifyChangeBatchEnds})
         ListenTo(&mCollection, code);
     if (mFilter != nullptr)
         ListenTo(mFilter, kNotifyFilterChanged);
+    // The captions are drawn in the default text, whose size is a preference.
+    ListenTo(&GetAppPreferences(), vl_CAppPreferences::kChangedMessage);
+    RefreshScrollExtent();
 }
 
 vl_CCorralView::~vl_CCorralView() = default;
@@ -214,8 +219,10 @@ void vl_CCorralView::OnVisibilityChanged(bool visible)
     qel_CSuperView::OnVisibilityChanged(visible);
     mVisible->Reset(visible);
     mVisible->ClearDirty();
-    if (visible)
+    if (visible) {
         mImageValid = false;
+        RefreshScrollExtent();
+    }
 }
 
 bool vl_CCorralView::SelectOnClick(const qel_CPoint& point, bool extend)
@@ -262,6 +269,12 @@ void vl_CCorralView::UpdateImageSize() const
     mImageValid = true;
 }
 
+void vl_CCorralView::RefreshScrollExtent()
+{
+    UpdateImageSize();
+    SetPreferredSize(qel_CPoint(mImageRect.GetWidth(), mImageRect.GetHeight()));
+}
+
 void vl_CCorralView::InvalidateDirty()
 {
     qel_CRect dirty;
@@ -274,6 +287,16 @@ void vl_CCorralView::InvalidateDirty()
 void vl_CCorralView::ReceiveNotification(qel_CNotification& notification)
 {
     const uint32_t code = notification.GetCode();
+    if (code == vl_CAppPreferences::kChangedMessage) {
+        // The text size may have changed: every shown case is made again with its caption
+        // in the default text as it is now, where the old one is erased, larger or not.
+        if (notification.GetSender() == &GetAppPreferences()) {
+            mVisible->UpdateCases(0, mCollection.GetCaseCount());
+            mImageValid = false;
+            InvalidateDirty();
+        }
+        return;
+    }
     const auto* cases = dynamic_cast<const vl_CCaseDataNotification*>(&notification);
     const int32_t first = cases != nullptr ? cases->GetFirst() : 0;
     const int32_t count = cases != nullptr ? cases->GetCount() : 0;
@@ -281,6 +304,10 @@ void vl_CCorralView::ReceiveNotification(qel_CNotification& notification)
     // Selection, filter and order changes cannot move icons; the rest can.
     bool moves = true;
     switch (code) {
+    case kNotifyChangeBatchEnds:
+        // The extent waits for the end of a batch: it takes a pass over every case.
+        RefreshScrollExtent();
+        return;
     case kNotifyAllCleared:
     case kNotifySourceDetached:
         mVisible->InvalidateAll();
@@ -327,6 +354,8 @@ void vl_CCorralView::ReceiveNotification(qel_CNotification& notification)
     if (moves)
         mImageValid = false;
     InvalidateDirty();
+    if (moves && !mCollection.IsInChangeBatch())
+        RefreshScrollExtent();
 }
 
 void vl_CCorralView::GetOfferedFormats(std::vector<qel_FourCC>& codes) { codes.push_back(kCasesFormat); }

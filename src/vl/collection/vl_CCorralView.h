@@ -133,6 +133,10 @@ public:
 
     // Recomputes the image rectangle unless it is valid.
     void UpdateImageSize() const;
+    // The image rectangle brought up to date, its size made the corral's preferred size:
+    // the extent its scroller lets the user scroll over, with a bar for each side the box
+    // is too small for.
+    void RefreshScrollExtent();
     // The area the corral's cases cover with their margins (ImageRectFor), worked out when
     // asked after a change that can move cases: it costs a pass over every case.
     const qel_CRect& GetImageRect() const

@@ -23,7 +23,7 @@ public:
     // (qel_UAlerts::AskForText), its answer cut to maxChars characters; with no presenter
     // that can ask, always cancelled.
     static vl_MOneLineTextDialog& Get();
-    // Installs the dialog (borrowed; null for none) and answers the one it replaces (null
-    // when none was installed).
+    // Installs the dialog (borrowed; null for none) and answers the one it replaces (null when none was).
+    // The program installs none: its alert presenter asks for the text in a dialog of its own (the stand-in above).
     static vl_MOneLineTextDialog* Install(vl_MOneLineTextDialog* dialog);
 };

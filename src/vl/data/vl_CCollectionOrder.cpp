@@ -14,6 +14,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <numeric>
@@ -153,15 +154,75 @@ ESortClass SortClassOf(const vl_CDataElement& value)
 
 struct SSortKey {
     double number = 0; // the number, the NaN code or 0/1 of a boolean
-    int32_t text = -1; // index into the texts of the sort
+    int32_t text = -1; // index into the distinct texts of the sort
     ESortClass sortClass = kSortEmpty;
 };
 
-SSortKey MakeSortKey(const vl_CDataElement& value, std::vector<qel_CString>& texts)
+// The distinct texts of a sort, each kept once under its number: cases repeat a few texts
+// as a rule (categories), and a copy of every case's text, hashed again to find the
+// distinct ones, cost more than the rest of the sort. The numbers are found through a table
+// of open addressing (a power of two of slots, at most half of them used, probed in turn),
+// each text kept with its hash; the library's hash map divided and followed a chain for
+// every case.
+class CSortTexts {
+public:
+    size_t size() const { return mTexts.size(); }
+    const qel_CString& operator[](size_t i) const { return mTexts[i]; }
+    // The number of the value's text, kept when it is new.
+    int32_t Add(const vl_CDataElement& value)
+    {
+        value.GetString(mScratch);
+        const uint64_t hash = Hash(mScratch);
+        if (2 * (mTexts.size() + 1) > mSlots.size())
+            Grow();
+        const size_t mask = mSlots.size() - 1;
+        for (size_t slot = static_cast<size_t>(hash) & mask;; slot = (slot + 1) & mask) {
+            const int32_t number = mSlots[slot];
+            if (number < 0) {
+                mSlots[slot] = static_cast<int32_t>(mTexts.size());
+                mTexts.push_back(mScratch);
+                mHashes.push_back(hash);
+                return mSlots[slot];
+            }
+            if (mHashes[static_cast<size_t>(number)] == hash && mTexts[static_cast<size_t>(number)] == mScratch)
+                return number;
+        }
+    }
+
+private:
+    // FNV-1a, inline: the texts of a sort are short.
+    static uint64_t Hash(std::string_view text)
+    {
+        uint64_t h = 0xcbf29ce484222325ULL;
+        for (const char c : text)
+            h = (h ^ static_cast<uint8_t>(c)) * 0x100000001b3ULL;
+        return h ^ (h >> 29);
+    }
+    void Grow()
+    {
+        std::vector<int32_t> slots(std::max<size_t>(64, 2 * mSlots.size()), -1);
+        const size_t mask = slots.size() - 1;
+        for (size_t number = 0; number < mTexts.size(); ++number) {
+            size_t slot = static_cast<size_t>(mHashes[number]) & mask;
+            while (slots[slot] >= 0)
+                slot = (slot + 1) & mask;
+            slots[slot] = static_cast<int32_t>(number);
+        }
+        mSlots.swap(slots);
+    }
+
+    std::deque<qel_CString> mTexts;
+    std::vector<uint64_t> mHashes;
+    std::vector<int32_t> mSlots;
+    qel_CString mScratch;
+};
+
+// The key of a value of any class but text.
+SSortKey MakeNumberKey(const vl_CDataElement& value, ESortClass sortClass)
 {
     SSortKey key;
-    key.sortClass = SortClassOf(value);
-    switch (key.sortClass) {
+    key.sortClass = sortClass;
+    switch (sortClass) {
     case kSortMissing:
         key.number = NaNCode(value.GetReal());
         break;
@@ -172,13 +233,21 @@ SSortKey MakeSortKey(const vl_CDataElement& value, std::vector<qel_CString>& tex
         key.number = value.GetBoolean() ? 1 : 0;
         break;
     case kSortText:
-        key.text = static_cast<int32_t>(texts.size());
-        texts.push_back(value.GetString());
-        break;
     case kSortEmpty:
     case kSortOther:
         break;
     }
+    return key;
+}
+
+SSortKey MakeSortKey(const vl_CDataElement& value, CSortTexts& texts)
+{
+    const ESortClass sortClass = SortClassOf(value);
+    if (sortClass != kSortText)
+        return MakeNumberKey(value, sortClass);
+    SSortKey key;
+    key.sortClass = kSortText;
+    key.text = texts.Add(value);
     return key;
 }
 
@@ -187,30 +256,9 @@ int32_t Sign(double a, double b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-int32_t CompareKeys(const SSortKey& a, const SSortKey& b, const std::vector<qel_CString>& texts)
-{
-    if (a.sortClass != b.sortClass)
-        return a.sortClass < b.sortClass ? -1 : 1;
-    switch (a.sortClass) {
-    case kSortMissing:
-    case kSortBoolean:
-    case kSortNumber:
-        return Sign(a.number, b.number);
-    case kSortText: {
-        const int32_t c = qel_UTextUtilities::CompareLocalized(texts[static_cast<size_t>(a.text)],
-                                                               texts[static_cast<size_t>(b.text)]);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
-    case kSortEmpty:
-    case kSortOther:
-        break;
-    }
-    return 0;
-}
-
-// --- The key sort: positions in sorted order, stable, as std::stable_sort under CompareKeys
-// (less for ascending, greater for descending) would give them, without comparisons for
-// anything but texts.
+// --- The key sort: positions in sorted order, stable, as std::stable_sort under
+// CompareCaseValues (less for ascending, greater for descending) would give them, without
+// comparisons for anything but texts.
 
 // A number's bits as an unsigned key whose order is the numbers' order; -0 and +0 (equal
 // under the comparison) give one key.
@@ -408,7 +456,7 @@ bool HoldsEachIndexOfOneNode(const std::vector<TEntry>& entries)
     return true;
 }
 
-std::vector<int32_t> SortKeys(const std::vector<SSortKey>& keys, const std::vector<qel_CString>& texts,
+std::vector<int32_t> SortKeys(const std::vector<SSortKey>& keys, const CSortTexts& texts,
                               bool ascending)
 {
     // First the classes, by counting (their ranking is fixed), then each class in its own
@@ -451,25 +499,15 @@ std::vector<int32_t> SortKeys(const std::vector<SSortKey>& keys, const std::vect
         case kSortText: {
             // Each distinct text is weighed once: the user's collator makes a key for it
             // and the keys are ranked, texts that collate equal sharing a rank, so that the
-            // texts sort by their ranks as integers. Cases repeat a few texts as a rule
-            // (categories), and a collation key per case, compared n log n times, cost
-            // more than everything else of the sort. Equal bytes collate equal, so a text
-            // met again takes the rank of the first; the ranks order as CompareKeys orders
-            // the texts, and the stable radix sort keeps the ties in their order.
+            // texts sort by their ranks as integers. A collation key per case, compared
+            // n log n times, cost more than everything else of the sort. Equal bytes
+            // collate equal, so the cases of one text (the keys number the distinct texts)
+            // share its rank; the ranks order as CompareCaseValues orders the texts, and the
+            // stable radix sort keeps the ties in their order.
             const size_t count = last - first;
-            std::vector<uint32_t> distinctOf(count);
-            std::vector<std::string_view> distinct;
-            {
-                std::unordered_map<std::string_view, uint32_t> seen;
-                for (size_t i = 0; i < count; ++i) {
-                    const std::string_view text =
-                        texts[static_cast<size_t>(keys[static_cast<size_t>(sorted[first + i])].text)];
-                    const auto [it, added] = seen.try_emplace(text, static_cast<uint32_t>(distinct.size()));
-                    if (added)
-                        distinct.push_back(text);
-                    distinctOf[i] = it->second;
-                }
-            }
+            std::vector<std::string_view> distinct(texts.size());
+            for (size_t t = 0; t < texts.size(); ++t)
+                distinct[t] = texts[t];
             const std::unique_ptr<qel_MLocaleService::MCollationKeys> collation =
                 qel_MLocaleService::Get().MakeCollationKeys(distinct, false);
             std::vector<uint32_t> byCollation(distinct.size());
@@ -482,14 +520,22 @@ std::vector<int32_t> SortKeys(const std::vector<SSortKey>& keys, const std::vect
             for (size_t k = 1; k < byCollation.size(); ++k)
                 rank[byCollation[k]] =
                     rank[byCollation[k - 1]] + (collation->Compare(byCollation[k - 1], byCollation[k]) != 0 ? 1 : 0);
-            std::unique_ptr<SRadixItem[]> items(new SRadixItem[count]);
+            // The ranks are few (no more than the distinct texts): a stable counting pass
+            // over them, the last rank first for a descending sort.
+            const size_t ranks = rank.empty() ? 0 : static_cast<size_t>(rank[byCollation.back()]) + 1;
+            std::vector<uint32_t> rankOf(count);
+            std::vector<size_t> next(ranks + 1, 0);
             for (size_t i = 0; i < count; ++i) {
-                const uint64_t r = rank[distinctOf[i]];
-                items[i] = SRadixItem{ascending ? r : ~r, sorted[first + i]};
+                const auto r = static_cast<size_t>(rank[static_cast<size_t>(keys[static_cast<size_t>(sorted[first + i])].text)]);
+                rankOf[i] = static_cast<uint32_t>(ascending ? r : ranks - 1 - r);
+                ++next[rankOf[i] + 1];
             }
-            RadixSort(items.get(), count);
+            for (size_t r = 1; r <= ranks; ++r)
+                next[r] += next[r - 1];
+            std::vector<int32_t> placed(count);
             for (size_t i = 0; i < count; ++i)
-                sorted[first + i] = items[i].position;
+                placed[next[rankOf[i]]++] = sorted[first + i];
+            std::copy(placed.begin(), placed.end(), sorted.begin() + static_cast<std::ptrdiff_t>(first));
             break;
         }
         case kSortEmpty:
@@ -773,6 +819,24 @@ void vl_CCollectionOrder::Rotate(int32_t first, int32_t middle, int32_t last)
     std::rotate(mEntries.begin() + first, mEntries.begin() + middle, mEntries.begin() + last);
 }
 
+void vl_CCollectionOrder::Permute(const std::vector<int32_t>& sources)
+{
+    const size_t n = mEntries.size();
+    if (sources.size() != n)
+        throw std::invalid_argument("vl_CCollectionOrder::Permute: " + std::to_string(sources.size()) +
+                                    " sources for " + std::to_string(n) + " entries");
+    std::vector<SPacked> permuted(n);
+    for (size_t p = 0; p < n; ++p) {
+        const int32_t source = sources[p];
+        if (source < 0 || static_cast<size_t>(source) >= n)
+            throw std::invalid_argument("vl_CCollectionOrder::Permute: source " + std::to_string(source) +
+                                        " outside " + std::to_string(n) + " entries");
+        permuted[p] = mEntries[static_cast<size_t>(source)];
+    }
+    ForgetRun();
+    mEntries.swap(permuted);
+}
+
 void vl_CCollectionOrder::Swap(vl_CCollectionOrder& other) noexcept
 {
     ForgetRun();
@@ -799,7 +863,8 @@ void vl_CCollectionOrder::StableSort(const std::function<bool(const SEntry&, con
 }
 
 void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending, std::vector<int32_t>* moves,
-                                       const PlainNumberReader& plain, const PlainNumberView& view)
+                                       const PlainNumberReader& plain, const PlainNumberView& view,
+                                       const ValueBlockReader& block)
 {
     // Each value is read once, up front: a comparison through the node chain for every
     // step of the sort would read each value about 2 log n times.
@@ -844,7 +909,7 @@ void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending
         if (!plainRead)
             std::vector<double>().swap(numbers);
     }
-    std::vector<qel_CString> texts;
+    CSortTexts texts;
     std::vector<SSortKey> keys;
     if (!plainRead && !items) {
         keys.resize(n);
@@ -860,11 +925,25 @@ void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending
             // positions: reading the entry at each position and storing its key there went
             // to a random place twice per case, each waiting for the reader.
             SEntry entry = Unpack(mEntries.front());
-            for (size_t i = 0; i < n; ++i) {
-                entry.index = static_cast<int32_t>(i);
-                value.Clear();
-                reader(entry, value);
-                keys[i] = MakeSortKey(value, texts);
+            if (block) {
+                // A block at a time: a read through the node's chain for each case cost
+                // more than the rest of a sort by texts.
+                constexpr size_t kBlock = 1024;
+                std::vector<vl_CDataElement> values(std::min(n, kBlock));
+                for (size_t i = 0; i < n; i += kBlock) {
+                    const size_t count = std::min(kBlock, n - i);
+                    entry.index = static_cast<int32_t>(i);
+                    block(entry, static_cast<int32_t>(count), values.data());
+                    for (size_t k = 0; k < count; ++k)
+                        keys[i + k] = MakeSortKey(values[k], texts);
+                }
+            } else {
+                for (size_t i = 0; i < n; ++i) {
+                    entry.index = static_cast<int32_t>(i);
+                    value.Clear();
+                    reader(entry, value);
+                    keys[i] = MakeSortKey(value, texts);
+                }
             }
         }
     }
@@ -930,10 +1009,18 @@ void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending
 
 int32_t vl_CCollectionOrder::CompareCaseValues(const vl_CDataElement& a, const vl_CDataElement& b)
 {
-    std::vector<qel_CString> texts;
-    const SSortKey keyA = MakeSortKey(a, texts);
-    const SSortKey keyB = MakeSortKey(b, texts);
-    return CompareKeys(keyA, keyB, texts);
+    // As the sort's keys compare, without a table of texts.
+    const ESortClass classA = SortClassOf(a);
+    const ESortClass classB = SortClassOf(b);
+    if (classA != classB)
+        return classA < classB ? -1 : 1;
+    if (classA == kSortText) {
+        const int32_t c = qel_UTextUtilities::CompareLocalized(a.GetString(), b.GetString());
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    if (classA == kSortEmpty || classA == kSortOther)
+        return 0;
+    return Sign(MakeNumberKey(a, classA).number, MakeNumberKey(b, classB).number);
 }
 
 bool vl_CCollectionOrder::IsMissingValue(const vl_CDataElement& value)

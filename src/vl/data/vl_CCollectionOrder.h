@@ -75,6 +75,9 @@ public:
     // the node keeps them so (vl_MCaseAttributeAPI::ViewPlainNumbers: each the number the
     // value reader gives, or a NaN); null otherwise.
     using PlainNumberView = std::function<const double*(const SEntry& first, int32_t count)>;
+    // Reads, as one block, the values the value reader gives for count cases of a node
+    // from first.index on (vl_CCaseDataNode::ReadValues), into values.
+    using ValueBlockReader = std::function<void(const SEntry& first, int32_t count, vl_CDataElement* values)>;
 
     static constexpr qel_FourCC kClassID = qel_FourChar("ClOr");
     static const CClassNode& ClassNode()
@@ -183,6 +186,11 @@ public:
     void SetAllNodes(vl_CCaseDataNode* node);
     // Rotates positions first .. last - 1 so that the entry at middle comes to first.
     void Rotate(int32_t first, int32_t middle, int32_t last);
+    // Position p takes the entry that stood at sources[p], for every position at once
+    // (sources holds count positions; std::invalid_argument, the order unchanged, for
+    // another length or a position outside the order). The entries keep their nodes'
+    // numbers: one pass, without a look-up per entry.
+    void Permute(const std::vector<int32_t>& sources);
     // Entries and index bounds, not the helpers.
     void Swap(vl_CCollectionOrder& other) noexcept;
     void Clear();
@@ -193,10 +201,12 @@ public:
     // values keep their order in both directions). Reads each entry's value once. When
     // moves is given it receives, for each old position, the position the entry moved to.
     // When the entries are the cases of one node, the plain view (if given) is asked for
-    // all their values first, then the plain reader (if given), and the value reader only
-    // when neither gave plain numbers.
+    // all their values first, then the plain reader (if given), and the values come from
+    // the block reader (if given) or the value reader only when neither gave plain
+    // numbers.
     void SortByValues(const ValueReader& reader, bool ascending, std::vector<int32_t>* moves = nullptr,
-                      const PlainNumberReader& plain = {}, const PlainNumberView& view = {});
+                      const PlainNumberReader& plain = {}, const PlainNumberView& view = {},
+                      const ValueBlockReader& block = {});
 
     // The case comparison of sorts: -1, 0 or 1. Empty values first, then missing numbers
     // (NaN, by error code), then texts (localized, case counting), then booleans (false

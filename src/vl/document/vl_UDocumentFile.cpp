@@ -3,6 +3,7 @@
 #include "qel_SDocumentType.h"
 
 #include "qel_CBufferedSink.h"
+#include "qel_CCountingSink.h"
 #include "qel_CReadStream.h"
 #include "qel_CTextResource.h"
 #include "qel_CWriteStream.h"
@@ -15,6 +16,8 @@
 #include "vl_CUnitRegistryIOHelper.h"
 #include "vl_MDocumentContent.h"
 
+#include <algorithm>
+#include <set>
 #include <vector>
 
 namespace {
@@ -78,6 +81,41 @@ std::string vl_UDocumentFile::MakePartialReadText(int32_t held, int32_t count)
     return text;
 }
 
+namespace {
+
+// The units the content and frames refer to when written, with the units they are built
+// from, in creation order. A unit in use elsewhere (by another open document, or by a step
+// undone and kept for its redo) is no unit of this document: what the document refers to
+// is learnt by writing it once to nowhere, with every unit in use numbered. Without units
+// in use nothing is written.
+std::vector<uint16_t> CollectDocumentUnits(vl_CUnitRegistry registry, const vl_MDocumentContent& content)
+{
+    std::vector<uint16_t> used;
+    registry.CollectUsedUnits(used);
+    std::vector<uint16_t> ids;
+    if (std::none_of(used.begin(), used.end(), [](uint16_t id) { return id != 0; }))
+        return ids;
+    vl_CUnitRegistryIOHelper all(registry);
+    uint16_t number = 0;
+    for (const uint16_t id : used) {
+        if (id != 0)
+            all.AddMapping(id, ++number);
+    }
+    all.StartRecording();
+    qel_CCountingSink nowhere;
+    qel_CWriteStream stream(nowhere, true);
+    {
+        vl_CUnitRegistry::StIOHelper scope(registry, &all);
+        content.WriteContent(stream);
+        content.WriteFrames(stream);
+    }
+    const std::set<uint16_t>& recorded = all.GetRecorded();
+    registry.CollectUnitsWithParts(std::vector<uint16_t>(recorded.begin(), recorded.end()), ids);
+    return ids;
+}
+
+} // namespace
+
 void vl_UDocumentFile::WriteDocumentFile(qel_CSink& sink, const vl_MDocumentContent& content, const SBounds* bounds)
 {
     qel_CBufferedWriteSink buffer(sink, kBufferSize);
@@ -85,11 +123,11 @@ void vl_UDocumentFile::WriteDocumentFile(qel_CSink& sink, const vl_MDocumentCont
     const vl_CAppInfo& info = GetAppInfo();
     qel_CDocFileHeader(info.GetCreator(), info.GetDocumentType(), 0, info.GetVersion()).Write(stream);
 
-    // The units in use get the numbers 1, 2, ... in the order collected; every unit
+    // The units the document refers to get the numbers 1, 2, ... in the order collected
+    // (with the units they are built from, each after those it refers to); every unit
     // written after the table refers to its number.
     vl_CUnitRegistry registry = vl_CUnitRegistry::Instance();
-    std::vector<uint16_t> ids;
-    registry.CollectUsedUnits(ids);
+    const std::vector<uint16_t> ids = CollectDocumentUnits(registry, content);
     vl_CUnitRegistryIOHelper numbering(registry);
     uint16_t number = 0;
     for (const uint16_t id : ids) {

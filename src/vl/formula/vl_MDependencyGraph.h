@@ -38,7 +38,7 @@ public:
     // the owner to recompute) and answers the previous value; false for an unknown owner.
     virtual bool SetPropagationBlocked(const void* owner, bool blocked) = 0;
 
-    // The installed graph; without one, the program-wide name dependency registry.
+    // The installed graph; without one, the name dependency registry. The program installs none: that is its graph.
     static vl_MDependencyGraph& Get();
     // Installs a graph (borrowed; null goes back to the registry) and answers the one it
     // replaces (null when none was installed).

@@ -465,11 +465,13 @@ template <>
 struct SLanes<2> {
     typedef double Reals __attribute__((vector_size(16)));
     typedef int64_t Bits __attribute__((vector_size(16)));
+    typedef uint64_t UBits __attribute__((vector_size(16)));
 };
 template <>
 struct SLanes<4> {
     typedef double Reals __attribute__((vector_size(32)));
     typedef int64_t Bits __attribute__((vector_size(32)));
+    typedef uint64_t UBits __attribute__((vector_size(32)));
 };
 
 // Whether every lane of a comparison's mask is set, folded within the vector (halves,
@@ -631,12 +633,24 @@ template <int N>
         k = 0;
     }
     if (constantPlain) {
+        // The plain sum is the rule's for every number here, a zero's too: c is not 0, and
+        // 0 + c and -0 + c are both c. Two vectors a step.
+        for (; k + 2 * N <= count; k += 2 * N) {
+            Reals x0;
+            Reals x1;
+            std::memcpy(&x0, values + k, sizeof x0);
+            std::memcpy(&x1, values + k + N, sizeof x1);
+            const Reals sum0 = x0 + constant;
+            const Reals sum1 = x1 + constant;
+            std::memcpy(out + k, &sum0, sizeof sum0);
+            std::memcpy(out + k + N, &sum1, sizeof sum1);
+            unordered |= (sum0 != sum0) | (sum1 != sum1);
+        }
         for (; k + N <= count; k += N) {
             Reals x;
             std::memcpy(&x, values + k, sizeof x);
             const Reals sum = x + constant;
-            const Reals result = x == zero ? constant : sum;
-            std::memcpy(out + k, &result, sizeof result);
+            std::memcpy(out + k, &sum, sizeof sum);
             unordered |= sum != sum;
         }
     }
@@ -983,7 +997,7 @@ template <int N>
 // sum + x for it (also for a sum of zero), in order. The test rides along with the sum,
 // whose chain of additions leaves the processor time for it. False (sum unchanged) where a
 // number may have a small denominator.
-bool AddChunkWithoutSmallDenominators(double& sum, const double* numbers, int32_t count)
+bool AddInOrderWithoutSmallDenominators(double& sum, const double* numbers, int32_t count)
 {
     double running = sum;
     bool none = true;
@@ -1002,6 +1016,172 @@ bool AddChunkWithoutSmallDenominators(double& sum, const double* numbers, int32_
     }
     if (!none)
         return false;
+    sum = running;
+    return true;
+}
+
+// The plain running sum of a block, in any order, where it is the sum taken in order. Let
+// sum lie in the binade [2^e, 2^(e+1)) (by magnitude), whose doubles are the multiples of
+// the grid u = 2^(e-52). While the exact sum + x of a step stays within the binade, the
+// step rounds it to the grid, and as sum is on the grid, that is sum + (x rounded to the
+// grid): the rounding moves with the sum. Only a tie would depend on the sum (to the even
+// multiple). So where every step stays in the binade (the sum is farther from both of its
+// edges than the block's numbers can take it, which keeps them all below 2^(e-1)) and no
+// number lies half-way between two multiples of u, the sum in order is sum plus the
+// block's numbers each rounded to the grid, and those, multiples of u below 2^(e-1) in all,
+// add exactly in any order.
+//
+// Each number is rounded by adding 1.5·2^e, whose binade has the grid u (exact for numbers
+// below 2^(e-1)): the bits of x + 1.5·2^e, as an integer, are those of 1.5·2^e plus x's
+// multiple of u, so the multiples add as integers (modulo 2^64: their true total is far
+// smaller), without a chain of rounded additions. A tie shows when the same number is
+// rounded again on the odd multiples, by adding 1.5·2^e + u: every other number lands one
+// step further, a tie, which goes to the even multiple both times, none or two.
+//
+// No number may have a small denominator either, so that each step of the rule is the
+// plain sum (and no number is 0). MayHaveSmallDenominator(x) is false where x·L (L its
+// common multiple) lies below 2^51 and farther than 2^-51 |x·L| from the nearest whole
+// number; here the block's largest magnitude m stands for each |x|: every x·L then lies
+// below m·L, and a block whose x·L all lie farther than 2^-51 m·L from a whole number has
+// none (that is never so from 2^51 on, where no distance exceeds a half). The largest
+// magnitude and the nearest distance are kept as one extreme per lane, cheaper than a test
+// per number.
+//
+// Measured values mostly add this way: the sum grows far beyond each number. The sum in
+// order, one addition waiting for the one before, took two and a half times as long as the
+// extremes and sums of whole vectors. False (sum unchanged) where the block does not qualify; the
+// sum must be a normal number between 2^-960 and 2^1000.
+template <int N>
+[[gnu::always_inline]] inline bool AddBlockOnSumGridLanes(double& sum, const double* numbers, int32_t count)
+{
+    using Reals = typename SLanes<N>::Reals;
+    using Bits = typename SLanes<N>::Bits;
+    constexpr int64_t kMagnitudeBits = 0x7FFFFFFFFFFFFFFF;
+    constexpr double kCommonMultiple = 58198140.0; // as MayHaveSmallDenominator
+    constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52
+    const double magnitude = std::fabs(sum);
+    if (!(magnitude >= 0x1p-960 && magnitude < 0x1p1000))
+        return false;
+    // The binade's edges: 2^e is the magnitude with its significand's bits cleared.
+    const int32_t e = static_cast<int32_t>(std::bit_cast<uint64_t>(magnitude) >> 52) - 1023;
+    const double low = PowerOfTwo(e);
+    const double high = PowerOfTwo(e + 1);
+    const double grid = PowerOfTwo(e - 52);
+    const double shift = 1.5 * low;
+    const Reals shiftEven = Reals{} + shift;
+    const Reals shiftOdd = Reals{} + (shift + grid);
+    const Reals multiple = Reals{} + kCommonMultiple;
+    const Bits one = (Bits{} & 0) + 1;
+    // Each extreme starts where any number moves it. A NaN leaves them (the comparisons are
+    // false) but lands on no multiple, as an infinity does, which refuses the block.
+    Reals largest = Reals{} + 0.0;
+    Reals nearest = Reals{} + 1.0;
+    Bits multiples = Bits{} & 0;
+    Bits strays = Bits{} & 0;
+    // (Vectors pass by reference, as above.)
+    const auto step = [&](const Reals& x) __attribute__((always_inline)) {
+        const Reals size = (Reals)((Bits)(x) & kMagnitudeBits);
+        largest = size > largest ? size : largest;
+        const Reals scaled = x * multiple;
+        Reals whole;
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+        if constexpr (N == 4) {
+            // Round to nearest in one instruction, without raising the inexact flag: what
+            // adding and taking away 1.5·2^52 gives below 2^51, and for NaN and infinities
+            // (from 2^51 on no distance counts). Inlined into the AVX2 function only, as
+            // SGrid's, hence the step's forced inlining, also in unoptimised builds.
+            constexpr int kNearest = 8;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+            whole = __builtin_ia32_roundpd256(scaled, kNearest);
+#pragma GCC diagnostic pop
+        } else
+#endif
+            whole = (scaled + kRound) - kRound;
+        const Reals apart = (Reals)((Bits)(scaled - whole) & kMagnitudeBits);
+        nearest = apart < nearest ? apart : nearest;
+        const Bits even = (Bits)(x + shiftEven);
+        const Bits odd = (Bits)(x + shiftOdd);
+        // Unsigned arithmetic, which wraps.
+        multiples = (Bits)((typename SLanes<N>::UBits)(multiples) + (typename SLanes<N>::UBits)(even));
+        strays |= (Bits)((typename SLanes<N>::UBits)(odd) - (typename SLanes<N>::UBits)(even)) ^ one;
+    };
+    int32_t k = 0;
+    for (; k + 2 * N <= count; k += 2 * N) {
+        Reals a;
+        Reals b;
+        std::memcpy(&a, numbers + k, sizeof a);
+        std::memcpy(&b, numbers + k + N, sizeof b);
+        step(a);
+        step(b);
+    }
+    double largestAll = 0;
+    double nearestAll = 1;
+    uint64_t multiplesAll = 0;
+    uint64_t straysAll = 0;
+    for (int j = 0; j < N; ++j) {
+        largestAll = std::max(largestAll, largest[j]);
+        nearestAll = std::min(nearestAll, nearest[j]);
+        multiplesAll += static_cast<uint64_t>(multiples[j]);
+        straysAll |= static_cast<uint64_t>(strays[j]);
+    }
+    multiplesAll -= static_cast<uint64_t>(k) * std::bit_cast<uint64_t>(shift);
+    for (; k < count; ++k) {
+        const double x = numbers[k];
+        largestAll = std::max(largestAll, std::fabs(x));
+        const double scaled = x * kCommonMultiple;
+        nearestAll = std::min(nearestAll, std::fabs(scaled - ((scaled + kRound) - kRound)));
+        const uint64_t even = std::bit_cast<uint64_t>(x + shift);
+        multiplesAll += even - std::bit_cast<uint64_t>(shift);
+        straysAll |= (std::bit_cast<uint64_t>(x + (shift + grid)) - even) ^ 1;
+    }
+    // A bound of every step's distance from sum: count times the largest number and a grid
+    // step (the rounding, and the odd multiple). Both distances to the edges are exact
+    // (Sterbenz), and together they keep the bound below 2^(e-1). The bound on x·L carries
+    // an allowance for the roundings of m·L. Below 2^(e-1) the multiples' total is below
+    // 2^51 steps, exact as a double.
+    const double reach = static_cast<double>(count) * (largestAll + grid);
+    const double largestScaled = largestAll * kCommonMultiple * (1 + 0x1p-50);
+    if (straysAll != 0 || !(nearestAll > largestScaled * 0x1p-51) || !(magnitude - low > reach) ||
+        !(high - magnitude > reach))
+        return false;
+    sum += static_cast<double>(static_cast<int64_t>(multiplesAll)) * grid;
+    return true;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx2")]] bool AddBlockOnSumGridWide(double& sum, const double* numbers, int32_t count)
+{
+    return AddBlockOnSumGridLanes<4>(sum, numbers, count);
+}
+#endif
+
+bool AddBlockOnSumGrid(double& sum, const double* numbers, int32_t count)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (HasWideVectors())
+        return AddBlockOnSumGridWide(sum, numbers, count);
+#endif
+    return AddBlockOnSumGridLanes<2>(sum, numbers, count);
+}
+
+// The plain running sum of a chunk when no number of it may be a multiple of a small
+// fraction: on the sum's grid where that gives it, the chunk whole or else block by block,
+// in order elsewhere (a sum near 0 or near a power of two, a number half-way on the grid,
+// a number with a small denominator by the block's test). Blocks of 64 keep most of a
+// chunk on the grid when the sum is small or wanders about 0. False (sum unchanged) where a
+// number may have a small denominator.
+bool AddChunkWithoutSmallDenominators(double& sum, const double* numbers, int32_t count)
+{
+    if (AddBlockOnSumGrid(sum, numbers, count))
+        return true;
+    constexpr int32_t kBlock = 64;
+    double running = sum;
+    for (int32_t k = 0; k < count; k += kBlock) {
+        const int32_t n = std::min(kBlock, count - k);
+        if (!AddBlockOnSumGrid(running, numbers + k, n) && !AddInOrderWithoutSmallDenominators(running, numbers + k, n))
+            return false;
+    }
     sum = running;
     return true;
 }

@@ -58,8 +58,8 @@ public:
 
     // The installed port; without one, a port that draws nothing and measures 0.
     static MEPlatform& Get();
-    // Installs the port the primitives draw on (borrowed; null for none) and answers the one
-    // it replaces (null when none was installed).
+    // Installs the port the primitives draw on (borrowed; null for none) and answers the one it replaces (null when
+    // none was). The program installs none: each drawing or edit of a formula installs its canvas's port for its time.
     static MEPlatform* Install(MEPlatform* platform);
 };
 

@@ -194,7 +194,6 @@ void vl_CAbsAttributeTableModel::Rebuild(bool)
         if (found != heights.end() && mTable->IsValidRow(row))
             geometry.SetRawRowHeight(row, found->second, true);
     });
-    FitFormulaRows();
     ValidateInspectedCase();
     Notify(kNotifyTableChanged);
 }
@@ -256,21 +255,8 @@ void vl_CAbsAttributeTableModel::RedrawColumns(int32_t first, int32_t last)
     mTable->NotifyRangeChange(kTableCellsChanged, qel_STableRange(first, 0, last, mTable->GetRowCount() - 1));
 }
 
-void vl_CAbsAttributeTableModel::FitFormulaRows()
-{
-    if (mLayout == nullptr)
-        return;
-    qel_CTableGeometry& geometry = *mTable->GetGeometry();
-    for (int32_t row = 0; row < mTable->GetRowCount(); ++row) {
-        const double needed = mLayout->GetFormulaRowHeight(row);
-        if (needed > geometry.GetRawRowHeight(row))
-            geometry.SetRawRowHeight(row, needed, true);
-    }
-}
-
 void vl_CAbsAttributeTableModel::RedrawFormulas()
 {
-    FitFormulaRows();
     const int32_t formulaColumn = mLayout != nullptr ? mLayout->GetFormulaColumn() : -1;
     if (formulaColumn >= 0)
         RedrawColumns(formulaColumn, mTable->GetColumnCount() - 1);
@@ -365,7 +351,7 @@ vl_CDataSrcAttrTableModel::vl_CDataSrcAttrTableModel(const bdl_CComponentReferen
 {
     if (mSource != nullptr)
         for (const qel_FourCC code : {kNotifyChangeBatchEnds, kNotifyCasesInserted, kNotifyCasesRemoved,
-                                      kNotifySourcesChanged, kNotifyCaseValuesChanged, kNotifyAttributeFormula})
+                                      kNotifySourcesChanged, kNotifyCaseValuesChanged})
             ListenTo(mSource->AsNotifier(), code);
 }
 
@@ -457,7 +443,6 @@ void vl_CDataSrcAttrTableModel::ReceiveNotification(qel_CNotification& notificat
             RedrawColumns(1, 1);
             return;
         case kNotifyAttributeRenamed:
-        case kNotifyAttributeFormula:
             RedrawFormulas();
             return;
         default:
@@ -577,18 +562,19 @@ std::unique_ptr<vl_CInspectorTableLayout> vl_CDispAttrTableModel::MakeLayout()
     return layout;
 }
 
-void vl_CDispAttrTableModel::Rebuild(bool full)
+void vl_CDispAttrTableModel::Rebuild(bool)
 {
     vl_CAbsAttributeTableLayout* layout = GetAttributeLayout();
     if (layout == nullptr) {
         Notify(kNotifyTableChanged);
         return;
     }
-    if (full)
-        layout->SetDataSource(GetCaseDataSource());
+    // The display attributes belong to the collection's case store, which an import, its
+    // undo or a replacement of the cases exchanges for another: the rows are found again
+    // on every rebuild, so that none refers to an attribute of a store that has gone.
+    layout->SetDataSource(GetCaseDataSource());
     layout->SetInspectedThing(GetInspectedCase());
     layout->SetCurrentCell(qel_STableCell());
     GetTable()->SetRowCount(layout->GetRowCount());
-    FitFormulaRows();
     Notify(kNotifyTableChanged);
 }

@@ -104,10 +104,7 @@ public:
 protected:
     void SetLayoutObject(std::unique_ptr<vl_CInspectorTableLayout> layout);
     // The layout's formula column to the last column; nothing without a formula column.
-    // Rows too low for their laid-out formula grow first (FitFormulaRows).
     void RedrawFormulas();
-    // Every row lower than its laid-out formula needs takes that height.
-    void FitFormulaRows();
 
 private:
     void ForgetCase();
@@ -195,7 +192,7 @@ private:
 };
 
 // The display table: the collection's display attributes, shown for the first case, which
-// the model owns. Rows are relisted only on a full rebuild, and row heights are not kept.
+// the model owns. Rows are relisted on every rebuild, and row heights are not kept.
 class vl_CDispAttrTableModel : public vl_CAttributeTableModel {
 public:
     vl_CDispAttrTableModel(const bdl_CComponentReference& component, vl_CCaseDataSource* source);

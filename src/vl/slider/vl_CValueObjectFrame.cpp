@@ -197,10 +197,11 @@ void vl_CValueObjectFrame::OnSubviewPreferredSizeChanged(qel_CView* view)
 
 qel_CPoint vl_CValueObjectFrame::GetMinimumSize() const
 {
-    const double labelWidth = mView != nullptr && mView->GetLabelView() != nullptr
-                                  ? mView->GetLabelView()->GetPreferredSize().x
-                                  : 0.0;
-    return qel_CPoint(labelWidth + 2.0 * kInset, GetPreferredFrameHeight());
+    // Room for the start of the label and the plug beside it. The label is as wide as the
+    // frame lets it be: its width would hold the frame at about its own width, so that
+    // no drag nor undo could make it narrower again (each resize even widened it a little).
+    const double labelInset = mView != nullptr ? mView->GetLabelLeftInset() : 0.0;
+    return qel_CPoint(labelInset + vl_CValueObjectView::kPlugWidth + 2.0 * kInset, GetPreferredFrameHeight());
 }
 
 void vl_CValueObjectFrame::GetSizeLimits(qel_CPoint& minimum, qel_CPoint& maximum) const
@@ -209,6 +210,9 @@ void vl_CValueObjectFrame::GetSizeLimits(qel_CPoint& minimum, qel_CPoint& maximu
     const qel_CPoint own = GetMinimumSize();
     minimum.x = std::max(minimum.x, own.x);
     minimum.y = std::max(minimum.y, own.y);
+    // The height is the rows' own: the frame fits it again at its next layout (an undo's
+    // or a redo's among them), so a drag that made it taller would not stay.
+    maximum.y = minimum.y;
 }
 
 std::unique_ptr<qel_CPopupMenu> vl_CValueObjectFrame::CreateContextMenu(const qel_CMouseEvent& /*event*/)

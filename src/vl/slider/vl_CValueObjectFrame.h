@@ -56,9 +56,11 @@ public:
     bool CanCollapse(int32_t /*part*/) const override { return false; }
     void CollapseSubviews() override {}
     void ExpandSubviews(const qel_CPoint& /*size*/) override {}
+    // At least GetMinimumSize; exactly its height, as the frame fits its rows' height.
     void GetSizeLimits(qel_CPoint& minimum, qel_CPoint& maximum) const override;
 
-    // The label's width + 10 wide; the concrete frames say how high.
+    // Wide enough for the label's left inset and the plug, plus 10 (whatever the label's
+    // text); the concrete frames say how high.
     virtual qel_CPoint GetMinimumSize() const;
     // The frame height that shows the whole view.
     virtual double GetPreferredFrameHeight() const;

@@ -33,7 +33,8 @@ bool vl_CValueObjectMenuH::FormatValue()
     qel_CSimplePropertyList shown(mModel.GetFormat());
     qel_UFormatProperties::SetFormatDigits(shown, mModel.GetDigits());
     qel_CSimplePropertyList edited;
-    if (!vl_UNumberFormat::AskForFormat(mWindow, shown, edited))
+    // The item's text, the title of the number format dialog.
+    if (!vl_UNumberFormat::AskForFormat(mWindow, "Format Value...", shown, edited))
         return true;
     qel_UFormatProperties::SetFormatAutomatic(edited, false);
     // The history takes the command over.

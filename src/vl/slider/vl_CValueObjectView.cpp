@@ -70,6 +70,8 @@ void vl_CValueObjectView::CreateSubviews()
     mAxisView = new vl_CCellLinearAxisView(this, qel_CRect(), &mModel, kAxisIndex, AxisOf(mModel),
                                            vl_CAxisView::kHorizontal);
     mAxisView->SetViewID(kAxisID);
+    // No other axis meets this one: its lower end gets its label too.
+    mAxisView->SetLabelsLowerEnd(true);
     mAxisView->SetBinding(0);
     mThumb->SetAxisView(mAxisView);
     mPlug = new vl_CSliderPlugView(this, qel_CRect(), kPlugID);

@@ -1,6 +1,7 @@
 #include "vl_CMeanGroups.h"
 
 #include "vl_CAttributeReference.h"
+#include "vl_CCaseDataClient.h"
 #include "vl_CCaseDataNode.h"
 #include "vl_CCategorizationList.h"
 #include "vl_CCellAnalysisEngine.h"
@@ -106,6 +107,28 @@ int32_t vl_CMeanGroups::CountGroups(vl_CAnalysisEngine* engine) const
     } distinct;
     values->DoToEachValue(distinct);
     return static_cast<int32_t>(distinct.cells.size());
+}
+
+int32_t vl_CMeanGroups::CountCategories() const
+{
+    if (!IsGrouped())
+        return 0;
+    // The engine sees the test's cases only, which a filter may have thinned to one
+    // category: the categories are those of the cases the node takes its cases from.
+    vl_CCaseDataNode* source = mCategoryEngine->GetCaseDataNode();
+    while (auto* client = dynamic_cast<vl_CCaseDataClient*>(source)) {
+        if (client->GetUpstream() == nullptr)
+            break;
+        source = client->GetUpstream();
+    }
+    if (source == mCategoryEngine->GetCaseDataNode())
+        return mCategoryEngine->GetCategoryCount();
+    vl_CAttributeReference grouping;
+    mCategoryEngine->GetAttribute(0, grouping);
+    vl_CNominalAnalysisEngine all(this);
+    all.SetCaseDataNode(source);
+    all.SetAttribute(0, grouping);
+    return all.GetCategoryCount();
 }
 
 uint16_t vl_CMeanGroups::StoreSamples(vl_CAnalysisEngine& engine, const vl_UMeanSamples::STwoSampleOperands& samples,

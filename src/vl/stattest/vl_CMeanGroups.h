@@ -43,6 +43,9 @@ public:
     bool IsGrouped() const;
     // The number of distinct categories among the values of the first attribute.
     int32_t CountGroups(vl_CAnalysisEngine* engine) const;
+    // The number of categories the grouping attribute has, whether or not a case of the
+    // test's holds a value in each (0 when not grouped).
+    int32_t CountCategories() const;
     // The samples from the data, stored in the working unit (role 0's), which is answered;
     // grouped, the two smallest category positions present, whose names go into the two
     // name operands (left as they are for a position the engine does not have).

@@ -195,6 +195,11 @@ std::unique_ptr<qel_CPopupMenu> vl_CStatFrame::CreateContextMenu(const qel_CMous
     if (resources.FindMenu(kObjectCommandsMenuID) != nullptr) {
         menu->AppendSeparator();
         menu->CopyItemsFrom(qel_CPopupMenu(resources, kObjectCommandsMenuID));
+        // Only a model object is inspected: a test or an estimate offers no Inspect.
+        if (mContent->GetModel().GetKind() != kStatLinearModel)
+            for (int32_t i = menu->CountItems() - 1; i >= 0; --i)
+                if (menu->GetItemCommand(i) == vl_CInspectModelHandler::kInspectCommand)
+                    menu->RemoveItem(i);
     }
     return menu;
 }

@@ -63,8 +63,8 @@ public:
     // Formula" (7165), "Copy Formula" (7168), "Paste Formula" (7166) and "Clear Formula"
     // (7167), after the attribute panel selected the role under the click; last, after a
     // separator, the object's own commands of menu 3585: "Inspect" (7204, named by the
-    // frame's inspect item), "View In Window" (2576), "Duplicate Test" (2537) and "Delete
-    // Test" (2538).
+    // frame's inspect item; a model object's alone), "View In Window" (2576), "Duplicate
+    // Test" (2537) and "Delete Test" (2538).
     std::unique_ptr<qel_CPopupMenu> CreateContextMenu(const qel_CMouseEvent& event) override;
     // The chain's update, then the object's own commands take the state the page's
     // handlers give them for the frame (they are served there).

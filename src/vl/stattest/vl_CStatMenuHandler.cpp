@@ -140,7 +140,10 @@ bool vl_CCollectMeasuresHandler::DoCommand(const qel_CMenuEvent&)
 
 bool vl_CInspectModelHandler::IsItemEnabled()
 {
-    return ModelOf(mFrame) != nullptr && mFrame.GetComponent() != nullptr;
+    // A test's or an estimate's inspector would show only its collection's cases: only a
+    // model object is inspected.
+    const vl_CStatModel* model = ModelOf(mFrame);
+    return model != nullptr && model->GetKind() == kStatLinearModel && mFrame.GetComponent() != nullptr;
 }
 
 bool vl_CInspectModelHandler::GetItemText(bool enabled, qel_CString& text)

@@ -71,11 +71,11 @@ private:
     vl_CStatFrame& mFrame;
 };
 
-// The inspect item (7204) of a test, an estimate or a model object: enabled while the
-// frame shows a component, reading "&Inspect <1>" with the component's display name ("Test
-// of Mean", "Linear Model"); choosing it opens the component's inspector (its cases)
-// through the inspector windows service, after the current event. The frame is not owned
-// and outlives the handler.
+// The inspect item (7204) of a model object: enabled while the frame shows a linear model,
+// reading "&Inspect <1>" with the component's display name ("Linear Model"); choosing it
+// opens the component's inspector (its cases) through the inspector windows service, after
+// the current event. Tests and estimates leave it disabled (their context menus leave it
+// out). The frame is not owned and outlives the handler.
 class vl_CInspectModelHandler : public qel_CMenuItemHandler {
 public:
     static constexpr int32_t kInspectCommand = 7204;

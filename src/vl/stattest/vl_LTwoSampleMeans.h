@@ -44,7 +44,9 @@ public:
     }
     int32_t GetRoleCount() const override { return 2; }
     // With data: 1 without a bound attribute, 2 with one of the two, 3 when grouped by a
-    // number of categories other than 2; else 0.
+    // number of categories other than 2, 4 when the grouping attribute has two categories
+    // or more but the cases hold values in fewer than two of them (a filter or missing
+    // values left a group without cases); else 0.
     int32_t GetIncompleteReason() const override
     {
         if (!this->HasData())
@@ -52,12 +54,19 @@ public:
         const int32_t bound = (this->HasAttribute(0, 0) ? 1 : 0) + (this->HasAttribute(1, 0) ? 1 : 0);
         if (bound < 2)
             return bound == 0 ? 1 : 2;
-        return mGroups.IsGrouped() && mGroups.CountGroups(this->GetAnalysisEngine()) != 2 ? 3 : 0;
+        if (!mGroups.IsGrouped())
+            return 0;
+        const int32_t groups = mGroups.CountGroups(this->GetAnalysisEngine());
+        if (groups == 2)
+            return 0;
+        return groups < 2 && mGroups.CountCategories() >= 2 ? 4 : 3;
     }
-    // 13352 + reason - 1 for reasons 1-3, else -1.
+    // 13352 + reason - 1 for reasons 1-3, 13364 (a group without cases) for 4, else -1.
     int32_t GetHintTextID() const override
     {
         const int32_t reason = this->GetStoredIncompleteReason();
+        if (reason == 4)
+            return 13364;
         return reason >= 1 && reason <= 3 ? 13351 + reason : -1;
     }
     // The category engine holds a bound attribute.

@@ -34,6 +34,8 @@ namespace {
 constexpr int16_t kTableTexts = 769;
 constexpr int32_t kCreateTitleItem = 20;
 constexpr int32_t kFormulaLabelItem = 21;
+// The item's text, the title of the number format dialog it opens.
+constexpr const char* kFormatNumbersTitle = "Format Numbers";
 }  // namespace
 
 vl_CMeasuresMenuHandler::vl_CMeasuresMenuHandler(qel_MCommandOwner* owner, vl_CMeasuresTableFrame& frame,
@@ -48,10 +50,10 @@ bool vl_CMeasuresMenuHandler::IsCommandEnabled(int32_t command) const
     if (content == nullptr || content->GetModel().GetAnalysis() == nullptr)
         return false;
     const vl_CMTModel& model = content->GetModel();
-    // The statistics of a set summarise a numeric attribute in each cell. A table of two
-    // categorical attributes has none to summarise (its cells count); one attribute, or a
-    // numeric attribute broken down by categories, has.
-    const bool countsOnly = model.IsAxisOccupied(0) && model.IsAxisOccupied(1) && !model.HasNumericAxis();
+    // The statistics of a set summarise a numeric attribute in each cell: without one on
+    // an axis (an empty table, categorical attributes alone, whose cells count) mean()
+    // and the others have nothing to take and every cell would read an error.
+    const bool countsOnly = !model.HasNumericAxis();
     switch (command) {
     case kAddFormula:
         return true;
@@ -221,7 +223,7 @@ bool vl_CMeasuresMenuHandler::FormatNumbers()
         formula == vl_CMeasuresAnalysis::kNoFormula ? analysis.GetFormatList()
                                                     : analysis.GetCellFormat(qel_STableCell(), formula);
     qel_CSimplePropertyList edited;
-    if (!vl_UNumberFormat::AskForFormat(mFrame.GetPlatformWindow(), old, edited))
+    if (!vl_UNumberFormat::AskForFormat(mFrame.GetPlatformWindow(), kFormatNumbersTitle, old, edited))
         return true;
     // The dialog's choice is the user's own, no longer the automatic one.
     qel_UFormatProperties::SetFormatAutomatic(edited, false);

@@ -22,10 +22,11 @@ class vl_CMeasuresTableFrame;
 //         a formula with a case attribute outside a function is refused (text 21506);
 //   10217 Remove Attribute: a header attribute is selected; one step with the frame's
 //         resize ("&Undo Remove Attribute");
-//   10218 Add Basic Statistics: the table lacks one of the five basic statistics and is
-//         not a table of categorical row and column attributes alone (which has no
-//         numeric attribute for them to summarise); one step with the frame's resize
-//         ("&Undo Add Basic Statistics");
+//   10218 Add Basic Statistics: the table lacks one of the five basic statistics and
+//         shows a numeric attribute for them to summarise (an empty table, or one of
+//         categorical attributes alone, has none: mean() and the others would read an
+//         error in every cell); one step with the frame's resize ("&Undo Add Basic
+//         Statistics");
 //   10221 Add Five-Number Summary: likewise, with the five-number summary;
 //   10219 Sort Categories By Formula Value: the table has an axis and a formula to sort
 //         by (vl_CSortCategoriesCommand::CanSort);

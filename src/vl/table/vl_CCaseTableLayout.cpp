@@ -341,11 +341,21 @@ bool vl_CCaseTableLayout::CommitText(qel_MCommandOwner* target, const qel_STable
     if (target == nullptr || (!resolves && !newCase))
         return false;
     vl_CCaseDataNode& node = *mShared.GetCaseDataNode();
+    // Typed into a case table, a value with a unit shows the table's units row by itself,
+    // as part of the step.
+    const auto* table = dynamic_cast<const bdl_CComponent*>(target);
+    const bdl_CComponentReference unitsRowTable = table != nullptr ? bdl_CComponentReference(table)
+                                                                   : bdl_CComponentReference();
     qel_CCommand* command = nullptr;
-    if (newCase)
-        command = new vl_CNewInputCaseCommand(target, node, attribute, text);
-    else
-        command = new vl_CChangeValueCommand(target, node, attribute, i, text);
+    if (newCase) {
+        auto* made = new vl_CNewInputCaseCommand(target, node, attribute, text);
+        made->ShowUnitsRowOf(unitsRowTable);
+        command = made;
+    } else {
+        auto* made = new vl_CChangeValueCommand(target, node, attribute, i, text);
+        made->ShowUnitsRowOf(unitsRowTable);
+        command = made;
+    }
     command->Do(true);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "vl_CChangeValueCommand.h"
 
+#include "bdl_CContainerInterface.h"
 #include "qel_CPropertyList.h"
 #include "qel_Exceptions.h"
 #include "qel_UFormatProperties.h"
@@ -8,9 +9,14 @@
 #include "vl_CCaseDataNode.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCaseIterator.h"
+#include "vl_CCaseTableModel.h"
+#include "vl_CCollection.h"
+#include "vl_CCollectionAppearances.h"
 #include "vl_CDataElement.h"
 #include "vl_CHomoCaseData.h"
 #include "vl_CListCellTextProperties.h"
+#include "vl_CTableComponent.h"
+#include "vl_CTableContent.h"
 #include "vl_UAttributeProperties.h"
 
 #include <stdexcept>
@@ -58,6 +64,15 @@ vl_CHomoCaseAttribute* StoringColumn(const vl_SCaseReference& where, const vl_CA
     return dynamic_cast<vl_CHomoCaseAttribute*>(bound.GetAttribute());
 }
 
+// The model of the case table of the reference, while the table is in its document.
+vl_CCaseTableModel* UnitsRowModel(const bdl_CComponentReference& table)
+{
+    if (table.IsEmpty())
+        return nullptr;
+    auto* component = dynamic_cast<vl_CTableComponent*>(bdl_UContainerInterface::FindReferencedComponent(table));
+    return component != nullptr ? &component->GetTableContent().GetModel() : nullptr;
+}
+
 } // namespace
 
 struct vl_CChangeValueCommand::SImpl {
@@ -68,6 +83,9 @@ struct vl_CChangeValueCommand::SImpl {
     vl_CDataElement newValue;
     int32_t decimals = 0;
     bool formatChanged = false;
+    // The table whose units row the command may show, and whether its DoIt showed it.
+    bdl_CComponentReference unitsRowTable;
+    bool showedUnitsRow = false;
     // The column as it was before the new value made it change its kind, put back by undo.
     std::unique_ptr<vl_CHomoCaseData> columnBefore;
 };
@@ -163,10 +181,13 @@ void vl_CChangeValueCommand::Apply(bool newValue)
         return;
     vl_CHomoCaseAttribute* column = StoringColumn(where, s.attribute);
     if (newValue) {
-        // A value the column cannot hold makes it change its kind: the column as it was is
-        // kept, so that undo gives back the stored form as well as the value.
+        // A value the column cannot hold makes it change its kind, and a number with a unit
+        // gives a column without one that unit: the column as it was is kept, so that undo
+        // gives back the stored form as well as the value.
         s.columnBefore.reset();
-        if (column != nullptr && !column->GetCaseData().CanStoreValue(s.newValue))
+        const uint16_t unit = s.newValue.GetUnit();
+        if (column != nullptr && (!column->GetCaseData().CanStoreValue(s.newValue) ||
+                                  (unit != 0 && !column->GetCaseData().CanStoreUnit(unit))))
             s.columnBefore = column->GetCaseData().Clone();
         owner.SetValue(where.index, s.attribute, s.newValue);
         return;
@@ -179,14 +200,32 @@ void vl_CChangeValueCommand::Apply(bool newValue)
     s.columnBefore.reset();
 }
 
+void vl_CChangeValueCommand::ShowUnitsRowOf(const bdl_CComponentReference& table)
+{
+    mImpl->unitsRowTable = table;
+}
+
 void vl_CChangeValueCommand::DoIt()
 {
+    SImpl& s = *mImpl;
     Apply(true);
+    s.showedUnitsRow = false;
+    const vl_SCaseReference where = GetValueCase();
+    vl_CCaseTableModel* model = UnitsRowModel(s.unitsRowTable);
+    if (model != nullptr && where.node != nullptr && IsStillValid() && model->IsUnitsRowAutomatic() &&
+        !model->IsUnitsRowShown() && where.node->HasUnit(s.attribute)) {
+        model->SetUnitsRowShown(true);
+        s.showedUnitsRow = true;
+    }
 }
 
 void vl_CChangeValueCommand::UndoIt()
 {
     Apply(false);
+    if (mImpl->showedUnitsRow)
+        if (vl_CCaseTableModel* model = UnitsRowModel(mImpl->unitsRowTable))
+            model->SetUnitsRowShown(false);
+    mImpl->showedUnitsRow = false;
 }
 
 void vl_CChangeValueCommand::RedoIt()
@@ -202,6 +241,9 @@ struct vl_CNewInputCaseCommand::SImpl {
     std::string text;
     int32_t caseIndex = -1;
     std::unique_ptr<vl_CChangeValueCommand> valueCommand;
+    // The collection carried its cases' appearances before the first DoIt.
+    bool hadAppearances = true;
+    bdl_CComponentReference unitsRowTable;
 };
 
 vl_CNewInputCaseCommand::vl_CNewInputCaseCommand(qel_MCommandOwner* target, vl_CCaseDataNode& node,
@@ -217,9 +259,17 @@ vl_CNewInputCaseCommand::vl_CNewInputCaseCommand(qel_MCommandOwner* target, vl_C
 
 vl_CNewInputCaseCommand::~vl_CNewInputCaseCommand() = default;
 
+void vl_CNewInputCaseCommand::ShowUnitsRowOf(const bdl_CComponentReference& table)
+{
+    mImpl->unitsRowTable = table;
+}
+
 void vl_CNewInputCaseCommand::DoIt()
 {
     SImpl& s = *mImpl;
+    if (s.valueCommand == nullptr)
+        if (vl_CCollection* collection = vl_CCollection::CollectionOf(s.root))
+            s.hadAppearances = vl_CCollectionAppearances::CarriesAppearances(*collection);
     const int32_t n = s.root->GetCaseCount();
     // The value command is made (and can refuse) before the case is added.
     std::unique_ptr<vl_CChangeValueCommand> made;
@@ -227,8 +277,10 @@ void vl_CNewInputCaseCommand::DoIt()
         made = std::make_unique<vl_CChangeValueCommand>(GetTarget(), *s.root, s.attribute, n, s.text);
     s.root->AppendCases(1, 0);
     s.caseIndex = n;
-    if (made != nullptr)
+    if (made != nullptr) {
+        made->ShowUnitsRowOf(s.unitsRowTable);
         s.valueCommand = std::move(made);
+    }
     s.valueCommand->DoIt();
 }
 
@@ -239,6 +291,10 @@ void vl_CNewInputCaseCommand::UndoIt()
         s.valueCommand->UndoIt();
     if (s.root->IsValidCaseIndex(s.caseIndex))
         s.root->RemoveCases(s.caseIndex, 1);
+    // The first case of a new collection bound its cases' appearances: they go with it.
+    if (!s.hadAppearances)
+        if (vl_CCollection* collection = vl_CCollection::CollectionOf(s.root))
+            vl_CCollectionAppearances::DropAppearances(*collection);
 }
 
 void vl_CNewInputCaseCommand::RedoIt()

@@ -2,6 +2,7 @@
 // a case table cell, and into its new-case row.
 #pragma once
 
+#include "bdl_CComponent.h"
 #include "qel_CCommand.h"
 #include "vl_CCaseDataNode.h"
 
@@ -15,7 +16,8 @@ class vl_CAttributeReference;
 // with more decimals than an automatic format shows (or typed into an attribute that has no
 // chosen format) makes the format fixed with that many decimals, and a unit typed into an
 // attribute without one gives the attribute that unit; either change is announced as 'Tarc'.
-// Undo restores the old value and format; redo repeats the change. Nodes are not owned and
+// Undo restores the old value and format (and the column as it stored them); redo repeats
+// the change. Nodes are not owned and
 // must outlive the command; it keeps (node, index) and the attribute by reference, so it
 // does nothing once the attribute is gone. Undo texts "&Undo Value Change" and "&Redo Value
 // Change". Main thread.
@@ -32,6 +34,13 @@ public:
     void DoIt() override;
     void UndoIt() override;
     void RedoIt() override;
+
+    // The case table whose units row shows by itself once a value with a unit is typed
+    // (vl_CCaseTableModel::ShowUnitsRowIfAutomatic): when the command's DoIt leaves the
+    // attribute with a unit while that row is hidden and still switches by itself, the
+    // command shows it, and its undo hides it again. The table is found through the
+    // reference each time (nothing when it is gone).
+    void ShowUnitsRowOf(const bdl_CComponentReference& table);
 
     // The value owner can still find the attribute by its name.
     bool IsStillValid() const;
@@ -60,7 +69,8 @@ private:
 
 // Appends one case to the root of the node's chain and puts the typed value into it with a
 // change-value command made on the first run and kept for redo (so its old value and format
-// stay those of the first run). Undo takes the value back and removes the case. Undo texts
+// stay those of the first run). Undo takes the value back and removes the case (and the
+// appearances that the first case of a collection bound, vl_CNewCaseCommand). Undo texts
 // "&Undo New Case" and "&Redo New Case". Main thread.
 class vl_CNewInputCaseCommand : public qel_CCommand {
 public:
@@ -68,6 +78,9 @@ public:
     vl_CNewInputCaseCommand(qel_MCommandOwner* target, vl_CCaseDataNode& node, const vl_CAttributeReference& attribute,
                             std::string_view text);
     ~vl_CNewInputCaseCommand() override;
+
+    // As vl_CChangeValueCommand::ShowUnitsRowOf, for the value of the new case.
+    void ShowUnitsRowOf(const bdl_CComponentReference& table);
 
     void DoIt() override;
     void UndoIt() override;

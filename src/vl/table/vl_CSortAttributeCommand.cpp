@@ -9,6 +9,7 @@
 #include "vl_MCaseCollector.h"
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -20,17 +21,35 @@ constexpr int32_t kUndoSortDescending = 33;
 
 using SEntry = vl_CCollectionOrder::SEntry;
 
-// Puts the entries of each collection together, keeping their order within it.
+// Puts the entries of each collection together, collections in the order they first
+// appear, keeping their order within it: by counting, in one pass. Entries of one
+// collection (a table shows one, as a rule) stay as they are.
 void GroupByCollection(std::vector<SEntry>& entries)
 {
+    if (std::all_of(entries.begin(), entries.end(),
+                    [&](const SEntry& entry) { return entry.node == entries.front().node; }))
+        return;
     std::vector<vl_CCaseDataNode*> seen;
-    for (const SEntry& entry : entries) {
-        if (std::find(seen.begin(), seen.end(), entry.node) == seen.end())
-            seen.push_back(entry.node);
+    std::vector<uint32_t> group(entries.size());
+    size_t last = 0;
+    for (size_t k = 0; k < entries.size(); ++k) {
+        vl_CCaseDataNode* node = entries[k].node;
+        if (seen.empty() || seen[last] != node) {
+            last = static_cast<size_t>(std::find(seen.begin(), seen.end(), node) - seen.begin());
+            if (last == seen.size())
+                seen.push_back(node);
+        }
+        group[k] = static_cast<uint32_t>(last);
     }
-    std::stable_sort(entries.begin(), entries.end(), [&](const SEntry& a, const SEntry& b) {
-        return std::find(seen.begin(), seen.end(), a.node) < std::find(seen.begin(), seen.end(), b.node);
-    });
+    std::vector<size_t> next(seen.size() + 1, 0);
+    for (const uint32_t g : group)
+        ++next[g + 1];
+    for (size_t g = 1; g < next.size(); ++g)
+        next[g] += next[g - 1];
+    std::vector<SEntry> grouped(entries.size());
+    for (size_t k = 0; k < entries.size(); ++k)
+        grouped[next[group[k]]++] = entries[k];
+    entries.swap(grouped);
 }
 
 } // namespace
@@ -61,16 +80,23 @@ vl_CSortAttributeCommand::vl_CSortAttributeCommand(qel_MCommandOwner* target, vl
         else
             value.Clear();
     };
-    order.SortByValues(reader, ascending);
+    // A node whose every case holds the attribute reads its values a block at a time.
+    vl_CCollectionOrder::ValueBlockReader block;
+    if (node.IsComplete() && node.IsAttributeComplete(attribute))
+        block = [&](const SEntry& first, int32_t n, vl_CDataElement* values) {
+            node.ReadValues(first.index, n, attribute, values, kUnitModeConvertible);
+        };
+    order.SortByValues(reader, ascending, nullptr, {}, {}, block);
 
-    mImpl->oldOrder.reserve(static_cast<size_t>(count));
-    mImpl->newOrder.reserve(static_cast<size_t>(count));
+    // Each case's root once; the new order takes them in the sorted order.
+    mImpl->oldOrder.resize(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
-        const vl_SCaseReference from = node.GetRootCase(i);
-        const vl_SCaseReference to = node.GetRootCase(order.GetEntry(i).index);
-        mImpl->oldOrder.push_back({from.node, from.index});
-        mImpl->newOrder.push_back({to.node, to.index});
+        const vl_SCaseReference root = node.GetRootCase(i);
+        mImpl->oldOrder[static_cast<size_t>(i)] = {root.node, root.index};
     }
+    mImpl->newOrder.resize(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        mImpl->newOrder[static_cast<size_t>(i)] = mImpl->oldOrder[static_cast<size_t>(order.GetEntry(i).index)];
     GroupByCollection(mImpl->oldOrder);
     GroupByCollection(mImpl->newOrder);
 }
@@ -94,19 +120,20 @@ void Apply(const std::vector<SEntry>& from, const std::vector<SEntry>& to)
             continue;
         }
         vl_CCollectionOrder& order = collector->GetOrder();
-        const vl_CCollectionOrder copy = order;
         const int32_t n = order.GetCount();
-        std::vector<int32_t> moves(static_cast<size_t>(n));
-        for (int32_t i = 0; i < n; ++i)
-            moves[static_cast<size_t>(i)] = i;
+        // The entry each position takes, and where each entry goes, all at once.
+        std::vector<int32_t> sources(static_cast<size_t>(n));
+        std::iota(sources.begin(), sources.end(), 0);
+        std::vector<int32_t> moves(sources);
         for (size_t k = run; k < end; ++k) {
             const int32_t position = from[k].index;
             const int32_t source = to[k].index;
             if (position < 0 || position >= n || source < 0 || source >= n)
                 continue;
-            order.SetEntry(position, copy.GetEntry(source));
+            sources[static_cast<size_t>(position)] = source;
             moves[static_cast<size_t>(source)] = position;
         }
+        order.Permute(sources);
         qel_CChangeBatchScope batch(node);
         vl_CCasesMovedNotification moved(node, moves);
         node->Broadcast(moved);

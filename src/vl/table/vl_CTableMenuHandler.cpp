@@ -15,12 +15,18 @@
 #include "vl_CCaseTableSharedLayout.h"
 #include "vl_CCaseTableView.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionComponent.h"
+#include "vl_CCollectionContent.h"
+#include "vl_CExportCollectionHandler.h"
+#include "vl_CImportCollectionFileHandler.h"
+#include "vl_CImportInternetFileHandler.h"
 #include "vl_CEngineContent.h"
 #include "vl_CHideShowAttributesCmd.h"
 #include "vl_CInspectItemHandler.h"
 #include "vl_CMoveAttributeCommand.h"
 #include "vl_CSetUnitsForAttributeCmd.h"
 #include "vl_CSortAttributeCommand.h"
+#include "vl_CTableComponent.h"
 #include "vl_CTableContent.h"
 #include "vl_CTableFrame.h"
 #include "vl_CUseAsCaptionHandler.h"
@@ -232,7 +238,9 @@ bool vl_CFormatAttributesHandler::DoCommand(const qel_CMenuEvent&)
         return false;
     const qel_CSimplePropertyList old(collection.GetAttributeProperties(first));
     qel_CSimplePropertyList edited;
-    if (!vl_UNumberFormat::AskForFormat(GetFrame().GetPlatformWindow(), old, edited))
+    qel_CString title;
+    GetItemText(true, title);
+    if (!vl_UNumberFormat::AskForFormat(GetFrame().GetPlatformWindow(), title, old, edited))
         return true;
     // The user chose it: typing a value no longer adapts it.
     qel_UFormatProperties::SetFormatAutomatic(edited, false);
@@ -410,6 +418,21 @@ vl_CTableMenuHandler::vl_CTableMenuHandler(vl_CTableFrame& frame) : qel_CMenuHan
     AdoptHandler(new vl_CCTShowFormulasHandler(owner, model));
     AdoptHandler(new CCTUseAsCaptionHandler(owner, vl_CUseAsCaptionHandler::kCommand, frame));
     AdoptHandler(new vl_CCaseTableSortHandler(frame));
+    // File > Import and Export act on the collection the table shows, as they do on the
+    // collection's own box.
+    const auto shown = [&frame]() -> vl_CCollectionComponent* {
+        const vl_CTableComponent* table = frame.GetTableComponent();
+        if (table == nullptr || !table->GetTableContent().HasSource())
+            return nullptr;
+        auto* component = dynamic_cast<vl_CCollectionComponent*>(table->GetTableContent().GetSourceComponent().Resolve());
+        return component != nullptr && component->GetCollectionContent() != nullptr ? component : nullptr;
+    };
+    AdoptHandler(new vl_CImportCollectionFileHandler(shown));
+    AdoptHandler(new vl_CImportInternetFileHandler(shown));
+    AdoptHandler(new vl_CExportCollectionHandler([shown]() -> vl_CCollection* {
+        vl_CCollectionComponent* component = shown();
+        return component != nullptr ? &component->GetCollectionContent()->GetCollection() : nullptr;
+    }));
     if (bdl_CComponent* component = frame.GetComponent())
         AdoptHandler(new vl_CInspectClientHandler(
             nullptr, owner, vl_CContent::GetReferencedCaseDataNode(bdl_CComponentReference(component)), component));

@@ -29,3 +29,11 @@ const vl_CExtPtrHandler* vl_CExtPtrHandlerRegistry::GetHandler(int32_t index) co
         return nullptr;
     return mHandlers[static_cast<size_t>(index)].get();
 }
+
+void vl_CExtPtrHandlerRegistry::RemoveFrom(int32_t count)
+{
+    while (GetCount() > count && count >= 0) {
+        mIndexByCode.erase(mHandlers.back()->GetCode());
+        mHandlers.pop_back();
+    }
+}

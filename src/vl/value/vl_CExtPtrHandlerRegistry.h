@@ -48,6 +48,9 @@ public:
     // The handler with that number, or null.
     const vl_CExtPtrHandler* GetHandler(int32_t index) const;
     int32_t GetCount() const { return static_cast<int32_t>(mHandlers.size()); }
+    // Removes the handlers numbered count and above: how the test support starts each test
+    // with the handlers a new process has. No value may still hold an object of one removed.
+    void RemoveFrom(int32_t count);
 
 private:
     std::vector<std::unique_ptr<vl_CExtPtrHandler>> mHandlers;

@@ -702,13 +702,23 @@ vl_CUnitRegistry::StIOHelper::~StIOHelper() { mImpl->ioHelper = mPrevious; }
 
 void vl_CUnitRegistry::CollectUsedUnits(std::vector<uint16_t>& ids) const
 {
+    std::vector<uint16_t> used;
+    for (size_t id = 0; id < mImpl->steps.size(); ++id) {
+        if (mImpl->steps[id].valid && mImpl->entries[id].useCount > 0)
+            used.push_back(static_cast<uint16_t>(id));
+    }
+    CollectUnitsWithParts(used, ids);
+}
+
+void vl_CUnitRegistry::CollectUnitsWithParts(const std::vector<uint16_t>& units, std::vector<uint16_t>& ids) const
+{
     // Marked first, then listed in creation order; the walk keeps its own stack, since a
     // document may chain thousands of units on one another.
     std::vector<bool> marked(mImpl->steps.size(), false);
     std::vector<uint16_t> pending;
-    for (size_t id = 0; id < mImpl->steps.size(); ++id) {
-        if (mImpl->steps[id].valid && mImpl->entries[id].useCount > 0)
-            pending.push_back(static_cast<uint16_t>(id));
+    for (const uint16_t id : units) {
+        if (id < mImpl->steps.size() && mImpl->steps[id].valid)
+            pending.push_back(id);
     }
     while (!pending.empty()) {
         const uint16_t id = pending.back();

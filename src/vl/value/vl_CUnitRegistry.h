@@ -236,6 +236,9 @@ public:
     // (bases and dimension components), in creation order, so that each comes after the
     // units it refers to. May hold 0.
     void CollectUsedUnits(std::vector<uint16_t>& ids) const;
+    // The units given (those that are registered) with the units they are built from, in
+    // creation order, as CollectUsedUnits lists them. May hold 0.
+    void CollectUnitsWithParts(const std::vector<uint16_t>& units, std::vector<uint16_t>& ids) const;
     // The unit table of the installed helper's units (numbers 1 to its count); without a
     // helper, an empty table. Throws qel_XOverflowError for a unit whose record does not
     // fit the table's 16-bit record size.

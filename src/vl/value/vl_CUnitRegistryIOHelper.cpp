@@ -89,6 +89,13 @@ void vl_CUnitRegistryIOHelper::AddMapping(uint16_t id, uint16_t number)
 
 uint16_t vl_CUnitRegistryIOHelper::RegistryToStream(uint16_t id) const
 {
+    if (mRecording)
+        mRecorded.insert(id);
+    return NumberOf(id);
+}
+
+uint16_t vl_CUnitRegistryIOHelper::NumberOf(uint16_t id) const
+{
     auto it = mToStream.find(id);
     return it == mToStream.end() ? id : it->second;
 }
@@ -137,14 +144,14 @@ void vl_CUnitRegistry::WriteUnitTable(qel_CWriteStream& stream) const
             const UnitProduct& dimensions = GetDimensions(id);
             stream.WriteUInt16(static_cast<uint16_t>(dimensions.size()));
             for (const auto& [unit, exponent] : dimensions) {
-                stream.WriteUInt16(MapUnitForWrite(unit));
+                stream.WriteUInt16(helper->NumberOf(unit));
                 WriteExponent(stream, exponent);
             }
         } else {
             stream.WriteUInt16(record.flags);
             record.identifier.WriteToStream(stream);
             record.symbol.WriteToStream(stream);
-            stream.WriteUInt16(MapUnitForWrite(record.base));
+            stream.WriteUInt16(helper->NumberOf(record.base));
             stream.WriteDouble(record.factor);
         }
     }

@@ -46,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -390,4 +391,56 @@ TEST_F(CFormatItemsOnPage, SliderShowsItsValueInTheChosenFormat)
     EXPECT_EQ(label.GetText(), before);
     Redo();
     EXPECT_NE(label.GetText().find("V1 = 5.00"), std::string::npos) << label.GetText();
+}
+
+// Each Format item names the dialog it opens after itself: the case table's Format
+// Attribute, the slider's Format Value and the summary table's Format Numbers.
+TEST_F(CFormatItemsOnPage, EachFormatItemTitlesTheDialogWithItsName)
+{
+    const struct {
+        const char* name;
+        std::function<QAction*()> open;
+        const char* title;
+    } rows[] = {
+        {"case table",
+         [this] {
+             CVelmoraDoc& document = OpenSample("Plant Heights.qro");
+             auto* frame = FirstFrame<vl_CTableFrame>(ContentOf(document));
+             Click(ActivePage(), At(*frame->GetTableView()->GetColumnHeaderView(), qel_STableCell(0, 0)));
+             return MenuItem(QStringLiteral("Table"), QStringLiteral("Format Attribute"));
+         },
+         "Format Attribute"},
+        {"slider",
+         [this] {
+             mApp->NewDocument();
+             mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfsl"))->trigger();
+             Click(ActivePage(), QPointF(40, 40));
+             return MenuItem(QStringLiteral("Slider"), QStringLiteral("Format Value"));
+         },
+         "Format Value"},
+        {"summary table",
+         [this] {
+             mApp->NewDocument();
+             mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfmt"))->trigger();
+             Click(ActivePage(), QPointF(40, 40));
+             return MenuItem(QStringLiteral("Summary"), QStringLiteral("Format Numbers"));
+         },
+         "Format Numbers"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QAction* item = row.open();
+        QApplication::processEvents();
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isEnabled());
+        QString title;
+        WhenFormatDialogOpens([&title](CFormatDialog& dialog) {
+            title = dialog.windowTitle();
+            QTest::mouseClick(FormatDialogButton(dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
+        });
+        item->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(title.toStdString(), row.title);
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
 }

@@ -233,6 +233,45 @@ TEST_F(CMainFramePlace, ComesBackAsItWasClosed)
     }
 }
 
+// Document windows keep being maximised or not: a document opened from a file that keeps
+// its window's bounds leaves every document window maximised, and the state the user left
+// the front one in is how document windows show after a restart, new and opened ones alike.
+TEST_F(CMainFramePlace, KeepsTheDocumentWindowsMaximisedOrNot)
+{
+    const QString sample = QStringLiteral(QUARLO_RESOURCE_DIR "/Sample Documents/Plant Heights.qro");
+    const auto front = [this] { return mApp->GetMainFrame().GetActiveChild(); };
+    ASSERT_NE(front(), nullptr);
+    ASSERT_TRUE(front()->isMaximized());
+    CChildFrame* untitled = front();
+    ASSERT_NE(mApp->OpenDocument(sample), nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(front()->isMaximized()) << "the opened document";
+    mApp->GetMainFrame().GetDocumentArea().setActiveSubWindow(untitled);
+    QApplication::processEvents();
+    EXPECT_TRUE(untitled->isMaximized()) << "the other document";
+
+    for (const bool maximized : {false, true, false}) {
+        SCOPED_TRACE(maximized ? "left maximised" : "left restored");
+        // The user maximises or restores the window in front, then quits.
+        if (maximized)
+            front()->showMaximized();
+        else
+            front()->showNormal();
+        QApplication::processEvents();
+        ASSERT_TRUE(mApp->GetMainFrame().close());
+        Restart();
+        ASSERT_NE(front(), nullptr);
+        EXPECT_EQ(front()->isMaximized(), maximized) << "the document of the start";
+        Key(Page(), Qt::Key_N, Qt::ControlModifier, QStringLiteral("\x0e"));
+        ASSERT_EQ(mApp->GetDocuments().size(), 2u);
+        EXPECT_EQ(front()->isMaximized(), maximized) << "a new document";
+        ASSERT_NE(mApp->OpenDocument(sample), nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(front()->isMaximized(), maximized) << "an opened document";
+        EXPECT_TRUE(mApp->GetMainFrame().GetDocumentArea().rect().contains(front()->geometry()));
+    }
+}
+
 // The rule that keeps a window on the screen: the size shrinks to the area, then the place
 // moves as little as brings it inside.
 TEST(CMainFrameFitInto, KeepsTheWindowInsideTheArea)

@@ -24,6 +24,7 @@
 #include "vl_CTableComponent.h"
 #include "vl_CTableContent.h"
 #include "vl_CTableFrame.h"
+#include "qel_CFileSpec.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,35 @@ protected:
         QApplication::processEvents();
         return document;
     }
+    // Plant Heights made into a page of every kind of component (CPageCommandDriver::
+    // MakeEveryKind), saved in the test's folder and opened again: a document whose
+    // history begins there.
+    CVelmoraDoc* OpenEveryKind()
+    {
+        const std::filesystem::path file = mFolder / "Every Kind.qro";
+        if (!std::filesystem::exists(file)) {
+            CVelmoraDoc* document = OpenSample("Plant Heights.qro");
+            if (document == nullptr)
+                return nullptr;
+            CPageCommandDriver driver(*mApp, *document, 1);
+            const bool made = driver.MakeEveryKind();
+            EXPECT_TRUE(made) << Log(driver);
+            if (made)
+                document->GetDocument().SaveAs(qel_CFileSpec(file));
+            Close(*document);
+            if (!made)
+                return nullptr;
+        }
+        CVelmoraDoc* document = mApp->OpenDocument(QString::fromStdString(file.string()));
+        QApplication::processEvents();
+        return document;
+    }
+    // A sample by its name, or the page of every kind (kEveryKind).
+    CVelmoraDoc* OpenDocumentNamed(const std::string& name)
+    {
+        return name == kEveryKind ? OpenEveryKind() : OpenSample(name);
+    }
+    static constexpr const char* kEveryKind = "Every Kind";
     static void Close(CVelmoraDoc& document)
     {
         document.GetDocument().SetChanged(false);
@@ -260,6 +290,51 @@ TEST_P(CPageCommandSeededTest, ARunUndoesToTheOpenedBytesAndRedoesToTheLast)
             Close(*document);
         }
     }
+}
+
+namespace {
+
+// The documents the runs of every kind of step work on: the samples, and Plant Heights
+// made into a page of every kind of component.
+const char* const kEveryStepDocuments[] = {"Plant Heights.qro", "Town Weather.qro", "Reaction Times.qro",
+                                           "Every Kind"};
+
+class CPageCommandEveryStepTest : public CPageCommandUndoTest, public ::testing::WithParamInterface<size_t> {};
+
+std::string EveryStepTestName(const ::testing::TestParamInfo<size_t>& info)
+{
+    std::string name = kEveryStepDocuments[info.param];
+    name = name.substr(0, name.find('.'));
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    return name;
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Documents, CPageCommandEveryStepTest,
+                         ::testing::Range<size_t>(0, std::size(kEveryStepDocuments)), EveryStepTestName);
+
+// Every kind of step the driver has (new components of every tool, clears, moves and
+// resizes by the frame trackers, collapsing, typed values with units, formulas, new and
+// deleted cases, attributes of any collection dropped on axes and legends): a run of them
+// undone step by step, each undo giving the bytes right before its step's command, and
+// redone step by step, each redo the bytes right after its step; the whole run undone
+// gives the opened bytes and redone the last.
+TEST_P(CPageCommandEveryStepTest, ARunUndoesAndRedoesStepByStep)
+{
+    const std::string name = kEveryStepDocuments[GetParam()];
+    const int first = std::getenv("QUARLO_UNDO_FIRST_SEED") != nullptr ? std::atoi(std::getenv("QUARLO_UNDO_FIRST_SEED")) : 1;
+    for (int seed = first; seed < first + Seeds(3); ++seed) {
+        SCOPED_TRACE(name + " seed " + std::to_string(seed));
+        CVelmoraDoc* document = OpenDocumentNamed(name);
+        ASSERT_NE(document, nullptr);
+        CPageCommandDriver driver(*mApp, *document, static_cast<uint32_t>(3000 + seed));
+        const std::string difference = driver.MakeUndoAndRedo(30, CPageCommandDriver::AllSteps());
+        EXPECT_TRUE(difference.empty()) << difference;
+        EXPECT_EQ(driver.GetExactSteps(), driver.GetComparedSteps());
+        Close(*document);
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
 }
 
 // Plant Heights holds a collapsed collection box, a case table and a graph, back to front.
@@ -850,4 +925,331 @@ TEST_F(CPageCommandUndoTest, AnEditLeavesTheHistoryWithItsEditor)
         EXPECT_EQ(CPageCommandDriver::DescribeDifference(last, driver.Bytes()), "");
         Close(*document);
     }
+}
+
+namespace {
+
+// The page's frames of the kind, back to front.
+template <class F>
+std::vector<F*> FramesOfKind(CVelmoraDoc& document)
+{
+    std::vector<F*> frames;
+    bdl_COverlapFrameContainer& page = dynamic_cast<vl_CContainerContent&>(document.GetDocument().GetContent()).GetPage();
+    for (bdl_CComponentFrame* f = page.GetFirstFrame(); f != nullptr; f = page.GetFrameAfter(f))
+        if (auto* found = dynamic_cast<F*>(f))
+            frames.push_back(found);
+    return frames;
+}
+
+uint32_t IdOf(const bdl_CComponentFrame& frame)
+{
+    return frame.GetComponentReference().GetComponentID();
+}
+
+} // namespace
+
+// Plant Heights' graph shows feed and height of Plants. A collection made from Plants by
+// its box's menu (a scrambled copy, a sample) is another collection: one of its
+// attributes dropped on either axis or on the plot area (the legend) makes the graph show
+// that collection instead. Undone, the graph has Plants' attributes again: the bytes
+// right before the drop; redone, those right after it; twice over. Plants' own
+// attributes dropped undo alike.
+TEST_F(CPageCommandUndoTest, AnAttributeOfAnotherCollectionDroppedOnAGraphUndoesToItsBytes)
+{
+    struct Row {
+        const char* made;
+        int32_t attribute;
+        int32_t placement;
+    };
+    // Rows: no other collection (Plants' own attribute), a scrambled copy and a sample;
+    // the first and second attribute; each axis and the legend.
+    // Plants' attributes: plant, feed, height.
+    const Row rows[] = {{"", 0, 0},
+                        {"", 2, 2},
+                        {"Scramble Attribute Values", 1, 0},
+                        {"Scramble Attribute Values", 2, 1},
+                        {"Scramble Attribute Values", 0, 2},
+                        {"Sample Cases", 1, 0},
+                        {"Sample Cases", 0, 1},
+                        {"Sample Cases", 2, 2}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.made) + ", attribute " + std::to_string(row.attribute) + " on placement " +
+                     std::to_string(row.placement));
+        CVelmoraDoc* document = OpenSample("Plant Heights.qro");
+        ASSERT_NE(document, nullptr);
+        CPageCommandDriver driver(*mApp, *document, 1);
+        std::vector<vl_CCollectionFrame*> boxes = FramesOfKind<vl_CCollectionFrame>(*document);
+        std::vector<vl_CGraphFrame*> graphs = FramesOfKind<vl_CGraphFrame>(*document);
+        ASSERT_EQ(boxes.size(), 1u);
+        ASSERT_EQ(graphs.size(), 1u);
+        const uint32_t plants = IdOf(*boxes[0]);
+        const uint32_t graph = IdOf(*graphs[0]);
+        uint32_t source = plants;
+        if (*row.made != 0) {
+            // The box opened beside the table, where its menu is reached.
+            ASSERT_TRUE(driver.ResizeFrameOf(plants, 75, 250)) << Log(driver);
+            ASSERT_TRUE(driver.ChooseInFrameMenu(plants, row.made)) << Log(driver);
+            boxes = FramesOfKind<vl_CCollectionFrame>(*document);
+            ASSERT_EQ(boxes.size(), 2u);
+            source = IdOf(*boxes[0]) == plants ? IdOf(*boxes[1]) : IdOf(*boxes[0]);
+        }
+        ASSERT_TRUE(driver.DropAttributeOn(source, row.attribute, graph, row.placement)) << Log(driver);
+        const std::vector<uint8_t> before = driver.GetBytesBeforeCommand();
+        const std::vector<uint8_t> after = driver.Bytes();
+        ASSERT_NE(before, after) << Log(driver);
+        ExpectUndoneAndRedoneTwice(driver, before, after);
+        Close(*document);
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Each component the tool shelf makes, on Plant Heights, dragged by its size box to another
+// size: undone, the frame has the size it had (a slider or a meter came back wider than
+// either size); redone, the size the drag gave it; twice over.
+TEST_F(CPageCommandUndoTest, EachNewFrameResizedByItsSizeBoxUndoesToItsBytes)
+{
+    struct Row {
+        qel_FourCC tool;
+        double width;
+        double height;
+    };
+    // Rows: every tool of the shelf, made larger; the slider and the meter also smaller,
+    // and the slider to a width off the grid.
+    const Row rows[] = {{qel_FourChar("tfcl"), 420, 300}, {qel_FourChar("tftb"), 420, 300},
+                        {qel_FourChar("tfgb"), 420, 300}, {qel_FourChar("tfmt"), 420, 300},
+                        {qel_FourChar("tfes"), 420, 300}, {qel_FourChar("tfht"), 420, 300},
+                        {qel_FourChar("tflm"), 420, 300}, {qel_FourChar("tfsl"), 420, 100},
+                        {qel_FourChar("tfsl"), 333, 100}, {qel_FourChar("tfsl"), 150, 60},
+                        {qel_FourChar("tfme"), 420, 100}, {qel_FourChar("tfme"), 150, 60},
+                        {qel_FourChar("tftx"), 420, 150}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(qel_FourCharText(row.tool) + " to " + std::to_string(int(row.width)) + "x" +
+                     std::to_string(int(row.height)));
+        CVelmoraDoc* document = OpenSample("Plant Heights.qro");
+        ASSERT_NE(document, nullptr);
+        CPageCommandDriver driver(*mApp, *document, 1);
+        ASSERT_TRUE(driver.NewComponentWith(row.tool, 420, 330));
+        const std::vector<uint32_t> stacking = driver.GetStacking();
+        ASSERT_EQ(stacking.size(), 4u) << Log(driver);
+        ASSERT_TRUE(driver.ResizeFrameOf(stacking.back(), row.width, row.height)) << Log(driver);
+        const std::vector<uint8_t> before = driver.GetBytesBeforeCommand();
+        const std::vector<uint8_t> after = driver.Bytes();
+        ExpectUndoneAndRedoneTwice(driver, before, after);
+        Close(*document);
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Values typed into Plant Heights' table, as the user types them: a number with a unit
+// into a column without one (which gives the column that unit), a number at an end of the
+// range, into the numeric height and the categorical plant; into the sample's table and
+// into a case table new from the tool shelf (whose units row shows by itself once a value
+// with a unit is typed). Undone, the bytes right before the typing (the unit table, the
+// column and the units row as they were); redone, those right after it; twice over.
+TEST_F(CPageCommandUndoTest, ATypedValueUndoesToItsBytes)
+{
+    struct Row {
+        const char* attribute;
+        int32_t row;
+        const char* typed;
+        bool newTable;
+    };
+    const Row rows[] = {{"height", 2, "7 cm", false},   {"height", 0, "3 m", false},  {"height", 4, "2.5 kg", false},
+                        {"height", 2, "1e300", false},  {"height", 1, "-2e-300", false},
+                        {"plant", 2, "1e300", false},   {"plant", 3, "7 cm", false},  {"feed", 1, "40 s", false},
+                        {"height", 2, "7 cm", true},    {"plant", 0, "3 m", true},    {"height", 1, "12", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.typed) + " into " + row.attribute + " of case " + std::to_string(row.row + 1) +
+                     (row.newTable ? " of a new table" : ""));
+        CVelmoraDoc* document = OpenSample("Plant Heights.qro");
+        ASSERT_NE(document, nullptr);
+        CPageCommandDriver driver(*mApp, *document, 1);
+        std::vector<vl_CTableFrame*> tables = FramesOfKind<vl_CTableFrame>(*document);
+        ASSERT_EQ(tables.size(), 1u);
+        if (row.newTable) {
+            // The sample's table gone, the new one takes the source of the graph, chosen
+            // as the page's target (as a click on it chooses it).
+            ASSERT_TRUE(driver.ClearFrameOf(IdOf(*tables[0]))) << Log(driver);
+            dynamic_cast<vl_CContainerContent&>(document->GetDocument().GetContent())
+                .GetPage()
+                .SetTarget(FramesOfKind<vl_CGraphFrame>(*document).at(0));
+            ASSERT_TRUE(driver.NewComponentWith(qel_FourChar("tftb"), 100, 300));
+            tables = FramesOfKind<vl_CTableFrame>(*document);
+            ASSERT_EQ(tables.size(), 1u);
+        }
+        const vl_CCaseTableSharedLayout& layout =
+            tables[0]->GetTableComponent()->GetTableContent().GetModel().GetSharedLayout();
+        int32_t column = -1;
+        for (int32_t c = 0; c < layout.GetVisibleCount(); ++c) {
+            vl_CAttributeReference attribute;
+            layout.GetAttributeReference(c, attribute);
+            if (attribute.GetName() == row.attribute)
+                column = c;
+        }
+        ASSERT_GE(column, 0);
+        qel_CUndoHistory& history = document->GetDocument().GetUndoHistory();
+        const int32_t changes = history.GetChangeCount();
+        ASSERT_TRUE(driver.TypeIntoCell(IdOf(*tables[0]), column, row.row, row.typed)) << Log(driver);
+        const std::vector<uint8_t> before = driver.GetBytesBeforeCommand();
+        const std::vector<uint8_t> after = driver.Bytes();
+        if (history.GetChangeCount() == changes) {
+            // A value the column refuses changes nothing, and says why.
+            EXPECT_EQ(CPageCommandDriver::DescribeDifference(before, after), "");
+            EXPECT_FALSE(mAlerts.texts.empty());
+            mAlerts.texts.clear();
+        } else {
+            ASSERT_NE(before, after);
+            ExpectUndoneAndRedoneTwice(driver, before, after);
+        }
+        Close(*document);
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The first cases of a new collection, on Plant Heights with its three frames cleared: New
+// Cases from the menu of a collection new from the tool shelf (opened by its size box), or
+// a value typed into the new-case row of a case table new from the shelf (with an
+// attribute named in it first). Undone, the collection is as new again (without the
+// attributes that its cases' appearances take on once it has cases); redone, as right
+// after the cases came; twice over. All the steps undone give back the opened bytes, and
+// those before the cases redone, the bytes they had.
+TEST_F(CPageCommandUndoTest, TheFirstCasesOfANewCollectionUndoToItsBytes)
+{
+    // The box asks for the number of cases as the program asks for a line of text.
+    struct CCountAnswer : CAppAlertRecorder {
+        bool AskForText(const qel_CString&, qel_CString& text, int32_t) override
+        {
+            text = answer;
+            return true;
+        }
+        bool AskForTextInWindow(qel_CHostWindow*, const qel_CString& prompt, qel_CString& text,
+                                int32_t maxBytes) override
+        {
+            return AskForText(prompt, text, maxBytes);
+        }
+        qel_CString answer;
+    };
+    // Rows: one and three cases from the box's menu (count > 0), one typed (count 0).
+    for (const int count : {1, 3, 0}) {
+        SCOPED_TRACE(count > 0 ? std::to_string(count) + " new cases" : std::string("a typed new case"));
+        CVelmoraDoc* document = OpenSample("Plant Heights.qro");
+        ASSERT_NE(document, nullptr);
+        CPageCommandDriver driver(*mApp, *document, 1);
+        const std::vector<uint8_t> opened = driver.Bytes();
+        ASSERT_TRUE(driver.ClearFramesOf(driver.GetStacking())) << Log(driver);
+        ASSERT_TRUE(driver.NewComponentWith(qel_FourChar(count > 0 ? "tfcl" : "tftb"), 100, 100)) << Log(driver);
+        const std::vector<uint32_t> stacking = driver.GetStacking();
+        ASSERT_FALSE(stacking.empty());
+        int32_t steps = 3;
+        if (count > 0) {
+            ASSERT_TRUE(driver.ResizeFrameOf(stacking.back(), 300, 200)) << Log(driver);
+        } else {
+            ASSERT_TRUE(driver.Make(CPageCommandDriver::EStep::kNewAttribute)) << Log(driver);
+        }
+        const std::vector<uint8_t> made = driver.Bytes();
+        if (count > 0) {
+            CCountAnswer answer;
+            answer.answer = std::to_string(count);
+            qel_MAlertPresenter* previous = qel_MAlertPresenter::Install(&answer);
+            const bool chosen = driver.ChooseInFrameMenu(stacking.back(), "New Cases...");
+            qel_MAlertPresenter::Install(previous);
+            ASSERT_TRUE(chosen) << Log(driver);
+            EXPECT_TRUE(answer.texts.empty());
+        } else {
+            const std::vector<vl_CTableFrame*> tables = FramesOfKind<vl_CTableFrame>(*document);
+            ASSERT_EQ(tables.size(), 1u);
+            ASSERT_TRUE(driver.TypeIntoCell(IdOf(*tables[0]), 0, 0, "5")) << Log(driver);
+        }
+        ++steps;
+        const std::vector<uint8_t> before = driver.GetBytesBeforeCommand();
+        const std::vector<uint8_t> after = driver.Bytes();
+        ASSERT_NE(before, after);
+        ExpectUndoneAndRedoneTwice(driver, before, after);
+        EXPECT_EQ(driver.UndoAll(), steps) << Log(driver);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(opened, driver.Bytes()), "");
+        EXPECT_EQ(driver.RedoAll(steps - 1), steps - 1);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(made, driver.Bytes()), "") << Log(driver);
+        Close(*document);
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Plant Heights' collapsed collection box dragged by its size box to another size (which
+// opens it, or leaves it folded when the drag ends at its folded size), then cleared by
+// Edit > Delete: undone, the box is back at the size and state the drag gave it; redone,
+// gone again; twice over. Both undone give back the opened bytes.
+TEST_F(CPageCommandUndoTest, AResizedCollapsedBoxClearedUndoesToItsBytes)
+{
+    struct Row {
+        double width;
+        double height;
+    };
+    // Rows: opened large, narrow, barely larger than folded, and at the folded size (each
+    // reaching below the table beside it or ending short of it, so that a marquee from an
+    // empty spot reaches the box alone).
+    const Row rows[] = {{300, 300}, {290, 280}, {100, 260}, {50, 50}, {40, 45}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(int(row.width)) + "x" + std::to_string(int(row.height)));
+        CVelmoraDoc* document = OpenSample("Plant Heights.qro");
+        ASSERT_NE(document, nullptr);
+        CPageCommandDriver driver(*mApp, *document, 1);
+        const std::vector<uint8_t> opened = driver.Bytes();
+        const std::vector<uint32_t> stacking = driver.GetStacking();
+        const uint32_t box = stacking.front();
+        // A drag that ends where the box was records nothing.
+        const int steps = driver.ResizeFrameOf(box, row.width, row.height) ? 2 : 1;
+        ASSERT_TRUE(driver.ClearFrameOf(box)) << Log(driver);
+        const std::vector<uint8_t> before = driver.GetBytesBeforeCommand();
+        const std::vector<uint8_t> after = driver.Bytes();
+        ExpectUndoneAndRedoneTwice(driver, before, after);
+        EXPECT_EQ(driver.UndoAll(), steps);
+        driver.Restack(stacking);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(opened, driver.Bytes()), "") << Log(driver);
+        Close(*document);
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// A number with a unit typed into a column of Plant Heights' table, then a formula given to
+// that column (which keeps the typed values for its undo): the formula undone gives back
+// the bytes right before it, and the typing undone those right before the typing, without
+// the unit in the document's unit table; both redone, the last bytes.
+TEST_F(CPageCommandUndoTest, AFormulaOverTypedUnitsUndoesToItsBytes)
+{
+    struct Row {
+        const char* attribute;
+        const char* typed;
+    };
+    const Row rows[] = {{"height", "7 cm"}, {"plant", "3 m"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.typed) + " into " + row.attribute);
+        CVelmoraDoc* document = OpenSample("Plant Heights.qro");
+        ASSERT_NE(document, nullptr);
+        CPageCommandDriver driver(*mApp, *document, 1);
+        const uint32_t table = IdOf(*FramesOfKind<vl_CTableFrame>(*document).at(0));
+        const vl_CCaseTableSharedLayout& layout =
+            FramesOfKind<vl_CTableFrame>(*document).at(0)->GetTableComponent()->GetTableContent().GetModel().GetSharedLayout();
+        int32_t column = -1;
+        for (int32_t c = 0; c < layout.GetVisibleCount(); ++c) {
+            vl_CAttributeReference attribute;
+            layout.GetAttributeReference(c, attribute);
+            if (attribute.GetName() == row.attribute)
+                column = c;
+        }
+        ASSERT_GE(column, 0);
+        ASSERT_TRUE(driver.TypeIntoCell(table, column, 2, row.typed)) << Log(driver);
+        const std::vector<uint8_t> beforeTyping = driver.GetBytesBeforeCommand();
+        ASSERT_TRUE(driver.FormulaFor(table, column, "7")) << Log(driver);
+        const std::vector<uint8_t> beforeFormula = driver.GetBytesBeforeCommand();
+        const std::vector<uint8_t> last = driver.Bytes();
+        EXPECT_EQ(driver.UndoAll(1), 1);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(beforeFormula, driver.Bytes()), "");
+        // Show Formulas, then the typing.
+        EXPECT_EQ(driver.UndoAll(2), 2);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(beforeTyping, driver.Bytes()), "");
+        EXPECT_EQ(driver.RedoAll(), 3);
+        EXPECT_EQ(CPageCommandDriver::DescribeDifference(last, driver.Bytes()), "");
+        Close(*document);
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
 }

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -95,6 +96,14 @@ protected:
     virtual QString DataFolder() { return QStringLiteral(QUARLO_RESOURCE_DIR); }
     // What a test sets up in its folder before the program starts (nothing here).
     virtual void BeforeStart() {}
+    // Brings the document's window to the front of the document area, as a click on it
+    // does: its page gets the keyboard.
+    void ActivateDocument(CVelmoraDoc& document) const
+    {
+        mApp->GetMainFrame().GetDocumentArea().setActiveSubWindow(document.GetFrame());
+        document.GetFrame()->GetView().GetPage().setFocus();
+        QApplication::processEvents();
+    }
     CQuarloPageWindow& Page() const { return mApp->GetMainFrame().GetActiveChild()->GetView().GetPage(); }
     CVelmoraView& PageView() const { return mApp->GetMainFrame().GetActiveChild()->GetView(); }
     // Scrolls the active page as dragging its scroll bars does, once the page's size follows

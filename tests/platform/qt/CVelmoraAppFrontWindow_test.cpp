@@ -7,10 +7,12 @@
 #include "bdl_CComponentFrame.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "bdl_CTextComponent.h"
+#include "qel_CFileSpec.h"
 #include "qel_CUndoHistory.h"
 #include "vl_CGraph.h"
 #include "vl_CGraphContent.h"
 #include "vl_CGraphFrame.h"
+#include "vl_CMovableLine.h"
 #include "vl_CMovableLinePlot.h"
 #include "vl_CScatterPlot.h"
 #include "vl_CTableFrame.h"
@@ -27,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -392,5 +395,121 @@ TEST_F(CFrontWindowTest, TheDeleteKeysDeleteTheFrontDocumentsSelection)
     ASSERT_FALSE(text->IsEditing());
     EXPECT_EQ(text->GetContent()->GetText(), "a");
     EXPECT_EQ(Components(front), withText);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// A movable line added from the Graph menu of the front document, the document saved and
+// opened again, the graph deselected: the first drag on the line moves it, as one undo
+// step.
+TEST_F(CFrontWindowTest, TheFirstDragOnAMovableLineMovesIt)
+{
+    CVelmoraDoc* weather = Open("Town Weather.qro");
+    ASSERT_NE(weather, nullptr);
+    auto* graph = FirstFrame<vl_CGraphFrame>(*weather);
+    ASSERT_NE(graph, nullptr);
+    ClickTitle(*weather, *graph);
+    Choose(QStringLiteral("Graph"), QStringLiteral("Add Movable Line"));
+    vl_CScatterPlot* scatter = ScatterOf(*FirstFrame<vl_CGraphFrame>(*weather));
+    ASSERT_NE(scatter, nullptr);
+    ASSERT_TRUE(scatter->CanRemoveMovableLine());
+    // Saved with its line and opened again.
+    const std::filesystem::path file = mFolder / "lined.qro";
+    weather->GetDocument().SaveAs(qel_CFileSpec(file), nullptr);
+    weather->GetFrame()->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    weather = mApp->OpenDocument(QString::fromStdString(file.string()));
+    ASSERT_NE(weather, nullptr);
+    QApplication::processEvents();
+    scatter = ScatterOf(*FirstFrame<vl_CGraphFrame>(*weather));
+    ASSERT_NE(scatter, nullptr);
+    vl_CMovableLine* line = scatter->GetLineAt(0);
+    ASSERT_NE(line, nullptr);
+    double slope = 0;
+    double intercept = 0;
+    line->GetParams(slope, intercept);
+    // The empty page below the graph: the graph is no longer selected.
+    graph = FirstFrame<vl_CGraphFrame>(*weather);
+    const qel_CRect bounds = graph->GetFrameInCanvas();
+    Click(Page(), QPointF(bounds.right + 200, bounds.bottom + 150));
+    ASSERT_FALSE(graph->IsSelected());
+
+    // A point of the line as drawn: the brown pixel nearest the middle of the plot area.
+    const QImage shown = Page().grab().toImage();
+    const QPoint middle(static_cast<int>((bounds.left + bounds.right) / 2), static_cast<int>(bounds.top + 80));
+    QPoint on(-1, -1);
+    for (int y = static_cast<int>(bounds.top) + 30; y < static_cast<int>(bounds.bottom) - 60; ++y)
+        for (int x = static_cast<int>(bounds.left) + 40; x < static_cast<int>(bounds.right) - 5; ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            if (c.red() > 90 && c.red() > c.green() + 30 && c.green() > c.blue() + 10 &&
+                (on.x() < 0 || (QPoint(x, y) - middle).manhattanLength() < (on - middle).manhattanLength()))
+                on = QPoint(x, y);
+        }
+    ASSERT_GE(on.x(), 0) << "the line is drawn";
+    ASSERT_FALSE(weather->GetDocument().GetUndoHistory().CanUndo());
+    {
+        CScriptedMouse mouse({qel_CPoint(on.x() + 10, on.y() + 8), qel_CPoint(on.x() + 30, on.y() + 20)});
+        Mouse(Page(), QEvent::MouseMove, QPointF(on), Qt::NoButton);
+        Mouse(Page(), QEvent::MouseButtonPress, QPointF(on), Qt::LeftButton);
+        Mouse(Page(), QEvent::MouseButtonRelease, QPointF(on.x() + 30, on.y() + 20), Qt::LeftButton);
+    }
+    QApplication::processEvents();
+    double movedSlope = 0;
+    double movedIntercept = 0;
+    line->GetParams(movedSlope, movedIntercept);
+    EXPECT_TRUE(movedSlope != slope || movedIntercept != intercept) << "the first drag moves the line";
+    EXPECT_TRUE(graph->IsSelected());
+    ASSERT_TRUE(weather->GetDocument().GetUndoHistory().CanUndo());
+    Type(Qt::Key_Z, Qt::ControlModifier);
+    line->GetParams(movedSlope, movedIntercept);
+    EXPECT_EQ(movedSlope, slope);
+    EXPECT_EQ(movedIntercept, intercept);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// With a movable line and the least-squares line on the graph and neither selected, Make
+// Residual Plot is off and says to select a line; a click on the movable line selects it,
+// and the item, on and named as before, makes the residual plot of that line.
+TEST_F(CFrontWindowTest, MakeResidualPlotAsksForALineAmongSeveral)
+{
+    CVelmoraDoc* weather = Open("Town Weather.qro");
+    ASSERT_NE(weather, nullptr);
+    ClickTitle(*weather, *FirstFrame<vl_CGraphFrame>(*weather));
+    Choose(QStringLiteral("Graph"), QStringLiteral("Add Movable Line"));
+    Choose(QStringLiteral("Graph"), QStringLiteral("Least-Squares Line"));
+    // The Graph menu's residual item as the user reads it.
+    const auto residualItem = [this] {
+        QMenu* graph = OpenMenu(QStringLiteral("Graph"));
+        std::string found;
+        if (graph == nullptr)
+            return found;
+        for (const std::string& item : menus::Items(*graph))
+            if (item.starts_with("Make Residual Plot"))
+                found = item;
+        Escape(*graph);
+        return found;
+    };
+    EXPECT_EQ(residualItem(), "Make Residual Plot (Select a Line First) ~");
+
+    // A click on the movable line, where it crosses the middle height of the plot.
+    auto* graph = FirstFrame<vl_CGraphFrame>(*weather);
+    vl_CScatterPlot* scatter = ScatterOf(*graph);
+    ASSERT_NE(scatter, nullptr);
+    const qel_CRect bounds = graph->GetFrameInCanvas();
+    const QImage shown = Page().grab().toImage();
+    QPoint on(-1, -1);
+    for (int y = static_cast<int>(bounds.top) + 60; y < static_cast<int>(bounds.bottom) - 70 && on.x() < 0; ++y)
+        for (int x = static_cast<int>(bounds.left) + 40; x < static_cast<int>(bounds.right) - 5 && on.x() < 0; ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            if (c.red() > 90 && c.red() > c.green() + 30 && c.green() > c.blue() + 10)
+                on = QPoint(x, y);
+        }
+    ASSERT_GE(on.x(), 0) << "the movable line is drawn";
+    Click(Page(), QPointF(on));
+    EXPECT_EQ(residualItem(), "Make Residual Plot");
+    Choose(QStringLiteral("Graph"), QStringLiteral("Make Residual Plot"));
+    scatter = ScatterOf(*FirstFrame<vl_CGraphFrame>(*weather));
+    ASSERT_NE(scatter, nullptr);
+    EXPECT_TRUE(scatter->HasResidualPlot());
     EXPECT_TRUE(mAlerts.texts.empty());
 }

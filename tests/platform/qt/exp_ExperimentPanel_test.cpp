@@ -7,6 +7,11 @@
 #include "exp_CExperimentModel.h"
 #include "exp_CExperimentPanelView.h"
 #include "qel_CPushButtonView.h"
+#include "qel_qt_CWindow.h"
+#include "qel_CFileSpec.h"
+#include "qel_CStaticTextView.h"
+#include "qel_CEditFieldView.h"
+#include "qel_CEditView.h"
 #include "qel_CRadioClusterView.h"
 #include "qel_CStdFonts.h"
 #include "qel_CTextButtonView.h"
@@ -31,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,7 +94,7 @@ protected:
     exp_CExperimentPanelView* CreateExperiment(CVelmoraDoc& first, vl_CCollectionFrame& box)
     {
         mApp->NewDocument();
-        first.GetFrame()->activateWindow();
+        ActivateDocument(first);
         ContentOf(first).GetPage().SetTarget(&box);
         ChooseInContextMenu(PageOf(first), Spot(box), QStringLiteral("Create Experiment"));
         RunDeferredCallbacks();
@@ -135,7 +141,7 @@ TEST_F(ExpExperimentPanel, CreateExperimentUndoesToTheSameBytes)
     vl_CCollectionFrame& box = NewBox(first);
     CVelmoraDoc& second = *mApp->NewDocument();
     const std::vector<uint8_t> secondBytes = Bytes(second);
-    first.GetFrame()->activateWindow();
+    ActivateDocument(first);
     ContentOf(first).GetPage().SetTarget(&box);
     const std::vector<uint8_t> plain = Bytes(first);
     const std::vector<std::string> offered =
@@ -421,6 +427,123 @@ TEST_F(ExpExperimentPanel, AnimatesTheCollapsedBoxsIconWhileOn)
     box.GetCollection()->RemoveCases(0, 1);
     EXPECT_EQ(shown(), exp_CExperimentModel::kFirstEmptyIcon);
     EXPECT_EQ(iconPixels(), idle);
+}
+
+// A rate and a duration typed into the panel and confirmed by Return, Tab or the keypad's
+// Enter reach the model at once: the note under them follows, each is one undo step of
+// the document, a timed run collects by them, and they come back with the saved document.
+TEST_F(ExpExperimentPanel, TakesTheTypedRateAndDuration)
+{
+    struct SRow {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+    };
+    const SRow rows[] = {{"Return", Qt::Key_Return, Qt::NoModifier, "\r"},
+                         {"Tab", Qt::Key_Tab, Qt::NoModifier, "\t"},
+                         {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, "\r"}};
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        CVelmoraDoc& document = *mApp->NewDocument();
+        vl_CCollectionFrame& box = NewBox(document);
+        exp_CExperimentPanelView* panel = CreateExperiment(document, box);
+        ASSERT_NE(panel, nullptr);
+        exp_CExperimentModel* model = ExperimentOf(box);
+        vl_qt_CInspectorWindow* window = ShownInspector();
+        ASSERT_NE(window, nullptr);
+        auto* cluster = dynamic_cast<qel_CRadioClusterView*>(panel->GetControl(exp_CExperimentPanelView::kCollectID));
+        ASSERT_NE(cluster, nullptr);
+        ClickAt(*window, cluster->GetButton(1)->GetFrameInCanvas());
+        ASSERT_EQ(model->GetCollectMode(), exp_CExperimentModel::kTime);
+        auto* note = dynamic_cast<qel_CStaticTextView*>(panel->GetControl(exp_CExperimentPanelView::kEquivalentID));
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(std::string(note->GetText().c_str()), "(11 cases)");
+        qel_CUndoHistory& history = document.GetDocument().GetUndoHistory();
+        history.Clear();
+
+        // Types the text over the field's own and confirms it with the row's key.
+        const auto typeInto = [&](qel_FourCC id, const std::string& text) {
+            auto* field = dynamic_cast<qel_CEditFieldView*>(panel->GetControl(id));
+            ASSERT_NE(field, nullptr);
+            ClickOn(*window, *field->GetEditView());
+            qel_qt_CWindow& keys = window->GetContentWindow();
+            Key(keys, Qt::Key_End);
+            for (int i = 0; i < 8; ++i)
+                Key(keys, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+            for (const char c : text)
+                Key(keys, Qt::Key_0 + (c - '0'), Qt::NoModifier, QString(QChar(c)));
+            Key(keys, row.key, row.modifiers, QString::fromLatin1(row.text));
+            QApplication::processEvents();
+        };
+        typeInto(exp_CExperimentPanelView::kRateID, "4");
+        EXPECT_EQ(model->GetRate(), 4);
+        EXPECT_EQ(std::string(note->GetText().c_str()), "(41 cases)") << "4 a second for 10 seconds";
+        typeInto(exp_CExperimentPanelView::kDurationID, "3");
+        EXPECT_EQ(model->GetDuration(), 3);
+        EXPECT_EQ(std::string(note->GetText().c_str()), "(13 cases)");
+        EXPECT_TRUE(document.GetDocument().IsChanged());
+
+        // One undo step each, the fields and the note following.
+        const auto fieldText = [&](qel_FourCC id) {
+            return std::string(dynamic_cast<qel_CEditFieldView*>(panel->GetControl(id))->GetText().c_str());
+        };
+        ASSERT_TRUE(history.CanUndo());
+        Key(PageOf(document), Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+        EXPECT_EQ(model->GetDuration(), 10);
+        EXPECT_EQ(fieldText(exp_CExperimentPanelView::kDurationID), "10");
+        Key(PageOf(document), Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+        EXPECT_EQ(model->GetRate(), 1);
+        EXPECT_EQ(fieldText(exp_CExperimentPanelView::kRateID), "1");
+        EXPECT_EQ(std::string(note->GetText().c_str()), "(11 cases)");
+        for (int i = 0; i < 2; ++i)
+            Key(PageOf(document), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("\x1a"));
+        EXPECT_EQ(model->GetRate(), 4);
+        EXPECT_EQ(model->GetDuration(), 3);
+        EXPECT_EQ(fieldText(exp_CExperimentPanelView::kRateID), "4");
+        EXPECT_EQ(fieldText(exp_CExperimentPanelView::kDurationID), "3");
+        EXPECT_EQ(std::string(note->GetText().c_str()), "(13 cases)");
+
+        if (row.key == Qt::Key_Return) {
+            // The run takes the typed setup: 4 cases a second for 3 seconds.
+            auto* button = dynamic_cast<qel_CPushButtonView*>(panel->GetControl(exp_CExperimentPanelView::kButtonID));
+            ASSERT_NE(button, nullptr);
+            ClickOn(*window, *button);
+            ASSERT_TRUE(model->IsOn());
+            ASSERT_TRUE(RunUntil([&] { return !model->IsOn(); }, 30));
+            EXPECT_EQ(box.GetCollection()->GetCaseCount(), 13);
+        }
+
+        // Saved and opened again: the panel shows the typed values.
+        const std::filesystem::path file = mFolder / (std::string("typed-") + row.name + ".qro");
+        document.GetDocument().SaveAs(qel_CFileSpec(file), nullptr);
+        document.GetFrame()->close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CVelmoraDoc* opened = mApp->OpenDocument(QString::fromStdString(file.string()));
+        ASSERT_NE(opened, nullptr);
+        RunDeferredCallbacks();
+        vl_CCollectionFrame* reopened = nullptr;
+        bdl_COverlapFrameContainer& page = ContentOf(*opened).GetPage();
+        for (bdl_CComponentFrame* f = page.GetFirstFrame(); f != nullptr; f = page.GetFrameAfter(f))
+            if (auto* found = dynamic_cast<vl_CCollectionFrame*>(f))
+                reopened = found;
+        ASSERT_NE(reopened, nullptr);
+        exp_CExperimentModel* read = ExperimentOf(*reopened);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetRate(), 4);
+        EXPECT_EQ(read->GetDuration(), 3);
+        exp_CExperimentPanelView* shown = PanelOf(*reopened);
+        ASSERT_NE(shown, nullptr) << "the inspector opens again with the document";
+        panel = shown;
+        EXPECT_EQ(fieldText(exp_CExperimentPanelView::kRateID), "4");
+        EXPECT_EQ(fieldText(exp_CExperimentPanelView::kDurationID), "3");
+        opened->GetDocument().SetChanged(false);
+        opened->GetFrame()->close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(mAlerts.texts.empty()) << mAlerts.texts.front();
 }
 
 } // namespace

@@ -161,7 +161,7 @@ TEST_F(ExpExperimentRun, RecordsARunOfTheDroppedMeter)
     CVelmoraDoc* second = mApp->NewDocument();
     ASSERT_NE(second, nullptr);
     const std::vector<uint8_t> secondBytes = Bytes(*second);
-    first.GetFrame()->activateWindow();
+    ActivateDocument(first);
     const std::vector<uint8_t> before = Bytes(first);
 
     ASSERT_TRUE(DropMeter(box, meter));

@@ -2,6 +2,7 @@
 #include "qel_CDeviceBitmapCanvas.h"
 #include "qel_CGraphicsContext.h"
 #include "qel_CIconShape.h"
+#include "qel_CTripleImageShape.h"
 #include "qel_IconTestSupport.h"
 #include "qel_StandardColors.h"
 #include "qel_UServices.h"
@@ -124,4 +125,21 @@ TEST_F(QelIconDrawing, DrawingKeepsToTheClipAndTheMapping)
     EXPECT_EQ(InkBounds(Port()), PixelRect(4, 0, 20, 32));
     EXPECT_TRUE(shape.HitTest(scaled, {7.9, 15}, 0));
     EXPECT_FALSE(shape.HitTest(scaled, {8.1, 15}, 0));
+}
+
+// The push button's face: the compiled icon art with caps of 4 pixels and black as the
+// transparent colour, drawn across a wide button.
+TEST_F(QelIconDrawing, IconImageMakesATripleImageButtonFace)
+{
+    qel_COffscreenBitmap button(qel_CRect(0, 0, 100, 24), 32);
+    qel_CDeviceBitmapCanvas canvas(button);
+    qel_CGraphicsContext context(canvas);
+    qel_CTripleImageShape face;
+    face.SetImage(qel_CRect(0, 0, 100, 24), qel_CIconImageSource(qel_CIcon(1793, kIconSizeStandard, false)), 4, 4,
+                  BlackColor);
+    face.Draw(context);
+    EXPECT_TRUE(face.HasLeftCap() && face.HasRightCap() && face.HasMiddle());
+    EXPECT_EQ(InkBounds(button.GetPort()), PixelRect(0, 0, 100, 24));
+    const qel_CColor inside = button.GetPort().GetPixel(50, 12);
+    EXPECT_GT(inside.GetRed8(), 200) << "the light face";
 }

@@ -224,7 +224,7 @@ TEST_F(SySurveyOnPage, CreatesUploadsAndReadsTheAnswersBack)
     CVelmoraDoc& first = *mApp->GetDocuments()[0];
     vl_CCollectionFrame& box = NewBox(first);
     CVelmoraDoc& second = *mApp->NewDocument();
-    first.GetFrame()->activateWindow();
+    ActivateDocument(first);
     ContentOf(first).GetPage().SetTarget(&box);
 
     const std::vector<std::string> offered =
@@ -344,6 +344,7 @@ TEST_F(SySurveyOnPage, CreateSurveyUndoesToTheSameBytes)
     CVelmoraDoc& first = *mApp->GetDocuments()[0];
     vl_CCollectionFrame& box = NewBox(first);
     mApp->NewDocument();
+    ActivateDocument(first);
     ContentOf(first).GetPage().SetTarget(&box);
     const std::vector<uint8_t> plain = Bytes(first);
     ChooseInContextMenu(PageOf(first), Spot(box), QStringLiteral("Create Survey"));
@@ -373,6 +374,7 @@ TEST_F(SySurveyOnPage, UndoneCreateSurveyLeavesNoPanelDataBehind)
     CVelmoraDoc& first = *mApp->GetDocuments()[0];
     vl_CCollectionFrame& box = NewBox(first);
     mApp->NewDocument();
+    ActivateDocument(first);
     ContentOf(first).GetPage().SetTarget(&box);
     ChooseInContextMenu(PageOf(first), Spot(box), QStringLiteral("Inspect Collection"));
     RunDeferredCallbacks();
@@ -421,7 +423,7 @@ TEST_F(SySurveyOnPage, DuplicatedSurveyIsANewSurvey)
     CVelmoraDoc& first = *mApp->GetDocuments()[0];
     vl_CCollectionFrame& box = NewBox(first);
     CVelmoraDoc& second = *mApp->NewDocument();
-    first.GetFrame()->activateWindow();
+    ActivateDocument(first);
     ContentOf(first).GetPage().SetTarget(&box);
     ChooseInContextMenu(PageOf(first), Spot(box), QStringLiteral("Create Survey"));
     RunDeferredCallbacks();
@@ -466,7 +468,7 @@ TEST_F(SySurveyOnPage, ImportingASurveyPageMakesTheSurvey)
     CVelmoraDoc& first = *mApp->GetDocuments()[0];
     vl_CCollectionFrame& box = NewBox(first);
     CVelmoraDoc& second = *mApp->NewDocument();
-    first.GetFrame()->activateWindow();
+    ActivateDocument(first);
     const std::vector<uint8_t> before = Bytes(first);
     auto& component = dynamic_cast<vl_CCollectionComponent&>(*box.GetComponent());
     ASSERT_TRUE(vl_CInternetImportOrigin::ImportIntoCollection(component, vl_CURL(mServer.Url("/page.php?id=9"))));

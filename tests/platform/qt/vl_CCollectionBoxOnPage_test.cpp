@@ -2,16 +2,21 @@
 // the page, run again, the measures collected from the sample, and the box's cases
 // exported as text.
 #include "CQuarloAppFixture.h"
+#include "qel_qt_MenuBarTestSupport.h"
 
 #include "bdl_CComponentFrame.h"
 #include "bdl_CComponentWindow.h"
 #include "bdl_COverlapFrameContainer.h"
+#include "qel_CScrollBar.h"
+#include "qel_CScrollerView.h"
 #include "qel_CSystemEvent.h"
+#include "CPageCommandDriver.h"
 #include "qel_CUndoHistory.h"
 #include "qel_MEventHandler.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CCaseCommands.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionAppearances.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CComplexThing.h"
@@ -22,6 +27,9 @@
 #include "vl_CFormulaBarView.h"
 #include "vl_CMeasuresModel.h"
 #include "vl_CSamplerModel.h"
+#include "vl_CTableComponent.h"
+#include "vl_CTableContent.h"
+#include "vl_CTableFrame.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_CollectionFormulaTestSupport.h"
 #include "vl_qt_CFormulaEditViewWidget.h"
@@ -42,6 +50,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -518,7 +527,8 @@ TEST_F(VlCollectionBoxOnPage, AddsAFilterTypedInTheEditorWindow)
     EXPECT_EQ(std::string(bar->GetFormula().GetText()),
               std::string(vl_CollectionTest::TypedFormula("x > 2")->GetText()));
     EXPECT_EQ(filter.GetCaseCount(), 4);
-    box.UpdateStatusText(qel_CPoint(50, 50));
+    // The mouse over the box shows its counts, which follow the undo while it stays there.
+    Mouse(Page(), QEvent::MouseMove, QPointF(spot), Qt::NoButton);
     EXPECT_EQ(mApp->GetMainFrame().statusBar()->currentMessage().toStdString(),
               "  Cases: 6    Selected: 0    Filtered: 4    Attributes: 1");
 
@@ -533,4 +543,347 @@ TEST_F(VlCollectionBoxOnPage, AddsAFilterTypedInTheEditorWindow)
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
+// A collapsed box has the same context menu as an open one: its commands reach the box's
+// collection, in its document alone (another document open).
+TEST_F(VlCollectionBoxOnPage, ACollapsedBoxOffersItsContextMenu)
+{
+    CVelmoraDoc& first = *mApp->GetDocuments()[0];
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+    Click(Page(), QPointF(60, 60));
+    auto* box = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->IsCollapsed());
+    CVelmoraDoc& second = *mApp->NewDocument();
+    ActivateDocument(first);
+    const qel_CRect face = box->GetFrameInCanvas();
+    const QPoint spot(static_cast<int>(face.GetCenter().x), static_cast<int>(face.GetCenter().y));
+    const std::vector<std::string> offered = ChooseInContextMenu(spot, QStringLiteral("Create Experiment"));
+    for (const char* item : {"New Cases...", "Sample Cases (off)", "Import >", "Import > Import From File...",
+                             "Export Collection...", "Create Experiment", "Inspect Collection",
+                             "View In Window", "Delete Collection"})
+        EXPECT_NE(std::find(offered.begin(), offered.end(), item), offered.end()) << item << " in\n" << [&] {
+            std::string all;
+            for (const std::string& text : offered)
+                all += text + "\n";
+            return all;
+        }();
+    RunDeferredCallbacks();
+    ASSERT_NE(box->GetCollectionContent(), nullptr);
+    EXPECT_EQ(box->GetCollectionContent()->GetOrigin().GetClassID(), qel_FourChar("ExpM"));
+    EXPECT_TRUE(box->IsCollapsed());
+    EXPECT_FALSE(second.GetDocument().GetUndoHistory().CanUndo());
+    EXPECT_EQ(dynamic_cast<vl_CContainerContent&>(second.GetDocument().GetContent()).CountComponents(), 0);
+}
+
+// With a case table of the sample selected, File > Export Collection writes the cases of
+// the collection the table shows, and File > Import From File imports into it, one undo
+// step; the other open document is untouched.
+TEST_F(VlCollectionBoxOnPage, FileImportAndExportServeTheSelectedTable)
+{
+    CVelmoraDoc& other = *mApp->GetDocuments()[0];
+    CVelmoraDoc* sample = mApp->OpenDocument(QStringLiteral(QUARLO_RESOURCE_DIR "/Sample Documents/Plant Heights.qro"));
+    ASSERT_NE(sample, nullptr);
+    auto& content = dynamic_cast<vl_CContainerContent&>(sample->GetDocument().GetContent());
+    vl_CTableFrame* table = nullptr;
+    for (bdl_CComponentFrame* f = content.GetPage().GetFirstFrame(); f != nullptr; f = content.GetPage().GetFrameAfter(f))
+        if (auto* found = dynamic_cast<vl_CTableFrame*>(f); found != nullptr && table == nullptr)
+            table = found;
+    ASSERT_NE(table, nullptr);
+    auto* shown = dynamic_cast<vl_CCollectionContent*>(
+        vl_CContent::GetReferencedContent(table->GetTableComponent()->GetTableContent().GetSourceComponent()));
+    ASSERT_NE(shown, nullptr);
+    vl_CCollection& collection = shown->GetCollection();
+    const int32_t cases = collection.GetCaseCount();
+    ASSERT_GT(cases, 0);
+    content.GetPage().SetTarget(table);
+
+    const auto fileItem = [this](const QString& text) -> QAction* {
+        QMenu* menu = mApp->GetMainFrame().menuBar()->actions()[0]->menu();
+        emit menu->aboutToShow();
+        for (QAction* action : menu->actions())
+            if (action->text() == text)
+                return action;
+        return nullptr;
+    };
+    // Answers the next file dialog with the file.
+    const auto answer = [](const std::filesystem::path& file) {
+        WhenModal([file](QWidget& modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(&modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(QString::fromStdString(file.string()));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    };
+    const std::filesystem::path exported = mFolder / "exported.txt";
+    QAction* item = fileItem(QStringLiteral("Export Collection..."));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    answer(exported);
+    item->trigger();
+    std::ifstream in(exported, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), cases + 1) << "a header and a line per case";
+
+    const std::filesystem::path heights = mFolder / "more.txt";
+    std::ofstream(heights, std::ios::binary) << written.substr(0, written.find('\n') + 1)
+                                             << written.substr(written.find('\n') + 1);
+    // Each showing of the menu makes its items anew.
+    item = fileItem(QStringLiteral("Import From URL..."));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    item = fileItem(QStringLiteral("Import From File..."));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    answer(heights);
+    item->trigger();
+    EXPECT_EQ(collection.GetCaseCount(), 2 * cases);
+    EXPECT_EQ(dynamic_cast<vl_CContainerContent&>(other.GetDocument().GetContent()).CountComponents(), 0);
+    EXPECT_FALSE(other.GetDocument().GetUndoHistory().CanUndo());
+    Key(sample->GetFrame()->GetView().GetPage(), Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+    EXPECT_EQ(collection.GetCaseCount(), cases);
+    EXPECT_TRUE(mAlerts.texts.empty());
+    sample->GetDocument().SetChanged(false);
+}
+
+// The Object menu carries what the selected box offers beyond the Edit and File menus:
+// off while no box is selected, on for the selected box with cases, and Sample Cases
+// chosen there samples that box, in its document alone (another document open).
+TEST_F(VlCollectionBoxOnPage, TheObjectMenuCarriesTheSelectedBoxsCommands)
+{
+    namespace menus = qel_qt_MenuBarTestSupport;
+    CVelmoraDoc& first = *mApp->GetDocuments()[0];
+    vl_CCollectionFrame& box = NewBox();
+    vl_CCollection& collection = *box.GetCollection();
+    ASSERT_TRUE((new vl_CNewCaseCommand(&first.GetDocument(), collection, 10, -1))->Do(true));
+    vl_CAttributeReference x;
+    collection.AddAttribute(x, "x", 0);
+    for (int32_t i = 0; i < 10; ++i)
+        collection.SetNumber(i, x, i + 1);
+    CVelmoraDoc& second = *mApp->NewDocument();
+    ActivateDocument(first);
+    QMenuBar& bar = *mApp->GetMainFrame().menuBar();
+    // The box's items of the Object menu as it opens, "~" after those that are off.
+    const auto boxItems = [&bar] {
+        std::vector<std::string> items;
+        QMenu* menu = menus::OpenMenu(bar, QStringLiteral("Object"));
+        if (menu == nullptr)
+            return items;
+        for (const std::string& item : menus::Items(*menu))
+            for (const char* own : {"New Cases...", "Add Filter", "Sample Cases", "Scramble Attribute Values",
+                                    "Collect Measures", "Stack Attributes", "Create Experiment"})
+                if (item.starts_with(own))
+                    items.push_back(item);
+        menus::Escape(bar, *menu);
+        return items;
+    };
+    Content().GetPage().ClearTarget();
+    EXPECT_EQ(boxItems(), (std::vector<std::string>{"New Cases... ~", "Add Filter ~", "Sample Cases ~",
+                                                    "Scramble Attribute Values ~", "Collect Measures ~",
+                                                    "Stack Attributes ~", "Create Experiment ~"}));
+    const qel_CRect bounds = box.GetFrameInCanvas();
+    Click(Page(), QPointF(bounds.left + 40, bounds.top + 6));
+    ASSERT_EQ(Content().GetPage().GetTarget(), &box);
+    EXPECT_EQ(boxItems(), (std::vector<std::string>{"New Cases...", "Add Filter", "Sample Cases",
+                                                    "Scramble Attribute Values", "Collect Measures ~",
+                                                    "Stack Attributes ~", "Create Experiment"}));
+    bool chosen = false;
+    menus::Choose(bar, QStringLiteral("Object"), QStringLiteral("Sample Cases"), &chosen);
+    ASSERT_TRUE(chosen);
+    RunDeferredCallbacks();
+    EXPECT_EQ(CountBoxes(), 2);
+    EXPECT_NE(BoxNamed("Sample of Collection 1"), nullptr);
+    EXPECT_EQ(dynamic_cast<vl_CContainerContent&>(second.GetDocument().GetContent()).CountComponents(), 0);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// An open box too narrow for the five columns of case icons gets a horizontal scroll bar,
+// and scrolled to its end the fifth column shows whole; a box wide enough has none, and
+// cases added below its bottom bring a vertical bar.
+TEST_F(VlCollectionBoxOnPage, ScrollsToTheCasesItCannotShow)
+{
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+    Click(Page(), QPointF(40, 40));
+    auto* box = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
+    ASSERT_NE(box, nullptr);
+    vl_CCollection& collection = *box->GetCollection();
+    ASSERT_TRUE((new vl_CNewCaseCommand(&mApp->GetDocuments()[0]->GetDocument(), collection, 10, -1))->Do(true));
+    // The rectangle on the page of the case's icon, as the corral draws it now.
+    const auto caseOnPage = [&](int32_t index) {
+        qel_CRect bounds;
+        box->GetCollectionContent()->GetAppearances().ForEachBounds(
+            index, 1, [&bounds](int32_t, const qel_CRect& r) { bounds = r; });
+        return box->GetCorralView()->LocalToCanvas(bounds);
+    };
+    struct SRow {
+        const char* name;
+        qel_CPoint size;
+        bool horizontal;
+    };
+    // Wide first: a bar scrolled away from its start stays while the box grows.
+    const SRow rows[] = {{"five columns wide", qel_CPoint(320, 170), false},
+                         {"four columns wide", qel_CPoint(235, 170), true}};
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        // The box's size corner dragged to the size, as the user opens a box.
+        const qel_CRect before = box->GetFrameInCanvas();
+        const QPointF corner(before.right + 2, before.bottom + 2);
+        const QPointF to(before.left + row.size.x + 2, before.top + row.size.y + 2);
+        {
+            CScriptedMouse mouse({qel_CPoint((corner.x() + to.x()) / 2, (corner.y() + to.y()) / 2),
+                                  qel_CPoint(to.x(), to.y())});
+            Mouse(Page(), QEvent::MouseMove, corner, Qt::NoButton);
+            Mouse(Page(), QEvent::MouseButtonPress, corner, Qt::LeftButton);
+            Mouse(Page(), QEvent::MouseButtonRelease, to, Qt::LeftButton);
+        }
+        QApplication::processEvents();
+        ASSERT_FALSE(box->IsCollapsed());
+        ASSERT_NEAR(box->GetFrameInCanvas().GetWidth(), row.size.x, 3);
+        qel_CCorneredScrollerView& scroller = *box->GetScroller();
+        EXPECT_EQ(scroller.HasHorizontalScrollBar(), row.horizontal);
+        EXPECT_FALSE(scroller.HasVerticalScrollBar());
+        const qel_CRect shown = box->GetCorralView()->GetFrameInCanvas();
+        if (row.horizontal) {
+            EXPECT_GT(caseOnPage(4).right, shown.right) << "the fifth column starts cut";
+            // The bar's right arrow, clicked until the bar goes no further.
+            const qel_CRect bar = scroller.GetHorizontalBar()->GetFrameInCanvas();
+            for (int i = 0; i < 12; ++i)
+                Click(Page(), QPointF(bar.right - 5, (bar.top + bar.bottom) / 2));
+        }
+        const qel_CRect fifth = caseOnPage(4);
+        EXPECT_LE(fifth.right, shown.right) << "the fifth column shows whole";
+        EXPECT_GE(fifth.left, shown.left);
+        const QImage image = Page().grab().toImage();
+        EXPECT_GT(DarkPixels(image, QRect(static_cast<int>(fifth.left), static_cast<int>(fifth.top),
+                                          static_cast<int>(fifth.GetWidth()), static_cast<int>(fifth.GetHeight()))),
+                  3)
+            << "the fifth case is drawn";
+    }
+    // More cases than the box is tall for.
+    ASSERT_TRUE((new vl_CNewCaseCommand(&mApp->GetDocuments()[0]->GetDocument(), collection, 20, -1))->Do(true));
+    QApplication::processEvents();
+    EXPECT_TRUE(box->GetScroller()->HasVerticalScrollBar());
+}
+
 } // namespace
+
+// Two boxes, A of 3 cases and B of 5: the status bar shows the counts of the box the mouse
+// is over, and a change to a box's cases shows there only while the mouse is over that box,
+// not over the other box or the empty page.
+TEST_F(VlCollectionBoxOnPage, TheStatusBarShowsTheBoxUnderTheMouse)
+{
+    vl_CDocument& document = mApp->GetDocuments()[0]->GetDocument();
+    vl_CCollectionFrame& a = NewBox();
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+    Mouse(Page(), QEvent::MouseMove, QPointF(40, 260), Qt::NoButton);
+    Mouse(Page(), QEvent::MouseButtonPress, QPointF(40, 260), Qt::LeftButton);
+    Mouse(Page(), QEvent::MouseButtonRelease, QPointF(40, 260), Qt::LeftButton);
+    vl_CCollectionFrame* b = nullptr;
+    for (bdl_CComponentFrame* f = Content().GetPage().GetFirstFrame(); f != nullptr; f = Content().GetPage().GetFrameAfter(f))
+        if (f != &a && dynamic_cast<vl_CCollectionFrame*>(f) != nullptr)
+            b = dynamic_cast<vl_CCollectionFrame*>(f);
+    ASSERT_NE(b, nullptr);
+    b->Expand(qel_CPoint(300, 160));
+    ASSERT_TRUE((new vl_CNewCaseCommand(&document, *a.GetCollection(), 3, -1))->Do(true));
+    ASSERT_TRUE((new vl_CNewCaseCommand(&document, *b->GetCollection(), 5, -1))->Do(true));
+    const auto inside = [](const vl_CCollectionFrame& box) {
+        const qel_CRect r = box.GetCorralView()->GetFrameInCanvas();
+        return QPointF(r.right - 20, r.bottom - 10);
+    };
+    const auto status = [this] { return mApp->GetMainFrame().statusBar()->currentMessage().toStdString(); };
+    const std::string countsA = "  Cases: 3    Selected: 0    Filtered: 3    Attributes: 0";
+    const std::string countsB = "  Cases: 5    Selected: 0    Filtered: 5    Attributes: 0";
+    Mouse(Page(), QEvent::MouseMove, inside(a), Qt::NoButton);
+    ASSERT_EQ(status(), countsA);
+    Mouse(Page(), QEvent::MouseMove, inside(*b), Qt::NoButton);
+    ASSERT_EQ(status(), countsB);
+
+    // Classes: a change to the box the mouse left, to the box under the mouse, and to a
+    // box with the mouse over the empty page.
+    const QPointF empty(500, 400);
+    const struct {
+        const char* name;
+        QPointF mouse;
+        vl_CCollectionFrame* changed;
+        std::string shown;
+    } rows[] = {
+        {"A changes, the mouse over B", inside(*b), &a, countsB},
+        {"B changes, the mouse over B", inside(*b), b, "  Cases: 6    Selected: 0    Filtered: 6    Attributes: 0"},
+        {"A changes, the mouse over the page", empty, &a, ""},
+        {"A changes, the mouse over A", inside(a), &a, "  Cases: 6    Selected: 0    Filtered: 6    Attributes: 0"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Mouse(Page(), QEvent::MouseMove, row.mouse, Qt::NoButton);
+        const std::string before = status();
+        ASSERT_TRUE((new vl_CNewCaseCommand(&document, *row.changed->GetCollection(), 1, -1))->Do(true));
+        QApplication::processEvents();
+        EXPECT_EQ(status(), row.shown.empty() ? before : row.shown);
+        EXPECT_EQ(status().find("Cases: " + std::to_string(row.changed->GetCollection()->GetCaseCount())) !=
+                      std::string::npos,
+                  row.changed == (row.mouse == inside(a) ? &a : row.mouse == inside(*b) ? b : nullptr));
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+#include "qel_CStdFonts.h"
+
+#include <QComboBox>
+
+// Font Size in the preferences, chosen from Normal to Largest, Larger and back to Normal: the
+// box's title and its cases' names are drawn anew in each size at once, and back at Normal
+// the box looks as it did at first.
+TEST_F(VlCollectionBoxOnPage, ItsNamesFollowTheFontSizeBothWays)
+{
+    vl_CCollectionFrame& box = NewBox();
+    ASSERT_TRUE((new vl_CNewCaseCommand(&mApp->GetDocuments()[0]->GetDocument(), *box.GetCollection(), 3, -1))->Do(true));
+    // Chooses the item of Font Size in the preferences dialog from the Edit menu, and OK.
+    const auto choose = [this](int item) {
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer, item] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            dialog->findChild<QComboBox*>(QStringLiteral("fontSize"))->setCurrentIndex(item);
+            dialog->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+        });
+        timer->start();
+        QAction* preferences = nullptr;
+        for (QAction* top : mApp->GetMainFrame().menuBar()->actions())
+            if (top->menu() != nullptr && top->menu()->title().remove('&') == QStringLiteral("Edit")) {
+                emit top->menu()->aboutToShow();
+                for (QAction* action : top->menu()->actions())
+                    if (action->text().remove('&').startsWith(QStringLiteral("Preferences")))
+                        preferences = action;
+            }
+        ASSERT_NE(preferences, nullptr);
+        preferences->trigger();
+        QApplication::processEvents();
+    };
+    const qel_CRect frame = box.GetFrameInCanvas();
+    const QRect area(static_cast<int>(frame.left), static_cast<int>(frame.top), static_cast<int>(frame.GetWidth()),
+                     static_cast<int>(frame.GetHeight()));
+    const auto shown = [this, &area] {
+        QApplication::processEvents();
+        return Page().grab().toImage().copy(area);
+    };
+    const QImage normal = shown();
+    const struct {
+        const char* name;
+        int item;
+        double size;
+    } rows[] = {{"Largest", 2, 18}, {"Larger", 1, 14}, {"Normal", 0, 11}};
+    QImage previous = normal;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        choose(row.item);
+        ASSERT_EQ(GetStandardFonts().GetProportionalStyle().GetSize(), row.size);
+        const QImage now = shown();
+        EXPECT_NE(now, previous) << "drawn anew in the new size";
+        previous = now;
+    }
+    EXPECT_EQ(previous, normal) << "back at Normal, as at first";
+    EXPECT_TRUE(mAlerts.texts.empty());
+}

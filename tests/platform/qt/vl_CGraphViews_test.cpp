@@ -30,6 +30,16 @@
 #include "vl_CCellLinearAxis.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CCaseCommands.h"
+#include "vl_CCaseDataFilter.h"
+#include "vl_CCollectionContent.h"
+#include "vl_CExpressionListView.h"
+#include "vl_CFilterCommands.h"
+#include "vl_CFormula.h"
+#include "vl_CLineExpressionView.h"
+#include "vl_CNamespace.h"
+#include "vl_CScatterPlot.h"
+#include "vl_CollectionFormulaTestSupport.h"
+#include "vl_UAnalysis.h"
 #include "vl_CChangeValueCommand.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionFrame.h"
@@ -929,5 +939,229 @@ TEST_F(VlGraphViewsOnPage, AltClickOnAnAxisZoomsAndUndoes)
     EXPECT_DOUBLE_EQ(axis.GetLowerBound(), lower);
     EXPECT_DOUBLE_EQ(axis.GetUpperBound(), upper);
     EXPECT_EQ(Count(Shown(), PlotArea(), kDotGrey), before);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+namespace {
+
+constexpr int32_t kLeastSquaresCommand = 9448;
+constexpr int32_t kMakeResidualPlotCommand = 9462;
+
+// A scatter plot of Weight against Height for the five cases, Sex (F M F M F) ready for
+// its legend.
+class VlGroupedScatterOnPage : public VlGraphViewsOnPage {
+protected:
+    void SetUp() override
+    {
+        VlGraphViewsOnPage::SetUp();
+        MakeGraphAndCases();
+        mCollection->AddAttribute(mSex, "Sex", 0);
+        const char* sexes[] = {"F", "M", "F", "M", "F"};
+        for (int32_t i = 0; i < 5; ++i) {
+            vl_CDataElement value;
+            value.SetString(sexes[i]);
+            mCollection->SetValue(i, mSex, value);
+        }
+        ASSERT_TRUE(DropOn(0, mHeight));
+        ASSERT_TRUE(DropOn(1, mWeight));
+        ASSERT_NE(Scatter(), nullptr);
+    }
+    vl_CScatterPlot* Scatter() const
+    {
+        return dynamic_cast<vl_CScatterPlot*>(mGraphFrame->GetGraphContent()->GetGraph().GetFirstPlot());
+    }
+    // Sex dropped on the plot, which makes it the legend.
+    bool DropSexOnThePlot()
+    {
+        vl_CAttributeFormat format;
+        format.AddEntry(bdl_CComponentReference(mCollectionComponent), mSex);
+        qel_CDequeSink sink;
+        qel_CWriteStream stream(sink, true);
+        format.Write(stream);
+        qel_SDragSourceRecord record;
+        InitDragSourceRecord(record, 1);
+        record.component = mCollectionComponent->GetOwner()->GetOwnerID();
+        const auto recordBytes = record.ToBytes();
+        CItemsDrag drag({{{qel_FourChar("DCar"), std::string(sink.GetBytes().begin(), sink.GetBytes().end())},
+                          {qel_FourChar("Qdrg"), std::string(recordBytes.begin(), recordBytes.end())}}});
+        const qel_CPoint point = PlotView().GetFrameInCanvas().GetCenter();
+        mGraphFrame->GetDropHandler()->DragEnter(drag, point);
+        return mGraphFrame->GetDropHandler()->Drop(drag, point);
+    }
+    // Plot Function from the Graph menu, the formula typed in the editor.
+    void PlotFunction(const QString& typed)
+    {
+        Content().GetPage().SetTarget(mGraphFrame);
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer, typed] {
+            auto* dialog = dynamic_cast<vl_qt_CFormulaEditWindow*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            auto* field = dialog->findChild<vl_qt_CFormulaEditViewWidget*>(QStringLiteral("formula"));
+            QTest::keyClicks(field, typed);
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        timer->start();
+        QAction* plotFunction = MenuItem(QStringLiteral("Graph"), QStringLiteral("Plot Function"));
+        ASSERT_NE(plotFunction, nullptr);
+        plotFunction->trigger();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+    // The residual plot's (case, residual) pairs, in the order it visits them.
+    static std::vector<std::pair<int32_t, double>> Residuals(vl_CScatterPlot& residual)
+    {
+        struct CList : vl_UAnalysis::CDoToEachPairedValueFunc {
+            void operator()(double, double y, int32_t, int32_t, int32_t caseIndex, bool) override
+            {
+                pairs.emplace_back(caseIndex, y);
+            }
+            std::vector<std::pair<int32_t, double>> pairs;
+        } list;
+        residual.DoToEachCase(list);
+        std::sort(list.pairs.begin(), list.pairs.end());
+        return list.pairs;
+    }
+    // How many of the residuals have their point drawn where the residual plot puts them
+    // (ink within two pixels of the place, inside the plot's area).
+    int DrawnResiduals(const std::vector<std::pair<int32_t, double>>& residuals)
+    {
+        vl_CGraphView* second = dynamic_cast<vl_CGraphLayoutView&>(*mGraphFrame->GetLayoutView()).GetSecondGraphView();
+        if (second == nullptr || second->GetPlotWrapper() == nullptr || second->GetPlotWrapper()->CountPlotViews() == 0)
+            return 0;
+        vl_CPlotView& view = *second->GetPlotWrapper()->GetPlotView(0);
+        const QImage image = Shown();
+        const QRect area = ToQRect(view.GetFrameInCanvas());
+        int drawn = 0;
+        for (const auto& [caseIndex, residual] : residuals) {
+            double px = NAN;
+            double py = NAN;
+            view.GetSpace().ValuesToPoint(mHeights[static_cast<size_t>(caseIndex)], residual, px, py);
+            const qel_CPoint at = view.LocalToCanvas(qel_CPoint(px, py));
+            const QPoint centre(static_cast<int>(at.x), static_cast<int>(at.y));
+            if (!area.contains(centre))
+                continue;
+            bool ink = false;
+            for (int dy = -2; dy <= 2 && !ink; ++dy)
+                for (int dx = -2; dx <= 2 && !ink; ++dx)
+                    ink = qGray(image.pixel(centre.x() + dx, centre.y() + dy)) < 128;
+            drawn += ink ? 1 : 0;
+        }
+        return drawn;
+    }
+    // The labels of the least-squares lines beside the graph, each with its r² text.
+    std::vector<std::string> LineLabels() const
+    {
+        std::vector<std::string> labels;
+        vl_CExpressionListView* list = dynamic_cast<vl_CGraphLayoutView&>(*mGraphFrame->GetLayoutView()).GetExpressionListView();
+        for (size_t i = 0; list != nullptr && i < list->CountSubviews(); ++i)
+            if (auto* view = dynamic_cast<vl_CLSRLineExprView*>(list->GetSubview(i)); view != nullptr && view->IsShown())
+                labels.push_back(std::string(view->GetLabelText()) + std::string(view->GetRSquaredText()));
+        return labels;
+    }
+    vl_CCaseDataFilter& Filter() const
+    {
+        auto* box = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().FindFrameAtWindowPoint(qel_CPoint(45, 305)));
+        return box->GetCollectionContent()->GetFilter();
+    }
+
+    vl_CAttributeReference mSex;
+};
+
+// Whether the residual plot is made before Sex joins the legend (true) or after (false).
+class VlGroupedResidualPlot : public VlGroupedScatterOnPage, public ::testing::WithParamInterface<bool> {};
+
+} // namespace
+
+// A least-squares line for each sex: the residual plot measures each case against its own
+// group's line (the two M cases lie on theirs), whether it was made before Sex joined the
+// legend or after; its points are drawn, and it stays when a function is plotted (whose
+// residuals it then shows, as the newly selected line).
+TEST_P(VlGroupedResidualPlot, MeasuresEachGroupAgainstItsOwnLine)
+{
+    const bool residualFirst = GetParam();
+    vl_CScatterPlot& plot = *Scatter();
+    ASSERT_TRUE(DeliverCommand(mGraphFrame, qel_CMenuEvent(kLeastSquaresCommand, 1, 1, nullptr)));
+    if (residualFirst) {
+        ASSERT_TRUE(DeliverCommand(mGraphFrame, qel_CMenuEvent(kMakeResidualPlotCommand, 1, 1, nullptr)));
+        ASSERT_TRUE(plot.HasResidualPlot());
+    }
+    ASSERT_TRUE(DropSexOnThePlot());
+    ASSERT_EQ(Scatter(), &plot) << "the scatter plot stays";
+    ASSERT_EQ(plot.GetLineCount(), 2);
+    if (!residualFirst) {
+        ASSERT_TRUE(DeliverCommand(mGraphFrame, qel_CMenuEvent(kMakeResidualPlotCommand, 1, 1, nullptr)))
+            << "offered with a line for each group";
+    }
+    ASSERT_TRUE(plot.HasResidualPlot());
+    // Each case against the line of its sex: F is line 0, M line 1.
+    const int32_t lineOf[] = {0, 1, 0, 1, 0};
+    const std::vector<std::pair<int32_t, double>> shown = Residuals(*plot.GetResidualPlot());
+    ASSERT_EQ(shown.size(), 5u);
+    for (int32_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        double slope = NAN;
+        double intercept = NAN;
+        plot.GetLeastSquaresLine(lineOf[i], slope, intercept);
+        const auto at = static_cast<size_t>(i);
+        EXPECT_EQ(shown[at].first, i);
+        EXPECT_NEAR(shown[at].second, mWeights[at] - (slope * mHeights[at] + intercept), 1e-9);
+    }
+    EXPECT_NEAR(shown[1].second, 0.0, 1e-9) << "two M cases lie on their line";
+    EXPECT_EQ(DrawnResiduals(shown), 5) << "each residual is drawn in view";
+
+    PlotFunction(QStringLiteral("x/2"));
+    ASSERT_EQ(plot.GetFormulaCount(), 1);
+    ASSERT_TRUE(plot.HasResidualPlot()) << "a plotted function does not take it away";
+    const std::vector<std::pair<int32_t, double>> aboutFunction = Residuals(*plot.GetResidualPlot());
+    ASSERT_EQ(aboutFunction.size(), 5u);
+    EXPECT_NEAR(aboutFunction[0].second, mWeights[0] - mHeights[0] / 2, 1e-9);
+    EXPECT_EQ(DrawnResiduals(aboutFunction), 5);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BeforeAndAfterTheLegend, VlGroupedResidualPlot, ::testing::Bool());
+
+// Least-squares lines for each sex under a filter: a group the filter empties, or leaves
+// with one case, says so where its equation stood, without an r²; the others keep theirs.
+TEST_F(VlGroupedScatterOnPage, ALineOfAGroupWithTooFewCasesSaysSo)
+{
+    ASSERT_TRUE(DropSexOnThePlot());
+    ASSERT_TRUE(DeliverCommand(mGraphFrame, qel_CMenuEvent(kLeastSquaresCommand, 1, 1, nullptr)));
+    // Classes: no filter, a group emptied, both groups down to one case.
+    struct SRow {
+        const char* name;
+        const char* filter;
+        std::vector<std::string> labels;
+    };
+    const SRow rows[] = {
+        {"no filter", nullptr, {}},
+        {"M filtered out", "Sex = \"F\"", {"", "No cases in this group"}},
+        {"one case each", "Height < 165", {"Too few cases in this group for a line", "Too few cases in this group for a line"}},
+    };
+    vl_CCaseDataFilter& filter = Filter();
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.filter != nullptr) {
+            filter.SetFilterOn(true);
+            ASSERT_TRUE((new vl_CFilterChangeCommand(&mDocument->GetDocument(), nullptr, filter, vl_CFormula(),
+                                                     *vl_CollectionTest::TypedFormula(row.filter)))
+                            ->Do(true));
+        }
+        QApplication::processEvents();
+        const std::vector<std::string> labels = LineLabels();
+        ASSERT_EQ(labels.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(labels[i].find('#'), std::string::npos) << labels[i];
+            if (row.labels.empty() || row.labels[i].empty()) {
+                EXPECT_EQ(labels[i].rfind("Weight = ", 0), 0u) << labels[i];
+            } else {
+                EXPECT_EQ(labels[i], row.labels[i]);
+            }
+        }
+    }
     EXPECT_TRUE(mAlerts.texts.empty());
 }

@@ -723,8 +723,9 @@ TEST_F(VlSummaryTableOnPage, ItsSummaryMenuIsInTheMenuBarOnlyWhileItIsSelected)
     ASSERT_TRUE(frame->IsSelected());
     QMenu* menu = SummaryMenu(window);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(Items(*menu), (std::vector<std::string>{"+Add Formula", "+Add Basic Statistics",
-                                                      "+Add Five-Number Summary", "-Remove Attribute",
+    // The cells count Sex: there is no numeric attribute for the statistics sets.
+    EXPECT_EQ(Items(*menu), (std::vector<std::string>{"+Add Formula", "-Add Basic Statistics",
+                                                      "-Add Five-Number Summary", "-Remove Attribute",
                                                       "+Sort Categories By Formula Value", "+Format Numbers",
                                                       "+Create Collection From Cells"}));
 
@@ -756,9 +757,10 @@ TEST_F(VlSummaryTableOnPage, ItsSummaryMenuIsInTheMenuBarOnlyWhileItIsSelected)
 }
 
 // Add Basic Statistics and Add Five-Number Summary are offered wherever a table summarises
-// an attribute, a numeric one broken down by a categorical one on the other axis too; a
-// table of two categorical attributes alone, whose cells count, goes without them. Chosen
-// from the menu bar, the set is added and taken back by one Undo.
+// a numeric attribute, one broken down by a categorical one on the other axis too; a table
+// without one (empty, or of categorical attributes alone, whose cells count) goes without
+// them, as their mean() and the others would read an error in every cell. Chosen from the
+// menu bar, the set is added, its cells read numbers, and one Undo takes it back.
 TEST_F(VlSummaryTableOnPage, OffersTheStatisticsSetsUnlessItOnlyCounts)
 {
     namespace menus = qel_qt_MenuBarTestSupport;
@@ -770,8 +772,9 @@ TEST_F(VlSummaryTableOnPage, OffersTheStatisticsSetsUnlessItOnlyCounts)
         bool offered;
     };
     const SRow rows[] = {
+        {"nothing placed", nullptr, nullptr, false},
         {"Age alone", nullptr, &age, true},
-        {"Sex alone", &mSex, nullptr, true},
+        {"Sex alone", &mSex, nullptr, false},
         {"Age by Sex", &mSex, &age, true},
         {"Sex by Smoker", &mSex, &mSmoker, false},
     };
@@ -800,6 +803,11 @@ TEST_F(VlSummaryTableOnPage, OffersTheStatisticsSetsUnlessItOnlyCounts)
                 continue;
             EXPECT_TRUE(item.contains(QLatin1String("Basic")) ? model.HasBasicStatistics() : model.HasFiveNumberSummary());
             EXPECT_GT(model.GetAnalysis()->GetFormulaCount(), before);
+            for (int32_t formula = 0; formula < model.GetAnalysis()->GetFormulaCount(); ++formula) {
+                qel_CString text;
+                model.GetAnalysis()->GetCellText(qel_STableCell(0, 0), formula, text);
+                EXPECT_EQ(std::string(text).find('#'), std::string::npos) << formula << ": " << text;
+            }
             // One step, the frame's growing with it.
             const std::vector<std::string> edit = menus::Choose(bar, QStringLiteral("Edit"), QStringLiteral("Undo ") + item);
             ASSERT_FALSE(edit.empty());
@@ -846,8 +854,8 @@ TEST_F(VlSummaryTableOnPage, ItsContextMenuDuplicatesAndDeletesTheTable)
     };
 
     const std::vector<std::string> offered = choose(*frame, QStringLiteral("Duplicate Summary Table"));
-    EXPECT_EQ(offered, (std::vector<std::string>{"Add Formula", "Add Basic Statistics", "Add Five-Number Summary",
-                                                 "Remove Attribute (off)", "Sort Categories By Formula Value",
+    EXPECT_EQ(offered, (std::vector<std::string>{"Add Formula", "Add Basic Statistics (off)",
+                                                 "Add Five-Number Summary (off)", "Remove Attribute (off)", "Sort Categories By Formula Value",
                                                  "Rerandomize (off)", "Create Collection From Cells", "View In Window",
                                                  "Duplicate Summary Table", "Delete Summary Table"}));
     EXPECT_EQ(summaryTables(), 2);
@@ -938,10 +946,11 @@ TEST_F(VlSummaryTableOnPage, ALineRunsDownTheRowHeadersLeftEdge)
 // added from the Summary menu brings its row, and clicking a row selects its formula.
 TEST_F(VlSummaryTableOnPage, ItsFormulasStandInRowsUnderTheTable)
 {
+    const vl_CAttributeReference age = AddNumbers("Age", {30, 41, 25, 52, 38});
     Place(qel_FourChar("tfmt"), QPointF(62, 301));
     vl_CMeasuresTableFrame* frame = SummaryFrame();
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetRowHeader(), AttributeDrag(mSex)));
+    ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetRowHeader(), AttributeDrag(age)));
     vl_CStackedFormulaView* formulas = frame->GetFormulaView();
     ASSERT_NE(formulas, nullptr);
     ASSERT_EQ(formulas->CountRows(), 1);

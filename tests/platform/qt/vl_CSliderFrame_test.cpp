@@ -4,6 +4,7 @@
 #include "CChildFrame.h"
 #include "CMainFrame.h"
 #include "CQuarloAppFixture.h"
+#include "qel_qt_MenuBarTestSupport.h"
 #include "CVelmoraApp.h"
 #include "CVelmoraDoc.h"
 #include "CVelmoraView.h"
@@ -21,6 +22,7 @@
 #include "vl_CCellLinearAxis.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CCollection.h"
+#include "vl_CControlTextView.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CContainerContent.h"
 #include "vl_CDataElement.h"
@@ -47,6 +49,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -558,4 +561,52 @@ TEST_F(VlSliderOnPage, NewMeterShowsNoReadingAndOnlyThePlug)
     EXPECT_FALSE(view.GetPlugView()->IsShown());
     History().Undo();
     EXPECT_EQ(Content().CountComponents(), 0);
+}
+
+// The slider's axis, alone with no other axis meeting it, labels every tick from its lower
+// end to its upper end: ink under the ticks at 0, 5 and 10.
+TEST_F(VlSliderOnPage, ItsAxisLabelsTheTicksAtBothEnds)
+{
+    vl_CSliderFrame& frame = PlaceSlider(QPointF(40, 40));
+    const vl_CCellLinearAxisView& axis = *frame.GetSliderView()->GetAxisView();
+    const qel_CRect strip = axis.GetFrameInCanvas();
+    const QImage image = Shown(Page());
+    for (const double value : {0.0, 5.0, 10.0}) {
+        SCOPED_TRACE(value);
+        const int x = static_cast<int>(PageXOf(frame, value));
+        // Below the tick marks, where the labels stand.
+        const QRect label(x - 3, static_cast<int>(strip.top) + 6, 7, static_cast<int>(strip.GetHeight()) - 7);
+        EXPECT_GT(DarkPixels(image, label), 3);
+    }
+}
+
+// While the slider's name is being typed, or right after Return took it, the first click
+// on a menu of the menu bar opens that menu.
+TEST_F(VlSliderOnPage, TheMenuBarOpensAtTheFirstClickAfterTheNameIsEdited)
+{
+    namespace menus = qel_qt_MenuBarTestSupport;
+    mApp->GetMainFrame().activateWindow();
+    QApplication::setActiveWindow(&mApp->GetMainFrame());
+    QMenuBar& bar = *mApp->GetMainFrame().menuBar();
+    for (const bool confirmed : {false, true}) {
+        SCOPED_TRACE(confirmed ? "after Return" : "while typing");
+        vl_CSliderFrame& frame = PlaceSlider(QPointF(100 + (confirmed ? 200 : 0), 100));
+        Key(Page(), Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        vl_CControlTextView* label = frame.GetSliderView()->GetLabelView();
+        ASSERT_NE(label, nullptr);
+        const qel_CRect text = label->GetFrameInCanvas();
+        Click(Page(), QPointF(text.left + 6, (text.top + text.bottom) / 2));
+        ASSERT_TRUE(label->IsTarget()) << "the name is being edited";
+        for (const char c : std::string("ab"))
+            Key(Page(), Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+        if (confirmed)
+            Key(Page(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::processEvents();
+        for (const QString& title : {QStringLiteral("File"), QStringLiteral("Edit")}) {
+            QMenu* menu = menus::OpenMenu(bar, title);
+            ASSERT_NE(menu, nullptr) << title.toStdString() << " opens at the first click";
+            EXPECT_TRUE(menu->isVisible());
+            menus::Escape(bar, *menu);
+        }
+    }
 }

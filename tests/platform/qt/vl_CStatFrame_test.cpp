@@ -26,6 +26,7 @@
 #include "qel_CSpecialViews.h"
 #include "qel_CSystemEvent.h"
 #include "qel_CTable.h"
+#include "qel_CTableControlText.h"
 #include "qel_CTableGeometry.h"
 #include "qel_CTableLayoutHelper.h"
 #include "qel_CTableView.h"
@@ -42,7 +43,9 @@
 #include "vl_CAttributePanel.h"
 #include "vl_CCaseTableColHeaderView.h"
 #include "vl_CCaseTableView.h"
+#include "vl_CCaseDataFilter.h"
 #include "vl_CCollection.h"
+#include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CContainerContent.h"
 #include "vl_CDataElement.h"
@@ -57,7 +60,9 @@
 #include "vl_CTableFrame.h"
 #include "vl_CCellLinearAxis.h"
 #include "vl_CFormula.h"
+#include "vl_CFilterCommands.h"
 #include "vl_CFormulaBarView.h"
+#include "vl_CollectionFormulaTestSupport.h"
 #include "vl_CNamespace.h"
 #include "vl_CFunctionPlotView.h"
 #include "vl_CGraph.h"
@@ -655,8 +660,9 @@ TEST_F(VlStatTestOnPage, TheContextMenuOffersTheTextItemsThenTheFormulaItems)
     ASSERT_GT(objectItems, 0);
     // The object's own commands close every context menu (Inspect is named when the menu
     // is updated).
+    // A test offers no Inspect: only a model object is inspected.
     const std::pair<int32_t, const char*> ownCommands[] = {
-        {7204, "Inspect"}, {2576, "View In Window"}, {2537, "Duplicate Test"}, {2538, "Delete Test"}};
+        {2576, "View In Window"}, {2537, "Duplicate Test"}, {2538, "Delete Test"}};
     const auto expectOwnCommandsLast = [&](const qel_CPopupMenu& menu) {
         const int32_t first = menu.CountItems() - static_cast<int32_t>(std::size(ownCommands));
         EXPECT_TRUE(menu.IsSeparator(first - 1));
@@ -885,7 +891,7 @@ TEST_F(VlStatTestOnPage, TheAttributePanelShowsTheDragCursors)
 // The inspect item belongs to a model object: enabled there with the model's name, posted
 // by a double click on its frame; a hypothesis test leaves it disabled and a double click
 // on it posts nothing.
-TEST_F(VlStatTestOnPage, TestsEstimatesAndModelsOfferThemselvesForInspection)
+TEST_F(VlStatTestOnPage, OnlyAModelOffersItselfForInspection)
 {
     vl_CStatEstimateFrame* model = PlaceModel(QPointF(420, 420));
     ASSERT_NE(model, nullptr);
@@ -898,7 +904,8 @@ TEST_F(VlStatTestOnPage, TestsEstimatesAndModelsOfferThemselvesForInspection)
             estimate = found;
     ASSERT_NE(estimate, nullptr);
 
-    // The item reads "Inspect" and the object's name; a double click inspects a model only.
+    // Only a model is inspected: its item reads "Inspect" and the object's name, and a
+    // double click inspects it; a test's or an estimate's item stays off as it was.
     struct SRow {
         const char* name;
         vl_CStatFrame* frame;
@@ -921,8 +928,9 @@ TEST_F(VlStatTestOnPage, TestsEstimatesAndModelsOfferThemselvesForInspection)
         items->GetItemText(0, text);
         qel_CString name;
         row.frame->GetComponent()->GetDisplayName(name, 1);
-        EXPECT_TRUE(items->IsItemEnabled(0));
-        EXPECT_EQ(text, "Inspect " + name);
+        const bool model = !row.posted.empty();
+        EXPECT_EQ(items->IsItemEnabled(0), model);
+        EXPECT_EQ(text, model ? "Inspect " + name : qel_CString("before"));
 
         CPostedCommands posted;
         qel_SEventRecord record{};
@@ -934,9 +942,12 @@ TEST_F(VlStatTestOnPage, TestsEstimatesAndModelsOfferThemselvesForInspection)
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
-// Selected with a click, a hypothesis test is inspected from the menu bar's Object menu
-// and from its own context menu: its inspector opens on its cases.
-TEST_F(VlStatTestOnPage, AHypothesisTestOpensItsInspectorFromTheMenus)
+// Only a model object is inspected (a test's or an estimate's inspector would show only
+// the collection's cases): selected with a click, a model is inspected from the menu
+// bar's Object menu and from its own context menu, and its inspector opens on its cases;
+// a hypothesis test or an estimate offers no Inspect in its context menu and the Object
+// menu's Inspect Object stays off.
+TEST_F(VlStatTestOnPage, OnlyAModelObjectIsInspected)
 {
     namespace menus = qel_qt_MenuBarTestSupport;
     const auto inspector = [] {
@@ -947,29 +958,49 @@ TEST_F(VlStatTestOnPage, AHypothesisTestOpensItsInspectorFromTheMenus)
                 return window;
         return static_cast<vl_qt_CInspectorWindow*>(nullptr);
     };
-    qel_CString name;
-    mFrame->GetComponent()->GetDisplayName(name, 1);
-    const QString item = QStringLiteral("Inspect ") + QString::fromStdString(name);
-    const qel_CRect title = mFrame->GetTitleBar()->GetFrameInCanvas();
-    const QPoint spot(static_cast<int>(title.left + 10), static_cast<int>((title.top + title.bottom) / 2));
-    Click(Page(), spot);
-    ASSERT_TRUE(mFrame->IsSelected());
+    struct SRow {
+        const char* name;
+        qel_FourCC tool;
+        bool inspected;
+    };
+    const SRow rows[] = {{"hypothesis test", qel_FourChar("tfht"), false},
+                         {"estimate", qel_FourChar("tfes"), false},
+                         {"linear model", qel_FourChar("tflm"), true}};
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_UInspectorWindows::CloseAllInspectorWindows();
+        Place(row.tool, QPointF(420, 300));
+        vl_CStatFrame* frame = dynamic_cast<vl_CStatFrame*>(Content().GetPage().GetTarget());
+        ASSERT_NE(frame, nullptr);
+        qel_CString name;
+        frame->GetComponent()->GetDisplayName(name, 1);
+        const QString item = QStringLiteral("Inspect ") + QString::fromStdString(name);
+        const qel_CRect title = frame->GetTitleBar()->GetFrameInCanvas();
+        const QPoint spot(static_cast<int>(title.left + 10), static_cast<int>((title.top + title.bottom) / 2));
+        Click(Page(), spot);
+        ASSERT_TRUE(frame->IsSelected());
 
-    bool chosen = false;
-    const std::vector<std::string> offered =
-        menus::Choose(*mApp->GetMainFrame().menuBar(), QStringLiteral("Object"), item, &chosen);
-    EXPECT_TRUE(chosen) << testing::PrintToString(offered);
-    vl_qt_CInspectorWindow* window = inspector();
-    ASSERT_NE(window, nullptr);
-    EXPECT_NE(vl_UInspectorWindows::FindInspectorWindow(mFrame->GetComponent()), nullptr);
-    window->close();
-    QApplication::processEvents();
-    ASSERT_EQ(inspector(), nullptr);
+        bool chosen = false;
+        const std::vector<std::string> offered =
+            menus::Choose(*mApp->GetMainFrame().menuBar(), QStringLiteral("Object"), item, &chosen);
+        EXPECT_EQ(chosen, row.inspected) << testing::PrintToString(offered);
+        if (!row.inspected) {
+            EXPECT_NE(std::find(offered.begin(), offered.end(), "Inspect Object ~"), offered.end())
+                << testing::PrintToString(offered);
+        }
+        EXPECT_EQ(inspector() != nullptr, row.inspected);
+        vl_UInspectorWindows::CloseAllInspectorWindows();
+        QApplication::processEvents();
 
-    const std::vector<std::string> context = ChooseInContextMenu(spot, item);
-    EXPECT_NE(std::find(context.begin(), context.end(), item.toStdString()), context.end())
-        << testing::PrintToString(context);
-    ASSERT_NE(inspector(), nullptr);
+        const std::vector<std::string> context = ChooseInContextMenu(spot, item);
+        const bool listed = std::any_of(context.begin(), context.end(),
+                                        [](const std::string& text) { return text.starts_with("Inspect"); });
+        EXPECT_EQ(listed, row.inspected) << testing::PrintToString(context);
+        EXPECT_EQ(inspector() != nullptr, row.inspected);
+        vl_UInspectorWindows::CloseAllInspectorWindows();
+        QApplication::processEvents();
+
+    }
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
@@ -1230,14 +1261,11 @@ TEST_F(VlStatTestOnPage, ItsContextMenuShowsDuplicatesAndDeletesTheTest)
         const QPoint at(static_cast<int>(title.left + 10), static_cast<int>((title.top + title.bottom) / 2));
         return ChooseInContextMenu(at, text);
     };
-    qel_CString name;
-    mFrame->GetComponent()->GetDisplayName(name, 1);
-    const std::vector<std::string> ownCommands = {"Inspect " + name, "View In Window", "Duplicate Test",
-                                                  "Delete Test"};
+    const std::vector<std::string> ownCommands = {"View In Window", "Duplicate Test", "Delete Test"};
 
     std::vector<std::string> offered = choose(*mFrame, QStringLiteral("View In Window"));
     ASSERT_GE(offered.size(), ownCommands.size());
-    EXPECT_EQ(std::vector<std::string>(offered.end() - 4, offered.end()), ownCommands);
+    EXPECT_EQ(std::vector<std::string>(offered.end() - 3, offered.end()), ownCommands);
     bdl_CComponentWindow* window = bdl_CComponentWindow::Find(mFrame->GetComponent());
     ASSERT_NE(window, nullptr);
     auto* shown = dynamic_cast<vl_CStatFrame*>(window->GetFrame());
@@ -1249,7 +1277,7 @@ TEST_F(VlStatTestOnPage, ItsContextMenuShowsDuplicatesAndDeletesTheTest)
     EXPECT_EQ(bdl_CComponentWindow::Find(mFrame->GetComponent()), nullptr);
 
     offered = choose(*mFrame, QStringLiteral("Duplicate Test"));
-    EXPECT_EQ(std::vector<std::string>(offered.end() - 4, offered.end()), ownCommands);
+    EXPECT_EQ(std::vector<std::string>(offered.end() - 3, offered.end()), ownCommands);
     std::vector<vl_CStatFrame*> frames = testFrames();
     ASSERT_EQ(frames.size(), 2u);
     for (vl_CStatFrame* frame : frames) {
@@ -2030,4 +2058,54 @@ TEST_F(VlStatTestOnPage, TheStatisticGraphComesIntoViewBesideItsTest)
             EXPECT_FALSE(other->GetFrameInCanvas().Intersects(shown));
         }
     }
+}
+
+// Compare Means of x grouped by g (a b a b a b): a filter that leaves the cases of one
+// group only says that the other group has no cases, rather than that g lacks a second
+// category; a filter that keeps both groups, and none, give the test's result again.
+TEST_F(VlStatTestOnPage, CompareMeansSaysWhenAFilterEmptiesAGroup)
+{
+    vl_CAttributeReference g;
+    mCollection->AddAttribute(g, "g", 0);
+    for (int32_t i = 0; i < 6; ++i) {
+        vl_CDataElement value;
+        value.SetString(i % 2 == 0 ? "a" : "b");
+        mCollection->SetValue(i, g, value);
+    }
+    ASSERT_TRUE(ChooseKind("Compare Means"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
+    ASSERT_TRUE(DropOnRole(1, HeaderDrag(2)));
+    auto* box = FindFrame<vl_CCollectionFrame>();
+    ASSERT_NE(box, nullptr);
+    vl_CCaseDataFilter& filter = box->GetCollectionContent()->GetFilter();
+    const std::string result = "Sample count of g = a: 3";
+    const std::string empty = "One of the two groups has no cases";
+    // Classes: no filter, one group emptied (either), both groups thinned, filter off.
+    const struct {
+        const char* name;
+        const char* filter;
+        const std::string& shown;
+    } rows[] = {
+        {"no filter", nullptr, result},
+        {"b filtered out", "g = \"a\"", empty},
+        {"a filtered out", "x > 5", empty},
+        {"both groups kept", "x < 6", result},
+        {"filter off", nullptr, result},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.filter != nullptr) {
+            filter.SetFilterOn(true);
+            ASSERT_TRUE((new vl_CFilterChangeCommand(&mDocument->GetDocument(), nullptr, filter, vl_CFormula(),
+                                                     *vl_CollectionTest::TypedFormula(row.filter)))
+                            ->Do(true));
+        } else {
+            filter.SetFilterOn(false);
+        }
+        QApplication::processEvents();
+        const std::string text = Model().GetResultText().GetText();
+        EXPECT_EQ(text.rfind(row.shown, 0), 0u) << text;
+        EXPECT_EQ(text.find('#'), std::string::npos) << text;
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
 }

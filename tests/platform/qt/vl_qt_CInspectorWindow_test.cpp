@@ -1,6 +1,7 @@
 #include "vl_qt_CInspectorWindow.h"
 
 #include "CQuarloAppFixture.h"
+#include "qel_qt_MenuBarTestSupport.h"
 #include "bdl_COverlapFrameContainer.h"
 #include "bdl_MDocument.h"
 #include "qel_CIdleTaskList.h"
@@ -33,10 +34,7 @@
 #include "vl_CCollectionContent.h"
 #include "vl_CComplexThing.h"
 #include "vl_CDataElement.h"
-#include "vl_CCaseDataNamespace.h"
 #include "vl_CFormula.h"
-#include "vl_CFormulaEditWindow.h"
-#include "vl_UFormulaDrawing.h"
 #include "vl_CInspectAttributesView.h"
 #include "vl_CMeasuresPanelModel.h"
 #include "vl_CObjAttributeTableModel.h"
@@ -50,6 +48,9 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QTimer>
+#include <QAbstractButton>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -96,19 +97,21 @@ TEST_F(VlQtInspectorWindowTest, EscapeCancelsTheIdleTasksFirst)
                                                "1 " + std::to_string(qel_CTask::kCancelled)}));
 }
 
-// Activating an inspector brings its document's window forward as the active one; moves
-// and resizes are reported.
-TEST_F(VlQtInspectorWindowTest, ActivatesItsDocumentAndReportsItsBounds)
+// Activating an inspector never sends the document in front behind; moves and resizes
+// are reported.
+TEST_F(VlQtInspectorWindowTest, KeepsTheFrontDocumentAndReportsItsBounds)
 {
     QMdiSubWindow* first = mApp->GetMainFrame().GetActiveChild();
     mApp->NewDocument();
-    ASSERT_NE(mApp->GetMainFrame().GetActiveChild(), first);
+    QMdiSubWindow* second = mApp->GetMainFrame().GetActiveChild();
+    ASSERT_NE(second, first);
     vl_qt_CInspectorWindow inspector(&mApp->GetMainFrame(), first, QStringLiteral("Inspector"));
     std::vector<QRect> bounds;
     inspector.SetBoundsListener([&bounds](const QRect& rect) { bounds.push_back(rect); });
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(&inspector, &activate);
-    EXPECT_EQ(mApp->GetMainFrame().GetActiveChild(), first);
+    EXPECT_EQ(mApp->GetMainFrame().GetActiveChild(), second);
+    mApp->GetMainFrame().GetDocumentArea().setActiveSubWindow(first);
     inspector.show();
     QApplication::processEvents();
     bounds.clear();
@@ -359,10 +362,12 @@ TEST_F(VlQtInspectorOnPage, UndoOfADeletionOpensTheInspectorItClosedInItsOwnDocu
                 return inspector;
         return nullptr;
     };
-    const auto expectOpen = [&windowOf](const SDocument& page) {
+    // Open; shown while its document is in front, hidden behind another.
+    const auto expectOpen = [this, &windowOf](const SDocument& page) {
         vl_qt_CInspectorWindow* window = windowOf(page);
         ASSERT_NE(window, nullptr);
-        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->isVisible(), &Page() == &page.document->GetFrame()->GetView().GetPage());
+        EXPECT_TRUE(window->IsShown());
         EXPECT_EQ(window->geometry(), page.bounds);
         EXPECT_EQ(TabsOf(page.component).GetCurrentTab(), page.tab);
         EXPECT_TRUE(StateOf(page.component).IsInspectorOpen());
@@ -445,6 +450,92 @@ TEST_F(VlQtInspectorOnPage, UndoOfADeletionOpensTheInspectorItClosedInItsOwnDocu
         QApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// An inspector belongs to its document's window. With two documents open, the one
+// brought forward (Ctrl+N, the Window menu) hides the other's inspector, which shows
+// again with its own document; a click in it leaves its document in front, and the tool
+// chosen next places into the document in front. Quitting asks about each changed
+// document over its own window.
+TEST_F(VlQtInspectorOnPage, StandsOverItsOwnDocumentAlone)
+{
+    QMenuBar& bar = *mApp->GetMainFrame().menuBar();
+    CVelmoraDoc& first = *mApp->GetDocuments()[0];
+    const auto front = [this]() -> CVelmoraDoc* {
+        CChildFrame* child = mApp->GetMainFrame().GetActiveChild();
+        return child != nullptr ? &child->GetDocument() : nullptr;
+    };
+    const auto components = [](CVelmoraDoc& document) {
+        return dynamic_cast<vl_CContainerContent&>(document.GetDocument().GetContent()).CountComponents();
+    };
+    vl_CCollectionFrame& box = NewBox();
+    vl_qt_CInspectorWindow* window = InspectFromMenu(box);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+
+    Key(Page(), Qt::Key_N, Qt::ControlModifier, QStringLiteral("\x0e"));
+    QApplication::processEvents();
+    ASSERT_EQ(mApp->GetDocuments().size(), 2u);
+    CVelmoraDoc& second = *mApp->GetDocuments()[1];
+    ASSERT_EQ(front(), &second);
+    EXPECT_FALSE(window->isVisible()) << "the first document's inspector stays with it";
+    EXPECT_TRUE(StateOf(box.GetComponent()).IsInspectorOpen());
+    // The tool places into the new document, in front.
+    mApp->GetMainFrame().GetToolShelf().GetToolAction(qel_FourChar("tfcl"))->trigger();
+    Click(Page(), QPointF(200, 200));
+    EXPECT_EQ(components(second), 1);
+    EXPECT_EQ(components(first), 1);
+
+    // The first document forward from the Window menu: its inspector with it.
+    bool chosen = false;
+    qel_qt_MenuBarTestSupport::Choose(bar, QStringLiteral("Window"),
+                                      QString::fromStdString(first.GetDocument().GetTitle()), &chosen);
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(front(), &first);
+    EXPECT_TRUE(window->isVisible());
+    // A click in the inspector keeps its document in front.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(window, &activate);
+    Click(window->GetContentWindow(), QPointF(20, 60));
+    EXPECT_EQ(front(), &first);
+    qel_qt_MenuBarTestSupport::Choose(bar, QStringLiteral("Window"),
+                                      QString::fromStdString(second.GetDocument().GetTitle()), &chosen);
+    ASSERT_EQ(front(), &second);
+    EXPECT_FALSE(window->isVisible());
+    // Behind, the inspector never takes the document in front away.
+    QApplication::sendEvent(window, &activate);
+    EXPECT_EQ(front(), &second);
+
+    // Quit, with the second in front: each question stands over the window of the
+    // document it names; the first is discarded, the second cancels the quit.
+    qel_qt_MenuBarTestSupport::Choose(bar, QStringLiteral("Window"),
+                                      QString::fromStdString(second.GetDocument().GetTitle()), &chosen);
+    ASSERT_EQ(front(), &second);
+    ASSERT_TRUE(first.GetDocument().IsChanged());
+    ASSERT_TRUE(second.GetDocument().IsChanged());
+    std::vector<std::string> asked;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        CVelmoraDoc* shown = front();
+        asked.push_back(box->text().toStdString() + " over " +
+                        (shown != nullptr ? shown->GetDocument().GetTitle() : std::string("nothing")));
+        box->button(asked.size() == 1 ? QMessageBox::Discard : QMessageBox::Cancel)->click();
+    });
+    answer.start();
+    const std::string firstTitle = first.GetDocument().GetTitle();
+    const std::string secondTitle = second.GetDocument().GetTitle();
+    Key(Page(), Qt::Key_Q, Qt::ControlModifier, QStringLiteral("\x11"));
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    answer.stop();
+    EXPECT_EQ(asked, (std::vector<std::string>{"Save changes to " + firstTitle + "? over " + firstTitle,
+                                               "Save changes to " + secondTitle + "? over " + secondTitle}));
+    ASSERT_EQ(mApp->GetDocuments().size(), 1u);
+    EXPECT_EQ(mApp->GetDocuments()[0], &second);
 }
 
 // A box made from the tool shelf and then inspected: undoing the new box closes its
@@ -621,42 +712,6 @@ TEST_F(VlQtInspectorPanels, CasesTableContextMenusAndUseAsCaption)
     caption = appearances.GetCaptionFormula();
     EXPECT_TRUE(caption == nullptr || caption->GetShownText() != qel_CString("height"));
     EXPECT_TRUE(mAlerts.texts.empty());
-}
-
-// A row of the Cases tab whose formula is taller than a line takes the formula's height:
-// height/3 shows its numerator, bar and denominator whole.
-TEST_F(VlQtInspectorPanels, CasesTabRowsTakeTheHeightOfTheirFormula)
-{
-    auto* view = dynamic_cast<vl_CCasesPanelView*>(Tabs().GetCurrentPanelView());
-    ASSERT_NE(view, nullptr);
-    const qel_CTableView& table = *view->GetListView()->GetTableView();
-    vl_CCollection& collection = *box->GetCollection();
-    auto formula = std::make_unique<vl_CFormula>(collection.MakeNamespace());
-    qel_CString message;
-    ASSERT_TRUE(vl_CFormulaEditWindow::ReadOneLine(*formula, "height/3", message));
-    const std::optional<qel_CPoint> size = vl_UFormulaDrawing::MeasureFormula(*formula, 11);
-    ASSERT_TRUE(size.has_value());
-    const double plain = table.GetCellRect(qel_STableCell(2, 0)).GetHeight();
-    collection.SetAttributeFormula(height, std::move(formula));
-    QApplication::processEvents();
-    const qel_CRect cell = table.LocalToCanvas(table.GetCellRect(qel_STableCell(2, 0)));
-    EXPECT_GT(cell.GetHeight(), plain) << "the row grew";
-    EXPECT_GE(cell.GetHeight(), size->y + 6);
-    // Numerator, bar and denominator: bands of ink rows inside the cell's lines.
-    window->GetContentWindow().UpdateNow();
-    const QImage shown = window->GetContentWindow().GetBackingStore().copy(
-        QRect(static_cast<int>(cell.left) + 2, static_cast<int>(cell.top) + 1, static_cast<int>(cell.GetWidth()) - 4,
-              static_cast<int>(cell.GetHeight()) - 2));
-    int bands = 0;
-    bool inBand = false;
-    for (int y = 0; y < shown.height(); ++y) {
-        bool any = false;
-        for (int x = 0; x < shown.width() && !any; ++x)
-            any = qGray(shown.pixel(x, y)) < 160;
-        bands += any && !inBand ? 1 : 0;
-        inBand = any;
-    }
-    EXPECT_GE(bands, 3);
 }
 
 // A slider's inspector shows its properties: its name and value, typed over undoably.

@@ -15,8 +15,10 @@
 // into the chosen list as the real dialog writes them.
 class vl_CFakeNumberFormatDialog : public vl_MNumberFormatDialog {
 public:
-    bool Run(qel_CHostWindow* /*owner*/, const qel_CPropertyList& shown, qel_CPropertyList& chosen) override
+    bool Run(qel_CHostWindow* /*owner*/, const qel_CString& title, const qel_CPropertyList& shown,
+             qel_CPropertyList& chosen) override
     {
+        titles.push_back(title);
         qel_CSimplePropertyList copy;
         copy.Assign(shown);
         this->shown.push_back(copy);
@@ -47,6 +49,8 @@ public:
     qel_FourCC order = qel_FourChar("TOnD");
     // Each format the dialog was shown, in order.
     std::vector<qel_CSimplePropertyList> shown;
+    // The title of each run, in order.
+    std::vector<qel_CString> titles;
 
 private:
     qel_StInstalled<vl_MNumberFormatDialog> mInstalled{this};

@@ -36,7 +36,8 @@ class VlAnalysisCursor : public vl_CAnalysisTest {};
 // every 97 cases; y: whole numbers; t: numbers, metres, error values, empty values and texts
 // past the first block, plain numbers before. Formulas over them make runs of plain
 // results, runs with NaN results (missing x, roots of negatives) and runs of cells; each is
-// walked in the holder's order, after its values went stale, and after a sort.
+// walked in the holder's order, after its values went stale, and after a sort; and each
+// case's number asked out of order equals the walk's too.
 
 TEST_F(VlAnalysisCursor, BlocksOfNumbersEqualTheNumbersOfEachCase)
 {
@@ -94,6 +95,16 @@ TEST_F(VlAnalysisCursor, BlocksOfNumbersEqualTheNumbersOfEachCase)
         for (int32_t i = 0; i < kCases; ++i)
             ASSERT_EQ(std::bit_cast<uint64_t>(numbers[static_cast<size_t>(i)]), std::bit_cast<uint64_t>(cursor.NumberAt(i)))
                 << "case " << i;
+        // Asked of the node in any order, as the engines ask for a few changed cases: the
+        // same numbers (a missing one may carry another NaN code).
+        for (int32_t i = kCases - 1; i >= 0; i -= 7) {
+            const double walked = numbers[static_cast<size_t>(i)];
+            const double asked = cursor.NumberOfCase(i);
+            if (std::isnan(walked))
+                ASSERT_TRUE(std::isnan(asked)) << "case " << i << " out of order";
+            else
+                ASSERT_EQ(std::bit_cast<uint64_t>(walked), std::bit_cast<uint64_t>(asked)) << "case " << i << " out of order";
+        }
     };
     for (const bool sorted : {false, true}) {
         if (sorted)

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -104,6 +105,21 @@ protected:
         double slope = 99, intercept = 99;
         engine->GetLeastSquaresLine(cell, slope, intercept);
         return {slope, intercept};
+    }
+    // Both ranges of the engine against those of the fresh one, bit for bit.
+    void ExpectRangesAsFresh(vl_CBivariateAE& fresh)
+    {
+        for (const int32_t role : {0, 1}) {
+            double low = 1, high = 1, freshLow = 2, freshHigh = 2;
+            bool integers = false, freshIntegers = true;
+            engine->GetRange(role, low, high, integers);
+            fresh.GetRange(role, freshLow, freshHigh, freshIntegers);
+            EXPECT_EQ(std::bit_cast<uint64_t>(low), std::bit_cast<uint64_t>(freshLow))
+                << "role " << role << ": " << low << " " << freshLow;
+            EXPECT_EQ(std::bit_cast<uint64_t>(high), std::bit_cast<uint64_t>(freshHigh))
+                << "role " << role << ": " << high << " " << freshHigh;
+            EXPECT_EQ(integers, freshIntegers) << "role " << role;
+        }
     }
     std::pair<double, double> MedianMedian(int32_t cell = 0)
     {
@@ -203,6 +219,60 @@ TEST_F(VlBivariateAE, KeptRangesFollowAnnouncedChanges)
     const vl_CAttributeReference other = source->AddNumbers("z", {-2, 4, 6});
     engine->SetAttributes({{0, other, false}, {1, yRef, false}});
     EXPECT_EQ(range(0), std::make_pair(-2.0, 6.0)) << "new attributes";
+}
+
+// The ranges of kept pairs follow one changed value without a walk where that can be
+// told, and as a fresh engine finds them in every case: a value inside the range moving
+// inside it or past an end, an end moving in, a value coming to equal an end (a zero of
+// the other sign among them), a pair becoming unusable and usable again, and whether all
+// are integers when the one value that was not changes to another that is, or is not.
+// Each row: the y values, then the changes, each followed by a look at both ranges.
+TEST_F(VlBivariateAE, KeptRangesFollowEachKindOfChangeAsAFreshEngine)
+{
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    struct SRow {
+        const char* name;
+        std::vector<double> y;
+        std::vector<std::pair<int32_t, double>> changes;
+    };
+    const SRow rows[] = {
+        {"inside to inside", {10, 20, 30, 40, 50}, {{2, 35}, {2, 25}}},
+        {"inside to a non-integer and back", {10, 20, 30, 40, 50}, {{2, 30.5}, {2, 30}}},
+        {"past either end", {10, 20, 30, 40, 50}, {{1, 60}, {3, -1}}},
+        {"an end moves in", {10, 20, 30, 40, 50}, {{4, 45}, {0, 15}}},
+        {"equal to an end", {10, 20, 30, 40, 50}, {{1, 50}, {4, 20}, {3, 10}}},
+        {"zeros of either sign at the ends", {0, 1, 2, -0.0, 3}, {{1, -0.0}, {0, 1}, {3, 0.0}}},
+        // The first of equal extremes in case order holds the range.
+        {"a zero of the other sign before the smallest", {5, 1, 2, 0.0, 3}, {{1, -0.0}}},
+        {"a zero of the other sign before the largest", {-5, -1, -2, 0.0, -3}, {{1, -0.0}}},
+        {"unusable and usable again", {10, 20, 30, 40, 50}, {{2, kNaN}, {4, kNaN}, {4, 55}, {2, 5}}},
+        {"the one non-integer becomes one", {10, 20, 30.5, 40, 50}, {{2, 31}}},
+        {"the one non-integer becomes another", {10, 20, 30.5, 40, 50}, {{2, 31.5}}},
+        {"the one non-integer leaves", {10, 20, 30.5, 40, 50}, {{2, kNaN}}},
+        {"one of two non-integers becomes one", {10, 20.5, 30.5, 40, 50}, {{2, 31}, {1, 21}}},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Use({1, 2, 3, 4, 5}, row.y);
+        static_cast<void>(LeastSquares(0));
+        for (const auto& [i, value] : row.changes) {
+            SCOPED_TRACE("y[" + std::to_string(i) + "] = " + std::to_string(value));
+            for (const int32_t role : {0, 1}) {
+                double low = 0, high = 0;
+                bool integers = false;
+                engine->GetRange(role, low, high, integers);
+            }
+            if (std::isnan(value))
+                source->SetValue(i, yRef, vl_CDataElement());
+            else
+                source->SetNumber(i, yRef, value);
+            source->BroadcastCaseDataChange(kNotifyCaseValuesChanged, i, 1);
+            vl_CBivariateAE fresh(nullptr);
+            fresh.SetAttributes({{0, source->x, false}, {1, yRef, false}});
+            fresh.SetCaseDataNode(source.get());
+            ExpectRangesAsFresh(fresh);
+        }
+    }
 }
 
 TEST_F(VlBivariateAE, SkipsUnusablePairs)
@@ -627,15 +697,7 @@ TEST_F(VlBivariateAE, KeptPairsAnswerAsFreshWalksAfterEdits)
             }
             fresh.SetAttributes(entries);
             fresh.SetCaseDataNode(source.get());
-            for (const int32_t role : {0, 1}) {
-                double low = 1, high = 1, freshLow = 2, freshHigh = 2;
-                bool integers = false, freshIntegers = true;
-                engine->GetRange(role, low, high, integers);
-                fresh.GetRange(role, freshLow, freshHigh, freshIntegers);
-                EXPECT_EQ(bits(low), bits(freshLow)) << "role " << role;
-                EXPECT_EQ(bits(high), bits(freshHigh)) << "role " << role;
-                EXPECT_EQ(integers, freshIntegers) << "role " << role;
-            }
+            ExpectRangesAsFresh(fresh);
             // The cell past the last has no pairs: its line is missing.
             for (int32_t cell = 0; cell <= cells; ++cell) {
                 SCOPED_TRACE("cell " + std::to_string(cell));
@@ -659,6 +721,97 @@ TEST_F(VlBivariateAE, KeptPairsAnswerAsFreshWalksAfterEdits)
             if (HasFailure())
                 return;
         }
+    }
+}
+
+// The residuals of the kept pairs (an engine that made a line keeps its pairs) go to a
+// walk in blocks of consecutive cases, and their range is found in one pass where every
+// pair is in the cell: both as a fresh engine's walk pair by pair gives them, bit for bit.
+// Table: every pair usable; missing values that split the runs; residuals that are all
+// zeros of both signs (whose extremes depend on the order); infinite residuals, which no
+// range holds; NaN residuals. A functor that takes whole blocks sees the pairs, and
+// the selection, that one taking pair after pair sees.
+TEST_F(VlBivariateAE, ResidualBlocksOfKeptPairsMatchTheWalkPairByPair)
+{
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    struct SRow {
+        const char* name;
+        std::function<double(int32_t)> x;
+        std::function<double(int32_t)> y;
+        double slope;
+        double intercept;
+    };
+    const SRow rows[] = {
+        {"every pair usable", [](int32_t i) { return 0.1 * i; }, [](int32_t i) { return 0.2 * i + 1 + 0.1 * (i % 7); },
+         2, 1},
+        {"missing values split the runs", [](int32_t i) { return i % 97 == 3 ? kNaN : 0.1 * i; },
+         [](int32_t i) { return i % 41 == 0 ? kNaN : 0.3 * i - (i % 5); }, 3, -1},
+        {"zeros of both signs", [](int32_t i) { return static_cast<double>(i % 3); },
+         [](int32_t i) { return i % 4 == 1 ? -0.0 : 0.0; }, 0, 0},
+        // x times the slope overflows past x = 18.
+        {"infinite residuals", [](int32_t i) { return 0.1 * i; }, [](int32_t i) { return 1.0 * i; }, 1e307, 0},
+        {"NaN and infinite residuals", [](int32_t i) { return 0.1 * i; }, [](int32_t i) { return 2.0 * i; }, 1e307,
+         -kInf},
+    };
+    struct SSeen {
+        uint64_t x;
+        uint64_t r;
+        int32_t pair;
+        int32_t category;
+        int32_t caseIndex;
+        bool selected;
+        bool operator==(const SSeen&) const = default;
+    };
+    class CPaired : public vl_UAnalysis::CDoToEachPairedValueFunc {
+    public:
+        void operator()(double x, double r, int32_t pair, int32_t category, int32_t c, bool selected) override
+        {
+            seen.push_back({std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(r), pair, category, c, selected});
+        }
+        std::vector<SSeen> seen;
+    };
+    class CBlocks : public CPaired {
+    public:
+        void OnBlock(const vl_UAnalysis::SPairedValueBlock& block, vl_UAnalysis::CSelectionWalk& selection) override
+        {
+            ++blocks;
+            for (int32_t k = 0; k < block.count; ++k)
+                seen.push_back({std::bit_cast<uint64_t>(block.x[k]), std::bit_cast<uint64_t>(block.y[k]), block.extra,
+                                block.cell, block.caseIndices[k], selection.Contains(block.caseIndices[k])});
+        }
+        int32_t blocks = 0;
+    };
+    const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    constexpr int32_t kCases = 9000; // more than one block
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<double> x;
+        std::vector<double> y;
+        for (int32_t i = 0; i < kCases; ++i) {
+            x.push_back(row.x(i));
+            y.push_back(row.y(i));
+        }
+        Use(x, y);
+        source->SelectCases(100, true, 5000);
+        static_cast<void>(LeastSquares(0));
+        vl_CBivariateAE fresh(nullptr);
+        fresh.SetAttributes({{0, source->x, false}, {1, yRef, false}});
+        fresh.SetCaseDataNode(source.get());
+        double low = 1, high = 1, freshLow = 2, freshHigh = 2;
+        engine->GetResidualRange(row.slope, row.intercept, nullptr, 0, 0, 0, low, high);
+        fresh.GetResidualRange(row.slope, row.intercept, nullptr, 0, 0, 0, freshLow, freshHigh);
+        EXPECT_EQ(bits(low), bits(freshLow));
+        EXPECT_EQ(bits(high), bits(freshHigh));
+        CBlocks blocks;
+        CPaired paired;
+        CPaired freshPaired;
+        engine->PassPairedResiduals(row.slope, row.intercept, nullptr, 0, 0, 0, blocks);
+        engine->PassPairedResiduals(row.slope, row.intercept, nullptr, 0, 0, 0, paired);
+        fresh.PassPairedResiduals(row.slope, row.intercept, nullptr, 0, 0, 0, freshPaired);
+        EXPECT_GT(blocks.blocks, 1);
+        EXPECT_TRUE(blocks.seen == freshPaired.seen) << blocks.seen.size() << " " << freshPaired.seen.size();
+        EXPECT_TRUE(paired.seen == freshPaired.seen) << paired.seen.size() << " " << freshPaired.seen.size();
     }
 }
 

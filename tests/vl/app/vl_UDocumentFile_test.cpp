@@ -7,11 +7,14 @@
 #include "qel_Exceptions.h"
 #include "qel_UTextEncoding.h"
 #include "vl_AppTestSupport.h"
+#include "vl_CDataElement.h"
 #include "vl_CEmptyPageContent.h"
+#include "vl_CUnitRegistry.h"
 #include "vl_DIBTestBytes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,6 +80,28 @@ TEST_F(VlDocumentFile, WritesTheEmptyPageAsGolden)
     vl_CEmptyPageContent content;
     EXPECT_EQ(Written(content), golden);
     EXPECT_EQ(FileWith(0, {}, {}).Get(), golden);
+}
+
+// A unit in use elsewhere in the program (by another open document, or by a step undone and
+// kept for its redo) is no unit of this document: the empty page is written as ever, with
+// no units in its table, while a value holds a unit.
+TEST_F(VlDocumentFile, WritesOnlyTheUnitsTheDocumentRefersTo)
+{
+    vl_CUnitRegistry registry = vl_CUnitRegistry::Instance();
+    vl_SUnitRecord record;
+    record.identifier = "user:furlong";
+    record.symbol = "fur";
+    const uint16_t furlong = registry.AddUnit(record);
+    ASSERT_NE(furlong, 0);
+    vl_CDataElement held;
+    held.SetReal(3.0);
+    held.SetUnit(furlong);
+    std::vector<uint16_t> used;
+    registry.CollectUsedUnits(used);
+    ASSERT_NE(std::find(used.begin(), used.end(), furlong), used.end());
+    vl_CEmptyPageContent content;
+    const std::vector<uint8_t> written = Written(content);
+    EXPECT_EQ(written, FileWith(0, {}, {}).Get());
 }
 
 TEST_F(VlDocumentFile, WritesBoundsOnlyWhenNotEmpty)

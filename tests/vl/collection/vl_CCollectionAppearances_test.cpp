@@ -124,8 +124,8 @@ TEST_F(VlCollectionAppearances, NewCasesFillTheGridRowByRow)
 
 // While icon values have no handler (a program part that registers none), a value cannot
 // hold an icon: placing cases and setting an icon store none, and the copies made for the
-// values are freed (they were lost, as leak checking showed). Each test runs in a process
-// of its own under CTest, where nothing registered the handler before.
+// values are freed (they were lost, as leak checking showed). Each test starts with the
+// handlers of a new process (the test support takes out what earlier tests registered).
 class VlCollectionAppearancesWithoutIconValues : public VlCollectionAppearances {
 protected:
     void SetUp() override
@@ -140,8 +140,7 @@ protected:
 
 TEST_F(VlCollectionAppearancesWithoutIconValues, PlacingAndSettingIconsStoreNoIcon)
 {
-    if (vl_CExtPtrHandlerRegistry::Get().IsRegistered(vl_UNamedIcons::kIconHandlerCode))
-        GTEST_SKIP() << "an earlier test of this process registered the icon handler";
+    ASSERT_FALSE(vl_CExtPtrHandlerRegistry::Get().IsRegistered(vl_UNamedIcons::kIconHandlerCode));
     AddCases(3);
     appearances.SetIcon(1, qel_CIcon::FromPlatformIcon(std::make_shared<CSolidIcon>(0xFF2040FF), 65537, 0));
     EXPECT_EQ(Origins(), (std::vector<XY>{{32, 24}, {88, 24}, {144, 24}}));

@@ -333,6 +333,26 @@ TEST(VlCollectionOrder, InsertRotateAndEmptyEntries)
                          "vl_CCollectionOrder::InsertRun: position outside the order");
 }
 
+// Every position takes the entry of its source at once, nodes and indices alike, and the
+// index bound stays; sources of another length, or outside the order, throw and leave
+// the order as it was.
+TEST(VlCollectionOrder, PermuteTakesEachPositionsSource)
+{
+    vl_CCollectionOrder order = MakeOrder({{A, 0}, {B, 7}, {nullptr, -1}, {A, 2}});
+    const int32_t bound = order.GetIndexBound();
+    order.Permute({3, 0, 0, 2});
+    EXPECT_EQ(order.GetEntries(), (std::vector<SEntry>{{A, 2}, {A, 0}, {A, 0}, {nullptr, -1}}));
+    EXPECT_EQ(order.GetIndexBound(), bound);
+    const std::vector<SEntry> before(order.GetEntries().begin(), order.GetEntries().end());
+    QEL_EXPECT_THROW_MSG(order.Permute({0, 1, 2}), std::invalid_argument,
+                         "vl_CCollectionOrder::Permute: 3 sources for 4 entries");
+    QEL_EXPECT_THROW_MSG(order.Permute({0, 1, 4, 2}), std::invalid_argument,
+                         "vl_CCollectionOrder::Permute: source 4 outside 4 entries");
+    QEL_EXPECT_THROW_MSG(order.Permute({0, -1, 1, 2}), std::invalid_argument,
+                         "vl_CCollectionOrder::Permute: source -1 outside 4 entries");
+    EXPECT_EQ(order.GetEntries(), before);
+}
+
 TEST(VlCollectionOrder, AscendingSortOfMixedValues)
 {
     qel_CPinnedLocale locale;
@@ -375,11 +395,17 @@ TEST(VlCollectionOrder, KeySortMatchesComparisonSort)
     const char* const words[] = {"pear", "Apple", "apple", "fig", ""};
     std::mt19937 random(2718);
     for (const int32_t n : {0, 1, 2, 17, 3000}) {
-        for (const int mix : {0, 1, 2}) {
+        for (const int mix : {0, 1, 2, 3}) {
             SCOPED_TRACE("n " + std::to_string(n) + ", mix " + std::to_string(mix));
-            // mix 0: numbers only, with ties; 1: numbers, NaNs and empty values; 2: every class.
+            // mix 0: numbers only, with ties; 1: numbers, NaNs and empty values; 2: every
+            // class; 3: texts only, many of them distinct, in two cases.
             std::vector<vl_CDataElement> values;
             for (int32_t i = 0; i < n; ++i) {
+                if (mix == 3) {
+                    const std::string word = ((random() & 1) != 0 ? "w" : "W") + std::to_string(random() % 1500);
+                    values.push_back(Text(word.c_str()));
+                    continue;
+                }
                 const uint32_t pick = random() % (mix == 0 ? 6 : (mix == 1 ? 9 : 12));
                 switch (pick) {
                 case 0: values.push_back(Real(static_cast<double>(random() % 7) - 3)); break;
@@ -397,7 +423,9 @@ TEST(VlCollectionOrder, KeySortMatchesComparisonSort)
                 }
             }
             for (const bool ascending : {true, false}) {
-                SCOPED_TRACE(ascending ? "ascending" : "descending");
+              for (const bool blocks : {false, true}) {
+                SCOPED_TRACE(std::string(ascending ? "ascending" : "descending") +
+                             (blocks ? ", values a block at a time" : ", values one by one"));
                 std::vector<int32_t> expected(values.size());
                 for (size_t i = 0; i < expected.size(); ++i)
                     expected[i] = static_cast<int32_t>(i);
@@ -409,9 +437,19 @@ TEST(VlCollectionOrder, KeySortMatchesComparisonSort)
                 vl_CCollectionOrder order;
                 order.AppendRun(A, 0, n);
                 std::vector<int32_t> moves;
+                const vl_CCollectionOrder::ValueBlockReader block = [&](const SEntry& first, int32_t count,
+                                                                        vl_CDataElement* out) {
+                    for (int32_t k = 0; k < count; ++k)
+                        out[k] = values[static_cast<size_t>(first.index + k)];
+                };
                 order.SortByValues(
-                    [&](const SEntry& entry, vl_CDataElement& value) { value = values[static_cast<size_t>(entry.index)]; },
-                    ascending, &moves);
+                    [&](const SEntry& entry, vl_CDataElement& value) {
+                        // One case is no sort: it is read alone.
+                        if (blocks && n > 1)
+                            ADD_FAILURE() << "a value read alone";
+                        value = values[static_cast<size_t>(entry.index)];
+                    },
+                    ascending, &moves, {}, {}, blocks ? block : vl_CCollectionOrder::ValueBlockReader());
                 std::vector<int32_t> indices;
                 for (const SEntry& entry : order.GetEntries())
                     indices.push_back(entry.index);
@@ -419,6 +457,7 @@ TEST(VlCollectionOrder, KeySortMatchesComparisonSort)
                 ASSERT_EQ(moves.size(), values.size());
                 for (size_t old = 0; old < moves.size(); ++old)
                     EXPECT_EQ(indices[static_cast<size_t>(moves[old])], static_cast<int32_t>(old));
+              }
             }
         }
     }
@@ -855,6 +894,12 @@ TEST(VlCollectionOrder, RunLengthsFollowEveryChangeOfTheEntries)
              o.SetAllNodes(A);
          }},
         {"rotate", [](vl_CCollectionOrder& o) { o.Rotate(0, 200, 300); }},
+        {"permute", [](vl_CCollectionOrder& o) {
+             std::vector<int32_t> sources(300);
+             for (int32_t p = 0; p < 300; ++p)
+                 sources[static_cast<size_t>(p)] = p < 100 ? 299 - p : p;
+             o.Permute(sources);
+         }},
         {"swap", [&](vl_CCollectionOrder& o) {
              vl_CCollectionOrder other = MakeOrder({{B, 1}, {B, 2}, {A, 9}});
              other.GetRunLength(0, 3);

@@ -296,6 +296,22 @@ TEST(VlFormulaOperators, RunningSumMatchesTheStepwiseRule)
         {"whole numbers past 2^50 after halves", [&](int32_t i) {
              return i < 256 ? 0.5 : ((i % 2 != 0 ? 1.0 : -1.0) * (0x1p50 + 3.0 * i));
          }},
+        // A sum that outgrows its numbers adds them block by block on its own grid: the
+        // blocks where a step would leave the sum's binade (crossing a power of two, up or
+        // down), where a number may have a small denominator (tenths, on a sum that has
+        // one too), or where a number lies half-way between two multiples of the grid (odd
+        // multiples of 2^-6 on a sum of 2^47, whose grid is 2^-5, which odd multiples of
+        // 2^-5 among them leave odd on it), go in order.
+        {"positive random doubles", [&](int32_t) { return uniform() * 1000; }},
+        {"negative random doubles", [&](int32_t) { return -uniform() * 1000; }},
+        {"random doubles climbing past 2^47", [&](int32_t i) { return i == 0 ? 0x1p47 - 3000 : uniform() * 10; }},
+        {"random doubles falling below 2^20", [&](int32_t i) { return i == 0 ? 0x1p20 + 2000 : -uniform() * 8; }},
+        {"tenths on a sum of a million and a tenth", [&](int32_t i) {
+             return i == 0 ? 1e6 + 0.1 : static_cast<double>(random() % 1000) / 10;
+         }},
+        {"odd multiples of 2^-6 and of 2^-5", [&](int32_t i) {
+             return static_cast<double>(2 * (random() % 1000) + 1) / (i % 3 == 0 ? 32 : 64);
+         }},
         {"kinds changing chunk by chunk", [&](int32_t i) {
              const int32_t chunk = i / 256;
              return chunk % 3 == 0 ? uniform() : (chunk % 3 == 1 ? 0.5 * (i % 9) : (i % 50 == 0 ? 0.1 : uniform()));

@@ -408,17 +408,22 @@ protected:
 TEST_F(VlMeasuresMenu, EnablesItsCommandsForTheTableAsItIs)
 {
     // Add Formula, Remove Attribute, Add Basic Statistics, Add Five-Number Summary.
-    EXPECT_EQ(Enabled(), "1011");
+    EXPECT_EQ(Enabled(), "1000") << "no numeric attribute for the statistics";
+    EXPECT_FALSE(handler->DoCommand(vl_CMeasuresMenuHandler::kAddBasicStatistics));
     EXPECT_FALSE(handler->IsCommandEnabled(10219)) << "no categories to sort yet";
     EXPECT_FALSE(handler->IsCommandEnabled(vl_CMeasuresMenuHandler::kCollectCells)) << "no collection yet";
     ASSERT_TRUE(Drop({sex}, kRows));
     Model().GetSharedLayout().SetSelectionKind(2);
     Model().GetSharedLayout().SetAttributeFlag(0, kRows, true);
-    EXPECT_EQ(Enabled(), "1111");
+    EXPECT_EQ(Enabled(), "1100") << "the cells count Sex: still nothing for the statistics";
+    ASSERT_TRUE(Drop({height}, kColumns));
+    Model().GetSharedLayout().SetSelectionKind(2);
+    Model().GetSharedLayout().SetAttributeFlag(0, kRows, true);
+    EXPECT_EQ(Enabled(), "1111") << "Height by Sex";
     ASSERT_TRUE(handler->DoCommand(vl_CMeasuresMenuHandler::kAddBasicStatistics));
     EXPECT_EQ(Enabled(), "1001") << "the selection went with the rebuild, the statistics are all there";
     ASSERT_TRUE(Drop({smoker}, kColumns));
-    EXPECT_EQ(Enabled(), "1000") << "both axes hold attributes";
+    EXPECT_EQ(Enabled(), "1000") << "both axes hold categorical attributes";
     EXPECT_FALSE(handler->DoCommand(vl_CMeasuresMenuHandler::kAddFiveNumberSummary));
 }
 

@@ -47,6 +47,7 @@ constexpr int32_t kShowLinksItem = 23;
 constexpr int32_t kHideLinksItem = 24;
 constexpr int32_t kShowLinkItem = 25;
 constexpr int32_t kHideLinkItem = 26;
+constexpr int32_t kFormatNumbersItem = 35;
 constexpr int32_t kLockBackgroundItem = 37;
 constexpr int32_t kUnlockBackgroundItem = 38;
 
@@ -294,7 +295,9 @@ void vl_CGraphHandler::FormatNumbers(vl_CGraphComponent& component, vl_CGraph& g
     qel_CSimplePropertyList old;
     old.Assign(*shown);
     qel_CSimplePropertyList edited;
-    if (!vl_UNumberFormat::AskForFormat(mFrame.GetPlatformWindow(), old, edited))
+    qel_CString title;
+    LoadIndexedString(title, kMenuTextList, kFormatNumbersItem);
+    if (!vl_UNumberFormat::AskForFormat(mFrame.GetPlatformWindow(), title, old, edited))
         return;
     // The history takes the command over.
     (new vl_CChangeGraphFormatCmd(&component, plot, edited, item))->Do(true);

@@ -5,6 +5,7 @@
 #include "qel_UNumberText.h"
 #include "qel_UParamTokens.h"
 #include "qel_UStringLists.h"
+#include "vl_CBivariateAE.h"
 #include "vl_CCellAxisView.h"
 #include "vl_CDataElement.h"
 #include "vl_CFittedLineExpression.h"
@@ -27,6 +28,8 @@ namespace {
 
 constexpr int16_t kReadoutList = 1476;
 constexpr int32_t kSumOfSquaresItem = 11;
+constexpr int32_t kNoCasesItem = 21;
+constexpr int32_t kTooFewCasesItem = 22;
 constexpr int32_t kSumOfSquaresDigits = 4;
 constexpr int32_t kRSquaredDigits = 2;
 
@@ -49,6 +52,13 @@ qel_CString vl_CLineExpressionView::GetLabelText() const
     GetSlopeAndIntercept(slope, intercept);
     qel_CString text;
     if (std::isnan(slope) || std::isnan(intercept)) {
+        // A filter or a legend can leave a group with too few cases for its line: that is
+        // what the user needs to read, not an evaluation error.
+        const int32_t cases = CountLineCases();
+        if (cases >= 0 && cases < GetCasesNeeded()) {
+            LoadIndexedString(text, kReadoutList, cases == 0 ? kNoCasesItem : kTooFewCasesItem);
+            return text;
+        }
         vl_CDataElement::GetErrorText(std::isnan(slope) ? slope : intercept, text);
         return text;
     }
@@ -144,6 +154,26 @@ const vl_CFittedLineExpression* FittedOf(const vl_CExpressionBaseView& view)
     return dynamic_cast<const vl_CFittedLineExpression*>(&view.GetExpression());
 }
 
+// The cases of the fitted line's group (its cell of the engine) with both values; -1
+// without a source.
+int32_t CountFittedLineCases(const vl_CExpressionBaseView& view)
+{
+    const vl_CFittedLineExpression* line = FittedOf(view);
+    vl_MFittedLineSource* source = line != nullptr ? line->GetSource() : nullptr;
+    vl_CBivariateAE* engine = source != nullptr ? source->GetBivariateEngine() : nullptr;
+    if (engine == nullptr)
+        return -1;
+    struct CCounter : vl_UAnalysis::CDoToEachPairedValueFunc {
+        void operator()(double x, double y, int32_t, int32_t, int32_t, bool) override
+        {
+            count += std::isfinite(x) && std::isfinite(y) ? 1 : 0;
+        }
+        int32_t count = 0;
+    } counter;
+    engine->DoToEachPairedValueInCell(line->GetLineIndex(), counter);
+    return counter.count;
+}
+
 } // namespace
 
 void vl_CLSRLineExprView::GetSlopeAndIntercept(double& slope, double& intercept) const
@@ -152,6 +182,8 @@ void vl_CLSRLineExprView::GetSlopeAndIntercept(double& slope, double& intercept)
     if (const vl_CFittedLineExpression* line = FittedOf(*this))
         line->GetLine(slope, intercept);
 }
+
+int32_t vl_CLSRLineExprView::CountLineCases() const { return CountFittedLineCases(*this); }
 
 bool vl_CLSRLineExprView::ShowsSquares() const
 {
@@ -175,6 +207,9 @@ qel_CString vl_CLSRLineExprView::GetRSquaredText() const
 {
     const vl_CLeastSquaresExpression* line = LeastSquaresOf(*this);
     if (line == nullptr || line->IsInterceptLocked())
+        return qel_CString();
+    const int32_t cases = CountLineCases();
+    if (cases >= 0 && cases < GetCasesNeeded())
         return qel_CString();
     return "; r\xC2\xB2 = " + NumberText(line->GetRSquared(), kRSquaredDigits, GetNumberFormat());
 }
@@ -210,6 +245,8 @@ double vl_CLSRLineExprView::DrawLabel(qel_CGraphicsContext& context, double x)
 }
 
 // ---- vl_CMedianMedianExprView
+
+int32_t vl_CMedianMedianExprView::CountLineCases() const { return CountFittedLineCases(*this); }
 
 void vl_CMedianMedianExprView::GetSlopeAndIntercept(double& slope, double& intercept) const
 {

@@ -19,8 +19,13 @@ public:
     virtual double GetSumOfSquares() const { return 0.0; }
     virtual bool IsLineShown() const { return true; }
     virtual qel_CColor GetLineColor() const = 0;
+    // For a line fitted to a group of cases: the number of the group's cases with both
+    // values, and how many a line needs; -1 and 0 for a line that is not fitted.
+    virtual int32_t CountLineCases() const { return -1; }
+    virtual int32_t GetCasesNeeded() const { return 0; }
 
-    // The equation.
+    // The equation; for a fitted line whose group has too few cases for it, "No cases in
+    // this group" or "Too few cases in this group for a line" instead of the error text.
     qel_CString GetLabelText() const override;
     // "     Sum of squares = <1>" (4 significant digits) while the squares are shown; else
     // empty.
@@ -50,7 +55,10 @@ public:
     double GetSumOfSquares() const override;
     bool IsLineShown() const override;
     qel_CColor GetLineColor() const override { return qel_CColor::From8Bit(0, 128, 128); }
-    // "; r² = <r²>", or empty while the intercept is locked.
+    int32_t CountLineCases() const override;
+    int32_t GetCasesNeeded() const override { return 2; }
+    // "; r² = <r²>", or empty while the intercept is locked or the group has too few cases
+    // for a line.
     qel_CString GetRSquaredText() const;
     double DrawSwatch(qel_CGraphicsContext& context, double x) override;
     double DrawLabel(qel_CGraphicsContext& context, double x) override;
@@ -66,6 +74,8 @@ public:
     double GetSumOfSquares() const override;
     bool IsLineShown() const override;
     qel_CColor GetLineColor() const override { return qel_CColor::From8Bit(128, 0, 128); }
+    int32_t CountLineCases() const override;
+    int32_t GetCasesNeeded() const override { return 3; }
 };
 
 // A movable line in brown; it follows the line's 'MLCh' as the user drags it.

@@ -66,44 +66,23 @@ void RegisterPlotClasses()
 {
     using qel_UClassRegistry::RegisterClassNode;
 
+    // The bases of the plot kinds, streamed only as parts of them.
     RegisterClassNode(vl_CPlot::ClassNode());
-    RegisterClassNode(vl_CNullPlot::ClassNode());
-    vl_CPlotArchiver::Register(vl_CNullPlot::kClassID, &vl_CNullPlot::Create);
-    vl_CPlotArchiver::Register(qel_LArchiver<vl_CPlot>::kFallbackID, &vl_CNullPlot::Create);
-    vl_CAnalysisEngineArchiver::Register(vl_CAnalysisEngine::kClassID, &CreatePlainEngine);
     RegisterClassNode(vl_CCellPlot::ClassNode());
     RegisterClassNode(vl_CDotPlot::ClassNode());
-    RegisterClassNode(vl_CSimpleDotPlot::ClassNode());
-    RegisterClassNode(vl_CDescPlot::ClassNode());
-    vl_CPlotArchiver::Register(vl_CSimpleDotPlot::kClassID, &vl_CSimpleDotPlot::Create);
-    vl_CPlotArchiver::Register(vl_CDescPlot::kClassID, &vl_CDescPlot::Create);
-    RegisterClassNode(vl_COrderedDotPlot::ClassNode());
-    RegisterClassNode(vl_CBoxPlot::ClassNode());
-    RegisterClassNode(vl_CPercentilePlot::ClassNode());
-    RegisterClassNode(vl_CNormalQuantilePlot::ClassNode());
     RegisterClassNode(vl_CDistributionPlot::ClassNode());
-    RegisterClassNode(vl_CHistogram::ClassNode());
-    RegisterClassNode(vl_CNtigram::ClassNode());
-    vl_CPlotArchiver::Register(vl_COrderedDotPlot::kClassID, &vl_COrderedDotPlot::Create);
-    vl_CPlotArchiver::Register(vl_CBoxPlot::kClassID, &vl_CBoxPlot::Create);
-    vl_CPlotArchiver::Register(vl_CPercentilePlot::kClassID, &vl_CPercentilePlot::Create);
-    vl_CPlotArchiver::Register(vl_CNormalQuantilePlot::kClassID, &vl_CNormalQuantilePlot::Create);
-    vl_CPlotArchiver::Register(vl_CHistogram::kClassID, &vl_CHistogram::Create);
-    vl_CPlotArchiver::Register(vl_CNtigram::kClassID, &vl_CNtigram::Create);
     RegisterClassNode(vl_CCasePlot::ClassNode());
-    RegisterClassNode(vl_CScatterPlot::ClassNode());
-    vl_CPlotArchiver::Register(vl_CScatterPlot::kClassID, &vl_CScatterPlot::Create);
-    RegisterClassNode(vl_CLineScatterPlot::ClassNode());
-    vl_CPlotArchiver::Register(vl_CLineScatterPlot::kClassID, &vl_CLineScatterPlot::Create);
-    RegisterClassNode(vl_CBreakdownPlot::ClassNode());
-    vl_CPlotArchiver::Register(vl_CBreakdownPlot::kClassID, &vl_CBreakdownPlot::Create);
-    RegisterClassNode(vl_CBarChart::ClassNode());
-    RegisterClassNode(vl_CRibbonChart::ClassNode());
-    vl_CPlotArchiver::Register(vl_CBarChart::kClassID, &vl_CBarChart::Create);
-    vl_CPlotArchiver::Register(vl_CRibbonChart::kClassID, &vl_CRibbonChart::Create);
     RegisterClassNode(vl_CMovableLinePlot::ClassNode());
-    RegisterClassNode(vl_CFunctionPlot::ClassNode());
-    vl_CPlotArchiver::Register(vl_CFunctionPlot::kClassID, &vl_CFunctionPlot::Create);
+    // Every plot kind of the table, under its code; the empty plot also stands for ids
+    // this program does not know.
+#define VL_PLOT_KIND_CLASS(Name, code, Plot, ...)                                                                \
+    static_assert(Plot::kClassID == kPlotKind##Name, "the plot class of a row is streamed under its code");      \
+    RegisterClassNode(Plot::ClassNode());                                                                        \
+    vl_CPlotArchiver::Register(Plot::kClassID, &Plot::Create);
+    VL_PLOT_KINDS(VL_PLOT_KIND_CLASS)
+#undef VL_PLOT_KIND_CLASS
+    vl_CPlotArchiver::Register(qel_LArchiver<vl_CPlot>::kFallbackID, &vl_CNullPlot::Create);
+    vl_CAnalysisEngineArchiver::Register(vl_CAnalysisEngine::kClassID, &CreatePlainEngine);
     vl_RegisterPlotCreators();
 
     RegisterClassNode(vl_CExpression::ClassNode());

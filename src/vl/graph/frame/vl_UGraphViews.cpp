@@ -22,6 +22,7 @@
 #include "vl_CRibbonChartView.h"
 #include "vl_CScatterView.h"
 
+#include <type_traits>
 #include <typeinfo>
 
 namespace {
@@ -68,72 +69,48 @@ private:
 
 } // namespace
 
+namespace {
+
+// The view a plot kind's row names, made and recognised; no view for a row naming void.
+struct SPlotViewRow {
+    qel_FourCC kind;
+    vl_CPlotView* (*make)();
+    const std::type_info* type;
+};
+
+template <class View>
+constexpr SPlotViewRow MakePlotViewRow(qel_FourCC kind)
+{
+    if constexpr (std::is_void_v<View>)
+        return {kind, nullptr, nullptr};
+    else
+        return {kind, []() -> vl_CPlotView* { return new View(); }, &typeid(View)};
+}
+
+const SPlotViewRow* FindPlotViewRow(qel_FourCC plotClass)
+{
+#define VL_PLOT_KIND_VIEW(Name, code, Plot, View, ...) MakePlotViewRow<View>(kPlotKind##Name),
+    static const SPlotViewRow kRows[] = {VL_PLOT_KINDS(VL_PLOT_KIND_VIEW)};
+#undef VL_PLOT_KIND_VIEW
+    for (const SPlotViewRow& row : kRows) {
+        if (row.kind == plotClass)
+            return row.make != nullptr ? &row : nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 vl_CPlotView* vl_MakePlotViewForClass(qel_FourCC plotClass)
 {
-    if (plotClass == kPlotKindDot)
-        return new vl_CSimpleDotPlotView();
-    if (plotClass == kPlotKindScatter)
-        return new vl_CScatterView();
-    if (plotClass == kPlotKindNull)
-        return new vl_CNullPlotView();
-    if (plotClass == kPlotKindBarChart)
-        return new vl_CBarChartView();
-    if (plotClass == kPlotKindRibbon)
-        return new vl_CRibbonChartView();
-    if (plotClass == kPlotKindBox)
-        return new vl_CBoxPlotView();
-    if (plotClass == kPlotKindHistogram)
-        return new vl_CHistogramView();
-    if (plotClass == kPlotKindNtigram)
-        return new vl_CNtigramView();
-    if (plotClass == kPlotKindLine)
-        return new vl_COrderedDotPlotView();
-    if (plotClass == kPlotKindPercentile)
-        return new vl_CPercentilePlotView();
-    if (plotClass == kPlotKindNormalQuantile)
-        return new vl_CNormalQuantilePlotView();
-    if (plotClass == kPlotKindBreakdown)
-        return new vl_CBreakdownPlotView();
-    if (plotClass == kPlotKindDescriptive)
-        return new vl_CDescPlotView();
-    if (plotClass == kPlotKindFunction)
-        return new vl_CFunctionPlotView();
-    return nullptr;
+    const SPlotViewRow* row = FindPlotViewRow(plotClass);
+    return row != nullptr ? row->make() : nullptr;
 }
 
 bool vl_IsPlotViewForClass(const vl_CPlotView* view, qel_FourCC plotClass)
 {
-    if (view == nullptr)
-        return false;
-    if (plotClass == kPlotKindDot)
-        return typeid(*view) == typeid(vl_CSimpleDotPlotView);
-    if (plotClass == kPlotKindScatter)
-        return typeid(*view) == typeid(vl_CScatterView);
-    if (plotClass == kPlotKindNull)
-        return typeid(*view) == typeid(vl_CNullPlotView);
-    if (plotClass == kPlotKindBarChart)
-        return typeid(*view) == typeid(vl_CBarChartView);
-    if (plotClass == kPlotKindRibbon)
-        return typeid(*view) == typeid(vl_CRibbonChartView);
-    if (plotClass == kPlotKindBox)
-        return typeid(*view) == typeid(vl_CBoxPlotView);
-    if (plotClass == kPlotKindHistogram)
-        return typeid(*view) == typeid(vl_CHistogramView);
-    if (plotClass == kPlotKindNtigram)
-        return typeid(*view) == typeid(vl_CNtigramView);
-    if (plotClass == kPlotKindLine)
-        return typeid(*view) == typeid(vl_COrderedDotPlotView);
-    if (plotClass == kPlotKindPercentile)
-        return typeid(*view) == typeid(vl_CPercentilePlotView);
-    if (plotClass == kPlotKindNormalQuantile)
-        return typeid(*view) == typeid(vl_CNormalQuantilePlotView);
-    if (plotClass == kPlotKindBreakdown)
-        return typeid(*view) == typeid(vl_CBreakdownPlotView);
-    if (plotClass == kPlotKindDescriptive)
-        return typeid(*view) == typeid(vl_CDescPlotView);
-    if (plotClass == kPlotKindFunction)
-        return typeid(*view) == typeid(vl_CFunctionPlotView);
-    return false;
+    const SPlotViewRow* row = FindPlotViewRow(plotClass);
+    return view != nullptr && row != nullptr && typeid(*view) == *row->type;
 }
 
 vl_CAxisView* vl_MakeAxisViewForClass(qel_FourCC axisClass)

@@ -993,7 +993,9 @@ void vl_CGraph::Rebuild(bool openAxes, bool animate)
     std::optional<CUpdate> update(std::in_place, mImpl->expressionList);
     if (mImpl->node != nullptr)
         mImpl->placement.PurgeUnbindable(*mImpl->node);
-    if (IsPlotStillApplicable(GetFirstPlot(), mImpl->placement)) {
+    // A residual graph shows the scatter plot its source made for it, whatever the copied
+    // placement would choose: the main graph decides whether the residuals stay.
+    if ((mImpl->isResidual && GetFirstPlot() != nullptr) || IsPlotStillApplicable(GetFirstPlot(), mImpl->placement)) {
         RebuildAxes();
     } else {
         qel_CChangeBatchScope batch(this);
@@ -1005,6 +1007,8 @@ void vl_CGraph::Rebuild(bool openAxes, bool animate)
     if (vl_CGraph* residual = mImpl->residualGraph) {
         CopyPlacementTo(*residual);
         residual->Rebuild(false, animate);
+        // New groups bring new lines and new residuals, which the residual axis must hold.
+        residual->GrowAxesToData(false);
     }
     Refresh(true, mImpl->changed);
     mImpl->changed = false;
@@ -1258,6 +1262,14 @@ void vl_CGraph::ReceiveNotification(qel_CNotification& notification)
     case kNotifyPlottedFormulaRemoved:
         if (mImpl->residualGraph != nullptr && GetFirstPlot() != nullptr && GetFirstPlot()->IsResidualPlotObsolete())
             RemoveResidual(0, 0, -1);
+        // The residual plot measures against another line now, or its function changed:
+        // its residuals must stay in view.
+        if (!SenderInBatch(sender)) {
+            if (mImpl->isResidual)
+                GrowAxesToData(false);
+            else if (mImpl->residualGraph != nullptr)
+                mImpl->residualGraph->GrowAxesToData(false);
+        }
         break;
     case kNotifyStackingOff:
         StackingOff(notification);

@@ -70,10 +70,14 @@ void vl_CInternAttForGraphCmd::DoIt()
     if (document != nullptr)
         if (vl_CAxisCoordination* coordination = vl_CGraphAxisLinks::FindCoordination(*document))
             (new vl_CAxisCoordinationCommand(component, *coordination, document->GetOwnerID()))->Do(true);
-    // The source comes before the snapshot: redone, the graph's state is read back while its
-    // cases are there to bind its attributes to.
-    if (!content.IsSource(source))
+    // A graph's state is read back while the cases it names are its source's, so that its
+    // attributes bind to them. The snapshot that redo reads back comes after the source
+    // change; one before it is what undo, once the old source is back, reads back last
+    // (read under the new source, the old attributes would find nothing and go).
+    if (!content.IsSource(source)) {
+        (new vl_CPreserveGraphStateCmd(component, content))->Do(true);
         (new vl_CSetSourceComponentCmd(component, content, source))->Do(true);
+    }
     (new vl_CPreserveGraphStateCmd(component, content, kUndoList, kUndoAssignmentItem, kRedoAssignmentItem))
         ->Do(true);
 

@@ -12,7 +12,9 @@ class vl_CGraphComponent;
 // Places the dropped attributes at a placement of the component's main graph (0
 // horizontal axis, 1 vertical axis, 2 legend) as one undo step, "&Undo Attribute
 // Assignment": the axis links and the graph's whole state are saved first, the graph
-// takes the first attribute's collection as its source, then the attributes are placed
+// takes the first attribute's collection as its source (its state saved again under the
+// new source, so that undo and redo each read a state back under its own source), then
+// the attributes are placed
 // (the first replacing what is there unless adding, the later ones added). The attribute
 // of the other axis dropped on an axis moves there. Attributes the graph's cases cannot
 // give are skipped. Shift held when the command is made forces a categorical axis,

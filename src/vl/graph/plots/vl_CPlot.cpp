@@ -133,12 +133,9 @@ qel_CString vl_GetPlotKindName(qel_FourCC kind)
         qel_FourCC kind;
         int32_t item;
     };
-    static constexpr SName kNames[] = {
-        {kPlotKindNull, 1},        {kPlotKindDot, 2},      {kPlotKindHistogram, 3},      {kPlotKindNtigram, 4},
-        {kPlotKindScatter, 5},     {kPlotKindDescriptive, 6}, {kPlotKindBox, 7},         {kPlotKindBarChart, 8},
-        {kPlotKindBreakdown, 9},   {kPlotKindPercentile, 10}, {kPlotKindNormalQuantile, 11}, {kPlotKindLine, 12},
-        {kPlotKindLineScatter, 13}, {kPlotKindRibbon, 14},  {kPlotKindFunction, 15},
-    };
+#define VL_PLOT_KIND_NAME(Name, code, Plot, View, nameItem, ...) {kPlotKind##Name, nameItem},
+    static constexpr SName kNames[] = {VL_PLOT_KINDS(VL_PLOT_KIND_NAME)};
+#undef VL_PLOT_KIND_NAME
     for (const SName& name : kNames) {
         if (name.kind == kind)
             return Text(kPlotNameList, name.item);

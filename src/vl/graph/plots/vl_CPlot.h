@@ -10,6 +10,7 @@
 #include "vl_CCoordinateSpace.h"
 #include "vl_MFormulaList.h"
 #include "vl_MNamespaceSource.h"
+#include "vl_UPlotKinds.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,23 +39,12 @@ inline constexpr qel_FourCC kNotifyPlottedFormulaAdded = qel_FourChar("WNwa");
 inline constexpr qel_FourCC kNotifyPlottedFormulaRemoved = qel_FourChar("WNwr");
 inline constexpr qel_FourCC kNotifyExpressionsNeedUpdate = qel_FourChar("ESUp");
 
-// The kinds of plot, by class id.
+// The kinds of plot, by class id: kPlotKindNone for no kind, and kPlotKind<Name> for each
+// row of the plot kinds' table (vl_UPlotKinds.h).
 inline constexpr qel_FourCC kPlotKindNone = qel_FourChar("dsnc");
-inline constexpr qel_FourCC kPlotKindNull = qel_FourChar("plnl");
-inline constexpr qel_FourCC kPlotKindDot = qel_FourChar("pldt");
-inline constexpr qel_FourCC kPlotKindHistogram = qel_FourChar("plhs");
-inline constexpr qel_FourCC kPlotKindNtigram = qel_FourChar("plnt");
-inline constexpr qel_FourCC kPlotKindScatter = qel_FourChar("plsc");
-inline constexpr qel_FourCC kPlotKindDescriptive = qel_FourChar("plds");
-inline constexpr qel_FourCC kPlotKindBox = qel_FourChar("plbx");
-inline constexpr qel_FourCC kPlotKindBarChart = qel_FourChar("plbc");
-inline constexpr qel_FourCC kPlotKindBreakdown = qel_FourChar("plbd");
-inline constexpr qel_FourCC kPlotKindPercentile = qel_FourChar("plpr");
-inline constexpr qel_FourCC kPlotKindNormalQuantile = qel_FourChar("plnq");
-inline constexpr qel_FourCC kPlotKindLine = qel_FourChar("plod");
-inline constexpr qel_FourCC kPlotKindLineScatter = qel_FourChar("plls");
-inline constexpr qel_FourCC kPlotKindRibbon = qel_FourChar("plrb");
-inline constexpr qel_FourCC kPlotKindFunction = qel_FourChar("plfn");
+#define VL_PLOT_KIND_CODE(Name, code, ...) inline constexpr qel_FourCC kPlotKind##Name = qel_FourChar(code);
+VL_PLOT_KINDS(VL_PLOT_KIND_CODE)
+#undef VL_PLOT_KIND_CODE
 
 // The display name of a plot kind: "Dot Plot" for 'pldt' and so on, "Empty Plot" for
 // 'plnl' and every id that names no plot kind. Empty when the texts are not installed.

@@ -175,24 +175,11 @@ void vl_RegisterPlotCreators()
         Rule rule;
         Maker maker;
     };
-    // The order of adding decides among equal order numbers.
-    const SKind kinds[] = {
-        {kPlotKindNull, 1, 0, &EmptyAxes, &Make<vl_CNullPlot>},
-        {kPlotKindFunction, 15, 1, &EmptyAxes, &Make<vl_CFunctionPlot>},
-        {kPlotKindDot, 2, 0, &HasUnivariatePlacement, &Make<vl_CSimpleDotPlot>},
-        {kPlotKindDescriptive, 6, 7, &Never, &Make<vl_CDescPlot>},
-        {kPlotKindBarChart, 8, 0, &BarChart, &Make<vl_CBarChart>},
-        {kPlotKindBox, 7, 4, &HasUnivariatePlacement, &Make<vl_CBoxPlot>},
-        {kPlotKindBreakdown, 9, 0, &Breakdown, &Make<vl_CBreakdownPlot>},
-        {kPlotKindHistogram, 3, 2, &HasUnivariatePlacement, &Make<vl_CHistogram>},
-        {kPlotKindLineScatter, 13, 1, &Scatter, &Make<vl_CLineScatterPlot>},
-        {kPlotKindNormalQuantile, 11, 6, &HasUnivariatePlacement, &Make<vl_CNormalQuantilePlot>},
-        {kPlotKindNtigram, 4, 3, &HasUnivariatePlacement, &Make<vl_CNtigram>},
-        {kPlotKindLine, 12, 1, &HasUnivariatePlacement, &Make<vl_COrderedDotPlot>},
-        {kPlotKindPercentile, 10, 5, &HasUnivariatePlacement, &Make<vl_CPercentilePlot>},
-        {kPlotKindRibbon, 14, 1, &Ribbon, &Make<vl_CRibbonChart>},
-        {kPlotKindScatter, 5, 0, &Scatter, &Make<vl_CScatterPlot>},
-    };
+    // The order of adding (the table's rows) decides among equal order numbers.
+#define VL_PLOT_KIND_CREATOR(Name, code, Plot, View, nameItem, order, rule)                                     \
+    {kPlotKind##Name, nameItem, order, &rule, &Make<Plot>},
+    const SKind kinds[] = {VL_PLOT_KINDS(VL_PLOT_KIND_CREATOR)};
+#undef VL_PLOT_KIND_CREATOR
     for (const SKind& kind : kinds)
         list.Add(std::make_unique<CPlotKindCreator>(kind.kind, kind.nameItem, kind.order, kind.rule, kind.maker));
 }

@@ -88,6 +88,10 @@ public:
     {
         mFunc(x, y, extra, cell, caseIndex, selected);
     }
+    void OnBlock(const vl_UAnalysis::SPairedValueBlock& block, vl_UAnalysis::CSelectionWalk& selection) override
+    {
+        mFunc.OnBlock(block, selection);
+    }
 
 private:
     vl_UAnalysis::CDoToEachPairedValueFunc& mFunc;
@@ -236,6 +240,7 @@ void vl_CScatterPlot::GetValueRange(int32_t role, double& minimum, double& maxim
         const uint16_t xUnit = engine->GetAttributeUnit(0);
         const uint16_t yUnit = engine->GetAttributeUnit(1);
         for (int32_t cell = 0; cell < engine->GetCellCount(); ++cell) {
+            GetResidualParameters(cell, slope, intercept, formula);
             double low = std::numeric_limits<double>::max();
             double high = -std::numeric_limits<double>::max();
             engine->GetResidualRange(slope, intercept, formula, xUnit, yUnit, cell, low, high);
@@ -523,24 +528,42 @@ void vl_CScatterPlot::DoToEachCase(vl_UAnalysis::CDoToEachPairedValueFunc& func)
     const uint16_t xUnit = engine->GetAttributeUnit(0);
     const uint16_t yUnit = engine->GetAttributeUnit(1);
     CPassOn pass(func);
-    for (int32_t cell = 0; cell < engine->GetCellCount(); ++cell)
+    for (int32_t cell = 0; cell < engine->GetCellCount(); ++cell) {
+        GetResidualParameters(cell, slope, intercept, formula);
         engine->PassPairedResiduals(slope, intercept, formula, xUnit, yUnit, cell, pass);
+    }
 }
 
 // ---- residual plots
 
 bool vl_CScatterPlot::GetResidualParameters(double& slope, double& intercept, vl_CFormula*& formula)
 {
+    return GetResidualParameters(mResidualLineIndex, slope, intercept, formula);
+}
+
+bool vl_CScatterPlot::MeasuresEachGroupByItsLine() const
+{
+    return mSourcePlot != nullptr &&
+           (mResidualKind == kResidualLeastSquares || mResidualKind == kResidualMedianMedian) &&
+           mSourcePlot->GetLineCount() > 1;
+}
+
+bool vl_CScatterPlot::GetResidualParameters(int32_t cell, double& slope, double& intercept, vl_CFormula*& formula)
+{
     slope = intercept = kNaN;
     formula = nullptr;
     if (mSourcePlot == nullptr)
         return false;
+    // With one fitted line per group (a legend, several pairs of attributes), a case's
+    // residual is its distance from its own group's line: measured against another group's
+    // line it would say nothing about the fit.
+    const int32_t line = MeasuresEachGroupByItsLine() ? cell : mResidualLineIndex;
     switch (mResidualKind) {
     case kResidualLeastSquares:
-        mSourcePlot->GetLeastSquaresLine(mResidualLineIndex, slope, intercept);
+        mSourcePlot->GetLeastSquaresLine(line, slope, intercept);
         break;
     case kResidualMedianMedian:
-        mSourcePlot->GetMedianMedianLine(mResidualLineIndex, slope, intercept);
+        mSourcePlot->GetMedianMedianLine(line, slope, intercept);
         break;
     case kResidualFunction:
         formula = mSourcePlot->GetCompiledFormula(mResidualID);
@@ -652,7 +675,10 @@ void vl_CScatterPlot::ChooseResidualLine(int32_t& kind, int32_t& id, int32_t& in
     index = -1;
     const int32_t count = CountResidualCandidates();
     const vl_CExpressionList* list = GetExpressionList();
-    if (count == 1) {
+    vl_CBivariateAE* engine = GetBivariateEngine();
+    const bool oneFittedKind = mLeastSquaresShown != mMedianMedianShown && vl_MMovableLineOwner::GetLineCount() == 0 &&
+                               GetFormulaCount() == 0 && engine != nullptr && count == engine->GetCellCount();
+    if (count == 1 || oneFittedKind) {
         if (mLeastSquaresShown) {
             kind = kResidualLeastSquares;
             index = 0;
@@ -833,12 +859,28 @@ public:
         : mFunc(func), mEvaluator(evaluator)
     {
     }
+    // Each case measured against the line of its group instead: the engine's cell of the
+    // case indexes the lines (slope, intercept); a case of no group gets a NaN residual.
+    void MeasureEachGroup(vl_CBivariateAE& engine, std::vector<std::pair<double, double>> lines)
+    {
+        mEngine = &engine;
+        mLines = std::move(lines);
+    }
     void SetUnits(const std::vector<uint16_t>& units) override { mFunc.SetUnits(units); }
     void operator()(const std::vector<vl_CDataElement>& values, int32_t caseIndex, bool selected) override
     {
         mValues = values;
         const double x = values[0].IsNumeric() ? values[0].GetReal() : std::numeric_limits<double>::quiet_NaN();
         const double y = values[1].IsNumeric() ? values[1].GetReal() : std::numeric_limits<double>::quiet_NaN();
+        if (mEngine != nullptr) {
+            const int32_t cell = mEngine->GetCellOfCase(caseIndex);
+            const bool known = cell >= 0 && static_cast<size_t>(cell) < mLines.size();
+            const auto [slope, intercept] = known ? mLines[static_cast<size_t>(cell)]
+                                                  : std::pair(std::numeric_limits<double>::quiet_NaN(), 0.0);
+            mValues[1].SetReal(y - (slope * x + intercept));
+            mFunc(mValues, caseIndex, selected);
+            return;
+        }
         if (mFirst && std::isfinite(x)) {
             mFirst = false;
             mMode = mEvaluator.CheckAt(x);
@@ -850,6 +892,8 @@ public:
 private:
     vl_UAnalysis::CDoToEachCaseFunc& mFunc;
     vl_CEvaluator& mEvaluator;
+    vl_CBivariateAE* mEngine = nullptr;
+    std::vector<std::pair<double, double>> mLines;
     std::vector<vl_CDataElement> mValues;
     bool mFirst = true;
     int32_t mMode = 0;
@@ -895,6 +939,15 @@ void vl_CScatterPlot::DoToEachCaseOfSlots(vl_UAnalysis::CDoToEachCaseFunc& func,
         evaluator = std::make_unique<vl_CLinearEvaluator>(slope, intercept);
     evaluator->Prepare();
     CPassResidualValues pass(func, *evaluator);
+    // The cell of a case is its group when the engine pairs one attribute with another.
+    if (MeasuresEachGroupByItsLine() && engine->GetCellCount() == engine->GetSplitCountOrOne()) {
+        std::vector<std::pair<double, double>> lines;
+        for (int32_t cell = 0; cell < engine->GetCellCount(); ++cell) {
+            GetResidualParameters(cell, slope, intercept, formula);
+            lines.emplace_back(slope, intercept);
+        }
+        pass.MeasureEachGroup(*engine, std::move(lines));
+    }
     engine->DoToEachCase(slots, pass);
 }
 

@@ -160,8 +160,13 @@ public:
     // list holds a line of kind above 3.
     bool HasAnyLine() const;
 
-    // The residual line the make-residual-plot command or a new selection asks for.
+    // The residual line the make-residual-plot command or a new selection asks for. The
+    // least-squares (or median-median) lines of every group, shown alone, count as one
+    // choice: each group is measured against its own line.
     void ChooseResidualLine(int32_t& kind, int32_t& id, int32_t& index) const;
+    // The lines a residual plot could show: the fitted lines shown (one per cell and kind),
+    // the movable lines and the plotted formulas. With two or more, one must be selected.
+    int32_t CountResidualCandidates() const;
     bool IsResidualPlotCurrent() const;
     // The kind and id this residual plot measures against.
     void GetResidualLine(int32_t& kind, int32_t& id) const;
@@ -197,13 +202,18 @@ private:
     // The parameters of the chosen line of the source and its formula (kind 4), for a
     // residual plot; false when this is no residual plot.
     bool GetResidualParameters(double& slope, double& intercept, vl_CFormula*& formula);
+    // The same for the cases of the engine's cell: while the source fits a line to each
+    // group (MeasuresEachGroupByItsLine), that cell's own line.
+    bool GetResidualParameters(int32_t cell, double& slope, double& intercept, vl_CFormula*& formula);
+    // A residual plot of least-squares or median-median lines whose source shows more
+    // than one of them: each case's residual is about its own group's line.
+    bool MeasuresEachGroupByItsLine() const;
     void UpdateFittedLines();
     // Listens to the source for what its residual plot follows.
     void FollowSource(vl_CScatterPlot* source);
     void ForgetSource();
     void ResidualSelectionChanged();
     void ListenToEngine();
-    int32_t CountResidualCandidates() const;
 
     bool mSquaresShown = false;
     bool mLeastSquaresShown = false;

@@ -72,6 +72,10 @@ public:
     bool IsReversed() const;
     bool IsWholeNumbers() const;
     void SetLabelSuffix(const qel_CString& suffix) { mLabelSuffix = suffix; }
+    // A graph's horizontal axis leaves its lower end unlabelled, where it meets the
+    // vertical axis; an axis standing alone (a slider's) labels a tick there too.
+    void SetLabelsLowerEnd(bool labels) { mLabelsLowerEnd = labels; }
+    bool LabelsLowerEnd() const { return mLabelsLowerEnd; }
     const qel_CString& GetLabelSuffix() const { return mLabelSuffix; }
     // The outer edge of the tick-label band the last Draw left (0 before the first).
     double GetLabelExtent() const { return mLabelExtent; }
@@ -86,6 +90,7 @@ public:
 private:
     std::unique_ptr<vl_CLinearAxisViewHelper> mHelper;
     qel_CString mLabelSuffix;
+    bool mLabelsLowerEnd = false;
     int32_t mTranslateCursor = 4097;
     double mLabelExtent = 0.0;
 };

@@ -102,7 +102,7 @@ public:
                     mContext.DrawString(text.c_str(), qel_CPoint(size.x - 5.0, KeepLabelInside(at, extent.y / 2.0, size.y)),
                                         GetDefaultTextFont(), qel_CTextAlignment(kAlignRight, kAlignMiddle));
                     *mExtent = std::min(*mExtent, size.x - 4.0 - extent.x - 1.0);
-                } else if (!vertical && at > p0) {
+                } else if (!vertical && (at > p0 || (view.LabelsLowerEnd() && at >= p0))) {
                     mContext.DrawString(text.c_str(), qel_CPoint(KeepLabelInside(at, extent.x / 2.0, size.x), 5.0),
                                         GetDefaultTextFont(), qel_CTextAlignment(kAlignCenter, kAlignTop));
                     *mExtent = std::max(*mExtent, 4.0 + extent.y + 1.0);

@@ -38,6 +38,8 @@ constexpr int32_t kMedianMedianLineItem = 15;
 constexpr int32_t kMedianMedianLinesItem = 16;
 constexpr int32_t kLockInterceptItem = 30;
 constexpr int32_t kPlotFunctionItem = 32;
+// Make Residual Plot's text while it waits for one of several lines to be selected.
+constexpr int32_t kSelectResidualLineItem = 39;
 
 vl_CPlot* FirstPlotOf(vl_CGraphLayout& layout) { return layout.GetGraph().GetPlotAt(0); }
 
@@ -156,6 +158,9 @@ bool vl_CScatterPlotMenuH::UpdateMenus(qel_CMenuBar* menuBar, bool update)
         menuBar->EnableCommand(item.command, IsCommandEnabled(item.command));
         menuBar->SetCommandMark(item.command, item.marked);
     }
+    // With several lines and none of them selected, the item says why it is off.
+    if (!IsCommandEnabled(kGraphMakeResidualPlot) && plot->CountResidualCandidates() >= 2)
+        menuBar->SetCommandTextFromResource(kGraphMakeResidualPlot, kGraphMenuList, kSelectResidualLineItem);
     menuBar->EnableCommand(kGraphAddMovableLine, true);
     menuBar->EnableCommand(kGraphRemoveMovableLine, IsCommandEnabled(kGraphRemoveMovableLine));
     return false;

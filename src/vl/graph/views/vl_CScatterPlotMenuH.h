@@ -36,7 +36,9 @@ enum : int32_t {
 // layout's graph while it is a scatter plot (otherwise it enables and obeys nothing).
 // The fitted-line items read in the plural when the plot has two lines or more; "Lock
 // Intercept At Zero" needs a movable, least-squares or median-median line; "Make Residual
-// Plot" is marked while a residual plot exists and then removes it. The menu update
+// Plot" is marked while a residual plot exists and then removes it, and while the plot
+// has several lines and none is selected it is off and reads "Make Residual Plot (Select
+// a Line First)". The menu update
 // answers false so that later handlers update their items too. Main thread.
 class vl_CScatterPlotMenuH : public qel_CMenuHandler {
 public:

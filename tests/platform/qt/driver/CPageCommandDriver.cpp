@@ -23,13 +23,16 @@
 #include "vl_CCaseTableView.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionFrame.h"
+#include "vl_CCorralView.h"
 #include "vl_CContainerContent.h"
 #include "vl_CDataElement.h"
 #include "vl_CDocument.h"
 #include "vl_CEngineContent.h"
+#include "vl_CGraphContent.h"
 #include "vl_CGraphFrame.h"
 #include "vl_CGraphLayoutView.h"
 #include "vl_CGraphView.h"
+#include "vl_CPlotWrapperView.h"
 #include "vl_CSliderFrame.h"
 #include "vl_CTableComponent.h"
 #include "vl_CTableContent.h"
@@ -105,7 +108,7 @@ void SendKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoM
     QApplication::sendEvent(&widget, &release);
 }
 
-// Letters, digits, '.', '-', '+' and '*' as the keyboard sends them.
+// Letters, digits, spaces, '.', '-', '+' and '*' as the keyboard sends them.
 void Type(QWidget& widget, const std::string& text)
 {
     for (const char c : text) {
@@ -120,6 +123,8 @@ void Type(QWidget& widget, const std::string& text)
             key = Qt::Key_Minus;
         else if (c == '*')
             key = Qt::Key_Asterisk;
+        else if (c == ' ')
+            key = Qt::Key_Space;
         SendKey(widget, key, Qt::NoModifier, QString(QChar(c)));
     }
 }
@@ -269,6 +274,16 @@ std::vector<F*> FramesOf(CVelmoraDoc& document)
     return frames;
 }
 
+// The page's frame of the kind for the component of the id; null when there is none.
+template <class F>
+F* FrameOfComponent(CVelmoraDoc& document, uint32_t componentID)
+{
+    for (F* frame : FramesOf<F>(document))
+        if (frame->GetComponentReference().GetComponentID() == componentID)
+            return frame;
+    return nullptr;
+}
+
 // The tables whose collection is on the page and has at least one attribute, and whose
 // body shows whole enough to be typed in. A table whose collection was deleted still
 // shows that collection's cases and takes commands for it (the deletion does not make it
@@ -326,6 +341,29 @@ int32_t ReachableColumn(CVelmoraDoc& document, const vl_CTableFrame& table, cons
     return -1;
 }
 
+// The attribute at the index of the collection, or none past its last.
+bool NthAttribute(const vl_CCollection& collection, int32_t index, vl_CAttributeReference& attribute)
+{
+    std::unique_ptr<vl_CAttributeIterator> attributes = collection.NewAttributeIterator();
+    attributes->First(attribute);
+    for (int32_t i = 0; i < index && !attributes->IsDone(); ++i)
+        attributes->Next(attribute);
+    return !attributes->IsDone();
+}
+
+// An attribute without values (a new one) dropped on an axis leaves the graph stored
+// shorter after the redo than after the drop: only attributes whose first case has a
+// value are dropped.
+bool HasFirstValue(const vl_CCollection& collection, int32_t index)
+{
+    vl_CAttributeReference attribute;
+    if (collection.GetCaseCount() == 0 || !NthAttribute(collection, index, attribute))
+        return false;
+    vl_CDataElement first;
+    collection.GetValue(0, attribute, first, 0);
+    return !first.IsEmpty();
+}
+
 } // namespace
 
 // Runs the action once the next modal dialog is up (the dialog's own loop runs it).
@@ -347,9 +385,10 @@ QTimer* WhenModal(std::function<void(QWidget&)> action)
 
 std::vector<CPageCommandDriver::EStep> CPageCommandDriver::AllSteps()
 {
-    return {EStep::kNewComponent, EStep::kNewOtherComponent, EStep::kClear,   EStep::kMove,
-            EStep::kCollapse,     EStep::kValueEdit,         EStep::kNewCases, EStep::kDeleteCases,
-            EStep::kFormula,      EStep::kNewAttribute,      EStep::kAssignAxis};
+    return {EStep::kNewComponent, EStep::kNewOtherComponent, EStep::kClear,        EStep::kMove,
+            EStep::kCollapse,     EStep::kValueEdit,         EStep::kUnitValueEdit, EStep::kNewCases,
+            EStep::kDeleteCases,  EStep::kFormula,           EStep::kNewAttribute,  EStep::kAssignAxis,
+            EStep::kAssignLegend, EStep::kResize};
 }
 
 std::vector<CPageCommandDriver::EStep> CPageCommandDriver::ExactSteps()
@@ -386,11 +425,14 @@ std::string CPageCommandDriver::StepName(EStep step)
     case EStep::kMove: return "move";
     case EStep::kCollapse: return "collapse or expand";
     case EStep::kValueEdit: return "value edit";
+    case EStep::kUnitValueEdit: return "value with unit";
     case EStep::kNewCases: return "new cases";
     case EStep::kDeleteCases: return "delete cases";
     case EStep::kFormula: return "formula";
     case EStep::kNewAttribute: return "new attribute";
     case EStep::kAssignAxis: return "assign axis";
+    case EStep::kAssignLegend: return "assign legend";
+    case EStep::kResize: return "resize";
     }
     return "?";
 }
@@ -413,12 +455,15 @@ bool CPageCommandDriver::Make(EStep step)
     case EStep::kClear: return Clear();
     case EStep::kMove: return Move();
     case EStep::kCollapse: return Collapse();
-    case EStep::kValueEdit: return ValueEdit();
+    case EStep::kValueEdit: return ValueEdit(false);
+    case EStep::kUnitValueEdit: return ValueEdit(true);
     case EStep::kNewCases: return NewCases();
     case EStep::kDeleteCases: return DeleteCases();
     case EStep::kFormula: return Formula();
     case EStep::kNewAttribute: return NewAttribute();
-    case EStep::kAssignAxis: return AssignAxis();
+    case EStep::kAssignAxis: return AssignAxis(false);
+    case EStep::kAssignLegend: return AssignAxis(true);
+    case EStep::kResize: return Resize();
     }
     return false;
 }
@@ -433,25 +478,106 @@ int CPageCommandDriver::MakeRandom(int count, const std::vector<EStep>& kinds)
     return made;
 }
 
+void CPageCommandDriver::Commanding()
+{
+    mBeforeCommand = Bytes();
+    mStackingBeforeCommand = GetStacking();
+    // A click that began an edit in a cell put a mark in the history, which goes when the
+    // edit ends: the step's command takes the mark's place.
+    const qel_CUndoHistory& history = mDocument.GetDocument().GetUndoHistory();
+    mPositionBeforeCommand = history.GetRedoPosition() - history.GetMarkCount();
+}
+
 std::string CPageCommandDriver::MakeUndoAndRedo(int count, const std::vector<EStep>& kinds)
 {
+    // What each step that recorded a command had around it: the history's position, the
+    // bytes and the stacking, right before its command and right after the step.
+    struct SStep {
+        std::string name;
+        int32_t before = 0;
+        std::vector<uint8_t> bytesBefore;
+        std::vector<uint32_t> stackingBefore;
+        int32_t after = 0;
+        std::vector<uint8_t> bytesAfter;
+        std::vector<uint32_t> stackingAfter;
+        bool exact = true;
+    };
+    qel_CUndoHistory& history = mDocument.GetDocument().GetUndoHistory();
     const std::vector<uint32_t> opened = GetStacking();
     const std::vector<uint8_t> first = Bytes();
-    MakeRandom(count, kinds);
+    const int32_t start = history.GetRedoPosition();
+    std::vector<SStep> steps;
+    const std::vector<EStep> all = kinds.empty() ? AllSteps() : kinds;
+    // As MakeRandom makes them.
+    int made = 0;
+    for (int tries = 0; made < count && tries < count * 20; ++tries) {
+        const size_t logged = mLog.size();
+        if (!Make(all[static_cast<size_t>(Draw(0, static_cast<int>(all.size()) - 1))]))
+            continue;
+        ++made;
+        // A step that made no command (a value typed over the same value) has nothing to
+        // undo of its own.
+        if (history.GetRedoPosition() <= mPositionBeforeCommand)
+            continue;
+        SStep step;
+        step.name = mLog.size() > logged ? mLog.back() : std::string("?");
+        step.before = mPositionBeforeCommand;
+        step.bytesBefore = mBeforeCommand;
+        step.stackingBefore = mStackingBeforeCommand;
+        step.after = history.GetRedoPosition();
+        step.bytesAfter = Bytes();
+        step.stackingAfter = GetStacking();
+        steps.push_back(std::move(step));
+    }
     const std::vector<uint32_t> ended = GetStacking();
     const std::vector<uint8_t> last = Bytes();
     std::string log;
     for (const std::string& line : mLog)
         log += "  " + line + "\n";
+    std::string found;
+    const auto compare = [&found, &log](SStep* step, const std::string& what, const std::vector<uint8_t>& expected,
+                                        const std::vector<uint8_t>& actual) {
+        const std::string difference = DescribeDifference(expected, actual);
+        if (difference.empty())
+            return;
+        if (step != nullptr)
+            step->exact = false;
+        if (found.empty())
+            found = what + ":\n" + log + difference;
+    };
+    QWidget& page = mDocument.GetFrame()->GetView().GetPage();
+    // Undone one record at a time: where the history stands right before a step's command,
+    // that step is undone.
+    for (int taken = 0; taken < 1000 && history.CanUndo() && history.GetRedoPosition() > start; ++taken) {
+        SendKey(page, Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+        QApplication::processEvents();
+        const int32_t position = history.GetRedoPosition();
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step)
+            if (step->before == position) {
+                Restack(step->stackingBefore);
+                compare(&*step, "undo of \"" + step->name + "\"", step->bytesBefore, Bytes());
+                break;
+            }
+    }
     UndoAll();
     Restack(opened);
-    std::string difference = DescribeDifference(first, Bytes());
-    if (!difference.empty())
-        return "undone:\n" + log + difference;
-    RedoAll();
+    compare(nullptr, "undone", first, Bytes());
+    for (int taken = 0; taken < 1000 && history.CanRedo(); ++taken) {
+        SendKey(page, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("\x1a"));
+        QApplication::processEvents();
+        const int32_t position = history.GetRedoPosition();
+        for (SStep& step : steps)
+            if (step.after == position) {
+                Restack(step.stackingAfter);
+                compare(&step, "redo of \"" + step.name + "\"", step.bytesAfter, Bytes());
+                break;
+            }
+    }
     Restack(ended);
-    difference = DescribeDifference(last, Bytes());
-    return difference.empty() ? difference : "redone:\n" + log + difference;
+    compare(nullptr, "redone", last, Bytes());
+    mCompared = static_cast<int>(steps.size());
+    mExact = static_cast<int>(std::count_if(steps.begin(), steps.end(), [](const SStep& s) { return s.exact; }));
+    return found;
 }
 
 int CPageCommandDriver::UndoAll(int limit)
@@ -575,15 +701,26 @@ bool CPageCommandDriver::NewComponentWith(qel_FourCC code, double x, double y)
         return false;
     QWidget& page = mDocument.GetFrame()->GetView().GetPage();
     const QPointF at(x, y);
-    // A tool that asks first (the meter's source menu) is answered by closing the
-    // question: the tool then makes nothing.
+    // The meter's tool asks first which source the meter shows: the first the menu
+    // offers is chosen. Any other question is answered by closing it: the tool then
+    // makes nothing.
+    const bool meter = code == qel_FourChar("tfme");
     QTimer closer;
     closer.setInterval(5);
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* popup = QApplication::activePopupWidget())
+    QObject::connect(&closer, &QTimer::timeout, [meter] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            auto* menu = qobject_cast<QMenu*>(popup);
+            QAction* first = nullptr;
+            if (meter && menu != nullptr)
+                for (QAction* action : menu->actions())
+                    if (first == nullptr && !action->isSeparator() && action->isEnabled() && action->menu() == nullptr)
+                        first = action;
+            if (first != nullptr)
+                first->trigger();
             popup->close();
-        else if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        } else if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             modal->reject();
+        }
     });
     closer.start();
     Commanding();
@@ -594,6 +731,67 @@ bool CPageCommandDriver::NewComponentWith(qel_FourCC code, double x, double y)
     SendKey(page, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
     QApplication::processEvents();
     Note("new " + tool + " at " + std::to_string(int(at.x())) + "," + std::to_string(int(at.y())));
+    return true;
+}
+
+bool CPageCommandDriver::MakeEveryKind()
+{
+    const std::vector<uint32_t> opened = GetStacking();
+    std::vector<vl_CCollectionFrame*> boxes = FramesOf<vl_CCollectionFrame>(mDocument);
+    if (opened.size() != 3 || boxes.size() != 1)
+        return false;
+    const uint32_t plants = boxes[0]->GetComponentReference().GetComponentID();
+    // The box opened beside the table, where its menu is reached; the collections made from
+    // it go where the page finds room.
+    if (!ResizeFrameOf(plants, 75, 250) || !ChooseInFrameMenu(plants, "Scramble Attribute Values") ||
+        !ChooseInFrameMenu(plants, "Sample Cases"))
+        return false;
+    boxes = FramesOf<vl_CCollectionFrame>(mDocument);
+    if (boxes.size() != 3)
+        return false;
+    // Every tool of the shelf but the case table's, in two rows below the sample's frames,
+    // each sized to its place.
+    struct SPlace {
+        qel_FourCC tool;
+        double x, y, width, height;
+    };
+    const SPlace places[] = {{qel_FourChar("tfgb"), 120, 300, 260, 190}, {qel_FourChar("tfmt"), 400, 300, 250, 190},
+                             {qel_FourChar("tfes"), 670, 300, 250, 190}, {qel_FourChar("tfht"), 940, 300, 250, 190},
+                             {qel_FourChar("tflm"), 1210, 300, 230, 190}, {qel_FourChar("tfsl"), 120, 530, 260, 0},
+                             {qel_FourChar("tfme"), 400, 530, 250, 0},    {qel_FourChar("tftx"), 670, 530, 200, 60},
+                             {qel_FourChar("tfcl"), 940, 530, 200, 150}};
+    uint32_t graph = 0;
+    for (const SPlace& place : places) {
+        const std::vector<uint32_t> before = GetStacking();
+        if (!NewComponentWith(place.tool, place.x, place.y))
+            return false;
+        const std::vector<uint32_t> after = GetStacking();
+        if (after.size() != before.size() + 1)
+            return false;
+        const uint32_t made = after.back();
+        const bdl_CComponentFrame* frame = FrameOfComponent<bdl_CComponentFrame>(mDocument, made);
+        if (frame == nullptr)
+            return false;
+        // A slider or meter keeps the height of its rows.
+        const double height = place.height > 0 ? place.height : frame->GetFrameInCanvas().GetHeight();
+        if (!frame->GetFrameInCanvas().Equals(qel_CRect(place.x, place.y, place.x + place.width, place.y + height)))
+            ResizeFrameOf(made, place.width, height);
+        if (place.tool == qel_FourChar("tfgb"))
+            graph = made;
+    }
+    // The second graph shows the scrambled copy: its second and third attribute on the
+    // axes, its first in the legend.
+    uint32_t scrambled = 0;
+    for (vl_CCollectionFrame* box : FramesOf<vl_CCollectionFrame>(mDocument)) {
+        const uint32_t id = box->GetComponentReference().GetComponentID();
+        if (scrambled == 0 && id != plants && box->GetCollection() != nullptr &&
+            box->GetCollection()->GetCaseCount() > 0)
+            scrambled = id;
+    }
+    if (graph == 0 || scrambled == 0 || !DropAttributeOn(scrambled, 1, graph, 0) ||
+        !DropAttributeOn(scrambled, 2, graph, 1) || !DropAttributeOn(scrambled, 0, graph, 2))
+        return false;
+    Note("every kind of component made");
     return true;
 }
 
@@ -629,10 +827,7 @@ bool CPageCommandDriver::Clear()
 
 bool CPageCommandDriver::ClearFrameOf(uint32_t componentID)
 {
-    const bdl_CComponentFrame* frame = nullptr;
-    for (const bdl_CComponentFrame* f : FramesOf<bdl_CComponentFrame>(mDocument))
-        if (f->GetComponentReference().GetComponentID() == componentID)
-            frame = f;
+    const bdl_CComponentFrame* frame = FrameOfComponent<bdl_CComponentFrame>(mDocument, componentID);
     // Selected by a marquee, which leaves the stacking as it is.
     if (frame == nullptr || !SelectByMarquee(frame))
         return false;
@@ -729,10 +924,7 @@ bool CPageCommandDriver::Move()
 bool CPageCommandDriver::MoveFrameOf(uint32_t componentID, double dx, double dy)
 {
     bdl_COverlapFrameContainer& page = ContentOf(mDocument).GetPage();
-    bdl_CComponentFrame* frame = nullptr;
-    for (bdl_CComponentFrame* f : FramesOf<bdl_CComponentFrame>(mDocument))
-        if (f->GetComponentReference().GetComponentID() == componentID)
-            frame = f;
+    bdl_CComponentFrame* frame = FrameOfComponent<bdl_CComponentFrame>(mDocument, componentID);
     if (frame == nullptr)
         return false;
     QWidget& window = mDocument.GetFrame()->GetView().GetPage();
@@ -740,8 +932,9 @@ bool CPageCommandDriver::MoveFrameOf(uint32_t componentID, double dx, double dy)
     if ((dx == 0 && dy == 0) || r.left + dx < 5 || r.top + dy < 15)
         return false;
     // A bar that a frame in front covers is not where the click goes (it could begin
-    // an edit in a case table there).
-    const QPointF bar(r.left + 8, r.top - 7);
+    // an edit in a case table there). The bar is dragged by its middle: near its ends
+    // lie the corners of the outline, which resize the frame.
+    const QPointF bar((r.left + r.right) / 2, r.top - 7);
     if (!CanClickBarOf(mDocument, *frame, bar))
         return false;
     page.ClearTarget();
@@ -774,6 +967,14 @@ bool CPageCommandDriver::Collapse()
     if (page.GetSelection().size() != 1 || page.GetSelection().front() != box)
         return false;
     const bool collapsed = box->IsCollapsed();
+    // A box never folded since it was read or made has no smallest size: dragged onto its
+    // top left it stays open a few pixels wide (and comes back folded from a later undo),
+    // so it is not folded that way.
+    qel_CPoint smallest;
+    qel_CPoint largest;
+    box->GetSizeLimits(smallest, largest);
+    if (!collapsed && smallest.x <= 0 && smallest.y <= 0)
+        return false;
     // The size box at the bottom right: dragged onto the top left the box folds to its
     // smallest size, which collapses it; a collapsed box dragged out opens.
     const QPointF corner(r.right + 3, r.bottom + 3);
@@ -784,7 +985,7 @@ bool CPageCommandDriver::Collapse()
     return true;
 }
 
-bool CPageCommandDriver::ValueEdit()
+bool CPageCommandDriver::ValueEdit(bool units)
 {
     std::vector<vl_CTableFrame*> tables = TablesWithSource(mDocument);
     if (tables.empty())
@@ -800,19 +1001,16 @@ bool CPageCommandDriver::ValueEdit()
     const int32_t row = Draw(0, std::min(cases, 6) - 1);
     const int32_t drawn = Draw(0, columns - 1);
     static const char* const kValues[] = {"12", "15", "abc"};
-    const std::string value = kValues[Draw(0, static_cast<int>(std::size(kValues)) - 1)];
+    // Numbers with units (which a column without one takes, or converts to its own, or
+    // refuses), and numbers at the ends of the range.
+    static const char* const kUnitValues[] = {"7 cm", "3 m", "2.5 kg", "40 s", "1e300", "-2e-300"};
+    const std::string value = units ? kUnitValues[Draw(0, static_cast<int>(std::size(kUnitValues)) - 1)]
+                                    : kValues[Draw(0, static_cast<int>(std::size(kValues)) - 1)];
     // The nearest column in sight where the drawn one is scrolled out of view or covered.
-    const qel_STableCell cell(ReachableColumn(mDocument, *table, body, drawn, row, columns), row);
-    if (cell.column < 0)
+    const int32_t column = ReachableColumn(mDocument, *table, body, drawn, row, columns);
+    if (column < 0)
         return false;
-    QWidget& window = mDocument.GetFrame()->GetView().GetPage();
-    Click(window, CellCenter(body, cell));
-    Commanding();
-    Type(window, value);
-    EndTyping(window);
-    Note("type " + value + " into " + FrameName(*table) + " cell " + std::to_string(cell.column) + "," +
-         std::to_string(cell.row));
-    return true;
+    return TypeIntoCell(table->GetComponentReference().GetComponentID(), column, row, value);
 }
 
 bool CPageCommandDriver::NewCases()
@@ -952,12 +1150,24 @@ bool CPageCommandDriver::Formula()
     if (tables.empty())
         return false;
     vl_CTableFrame* table = tables[static_cast<size_t>(Draw(0, static_cast<int>(tables.size()) - 1))];
-    const vl_CCaseTableModel& model = table->GetTableComponent()->GetTableContent().GetModel();
-    const int32_t columns = model.GetSharedLayout().GetVisibleCount();
-    const qel_CTableView& header = *table->GetTableView()->GetColumnHeaderView();
+    const int32_t columns = table->GetTableComponent()->GetTableContent().GetModel().GetSharedLayout().GetVisibleCount();
     const int32_t drawn = Draw(0, columns - 1);
     static const char* const kFormulas[] = {"2*3", "caseindex", "random", "1+1", "7"};
     const std::string formula = kFormulas[Draw(0, static_cast<int>(std::size(kFormulas)) - 1)];
+    return FormulaFor(table->GetComponentReference().GetComponentID(), drawn, formula);
+}
+
+bool CPageCommandDriver::FormulaFor(uint32_t tableID, int32_t drawn, const std::string& formula)
+{
+    vl_CTableFrame* table = nullptr;
+    for (vl_CTableFrame* frame : TablesWithSource(mDocument))
+        if (frame->GetComponentReference().GetComponentID() == tableID)
+            table = frame;
+    if (table == nullptr)
+        return false;
+    const vl_CCaseTableModel& model = table->GetTableComponent()->GetTableContent().GetModel();
+    const int32_t columns = model.GetSharedLayout().GetVisibleCount();
+    const qel_CTableView& header = *table->GetTableView()->GetColumnHeaderView();
     QWidget& window = mDocument.GetFrame()->GetView().GetPage();
     // The formula row is shown first where it is hidden (Table > Show Formulas, a command
     // of its own, made before this step's).
@@ -1044,7 +1254,7 @@ bool CPageCommandDriver::NewAttribute()
     return true;
 }
 
-bool CPageCommandDriver::AssignAxis()
+bool CPageCommandDriver::AssignAxis(bool legend)
 {
     std::vector<vl_CGraphFrame*> graphs = FramesOf<vl_CGraphFrame>(mDocument);
     std::vector<vl_CCollectionFrame*> boxes = FramesOf<vl_CCollectionFrame>(mDocument);
@@ -1057,25 +1267,39 @@ bool CPageCommandDriver::AssignAxis()
     if (graph->IsCollapsed() || layout == nullptr || layout->GetMainGraphView() == nullptr || collection == nullptr ||
         collection->GetAttributeCount() == 0)
         return false;
-    vl_CAttributeReference attribute;
+    // The draws come in the order the driver's seeded runs always drew them: the
+    // attribute, then (once it has a value to show) the axis.
     const int32_t index = Draw(0, collection->GetAttributeCount() - 1);
-    {
-        std::unique_ptr<vl_CAttributeIterator> attributes = collection->NewAttributeIterator();
-        attributes->First(attribute);
-        for (int32_t i = 0; i < index && !attributes->IsDone(); ++i)
-            attributes->Next(attribute);
-        if (attributes->IsDone())
-            return false;
-    }
-    // An attribute without values (a new one) dropped on an axis leaves the graph stored
-    // shorter after the redo than after the drop: only attributes with a first value go.
-    vl_CDataElement first;
-    if (collection->GetCaseCount() == 0)
+    if (!HasFirstValue(*collection, index))
         return false;
-    collection->GetValue(0, attribute, first, 0);
-    if (first.IsEmpty())
+    const int32_t placement = legend ? 2 : Draw(0, 1);
+    return DropAttributeOn(box->GetComponentReference().GetComponentID(), index,
+                           graph->GetComponentReference().GetComponentID(), placement);
+}
+
+bool CPageCommandDriver::DropAttributeOn(uint32_t boxID, int32_t attributeIndex, uint32_t graphID, int32_t placement)
+{
+    vl_CGraphFrame* graph = FrameOfComponent<vl_CGraphFrame>(mDocument, graphID);
+    vl_CCollectionFrame* box = FrameOfComponent<vl_CCollectionFrame>(mDocument, boxID);
+    if (graph == nullptr || box == nullptr || box->GetCollection() == nullptr || graph->IsCollapsed())
         return false;
-    const int32_t axis = Draw(0, 1);
+    // A graph whose collection was deleted still names it (so that the deletion undone
+    // gives it its cases back); an attribute dropped on it, undone, reads the graph's state
+    // back with nothing to bind its attributes to, and the graph loses them: such graphs
+    // are left alone.
+    if (graph->GetGraphContent() == nullptr ||
+        (graph->GetGraphContent()->HasSource() &&
+         vl_CContent::GetReferencedContent(graph->GetGraphContent()->GetSourceComponent()) == nullptr))
+        return false;
+    vl_CCollection* collection = box->GetCollection();
+    auto* layout = dynamic_cast<vl_CGraphLayoutView*>(graph->GetLayoutView());
+    if (layout == nullptr || layout->GetMainGraphView() == nullptr)
+        return false;
+    vl_CAttributeReference attribute;
+    if (!NthAttribute(*collection, attributeIndex, attribute))
+        return false;
+    if (!HasFirstValue(*collection, attributeIndex))
+        return false;
     // The attribute as the collection's drag carries it.
     vl_CAttributeFormat format;
     format.AddEntry(bdl_CComponentReference(box->GetComponent()), attribute);
@@ -1088,16 +1312,114 @@ bool CPageCommandDriver::AssignAxis()
     const auto recordBytes = record.ToBytes();
     CItemsDrag drag({{{qel_FourChar("DCar"), std::string(sink.GetBytes().begin(), sink.GetBytes().end())},
                       {qel_FourChar("Qdrg"), std::string(recordBytes.begin(), recordBytes.end())}}});
-    vl_CAxisWrapperView* wrapper = layout->GetMainGraphView()->GetAxisWrapper(axis);
-    if (wrapper == nullptr)
+    vl_CGraphView& view = *layout->GetMainGraphView();
+    const qel_CView* target = nullptr;
+    if (placement == 2)
+        target = view.GetPlotWrapper();
+    else
+        target = view.GetAxisWrapper(placement);
+    if (target == nullptr)
         return false;
-    const qel_CPoint point = wrapper->GetFrameInCanvas().GetCenter();
+    const qel_CPoint point = target->GetFrameInCanvas().GetCenter();
     Commanding();
+    const int32_t changes = mDocument.GetDocument().GetUndoHistory().GetChangeCount();
     graph->GetDropHandler()->DragEnter(drag, point);
     if (!graph->GetDropHandler()->Drop(drag, point))
         return false;
     QApplication::processEvents();
-    Note("assign attribute " + std::to_string(index) + " of " + FrameName(*box) + " to axis " + std::to_string(axis) +
-         " of " + FrameName(*graph));
+    if (mDocument.GetDocument().GetUndoHistory().GetChangeCount() == changes)
+        return false;
+    static const char* const kPlaces[] = {"horizontal axis", "vertical axis", "legend"};
+    Note("drop " + attribute.GetName() + " of " + FrameName(*box) + " on the " + kPlaces[placement] + " of " +
+         FrameName(*graph));
+    return true;
+}
+
+bool CPageCommandDriver::Resize()
+{
+    std::vector<bdl_CComponentFrame*> frames = FramesOf<bdl_CComponentFrame>(mDocument);
+    if (frames.empty())
+        return false;
+    const bdl_CComponentFrame* frame = frames[static_cast<size_t>(Draw(0, static_cast<int>(frames.size()) - 1))];
+    const double width = Draw(10, 90) * 5;
+    const double height = Draw(6, 70) * 5;
+    return ResizeFrameOf(frame->GetComponentReference().GetComponentID(), width, height);
+}
+
+bool CPageCommandDriver::ResizeFrameOf(uint32_t componentID, double width, double height)
+{
+    bdl_COverlapFrameContainer& page = ContentOf(mDocument).GetPage();
+    bdl_CComponentFrame* frame = FrameOfComponent<bdl_CComponentFrame>(mDocument, componentID);
+    if (frame == nullptr)
+        return false;
+    QWidget& window = mDocument.GetFrame()->GetView().GetPage();
+    const qel_CRect r = frame->GetFrameInCanvas();
+    const QPointF bar(r.left + 8, r.top - 7);
+    const QPointF corner(r.right + 3, r.bottom + 3);
+    const QPointF to(r.left + width, r.top + height);
+    if (!CanClickBarOf(mDocument, *frame, bar) || !CanClickBarOf(mDocument, *frame, corner) ||
+        !window.rect().contains(corner.toPoint()) || !window.rect().contains(to.toPoint()))
+        return false;
+    page.ClearTarget();
+    Click(window, bar);
+    if (page.GetSelection().size() != 1 || page.GetSelection().front() != frame)
+        return false;
+    Commanding();
+    const int32_t changes = mDocument.GetDocument().GetUndoHistory().GetChangeCount();
+    Drag(window, corner, to);
+    if (mDocument.GetDocument().GetUndoHistory().GetChangeCount() == changes)
+        return false;
+    const qel_CRect now = frame->GetFrameInCanvas();
+    Note("resize " + FrameName(*frame) + " from " + std::to_string(int(r.GetWidth())) + "x" +
+         std::to_string(int(r.GetHeight())) + " to " + std::to_string(int(now.GetWidth())) + "x" +
+         std::to_string(int(now.GetHeight())));
+    return true;
+}
+
+bool CPageCommandDriver::TypeIntoCell(uint32_t tableID, int32_t column, int32_t row, const std::string& text)
+{
+    vl_CTableFrame* table = nullptr;
+    for (vl_CTableFrame* frame : TablesWithSource(mDocument))
+        if (frame->GetComponentReference().GetComponentID() == tableID)
+            table = frame;
+    if (table == nullptr)
+        return false;
+    const qel_CTableView& body = *table->GetTableView()->GetBodyView();
+    const qel_STableCell cell(column, row);
+    if (!CanClickCell(mDocument, *table, body, cell))
+        return false;
+    QWidget& window = mDocument.GetFrame()->GetView().GetPage();
+    Click(window, CellCenter(body, cell));
+    Commanding();
+    Type(window, text);
+    EndTyping(window);
+    Note("type " + text + " into " + FrameName(*table) + " cell " + std::to_string(cell.column) + "," +
+         std::to_string(cell.row));
+    return true;
+}
+
+bool CPageCommandDriver::ChooseInFrameMenu(uint32_t componentID, const std::string& item)
+{
+    bdl_CComponentFrame* frame = FrameOfComponent<bdl_CComponentFrame>(mDocument, componentID);
+    if (frame == nullptr || frame->IsCollapsed())
+        return false;
+    // A collection box's menu is its cases' area's, clicked where no case icon lies.
+    QPointF at = Center(frame->GetFrameInCanvas());
+    if (auto* box = dynamic_cast<vl_CCollectionFrame*>(frame); box != nullptr && box->GetCorralView() != nullptr) {
+        const qel_CRect corral = box->GetCorralView()->GetFrameInCanvas();
+        at = QPointF(corral.left + 20, corral.bottom - 10);
+    }
+    QWidget& window = mDocument.GetFrame()->GetView().GetPage();
+    if (!window.rect().contains(at.toPoint()) ||
+        ContentOf(mDocument).GetPage().FindFrameAtWindowPoint(qel_CPoint(at.x(), at.y())) != frame)
+        return false;
+    Commanding();
+    const int32_t changes = mDocument.GetDocument().GetUndoHistory().GetChangeCount();
+    if (!ChooseInContextMenu(window, at.toPoint(), QString::fromStdString(item)))
+        return false;
+    QApplication::processEvents();
+    if (mDocument.GetDocument().GetUndoHistory().GetChangeCount() == changes)
+        return false;
+    Note(item + " from the menu of " + FrameName(*frame));
     return true;
 }

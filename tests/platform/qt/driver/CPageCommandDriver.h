@@ -33,29 +33,35 @@ public:
     enum class EStep {
         // A collection, case table, graph, summary table or text box from the tool shelf.
         kNewComponent,
-        // A slider, meter, estimate, test or model from the tool shelf.
+        // A slider, meter (showing the first source its tool offers), estimate, test or model
+        // from the tool shelf.
         kNewOtherComponent,
         kClear,
         kMove,
         kCollapse,
         kValueEdit,
+        // A number with a unit, or at an end of the range, typed into a cell.
+        kUnitValueEdit,
         kNewCases,
         kDeleteCases,
         kFormula,
         kNewAttribute,
         kAssignAxis,
+        // An attribute of a collection on the page dropped on a graph's plot area, which
+        // makes it the legend's.
+        kAssignLegend,
+        // A frame's size changed by dragging its size box (the bottom-right corner of its
+        // outline), as the frame trackers record it.
+        kResize,
     };
+    // Every kind of step; each undoes and redoes to its bytes, among any others (what the
+    // steps pass over is said at each: a frame of the page that a click cannot reach, a
+    // graph whose collection was deleted, a box never folded since it was read or made).
     static std::vector<EStep> AllSteps();
-    // The steps whose undo and redo give the bytes back, which the test and the long run
-    // make; the move and axis steps there pass over what follows. The typing steps are
-    // also made among themselves (TypingSteps). A formula given to an attribute just
-    // added, then undone, still loses the case table's attribute selection (seen once in
-    // five seeds of each sample, step by step).
-    // The others still leave the page changed after their undo or redo among other steps (a new
-    // component of any tool, and a box sized by its size box, are exact on their own): runs
-    // with a new slider, test or estimate are redone to other bytes. A slider moved by its bar changes size, a collapsed
-    // box moved by its face takes a place that later undone steps change back, and an attribute
-    // without values dropped on an axis is redone to other bytes.
+    // The steps of the shipped samples' first seeded runs, kept as they were so that those
+    // seeds make what they always made: new components of the collection, table, graph,
+    // summary and text tools, clears, moves, new attributes, axis drops, typed values and
+    // formulas. The typing steps are also made among themselves (TypingSteps).
     static std::vector<EStep> ExactSteps();
     // New and deleted cases (one case, several, every case) among the exact steps that
     // work on the sample's own components: moves, new attributes, typed values and
@@ -91,6 +97,37 @@ public:
     // not on the page, a row is not shown whole in the window, or the menu offers no such
     // item.
     bool DeleteCasesOf(uint32_t tableID, const std::vector<int32_t>& rows);
+    // The frame of the component chosen by its bar, then dragged by the bottom-right corner
+    // of its outline (its size box) to make it width by height, as the resize tracker snaps
+    // and limits the size; false when the bar or the corner is covered or out of the
+    // window, or the frame kept its size.
+    bool ResizeFrameOf(uint32_t componentID, double width, double height);
+    // The attribute at the index of the collection of the box, as the box's drag carries
+    // it, dropped on the graph's horizontal axis (placement 0), vertical axis (1) or plot
+    // area (2, which places it in the legend); false when the graph takes no such drop.
+    bool DropAttributeOn(uint32_t boxID, int32_t attributeIndex, uint32_t graphID, int32_t placement);
+    // Clicks the body cell of the case table of the component and types the text (letters,
+    // digits, spaces and '.', '-', '+', '*'), ended by Return; false when the cell is not
+    // where a click reaches it.
+    bool TypeIntoCell(uint32_t tableID, int32_t column, int32_t row, const std::string& text);
+    // Types the formula into the formula cell of the column of the case table of the
+    // component (the nearest column in sight when it is not), showing the formula row
+    // first where it is hidden (Table > Show Formulas, a command of its own); false when
+    // the typing recorded nothing or no column is in sight.
+    bool FormulaFor(uint32_t tableID, int32_t column, const std::string& formula);
+    // Right-clicks the face of the frame of the component and chooses the item of its
+    // context menu ("submenu/item" for one in a submenu); false when the face is covered or
+    // the menu has no such enabled item.
+    bool ChooseInFrameMenu(uint32_t componentID, const std::string& item);
+
+    // On Plant Heights, as opened (its collection box, case table and graph), makes by the
+    // page's commands a page that holds every kind of component: Plants' box opened, a
+    // scrambled copy and a sample of Plants from its menu, a new collection, a second
+    // graph showing the scrambled copy (an attribute on each axis and the legend), a
+    // summary table, an estimate, a test, a model, a slider, a meter and a text box, the
+    // new frames sized to share the window. False when a step could not be made (the log
+    // says which).
+    bool MakeEveryKind();
 
     // Makes steps of the given kinds (all when empty) until count were made (a kind the
     // page cannot serve now is passed over), at most count * 20 tries.
@@ -107,12 +144,19 @@ public:
 
     const std::vector<std::string>& GetLog() const { return mLog; }
 
-    // Makes count random steps of the kinds (all when empty), undoes them all and compares
-    // the bytes with those before, then redoes them all and compares with those after,
-    // putting the frames back in their stacking first each time (a click that chose a
-    // target brought its frame to the front, which no command records). Empty when both
-    // agree, else the first difference, with the steps made.
+    // Makes count random steps of the kinds (all when empty), undoes them all, one by one,
+    // and compares the bytes after the undo of each step with those right before its
+    // command, then redoes them all and compares the bytes after the redo of each with
+    // those right after it; at the end of the undoing, the opened bytes, and of the
+    // redoing, the last. Before each comparison the frames are put back in the stacking
+    // they had then (a click that chose a target brought its frame to the front, which no
+    // command records). Empty when all agree, else the first difference, with the steps
+    // made; GetComparedSteps and GetExactSteps count what the last call compared.
     std::string MakeUndoAndRedo(int count, const std::vector<EStep>& kinds = {});
+    // The steps of the last MakeUndoAndRedo that recorded a command (each compared after its
+    // undo and its redo), and those of them whose undo and redo both gave their bytes.
+    int GetComparedSteps() const { return mCompared; }
+    int GetExactSteps() const { return mExact; }
 
     // The bytes as they were right before the last step's command, after the clicks that
     // chose its target (a click brings a frame to the front, which no undo takes back).
@@ -132,16 +176,20 @@ private:
     bool Clear();
     bool Move();
     bool Collapse();
-    bool ValueEdit();
+    // A value typed into a cell; with units, a number with a unit or at an end of the range.
+    bool ValueEdit(bool units);
     bool NewCases();
     bool DeleteCases();
     bool Formula();
     bool NewAttribute();
-    bool AssignAxis();
+    // An attribute of a collection on the page dropped on an axis of a graph, or on its
+    // plot area for its legend.
+    bool AssignAxis(bool legend);
+    bool Resize();
 
     int Draw(int low, int high);
     // Called by each step once its target is chosen, right before its command.
-    void Commanding() { mBeforeCommand = Bytes(); }
+    void Commanding();
     // Selects the frame (with those a marquee over it meets) by a marquee drawn from an
     // empty spot of the page; false when none is found.
     bool SelectByMarquee(const void* frame);
@@ -154,4 +202,8 @@ private:
     std::mt19937 mRandom;
     std::vector<std::string> mLog;
     std::vector<uint8_t> mBeforeCommand;
+    std::vector<uint32_t> mStackingBeforeCommand;
+    int32_t mPositionBeforeCommand = 0;
+    int mCompared = 0;
+    int mExact = 0;
 };

@@ -3,7 +3,7 @@
 #include "qel_CGraphicsPort.h"
 
 #include "qel_COffscreenBitmap.h"
-#include "qel_qt_DrawingTestSupport.h"
+#include "qel_MemoryDrawingTestSupport.h"
 
 #include <gtest/gtest.h>
 

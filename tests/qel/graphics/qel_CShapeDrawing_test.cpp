@@ -4,7 +4,7 @@
 #include "qel_CPolygonShape.h"
 #include "qel_CShapeListShape.h"
 #include "qel_StandardColors.h"
-#include "qel_qt_DrawingTestSupport.h"
+#include "qel_MemoryDrawingTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "qel_CWriteStream.h"
 #include "qel_StandardColors.h"
 #include "qel_UPictureFormat.h"
-#include "qel_qt_DrawingTestSupport.h"
+#include "qel_MemoryDrawingTestSupport.h"
 #include "qel_PictureTestBytes.h"
 
 #include <gtest/gtest.h>

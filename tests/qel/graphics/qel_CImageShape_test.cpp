@@ -3,12 +3,11 @@
 #include "qel_CDeviceBitmapCanvas.h"
 #include "qel_CGraphicsContext.h"
 #include "qel_COffscreenBitmap.h"
-#include "qel_qt_DrawingTestSupport.h"
-#include "qel_qt_UImageServices.h"
+#include "qel_CPictureCanvas.h"
+#include "qel_StandardColors.h"
+#include "qel_MemoryDrawingTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <QImage>
 
 #include <string>
 
@@ -24,13 +23,17 @@ std::string Text(const qel_CRect& r)
 // A 4 x 2 picture: the left half red, the right half blue.
 qel_CPicture RedBlue()
 {
-    QImage image(4, 2, QImage::Format_RGB32);
-    for (int x = 0; x < 4; ++x) {
-        for (int y = 0; y < 2; ++y) {
-            image.setPixel(x, y, x < 2 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
+    qel_CPicture picture(qel_CRect(0, 0, 4, 2));
+    {
+        qel_CPictureCanvas canvas(picture, nullptr);
+        qel_CGraphicsPort& port = *canvas.GetPort();
+        for (int32_t x = 0; x < 4; ++x) {
+            for (int32_t y = 0; y < 2; ++y) {
+                port.SetPixel(x, y, x < 2 ? RedColor : BlueColor);
+            }
         }
     }
-    return qel_qt_UImageServices::PictureFromImage(image);
+    return picture;
 }
 
 class QelImageShape : public CDrawingTest {

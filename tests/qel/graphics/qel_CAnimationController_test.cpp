@@ -5,8 +5,7 @@
 #include "qel_StandardColors.h"
 #include "qel_UClock.h"
 #include "qel_UServices.h"
-#include "qel_qt_CImagePort.h"
-#include "qel_qt_DrawingTestSupport.h"
+#include "qel_MemoryDrawingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -40,15 +39,15 @@ public:
                 port.SetPixel(h, v, qel_CColor::From8Bit(static_cast<uint8_t>(h * 3), static_cast<uint8_t>(v * 6), 90));
             }
         }
-        original = std::make_unique<qel_qt_CImagePort>(80, 40);
+        original = std::make_unique<CMemoryDrawingPort>(80, 40);
         original->CopyBits(port, port.GetBounds(), port.GetBounds(), 0);
     }
 
     qel_CGraphicsPort& GetWindowPort() override { return port; }
     bool Unchanged() const { return SamePixels(port, *original); }
 
-    qel_qt_CImagePort port;
-    std::unique_ptr<qel_qt_CImagePort> original;
+    CMemoryDrawingPort port;
+    std::unique_ptr<CMemoryDrawingPort> original;
 };
 
 class QelIconAnimation : public CDrawingTest {

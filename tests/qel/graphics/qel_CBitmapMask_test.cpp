@@ -5,7 +5,7 @@
 #include "qel_CWindowInitCanvas.h"
 #include "qel_CGraphicsPort.h"
 #include "qel_StandardColors.h"
-#include "qel_qt_DrawingTestSupport.h"
+#include "qel_MemoryDrawingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -74,9 +74,9 @@ TEST_F(QelBitmapMask, MasksAreBlackAndWhite)
 namespace {
 
 // A window whose port counts the flushes.
-class CCountingPort : public qel_qt_CImagePort {
+class CCountingPort : public CMemoryDrawingPort {
 public:
-    CCountingPort() : qel_qt_CImagePort(30, 20) {}
+    CCountingPort() : CMemoryDrawingPort(30, 20) {}
     void Flush() override { ++flushes; }
     int flushes = 0;
 };

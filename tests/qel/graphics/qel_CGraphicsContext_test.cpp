@@ -6,7 +6,7 @@
 #include "qel_CStdColors.h"
 #include "qel_CTextStyle.h"
 #include "qel_StandardColors.h"
-#include "qel_qt_DrawingTestSupport.h"
+#include "qel_MemoryDrawingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -430,7 +430,7 @@ TEST_F(QelGraphicsContext, DeviceBitmapCanvasKindsFollowTheirReference)
     EXPECT_FALSE(mCanvas->IsWindow());
     EXPECT_FALSE(mCanvas->IsPrinting());
     EXPECT_TRUE(mCanvas->GetSize().x == 16 && mCanvas->GetSize().y == 12);
-    qel_qt_CImagePort page(20, 30);
+    CMemoryDrawingPort page(20, 30);
     const qel_CPrintCanvas printer(page);
     EXPECT_TRUE(printer.IsPrinting());
     EXPECT_EQ(printer.GetSize().y, 30);

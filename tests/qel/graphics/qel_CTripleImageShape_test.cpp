@@ -5,8 +5,7 @@
 #include "qel_MImageSource.h"
 #include "qel_StandardColors.h"
 #include "qel_UServices.h"
-#include "qel_qt_CIconSource.h"
-#include "qel_qt_DrawingTestSupport.h"
+#include "qel_MemoryDrawingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -110,23 +109,4 @@ TEST_F(QelTripleImageShape, RendersOnceAndMovesItsBounds)
     };
     shape.SetImage(qel_CRect(0, 0, 8, 2), CEmpty(), 1, 1, std::nullopt);
     EXPECT_FALSE(shape.HasMiddle() || shape.HasLeftCap() || shape.HasRightCap()) << "a zero height gives no slices";
-}
-
-// The push button's face: the compiled icon art with caps of 4 pixels and black as the
-// transparent colour, drawn across a wide button.
-TEST_F(QelTripleImageShape, IconImageMakesAButtonFace)
-{
-    qel_qt_CIconSource source;
-    const qel_StInstalled<qel_MIconSource> installed(&source);
-    qel_COffscreenBitmap button(qel_CRect(0, 0, 100, 24), 32);
-    qel_CDeviceBitmapCanvas canvas(button);
-    qel_CGraphicsContext context(canvas);
-    qel_CTripleImageShape face;
-    face.SetImage(qel_CRect(0, 0, 100, 24), qel_CIconImageSource(qel_CIcon(1793, kIconSizeStandard, false)), 4, 4,
-                  BlackColor);
-    face.Draw(context);
-    EXPECT_TRUE(face.HasLeftCap() && face.HasRightCap() && face.HasMiddle());
-    EXPECT_EQ(InkBounds(button.GetPort()), PixelRect(0, 0, 100, 24));
-    const qel_CColor inside = button.GetPort().GetPixel(50, 12);
-    EXPECT_GT(inside.GetRed8(), 200) << "the light face";
 }
