@@ -415,8 +415,9 @@ TEST_F(VlDefaultAppearanceData, TellsWhenNoCaseIsAboveABound)
         for (int32_t i = 0; i < 12; ++i)
             above = above || pair.lazy.GetReal(i) > 0;
         EXPECT_EQ(pair.lazy.NoCaseAbove(0), row.known);
-        if (row.known)
+        if (row.known) {
             EXPECT_FALSE(above);
+        }
     }
 }
 
