@@ -29,6 +29,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -288,6 +289,27 @@ void vl_CAppearanceComposite::GetBounds(qel_CRect& out, int32_t row) const
     }
 }
 
+void vl_CAppearanceComposite::GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const
+{
+    // As GetBounds row by row, the parts looked up once for the rows rather than once a
+    // row (a box's extent reads every case's bounds).
+    std::vector<const vl_CGeometryComposite*> parts;
+    const vl_CAttributeList& list = *GetSubAttributes();
+    for (auto it = list.Begin(); it != list.End(); ++it) {
+        if (const auto* geometry = dynamic_cast<const vl_CGeometryComposite*>(*it))
+            parts.push_back(geometry);
+    }
+    for (int32_t k = 0; k < count; ++k) {
+        qel_CRect& joined = out[k];
+        joined = qel_CRect();
+        for (const vl_CGeometryComposite* geometry : parts) {
+            qel_CRect bounds;
+            geometry->GetBounds(bounds, row + k);
+            joined.Union(bounds);
+        }
+    }
+}
+
 void vl_CAppearanceComposite::AddShapes(qel_CShapeVector& list, int32_t row) const
 {
     const vl_CAttributeList& parts = *GetSubAttributes();
@@ -401,6 +423,15 @@ void vl_CStdAppearanceComposite::GetBounds(qel_CRect& out, int32_t row) const
     vl_CAppearanceComposite::GetBounds(out, row);
     const qel_CPoint origin = OriginOf(row);
     out.Offset(origin.x, origin.y);
+}
+
+void vl_CStdAppearanceComposite::GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const
+{
+    vl_CAppearanceComposite::GetRowsBounds(out, row, count);
+    for (int32_t k = 0; k < count; ++k) {
+        const qel_CPoint origin = OriginOf(row + k);
+        out[k].Offset(origin.x, origin.y);
+    }
 }
 
 std::shared_ptr<qel_CShape> vl_CStdAppearanceComposite::MakeShape(int32_t row) const

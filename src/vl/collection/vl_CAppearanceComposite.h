@@ -131,6 +131,8 @@ public:
 
     // The union of the geometry parts' bounds; the cleared rectangle without any.
     void GetBounds(qel_CRect& out, int32_t row) const override;
+    // GetBounds of rows [row, row + count) into out[0, count), the parts found once.
+    virtual void GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const;
     void AddShapes(qel_CShapeVector& list, int32_t row) const override;
     // GetBounds (with a subclass's override) contains the point, edges included; false
     // without a geometry part.
@@ -180,6 +182,7 @@ public:
     void RefreshRows(int32_t caseIndex, int32_t row, int32_t count) override;
     // The joined bounds moved by the row's origin.
     void GetBounds(qel_CRect& out, int32_t row) const override;
+    void GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const override;
     std::shared_ptr<qel_CShape> MakeShape(int32_t row) const override;
 
     class vl_COriginGeometry* GetOrigin() const { return mOrigin; }

@@ -362,9 +362,14 @@ void vl_CCollectionAppearances::ForEachBounds(int32_t first, int32_t count,
             return;
         }
         entry.parts.display->RefreshRows(i, entry.row, n);
-        for (int32_t k = 0; k < n; ++k) {
-            entry.parts.display->GetBounds(bounds, entry.row + k);
-            each(i + k, bounds);
+        // A block of rows at a time, the display's parts found once a block.
+        constexpr int32_t kBlock = 1024;
+        qel_CRect block[kBlock];
+        for (int32_t from = 0; from < n; from += kBlock) {
+            const int32_t rows = std::min(kBlock, n - from);
+            entry.parts.display->GetRowsBounds(block, entry.row + from, rows);
+            for (int32_t k = 0; k < rows; ++k)
+                each(i + from + k, block[k]);
         }
     });
 }

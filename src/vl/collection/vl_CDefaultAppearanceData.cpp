@@ -129,7 +129,8 @@ double vl_CDefaultAppearanceData::GridValue(int32_t i) const
 const vl_CHomoCaseData& vl_CDefaultAppearanceData::CellOf(int32_t i) const
 {
     CheckIndex(i);
-    if (mMissing.Contains(i))
+    // Most columns have no missing case: no search of the set for each case read.
+    if (!mMissing.IsEmpty() && mMissing.Contains(i))
         return *mBlank;
     if (IsGrid())
         mDefault->SetReal(0, GridValue(i));
