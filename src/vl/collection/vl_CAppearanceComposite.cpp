@@ -289,23 +289,25 @@ void vl_CAppearanceComposite::GetBounds(qel_CRect& out, int32_t row) const
     }
 }
 
+void vl_CGeometryComposite::GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const
+{
+    for (int32_t k = 0; k < count; ++k)
+        GetBounds(out[k], row + k);
+}
+
 void vl_CAppearanceComposite::GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const
 {
     // As GetBounds row by row, the parts looked up once for the rows rather than once a
     // row (a box's extent reads every case's bounds).
-    std::vector<const vl_CGeometryComposite*> parts;
+    for (int32_t k = 0; k < count; ++k)
+        out[k] = qel_CRect();
+    std::vector<qel_CRect> bounds(static_cast<size_t>(std::max(count, 0)));
     const vl_CAttributeList& list = *GetSubAttributes();
     for (auto it = list.Begin(); it != list.End(); ++it) {
-        if (const auto* geometry = dynamic_cast<const vl_CGeometryComposite*>(*it))
-            parts.push_back(geometry);
-    }
-    for (int32_t k = 0; k < count; ++k) {
-        qel_CRect& joined = out[k];
-        joined = qel_CRect();
-        for (const vl_CGeometryComposite* geometry : parts) {
-            qel_CRect bounds;
-            geometry->GetBounds(bounds, row + k);
-            joined.Union(bounds);
+        if (const auto* geometry = dynamic_cast<const vl_CGeometryComposite*>(*it)) {
+            geometry->GetRowsBounds(bounds.data(), row, count);
+            for (int32_t k = 0; k < count; ++k)
+                out[k].Union(bounds[static_cast<size_t>(k)]);
         }
     }
 }
@@ -764,6 +766,31 @@ void vl_CIconGeometry::GetBounds(qel_CRect& out, int32_t row) const
     out.right = out.left + size.x;
     out.top = position.y - size.y / 2;
     out.bottom = out.top + size.y;
+}
+
+namespace {
+
+// Whether the part's column reads the same number in rows [row, end): a column that keeps
+// its cases at one default cell, with none of them missing.
+bool ReadsOneNumber(const vl_CAttributeReference& part, int32_t row, int32_t end)
+{
+    const auto* column = part.IsBound() ? dynamic_cast<const vl_CHomoCaseAttribute*>(part.GetAttribute()) : nullptr;
+    const auto* lazy = column != nullptr ? dynamic_cast<const vl_CDefaultAppearanceData*>(&column->GetCaseData()) : nullptr;
+    return lazy != nullptr && lazy->ShowsOneCell() && row >= 0 && end <= lazy->GetCaseCount();
+}
+
+} // namespace
+
+void vl_CIconGeometry::GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const
+{
+    const int32_t end = row + count;
+    if (count > 1 && ReadsOneNumber(mX, row, end) && ReadsOneNumber(mY, row, end) &&
+        ReadsOneNumber(mWidth, row, end) && ReadsOneNumber(mHeight, row, end)) {
+        GetBounds(out[0], row);
+        std::fill(out + 1, out + count, out[0]);
+        return;
+    }
+    vl_CGeometryComposite::GetRowsBounds(out, row, count);
 }
 
 void vl_CIconGeometry::AddShapes(qel_CShapeVector& list, int32_t row) const

@@ -106,6 +106,8 @@ public:
 
     // The row's area in the box's drawing units, before the case's origin moves it.
     virtual void GetBounds(qel_CRect& out, int32_t row) const = 0;
+    // GetBounds of rows [row, row + count) into out[0, count): row by row here.
+    virtual void GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const;
     // Appends the row's shapes (owned by the vector).
     virtual void AddShapes(qel_CShapeVector& list, int32_t row) const = 0;
 
@@ -131,8 +133,9 @@ public:
 
     // The union of the geometry parts' bounds; the cleared rectangle without any.
     void GetBounds(qel_CRect& out, int32_t row) const override;
-    // GetBounds of rows [row, row + count) into out[0, count), the parts found once.
-    virtual void GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const;
+    // GetBounds of rows [row, row + count) into out[0, count), the parts found once and
+    // each asked for the rows together.
+    void GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const override;
     void AddShapes(qel_CShapeVector& list, int32_t row) const override;
     // GetBounds (with a subclass's override) contains the point, edges included; false
     // without a geometry part.
@@ -301,6 +304,9 @@ public:
 
     // Centred on the position, of the row's size.
     void GetBounds(qel_CRect& out, int32_t row) const override;
+    // The first row's bounds for every row when the position and size columns show one
+    // value in every case; row by row otherwise.
+    void GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const override;
     // An icon shape centred on the position; a zero size draws nothing.
     void AddShapes(qel_CShapeVector& list, int32_t row) const override;
 

@@ -86,6 +86,9 @@ public:
     // missing value and the missing cases alone, without a look at each case: false (not
     // known) where a case shows a grid cell, and once the column holds each case.
     bool NoCaseAbove(double bound) const;
+    // Whether every case reads the default cell itself: no value of its own, no grid, no
+    // case missing.
+    bool ShowsOneCell() const { return mInner == nullptr && mShown == EDefault::kCell && mMissing.IsEmpty(); }
     EDefault GetDefaultKind() const { return mShown; }
     int32_t GetGridBase() const { return mBase; }
 

@@ -373,7 +373,8 @@ TEST_F(VlCollectionAppearances, BoundsOfARangeAreEachCasesOwn)
 
 // A holder's run longer than the blocks the bulk read takes its rows in: each case's own
 // bounds still, across the blocks' borders, with cases moved, captions of every length
-// and a case without a caption text on either side of a border.
+// and a case without a caption text on either side of a border; with every icon at the
+// default place and size, then with one icon moved.
 TEST_F(VlCollectionAppearances, BoundsOfALongRunAreEachCasesOwn)
 {
     AddCases(2600);
@@ -387,22 +388,27 @@ TEST_F(VlCollectionAppearances, BoundsOfALongRunAreEachCasesOwn)
         int32_t first;
         int32_t count;
     };
-    for (const SRange range : {SRange{0, 2600}, SRange{1000, 100}, SRange{1024, 1}, SRange{2040, 600}}) {
-        SCOPED_TRACE(range.first);
-        std::vector<std::pair<int32_t, XY>> bulk;
-        appearances.ForEachBounds(range.first, range.count, [&](int32_t i, const qel_CRect& bounds) {
-            bulk.emplace_back(i, XY(bounds.left, bounds.right));
-            bulk.emplace_back(i, XY(bounds.top, bounds.bottom));
-        });
-        std::vector<std::pair<int32_t, XY>> caseByCase;
-        const int32_t end = std::min(range.first + range.count, collection.GetCaseCount());
-        for (int32_t i = range.first; i < end; ++i) {
-            qel_CRect bounds;
-            appearances.GetBounds(i, bounds);
-            caseByCase.emplace_back(i, XY(bounds.left, bounds.right));
-            caseByCase.emplace_back(i, XY(bounds.top, bounds.bottom));
+    const auto corners = [](std::vector<std::pair<int32_t, XY>>& to, int32_t i, const qel_CRect& bounds) {
+        to.emplace_back(i, XY(bounds.left, bounds.right));
+        to.emplace_back(i, XY(bounds.top, bounds.bottom));
+    };
+    for (const bool moved : {false, true}) {
+        if (moved)
+            appearances.SetIconPosition(1500, qel_CPoint(9, -4));
+        for (const SRange range : {SRange{0, 2600}, SRange{1000, 100}, SRange{1024, 1}, SRange{2040, 600}}) {
+            SCOPED_TRACE(std::to_string(range.first) + (moved ? ", an icon moved" : ""));
+            std::vector<std::pair<int32_t, XY>> bulk;
+            appearances.ForEachBounds(range.first, range.count,
+                                      [&](int32_t i, const qel_CRect& bounds) { corners(bulk, i, bounds); });
+            std::vector<std::pair<int32_t, XY>> caseByCase;
+            const int32_t end = std::min(range.first + range.count, collection.GetCaseCount());
+            for (int32_t i = range.first; i < end; ++i) {
+                qel_CRect bounds;
+                appearances.GetBounds(i, bounds);
+                corners(caseByCase, i, bounds);
+            }
+            EXPECT_EQ(bulk, caseByCase);
         }
-        EXPECT_EQ(bulk, caseByCase);
     }
 }
 
