@@ -575,6 +575,19 @@ void vl_CCaptionGeometry::SetOffset(int32_t row, const qel_CPoint& offset, bool 
     WriteNumber(mY, row, offset.y, write);
 }
 
+namespace {
+
+// Whether the part's column reads the same number in rows [row, end): a column that keeps
+// its cases at one default cell, with none of them missing.
+bool ReadsOneNumber(const vl_CAttributeReference& part, int32_t row, int32_t end)
+{
+    const auto* column = part.IsBound() ? dynamic_cast<const vl_CHomoCaseAttribute*>(part.GetAttribute()) : nullptr;
+    const auto* lazy = column != nullptr ? dynamic_cast<const vl_CDefaultAppearanceData*>(&column->GetCaseData()) : nullptr;
+    return lazy != nullptr && lazy->ShowsOneCell() && row >= 0 && end <= lazy->GetCaseCount();
+}
+
+} // namespace
+
 void vl_CCaptionGeometry::GetBounds(qel_CRect& out, int32_t row) const
 {
     const qel_CString text = GetCaptionText(row);
@@ -583,6 +596,22 @@ void vl_CCaptionGeometry::GetBounds(qel_CRect& out, int32_t row) const
     out = qel_CRect(0, 0, characters * letter.x, letter.y);
     const qel_CPoint offset = GetOffset(row);
     out.Offset(offset.x, offset.y);
+}
+
+void vl_CCaptionGeometry::GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const
+{
+    const int32_t end = row + count;
+    if (count < 2 || !ReadsOneNumber(mX, row, end) || !ReadsOneNumber(mY, row, end)) {
+        vl_CGeometryComposite::GetRowsBounds(out, row, count);
+        return;
+    }
+    const qel_CPoint offset = GetOffset(row);
+    for (int32_t k = 0; k < count; ++k) {
+        const qel_CString text = GetCaptionText(row + k);
+        const qel_CPoint letter = CaptionCharExtent();
+        out[k] = qel_CRect(0, 0, static_cast<double>(qel_UUtf8::CountChars(text)) * letter.x, letter.y);
+        out[k].Offset(offset.x, offset.y);
+    }
 }
 
 void vl_CCaptionGeometry::AddShapes(qel_CShapeVector& list, int32_t row) const
@@ -767,19 +796,6 @@ void vl_CIconGeometry::GetBounds(qel_CRect& out, int32_t row) const
     out.top = position.y - size.y / 2;
     out.bottom = out.top + size.y;
 }
-
-namespace {
-
-// Whether the part's column reads the same number in rows [row, end): a column that keeps
-// its cases at one default cell, with none of them missing.
-bool ReadsOneNumber(const vl_CAttributeReference& part, int32_t row, int32_t end)
-{
-    const auto* column = part.IsBound() ? dynamic_cast<const vl_CHomoCaseAttribute*>(part.GetAttribute()) : nullptr;
-    const auto* lazy = column != nullptr ? dynamic_cast<const vl_CDefaultAppearanceData*>(&column->GetCaseData()) : nullptr;
-    return lazy != nullptr && lazy->ShowsOneCell() && row >= 0 && end <= lazy->GetCaseCount();
-}
-
-} // namespace
 
 void vl_CIconGeometry::GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const
 {

@@ -250,6 +250,9 @@ public:
     // (0, 0, characters x width of "x", ascent + descent) of the default text font, moved
     // by the offset.
     void GetBounds(qel_CRect& out, int32_t row) const override;
+    // With the offset read once when its columns show one value in every case of the
+    // rows; each row's text still its own.
+    void GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const override;
     void AddShapes(qel_CShapeVector& list, int32_t row) const override;
 
     const qel_CTextAlignment& GetAlignment() const { return mAlignment; }

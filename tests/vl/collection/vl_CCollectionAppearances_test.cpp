@@ -393,10 +393,12 @@ TEST_F(VlCollectionAppearances, BoundsOfALongRunAreEachCasesOwn)
         to.emplace_back(i, XY(bounds.top, bounds.bottom));
     };
     for (const bool moved : {false, true}) {
-        if (moved)
+        if (moved) {
             appearances.SetIconPosition(1500, qel_CPoint(9, -4));
+            appearances.SetCaptionOffset(1700, qel_CPoint(5, 20));
+        }
         for (const SRange range : {SRange{0, 2600}, SRange{1000, 100}, SRange{1024, 1}, SRange{2040, 600}}) {
-            SCOPED_TRACE(std::to_string(range.first) + (moved ? ", an icon moved" : ""));
+            SCOPED_TRACE(std::to_string(range.first) + (moved ? ", an icon and a caption moved" : ""));
             std::vector<std::pair<int32_t, XY>> bulk;
             appearances.ForEachBounds(range.first, range.count,
                                       [&](int32_t i, const qel_CRect& bounds) { corners(bulk, i, bounds); });
