@@ -336,16 +336,12 @@ void vl_CCollectionAppearances::ForEachRun(int32_t first, int32_t count,
                                            const std::function<void(int32_t, const SEntry&, int32_t)>& run)
 {
     const int32_t end = std::min(first + std::max(count, 0), mCollection.GetCaseCount());
+    // The order tells a run of one holder's consecutive rows from its packed entries,
+    // without a look up of each case's place in storage.
+    const vl_CCollectionOrder& order = mCollection.GetCases().GetConstOrder();
     for (int32_t i = std::max(first, 0); i < end;) {
-        const vl_SCaseReference start = mCollection.GetStorageCase(i);
         const SEntry entry = Locate(i);
-        int32_t runEnd = i + 1;
-        while (runEnd < end) {
-            const vl_SCaseReference next = mCollection.GetStorageCase(runEnd);
-            if (next.node != start.node || next.index != entry.row + (runEnd - i))
-                break;
-            ++runEnd;
-        }
+        const int32_t runEnd = i + order.GetRunLength(i, end - i);
         run(i, entry, runEnd - i);
         i = runEnd;
     }
