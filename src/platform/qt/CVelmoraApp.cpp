@@ -708,11 +708,11 @@ void CVelmoraApp::ChooseDocuments()
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setNameFilters(GetOpenFilters());
-    const QString folder = GetDialogFolder(true);
-    if (!folder.isEmpty())
-        dialog.setDirectory(folder);
+    dialog.setDirectory(GetChoosingFolder());
     if (dialog.exec() != QDialog::Accepted)
         return;
+    if (!dialog.selectedFiles().isEmpty())
+        NoteChosenFile(dialog.selectedFiles().front());
     for (const QString& file : dialog.selectedFiles())
         OpenDocument(file);
 }
@@ -856,6 +856,20 @@ QString CVelmoraApp::GetDialogFolder(bool open) const
     if (folder == nullptr || !folder->DirectoryExists())
         return QString();
     return QString::fromStdString(folder->GetPath().string());
+}
+
+QString CVelmoraApp::GetChoosingFolder() const
+{
+    const QString folder = GetDialogFolder(true);
+    return folder.isEmpty() ? QDir::homePath() : folder;
+}
+
+void CVelmoraApp::NoteChosenFile(const QString& file)
+{
+    // Within Open Sample Document the folder is the samples' own, set for that dialog
+    // alone: what is noted there goes with it.
+    const QString folder = QFileInfo(file).absolutePath();
+    GetAppInfo().SetFolder(vl_CAppInfo::EFolder::kOpen, std::make_unique<qel_CDirectorySpec>(folder.toStdString()));
 }
 
 QStringList CVelmoraApp::GetOpenFilters()

@@ -124,6 +124,11 @@ public:
     // The folders the Open and Save As dialogs start in: the application information's
     // folders when set and present, else the dialog's default.
     QString GetDialogFolder(bool open) const override;
+    // The folder a file is next chosen from (Open, Import From File): where the user last
+    // took one from, else the home folder.
+    QString GetChoosingFolder() const;
+    // Notes the folder of a file the user chose to open or import, for the next choice.
+    static void NoteChosenFile(const QString& file);
     // The Open dialog's filter: "Quarlo Files (*.qro *.zb *.zbl)", then all files.
     static QStringList GetOpenFilters();
     static QStringList GetSaveFilters();

@@ -38,6 +38,8 @@ std::unique_ptr<qel_MPlatformCursor> qel_qt_CCursorServices::LoadCursor(bool fra
     return std::make_unique<qel_qt_CPlatformCursor>(image, hotSpot);
 }
 
+qel_qt_CCursorServices::~qel_qt_CCursorServices() { SetArrowCursor(); }
+
 void qel_qt_CCursorServices::SetCursor(const qel_MPlatformCursor& cursor)
 {
     if (mCurrent == &cursor) {

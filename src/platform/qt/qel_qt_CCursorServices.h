@@ -32,6 +32,13 @@ private:
 // only.
 class qel_qt_CCursorServices : public qel_MCursorServices {
 public:
+    qel_qt_CCursorServices() = default;
+    // A cursor still shown goes with the services: the override cursor is removed, so that
+    // the windows left (or a program started after) show their own.
+    ~qel_qt_CCursorServices() override;
+    qel_qt_CCursorServices(const qel_qt_CCursorServices&) = delete;
+    qel_qt_CCursorServices& operator=(const qel_qt_CCursorServices&) = delete;
+
     std::unique_ptr<qel_MPlatformCursor> LoadCursor(bool framework, int32_t number) override;
     void SetCursor(const qel_MPlatformCursor& cursor) override;
     void SetArrowCursor() override;

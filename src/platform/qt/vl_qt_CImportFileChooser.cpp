@@ -4,6 +4,7 @@
 #include "CMainFrame.h"
 #include "CVelmoraApp.h"
 
+#include <QDir>
 #include <QFileDialog>
 
 bool vl_qt_CImportFileChooser::ChooseImportFile(qel_CString& path)
@@ -25,8 +26,11 @@ bool vl_qt_CImportFileChooser::AskForImportFile(QWidget* parent, QString& path)
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setNameFilters({QStringLiteral("Text Files (*.txt *.csv *.dat *.htm *.html *.rtf)"),
                            QStringLiteral("All Files (*)")});
+    CVelmoraApp* app = CVelmoraApp::Get();
+    dialog.setDirectory(app != nullptr ? app->GetChoosingFolder() : QDir::homePath());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     path = dialog.selectedFiles().front();
+    CVelmoraApp::NoteChosenFile(path);
     return true;
 }

@@ -3,7 +3,7 @@
 #include "qel_SDocumentType.h"
 
 #include "qel_CBufferedSink.h"
-#include "qel_CCountingSink.h"
+#include "qel_CSink.h"
 #include "qel_CReadStream.h"
 #include "qel_CTextResource.h"
 #include "qel_CWriteStream.h"
@@ -83,6 +83,22 @@ std::string vl_UDocumentFile::MakePartialReadText(int32_t held, int32_t count)
 
 namespace {
 
+// Takes every byte written and keeps none. Not a counting sink: an object written into one
+// gives only its size (known from measuring its layers) and writes nothing inside it, so
+// the units of what it holds would go unseen.
+class CDiscardingSink : public qel_CSink {
+public:
+    int32_t WritableCount() const override { return kUnknownCount; }
+    bool ReadSome(void* /*dst*/, int32_t& n) override
+    {
+        n = 0;
+        return false;
+    }
+
+protected:
+    void DoWrite(const void* /*src*/, int32_t /*n*/) override {}
+};
+
 // The units the content and frames refer to when written, with the units they are built
 // from, in creation order. A unit in use elsewhere (by another open document, or by a step
 // undone and kept for its redo) is no unit of this document: what the document refers to
@@ -102,7 +118,7 @@ std::vector<uint16_t> CollectDocumentUnits(vl_CUnitRegistry registry, const vl_M
             all.AddMapping(id, ++number);
     }
     all.StartRecording();
-    qel_CCountingSink nowhere;
+    CDiscardingSink nowhere;
     qel_CWriteStream stream(nowhere, true);
     {
         vl_CUnitRegistry::StIOHelper scope(registry, &all);

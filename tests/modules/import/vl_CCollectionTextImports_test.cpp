@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 class VlCollectionTextImports : public ::testing::Test {
@@ -69,7 +71,7 @@ protected:
     {
         const std::filesystem::path file =
             std::filesystem::temp_directory_path() /
-            ("quarlo-text-imports-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" + name);
+            ("quarlo-text-imports-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" + name);
         std::ofstream(file, std::ios::binary) << bytes;
         files.push_back(file);
         return file.string();

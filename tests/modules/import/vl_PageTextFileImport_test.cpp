@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 class VlPageTextFileImport : public vl_CPageTest {
@@ -49,7 +51,7 @@ protected:
     {
         const std::filesystem::path file =
             std::filesystem::temp_directory_path() /
-            ("quarlo-page-import-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" + name);
+            ("quarlo-page-import-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" + name);
         std::ofstream(file, std::ios::binary) << bytes;
         files.push_back(file);
         return file.string();

@@ -3,12 +3,14 @@
 #include "CHelpWindow.h"
 
 #include "CQuarloAppFixture.h"
+#include "bdl_COverlapFrameContainer.h"
 #include "qel_UServices.h"
 #include "qel_UURLOpening.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_UAboutBox.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -526,3 +528,77 @@ TEST_F(CApplicationHelp, KeepsItsLinksInsideTheHelpFolder)
 }
 
 } // namespace
+
+namespace {
+
+// The folder the next file dialog starts in, after the File menu's item (of the text the
+// item begins with) brought it up; the dialog then takes the file given, or is cancelled.
+std::filesystem::path DialogStartsIn(CVelmoraApp& app, const QString& item, const std::filesystem::path& choose)
+{
+    std::filesystem::path folder;
+    const auto watcher = WhenModal([&folder, choose](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        if (dialog == nullptr) {
+            static_cast<QDialog&>(modal).reject();
+            return;
+        }
+        folder = dialog->directory().absolutePath().toStdString();
+        if (choose.empty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(QString::fromStdString(choose.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QAction* action = FileMenuItem(app, item);
+    if (action == nullptr) {
+        ADD_FAILURE() << "no item " << item.toStdString();
+        return folder;
+    }
+    action->trigger();
+    QApplication::processEvents();
+    return folder;
+}
+
+} // namespace
+
+// Open starts in the home folder, then where the user last took a file from in Open or in
+// Import From File; the samples folder that Open Sample Document shows changes neither.
+TEST_F(CApplicationCommandsTest, OpenAndImportStartInTheFolderLastUsed)
+{
+    std::filesystem::create_directories(Data() / "Sample Documents");
+    std::filesystem::copy_file(std::filesystem::path(QUARLO_RESOURCE_DIR) / "Sample Documents" / "Plant Heights.qro",
+                               Data() / "Sample Documents" / "Plant Heights.qro");
+    const std::filesystem::path work = mFolder / "work";
+    const std::filesystem::path texts = mFolder / "texts";
+    std::filesystem::create_directories(work);
+    std::filesystem::create_directories(texts);
+    std::filesystem::copy_file(std::filesystem::path(QUARLO_RESOURCE_DIR) / "Sample Documents" / "Town Weather.qro",
+                               work / "Town Weather.qro");
+    std::ofstream(texts / "heights.txt", std::ios::binary) << "height\n1.5\n2\n";
+    const std::filesystem::path home = QDir::homePath().toStdString();
+    const std::filesystem::path samples = Data() / "Sample Documents";
+    // Classes: nothing used yet; a file opened; the samples shown; a file imported.
+    const struct {
+        const char* name;
+        QString item;
+        std::filesystem::path choose;
+        std::filesystem::path startsIn;
+    } rows[] = {
+        {"first Open", QStringLiteral("Open..."), work / "Town Weather.qro", home},
+        {"Open after a file was opened", QStringLiteral("Open..."), {}, work},
+        {"Open Sample Document", QStringLiteral("Open Sample Document"), {}, samples},
+        {"Import after the samples were shown", QStringLiteral("Import From File"), texts / "heights.txt", work},
+        {"Open after a file was imported", QStringLiteral("Open..."), {}, texts},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Import From File makes a new collection only with nothing selected on the page.
+        dynamic_cast<vl_CContainerContent&>(mApp->GetMainFrame().GetActiveChild()->GetDocument().GetDocument().GetContent())
+            .GetPage()
+            .ClearTarget();
+        EXPECT_EQ(DialogStartsIn(*mApp, row.item, row.choose), row.startsIn);
+    }
+    EXPECT_EQ(mApp->GetDocuments().size(), 2u) << "the one opened";
+    EXPECT_TRUE(mAlerts.texts.empty());
+}

@@ -334,7 +334,7 @@ TEST_P(CPageCommandEveryStepTest, ARunUndoesAndRedoesStepByStep)
         EXPECT_EQ(driver.GetExactSteps(), driver.GetComparedSteps());
         Close(*document);
     }
-    EXPECT_TRUE(mAlerts.texts.empty());
+    EXPECT_TRUE(mAlerts.texts.empty()) << mAlerts.texts.front();
 }
 
 // Plant Heights holds a collapsed collection box, a case table and a graph, back to front.

@@ -1178,6 +1178,9 @@ TEST_F(CVelmoraAppPageTest, FillsSelectsAndDeletesTheCasesOfANewCollection)
     qel_CIndexSet selected = *collection.GetSelection();
     ASSERT_TRUE((new vl_CDeleteCasesCommand(&document->GetDocument(), collection, selected, 0))->Do(true));
     EXPECT_EQ(collection.GetCaseCount(), 1);
+    // With the mouse away from the box the bar names the program; back over it, the counts.
+    EXPECT_EQ(mApp->GetMainFrame().statusBar()->currentMessage().toStdString(), "  Quarlo");
+    Mouse(page, QEvent::MouseMove, QPointF(box.left + 60, box.top + 60), Qt::NoButton);
     EXPECT_EQ(mApp->GetMainFrame().statusBar()->currentMessage().toStdString(),
               "  Cases: 1    Selected: 0    Filtered: 1    Attributes: 0");
     EXPECT_EQ(DarkPixels(Shown(page), firstIcon), 0);

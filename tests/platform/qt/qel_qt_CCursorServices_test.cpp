@@ -112,3 +112,17 @@ TEST(QelQtKeyboardState, QtModifiersMapToTheFrameworksBits)
         EXPECT_EQ(qel_qt_CKeyboardState::ToModifierBits(row.modifiers), row.bits);
     }
 }
+
+// A cursor still shown when the services go (the program ends) leaves no override cursor
+// behind for the windows that stay.
+TEST_F(QelQtCursorServices, TakesItsOverrideCursorAlongWhenItGoes)
+{
+    ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    {
+        qel_qt_CCursorServices going;
+        qel_StInstalled<qel_MCursorServices> installed{&going};
+        qel_USystemCursors::GetAppCursor132().Set();
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}

@@ -555,7 +555,7 @@ TEST_F(SySurveyOnPage, RefusesASurveyOfAnotherHost)
     CVelmoraDoc& first = *mApp->GetDocuments()[0];
     vl_CCollectionFrame& box = NewBox(first);
     mApp->NewDocument();
-    first.GetFrame()->activateWindow();
+    mApp->GetMainFrame().GetDocumentArea().setActiveSubWindow(first.GetFrame());
     // The survey as a document from anyone holds it: its addresses name the collector.
     auto& component = dynamic_cast<vl_CCollectionComponent&>(*box.GetComponent());
     (new vl_CChangeCollOriginCmd(&first.GetDocument(), bdl_CComponentReference(&component),

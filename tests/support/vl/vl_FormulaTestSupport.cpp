@@ -121,8 +121,12 @@ int32_t UseCount(uint16_t unit)
 
 int32_t TestHandlerIndex()
 {
-    static const int32_t index = vl_CExtPtrHandlerRegistry::Get().Add(std::make_unique<CTestHandler>());
-    return index;
+    // Asked of the registry each time: the test support takes out, when a test ends, the
+    // handlers it registered, so a number kept from an earlier test may name no handler.
+    vl_CExtPtrHandlerRegistry& registry = vl_CExtPtrHandlerRegistry::Get();
+    if (const int32_t index = registry.GetIndex(kTestObjectCode); index != 0)
+        return index;
+    return registry.Add(std::make_unique<CTestHandler>());
 }
 
 int32_t LiveTestObjects()

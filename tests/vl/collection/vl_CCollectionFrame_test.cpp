@@ -68,6 +68,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 std::string Number(double v) { return std::to_string(static_cast<int>(v)); }
@@ -219,7 +221,7 @@ class CScratchFolder {
 public:
     CScratchFolder()
         : mPath(std::filesystem::temp_directory_path() /
-                ("quarlo-collection-drops-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ("quarlo-collection-drops-" + std::to_string(::getpid()) + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                  std::to_string(reinterpret_cast<uintptr_t>(this))))
     {
         std::filesystem::create_directories(mPath);
