@@ -1,17 +1,20 @@
 // The case text road at scale: importing text of 10^6 rows by 5 columns (about 45 MB) from
 // a file into a new collection (read, parsed, and the cases put into the collection by the
-// undoable import command), tab-separated and comma-separated with quoted names; the same
-// files dropped on a document's page (a new collection with its box); opening the document
-// that the comma-separated drop makes, as a user makes one; and the parse alone into
-// import results; copying 10^5 cases as text, and exporting 10^6 cases to a file.
+// undoable import command), tab-separated and comma-separated with quoted names, and of
+// 10^4 and 10^5 rows; the same files dropped on a document's page (a new collection with
+// its box); opening the document that the comma-separated drop makes, as a user makes one;
+// and the parse alone into import results; copying 10^5 cases as text, and exporting 10^6
+// cases to a file. The imports' CPU column is the process's, every thread's.
 // Targets: the import at or under the time data.table's fread takes on one thread on the
-// same file, tab at or under comma; the drop under 1 s with peak memory under 2 times the
-// file; the document open at or under R's readRDS of the same numbers
-// (bench/peers/compare.py sets them side by side, on files it writes once for both sides:
-// QUARLO_BENCH_TAB_FILE and QUARLO_BENCH_CSV_FILE name them; without them the benchmark
-// writes its own); the copy under 0.5 s; the export under 3 s. And a web page's table of 10^5 rows by 10 columns (about 21 MB)
-// imported from its file: at or under pandas.read_html (lxml) on the same file, peak
-// memory under 4 times the file.
+// same file, one core each (taskset: the import then runs on one thread), its processor
+// time on several threads at most 1.3 times fread's on as many, tab at or under comma; the
+// drop within 10% of the import and under 1 s, with peak memory under 2 times the file;
+// the document open at or under R's readRDS of the same numbers (bench/peers/compare.py
+// sets them side by side, on files it writes once for both sides: QUARLO_BENCH_TAB_FILE
+// and QUARLO_BENCH_CSV_FILE name them, for the 10^6 rows; without them the benchmark
+// writes its own); the copy under 0.5 s; the export under 3 s. And a web page's table of
+// 10^5 rows by 10 columns (about 21 MB) imported from its file: at or under
+// pandas.read_html (lxml) on the same file, peak memory under 4 times the file.
 #include "bdl_COverlapFrameContainer.h"
 #include "bdl_MDocument.h"
 #include "bdl_RegisterContainerClasses.h"
@@ -57,6 +60,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -86,6 +90,7 @@ void FileRows(benchmark::internal::Benchmark* benchmark)
     }
     benchmark->Unit(benchmark::kMillisecond)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime();
 }
+
 
 // A header and rows of five columns: an integer, two reals, a short text, a real;
 // separated by tabs, or by commas with the text quoted, as spreadsheets write it.
@@ -231,14 +236,17 @@ public:
     qel_CUndoHistory history;
 };
 
-// The text file the import benchmarks read: the one the environment names (kept), else
-// one written for the run and removed after it.
+// The rows of the files the environment names.
+constexpr int64_t kNamedFileRows = 1000000;
+
+// The text file the import benchmarks read: the one the environment names (kept) for
+// kNamedFileRows rows, else one written for the run and removed after it.
 class CTextFile {
 public:
     CTextFile(int64_t rows, bool comma)
     {
         const char* given = std::getenv(comma ? "QUARLO_BENCH_CSV_FILE" : "QUARLO_BENCH_TAB_FILE");
-        if (given != nullptr && std::filesystem::is_regular_file(given)) {
+        if (given != nullptr && rows == kNamedFileRows && std::filesystem::is_regular_file(given)) {
             mPath = given;
             return;
         }
@@ -447,6 +455,28 @@ void BM_ImportCsvTextFileOntoPage(benchmark::State& state)
     DropFile(state, true);
 }
 BENCHMARK(BM_ImportCsvTextFileOntoPage)->Apply(FileRows);
+
+// The imports and drops at 10^4 and 10^5 rows as well, as many iterations as the library
+// takes for a steady figure; the scaling rows hold these sizes once each instead.
+const bool kSmallFileRows = [] {
+    if (std::getenv("QUARLO_BENCH_SCALING") != nullptr)
+        return false;
+    const std::pair<const char*, void (*)(benchmark::State&)> families[] = {
+        {"BM_ImportTabTextFile", BM_ImportTabTextFile},
+        {"BM_ImportCsvTextFile", BM_ImportCsvTextFile},
+        {"BM_ImportTabTextFileOntoPage", BM_ImportTabTextFileOntoPage},
+        {"BM_ImportCsvTextFileOntoPage", BM_ImportCsvTextFileOntoPage},
+    };
+    for (const auto& [name, function] : families) {
+        benchmark::RegisterBenchmark(name, function)
+            ->Arg(10'000)
+            ->Arg(100'000)
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
+            ->UseRealTime();
+    }
+    return true;
+}();
 
 // Opening the document a user makes by dropping the comma-separated file on a new page and
 // saving it: the collection with its box and the cases' appearances. The document is

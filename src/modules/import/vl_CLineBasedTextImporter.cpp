@@ -681,7 +681,7 @@ bool vl_CLineBasedTextImporter::ReadsRestInChunks(bool stripTags) const
         return true;
     vl_STextRange left;
     mTokenizer->GetRemaining(left);
-    return static_cast<size_t>(std::max(left.endCut, 0)) >= sChunkedReadBytes && vl_UTextThreads::Count() > 1;
+    return static_cast<size_t>(std::max(left.endCut, 0)) >= sChunkedReadBytes;
 }
 
 void vl_CLineBasedTextImporter::ReadRestInChunks()

@@ -97,6 +97,45 @@ bool IsPlainWord(std::string_view text)
     return true;
 }
 
+bool IsAscii(std::string_view text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether a plain word (ASCII letters, digits and underscores) may be the word, as the
+// locale compares them ignoring case: never when the word too is ASCII and the two differ
+// in more than the case of their letters, which the comparison is left to tell otherwise
+// (it is the locale's, per cell, and most cells of a column of words are no such word).
+bool MayBeWord(std::string_view plain, std::string_view word)
+{
+    if (!IsAscii(word))
+        return true;
+    if (plain.size() != word.size())
+        return false;
+    for (size_t i = 0; i < plain.size(); ++i)
+        if (AsciiLower(plain[i]) != AsciiLower(word[i]))
+            return false;
+    return true;
+}
+
+bool IsTrueOrFalseWord(std::string_view plain)
+{
+    const qel_CString& trueWord = vl_CDataElement::GetTrueWord();
+    const qel_CString& falseWord = vl_CDataElement::GetFalseWord();
+    if (!MayBeWord(plain, "true") && !MayBeWord(plain, "false") && !MayBeWord(plain, trueWord) &&
+        !MayBeWord(plain, falseWord))
+        return false;
+    return vl_CDataElement::IsTrueWord(plain) || vl_CDataElement::IsFalseWord(plain);
+}
+
 std::string_view Unquoted(std::string_view text)
 {
     std::string_view cell = Trimmed(text);
@@ -112,7 +151,7 @@ bool vl_CTextImporterImp::ConvertWordCell(std::string_view text, std::string_vie
     if (!plainWords)
         return false;
     const std::string_view cell = Unquoted(text);
-    if (!IsPlainWord(cell) || vl_CDataElement::IsTrueWord(cell) || vl_CDataElement::IsFalseWord(cell))
+    if (!IsPlainWord(cell) || IsTrueOrFalseWord(cell))
         return false;
     word = cell;
     return true;

@@ -19,7 +19,6 @@ using qel_UNumberText::kMaxDecimals;
 // Whole numbers below this magnitude are written with all their digits in the dynamic
 // notation.
 constexpr double kLargestWholeInFull = 1e13;
-constexpr int kWholeNumberPrecision = 13;
 
 // x as a standard output stream writes it in the given notation and precision (general:
 // significant digits; scientific: digits after the point), with the user's decimal point
@@ -99,7 +98,17 @@ void FormatGeneral(double v, qel_FourCC notation, int32_t digits, bool parenthes
         break;
     default: {
         const bool wholeInFull = v == std::trunc(v) && std::fabs(v) < kLargestWholeInFull;
-        WriteReal(v, std::chars_format::general, wholeInFull ? kWholeNumberPrecision : std::max(n, 1), out);
+        if (wholeInFull) {
+            // At most 13 digits in the general notation with 13 significant ones: the
+            // integer's digits, no point, no exponent, as the integer writes them (the
+            // real's conversion costs several times more, and a column of case numbers is
+            // formatted whole to size its captions).
+            char buffer[24];
+            const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<int64_t>(v));
+            out.assign(buffer, result.ptr);
+            break;
+        }
+        WriteReal(v, std::chars_format::general, std::max(n, 1), out);
         break;
     }
     }

@@ -29,6 +29,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -288,6 +289,29 @@ void vl_CAppearanceComposite::GetBounds(qel_CRect& out, int32_t row) const
     }
 }
 
+void vl_CGeometryComposite::GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const
+{
+    for (int32_t k = 0; k < count; ++k)
+        GetBounds(out[k], row + k);
+}
+
+void vl_CAppearanceComposite::GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const
+{
+    // As GetBounds row by row, the parts looked up once for the rows rather than once a
+    // row (a box's extent reads every case's bounds).
+    for (int32_t k = 0; k < count; ++k)
+        out[k] = qel_CRect();
+    std::vector<qel_CRect> bounds(static_cast<size_t>(std::max(count, 0)));
+    const vl_CAttributeList& list = *GetSubAttributes();
+    for (auto it = list.Begin(); it != list.End(); ++it) {
+        if (const auto* geometry = dynamic_cast<const vl_CGeometryComposite*>(*it)) {
+            geometry->GetRowsBounds(bounds.data(), row, count);
+            for (int32_t k = 0; k < count; ++k)
+                out[k].Union(bounds[static_cast<size_t>(k)]);
+        }
+    }
+}
+
 void vl_CAppearanceComposite::AddShapes(qel_CShapeVector& list, int32_t row) const
 {
     const vl_CAttributeList& parts = *GetSubAttributes();
@@ -401,6 +425,15 @@ void vl_CStdAppearanceComposite::GetBounds(qel_CRect& out, int32_t row) const
     vl_CAppearanceComposite::GetBounds(out, row);
     const qel_CPoint origin = OriginOf(row);
     out.Offset(origin.x, origin.y);
+}
+
+void vl_CStdAppearanceComposite::GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const
+{
+    vl_CAppearanceComposite::GetRowsBounds(out, row, count);
+    for (int32_t k = 0; k < count; ++k) {
+        const qel_CPoint origin = OriginOf(row + k);
+        out[k].Offset(origin.x, origin.y);
+    }
 }
 
 std::shared_ptr<qel_CShape> vl_CStdAppearanceComposite::MakeShape(int32_t row) const
@@ -542,6 +575,19 @@ void vl_CCaptionGeometry::SetOffset(int32_t row, const qel_CPoint& offset, bool 
     WriteNumber(mY, row, offset.y, write);
 }
 
+namespace {
+
+// Whether the part's column reads the same number in rows [row, end): a column that keeps
+// its cases at one default cell, with none of them missing.
+bool ReadsOneNumber(const vl_CAttributeReference& part, int32_t row, int32_t end)
+{
+    const auto* column = part.IsBound() ? dynamic_cast<const vl_CHomoCaseAttribute*>(part.GetAttribute()) : nullptr;
+    const auto* lazy = column != nullptr ? dynamic_cast<const vl_CDefaultAppearanceData*>(&column->GetCaseData()) : nullptr;
+    return lazy != nullptr && lazy->ShowsOneCell() && row >= 0 && end <= lazy->GetCaseCount();
+}
+
+} // namespace
+
 void vl_CCaptionGeometry::GetBounds(qel_CRect& out, int32_t row) const
 {
     const qel_CString text = GetCaptionText(row);
@@ -550,6 +596,22 @@ void vl_CCaptionGeometry::GetBounds(qel_CRect& out, int32_t row) const
     out = qel_CRect(0, 0, characters * letter.x, letter.y);
     const qel_CPoint offset = GetOffset(row);
     out.Offset(offset.x, offset.y);
+}
+
+void vl_CCaptionGeometry::GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const
+{
+    const int32_t end = row + count;
+    if (count < 2 || !ReadsOneNumber(mX, row, end) || !ReadsOneNumber(mY, row, end)) {
+        vl_CGeometryComposite::GetRowsBounds(out, row, count);
+        return;
+    }
+    const qel_CPoint offset = GetOffset(row);
+    for (int32_t k = 0; k < count; ++k) {
+        const qel_CString text = GetCaptionText(row + k);
+        const qel_CPoint letter = CaptionCharExtent();
+        out[k] = qel_CRect(0, 0, static_cast<double>(qel_UUtf8::CountChars(text)) * letter.x, letter.y);
+        out[k].Offset(offset.x, offset.y);
+    }
 }
 
 void vl_CCaptionGeometry::AddShapes(qel_CShapeVector& list, int32_t row) const
@@ -733,6 +795,18 @@ void vl_CIconGeometry::GetBounds(qel_CRect& out, int32_t row) const
     out.right = out.left + size.x;
     out.top = position.y - size.y / 2;
     out.bottom = out.top + size.y;
+}
+
+void vl_CIconGeometry::GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const
+{
+    const int32_t end = row + count;
+    if (count > 1 && ReadsOneNumber(mX, row, end) && ReadsOneNumber(mY, row, end) &&
+        ReadsOneNumber(mWidth, row, end) && ReadsOneNumber(mHeight, row, end)) {
+        GetBounds(out[0], row);
+        std::fill(out + 1, out + count, out[0]);
+        return;
+    }
+    vl_CGeometryComposite::GetRowsBounds(out, row, count);
 }
 
 void vl_CIconGeometry::AddShapes(qel_CShapeVector& list, int32_t row) const

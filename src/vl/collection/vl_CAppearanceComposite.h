@@ -106,6 +106,8 @@ public:
 
     // The row's area in the box's drawing units, before the case's origin moves it.
     virtual void GetBounds(qel_CRect& out, int32_t row) const = 0;
+    // GetBounds of rows [row, row + count) into out[0, count): row by row here.
+    virtual void GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const;
     // Appends the row's shapes (owned by the vector).
     virtual void AddShapes(qel_CShapeVector& list, int32_t row) const = 0;
 
@@ -131,6 +133,9 @@ public:
 
     // The union of the geometry parts' bounds; the cleared rectangle without any.
     void GetBounds(qel_CRect& out, int32_t row) const override;
+    // GetBounds of rows [row, row + count) into out[0, count), the parts found once and
+    // each asked for the rows together.
+    void GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const override;
     void AddShapes(qel_CShapeVector& list, int32_t row) const override;
     // GetBounds (with a subclass's override) contains the point, edges included; false
     // without a geometry part.
@@ -180,6 +185,7 @@ public:
     void RefreshRows(int32_t caseIndex, int32_t row, int32_t count) override;
     // The joined bounds moved by the row's origin.
     void GetBounds(qel_CRect& out, int32_t row) const override;
+    void GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const override;
     std::shared_ptr<qel_CShape> MakeShape(int32_t row) const override;
 
     class vl_COriginGeometry* GetOrigin() const { return mOrigin; }
@@ -244,6 +250,9 @@ public:
     // (0, 0, characters x width of "x", ascent + descent) of the default text font, moved
     // by the offset.
     void GetBounds(qel_CRect& out, int32_t row) const override;
+    // With the offset read once when its columns show one value in every case of the
+    // rows; each row's text still its own.
+    void GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const override;
     void AddShapes(qel_CShapeVector& list, int32_t row) const override;
 
     const qel_CTextAlignment& GetAlignment() const { return mAlignment; }
@@ -298,6 +307,9 @@ public:
 
     // Centred on the position, of the row's size.
     void GetBounds(qel_CRect& out, int32_t row) const override;
+    // The first row's bounds for every row when the position and size columns show one
+    // value in every case; row by row otherwise.
+    void GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const override;
     // An icon shape centred on the position; a zero size draws nothing.
     void AddShapes(qel_CShapeVector& list, int32_t row) const override;
 

@@ -336,16 +336,12 @@ void vl_CCollectionAppearances::ForEachRun(int32_t first, int32_t count,
                                            const std::function<void(int32_t, const SEntry&, int32_t)>& run)
 {
     const int32_t end = std::min(first + std::max(count, 0), mCollection.GetCaseCount());
+    // The order tells a run of one holder's consecutive rows from its packed entries,
+    // without a look up of each case's place in storage.
+    const vl_CCollectionOrder& order = mCollection.GetCases().GetConstOrder();
     for (int32_t i = std::max(first, 0); i < end;) {
-        const vl_SCaseReference start = mCollection.GetStorageCase(i);
         const SEntry entry = Locate(i);
-        int32_t runEnd = i + 1;
-        while (runEnd < end) {
-            const vl_SCaseReference next = mCollection.GetStorageCase(runEnd);
-            if (next.node != start.node || next.index != entry.row + (runEnd - i))
-                break;
-            ++runEnd;
-        }
+        const int32_t runEnd = i + order.GetRunLength(i, end - i);
         run(i, entry, runEnd - i);
         i = runEnd;
     }
@@ -362,9 +358,14 @@ void vl_CCollectionAppearances::ForEachBounds(int32_t first, int32_t count,
             return;
         }
         entry.parts.display->RefreshRows(i, entry.row, n);
-        for (int32_t k = 0; k < n; ++k) {
-            entry.parts.display->GetBounds(bounds, entry.row + k);
-            each(i + k, bounds);
+        // A block of rows at a time, the display's parts found once a block.
+        constexpr int32_t kBlock = 1024;
+        qel_CRect block[kBlock];
+        for (int32_t from = 0; from < n; from += kBlock) {
+            const int32_t rows = std::min(kBlock, n - from);
+            entry.parts.display->GetRowsBounds(block, entry.row + from, rows);
+            for (int32_t k = 0; k < rows; ++k)
+                each(i + from + k, block[k]);
         }
     });
 }
@@ -415,7 +416,28 @@ void vl_CCollectionAppearances::DropAppearances(vl_CCollection& collection)
 
 qel_CPoint vl_CCollectionAppearances::GetLastGridCell() const
 {
-    return vl_UCaseGrid::GetLastGridCell(*this);
+    // vl_UCaseGrid::GetLastGridCell a run of a holder's rows at a time: a run whose origin
+    // columns keep no value per case and show no coordinate above 0 holds no placed case
+    // (a new import's cases, all unplaced), and is passed over without reading its cases.
+    auto& self = const_cast<vl_CCollectionAppearances&>(*this);
+    qel_CPoint point(0, 0);
+    self.ForEachRun(0, mCollection.GetCaseCount(), [&](int32_t i, const SEntry& entry, int32_t n) {
+        vl_COriginGeometry* origin = entry.parts.origin;
+        if (origin == nullptr)
+            return;
+        origin->RefreshRows(i, entry.row, n);
+        const auto unplaced = [&](int32_t kind) {
+            const vl_CAttribute* column =
+                origin->GetSubAttributes() != nullptr ? FindNamed(*origin->GetSubAttributes(), kind) : nullptr;
+            const vl_CDefaultAppearanceData* lazy = DefaultColumn(origin, kind);
+            return column != nullptr && !column->HasFormula() && lazy != nullptr && lazy->NoCaseAbove(0);
+        };
+        if (unplaced(kX) && unplaced(kY))
+            return;
+        for (int32_t k = 0; k < n; ++k)
+            vl_UCaseGrid::KeepLaterGridCell(origin->GetOrigin(entry.row + k), point);
+    });
+    return point;
 }
 
 void vl_CCollectionAppearances::PlaceOnGrid(int32_t first, int32_t count, const qel_CPoint& start)

@@ -129,7 +129,8 @@ double vl_CDefaultAppearanceData::GridValue(int32_t i) const
 const vl_CHomoCaseData& vl_CDefaultAppearanceData::CellOf(int32_t i) const
 {
     CheckIndex(i);
-    if (mMissing.Contains(i))
+    // Most columns have no missing case: no search of the set for each case read.
+    if (!mMissing.IsEmpty() && mMissing.Contains(i))
         return *mBlank;
     if (IsGrid())
         mDefault->SetReal(0, GridValue(i));
@@ -194,6 +195,17 @@ bool vl_CDefaultAppearanceData::ShowDefault(int32_t first, int32_t count)
         mMissing.RemoveRange(first, first + count - 1);
     Forget();
     return true;
+}
+
+bool vl_CDefaultAppearanceData::NoCaseAbove(double bound) const
+{
+    if (mInner != nullptr || mBlank->GetReal(0) > bound)
+        return false;
+    // A case that is not missing shows the default: for a grid default, no number before
+    // cell 0 and a grid cell's x or y from it on, which this does not compare.
+    if (IsGrid())
+        return int64_t{mBase} + mCount <= 0 || AllMissing();
+    return !(mDefault->GetReal(0) > bound) || AllMissing();
 }
 
 bool vl_CDefaultAppearanceData::CollectNotFinite(int32_t first, int32_t count, qel_CIndexSet& rows) const

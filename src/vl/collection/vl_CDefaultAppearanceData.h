@@ -82,6 +82,13 @@ public:
     // False (nothing added) once the column holds each case. The range must lie inside the
     // cases.
     bool CollectNotFinite(int32_t first, int32_t count, qel_CIndexSet& rows) const;
+    // Whether no case's GetReal is above bound (a NaN is not), told from the default, the
+    // missing value and the missing cases alone, without a look at each case: false (not
+    // known) where a case shows a grid cell, and once the column holds each case.
+    bool NoCaseAbove(double bound) const;
+    // Whether every case reads the default cell itself: no value of its own, no grid, no
+    // case missing.
+    bool ShowsOneCell() const { return mInner == nullptr && mShown == EDefault::kCell && mMissing.IsEmpty(); }
     EDefault GetDefaultKind() const { return mShown; }
     int32_t GetGridBase() const { return mBase; }
 

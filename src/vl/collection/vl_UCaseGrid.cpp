@@ -12,16 +12,19 @@ qel_CPoint SnapToGrid(const qel_CPoint& point)
     return qel_CPoint(column * kColumnStep + kFirstX, row * kRowStep + kFirstY);
 }
 
+void KeepLaterGridCell(const qel_CPoint& origin, qel_CPoint& point)
+{
+    if (!(origin.x > 0 || origin.y > 0))
+        return;
+    const qel_CPoint cell = SnapToGrid(origin);
+    if (cell.y > point.y || (cell.y == point.y && cell.x > point.x))
+        point = cell;
+}
+
 void FindLastGridCell(const vl_MCaseOrigins& origins, int32_t first, int32_t count, qel_CPoint& point)
 {
-    for (int32_t i = first; i < first + count; ++i) {
-        const qel_CPoint origin = origins.GetOrigin(i);
-        if (!(origin.x > 0 || origin.y > 0))
-            continue;
-        const qel_CPoint cell = SnapToGrid(origin);
-        if (cell.y > point.y || (cell.y == point.y && cell.x > point.x))
-            point = cell;
-    }
+    for (int32_t i = first; i < first + count; ++i)
+        KeepLaterGridCell(origins.GetOrigin(i), point);
 }
 
 qel_CPoint GetLastGridCell(const vl_MCaseOrigins& origins)

@@ -33,6 +33,9 @@ qel_CPoint SnapToGrid(const qel_CPoint& point);
 // The last cell, in row-major order, that a case of the range occupies, or point as it
 // was when none does later than it. Cases at (0, 0) or at negative positions occupy none.
 void FindLastGridCell(const vl_MCaseOrigins& origins, int32_t first, int32_t count, qel_CPoint& point);
+// FindLastGridCell's step for one case at origin: point becomes the case's cell when it
+// comes later.
+void KeepLaterGridCell(const qel_CPoint& origin, qel_CPoint& point);
 // FindLastGridCell over all cases from (0, 0).
 qel_CPoint GetLastGridCell(const vl_MCaseOrigins& origins);
 // The cell after point: (32, 24) before the first cell, else the next column, wrapping to

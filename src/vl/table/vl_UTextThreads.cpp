@@ -1,11 +1,23 @@
 #include "vl_UTextThreads.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
 
-size_t vl_UTextThreads::Count() { return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8); }
+size_t vl_UTextThreads::Count()
+{
+    // The processors this process may run on (a process held to one core by its affinity
+    // gains nothing from more threads than that, only their switching), else the machine's.
+    size_t available = std::thread::hardware_concurrency();
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        available = static_cast<size_t>(CPU_COUNT(&set));
+    return std::clamp<size_t>(available, 1, 8);
+}
 
 size_t vl_UTextThreads::PieceCount()
 {

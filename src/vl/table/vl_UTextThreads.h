@@ -6,7 +6,8 @@
 
 namespace vl_UTextThreads {
 
-// The threads a text's work is spread over: the machine's processors, at most eight.
+// The threads a text's work is spread over: the processors the process may run on (its
+// affinity), at most eight.
 size_t Count();
 
 // The pieces a text's work is split into for ForEach: four a thread (one on one thread),

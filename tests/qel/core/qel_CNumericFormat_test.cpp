@@ -17,6 +17,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -183,6 +184,43 @@ TEST(QelGeneralFormat, MatchesAStandardStream)
         SetFormatDigits(list, digits);
         SCOPED_TRACE(model.str());
         ASSERT_EQ(Formatted(list, value), model.str());
+    }
+}
+
+// Whole numbers below 10^13 of every length and both signs, in the dynamic notation with
+// any digit count, against a standard stream with 13 significant digits: all their digits,
+// no point, no exponent; and the first magnitudes past them in the notation the digits ask.
+TEST(QelGeneralFormat, WritesWholeNumbersInFullAsAStandardStream)
+{
+    qel_CPinnedLocale pinned(U',', U'.');
+    struct SRow {
+        double value;
+        int32_t digits;
+    };
+    std::vector<SRow> rows;
+    double power = 1;
+    for (int length = 1; length <= 14; ++length, power *= 10) {
+        for (const double value : {power, power - 1, power * 9 + (power - 1), power * 7 + 3}) {
+            for (const int32_t digits : {kAbsent, 0, 3, 20}) {
+                rows.push_back({value, digits});
+                rows.push_back({-value, digits});
+            }
+        }
+    }
+    for (const SRow& row : rows) {
+        const bool whole = std::fabs(row.value) < 1e13;
+        std::ostringstream model;
+        model.imbue(std::locale::classic());
+        model << std::setprecision(whole ? 13 : (row.digits == kAbsent ? 6 : std::max(row.digits, 1)))
+              << (row.value == 0.0 ? 0.0 : row.value);
+        std::string expected = model.str();
+        if (!whole)
+            expected = WithComma(expected);
+        qel_CSimplePropertyList list;
+        if (row.digits != kAbsent)
+            SetFormatDigits(list, row.digits);
+        SCOPED_TRACE(expected);
+        EXPECT_EQ(Formatted(list, row.value), expected);
     }
 }
 

@@ -371,6 +371,49 @@ TEST_F(VlCollectionAppearances, BoundsOfARangeAreEachCasesOwn)
     EXPECT_GT(longer.right - longer.left, shorter.right - shorter.left) << "the captions were computed afresh";
 }
 
+// A holder's run longer than the blocks the bulk read takes its rows in: each case's own
+// bounds still, across the blocks' borders, with cases moved, captions of every length
+// and a case without a caption text on either side of a border; with every icon at the
+// default place and size, then with one icon moved.
+TEST_F(VlCollectionAppearances, BoundsOfALongRunAreEachCasesOwn)
+{
+    AddCases(2600);
+    appearances.UseFirstAttributeAsCaption();
+    for (const int32_t i : {0, 1023, 1024, 2047, 2048, 2599})
+        appearances.SetOrigin(i, qel_CPoint(3 * i, -i));
+    for (const int32_t i : {1022, 1025})
+        collection.SetValue(i, name, Text(std::string(static_cast<size_t>(i % 40), 'w')));
+    collection.SetValue(2049, name, Text(""));
+    struct SRange {
+        int32_t first;
+        int32_t count;
+    };
+    const auto corners = [](std::vector<std::pair<int32_t, XY>>& to, int32_t i, const qel_CRect& bounds) {
+        to.emplace_back(i, XY(bounds.left, bounds.right));
+        to.emplace_back(i, XY(bounds.top, bounds.bottom));
+    };
+    for (const bool moved : {false, true}) {
+        if (moved) {
+            appearances.SetIconPosition(1500, qel_CPoint(9, -4));
+            appearances.SetCaptionOffset(1700, qel_CPoint(5, 20));
+        }
+        for (const SRange range : {SRange{0, 2600}, SRange{1000, 100}, SRange{1024, 1}, SRange{2040, 600}}) {
+            SCOPED_TRACE(std::to_string(range.first) + (moved ? ", an icon and a caption moved" : ""));
+            std::vector<std::pair<int32_t, XY>> bulk;
+            appearances.ForEachBounds(range.first, range.count,
+                                      [&](int32_t i, const qel_CRect& bounds) { corners(bulk, i, bounds); });
+            std::vector<std::pair<int32_t, XY>> caseByCase;
+            const int32_t end = std::min(range.first + range.count, collection.GetCaseCount());
+            for (int32_t i = range.first; i < end; ++i) {
+                qel_CRect bounds;
+                appearances.GetBounds(i, bounds);
+                corners(caseByCase, i, bounds);
+            }
+            EXPECT_EQ(bulk, caseByCase);
+        }
+    }
+}
+
 // Unplaced cases among placed ones take the cells after the last occupied one, run by run
 // in case order; the placed ones keep theirs.
 TEST_F(VlCollectionAppearances, UnplacedCasesTakeTheNextCellsInOrder)

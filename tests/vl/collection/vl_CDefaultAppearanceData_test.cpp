@@ -347,6 +347,80 @@ TEST_F(VlDefaultAppearanceData, StandsForTheColumnOfItsKind)
     }
 }
 
+// Whether no case reads a number above a bound, told without a look at each case (a new
+// import's cases, none of them placed, are passed over so), against what the cases read:
+// an answer of true is never wrong, and the columns that show no number or none above
+// the bound give it; a grid that reaches cell 0 or a column that holds each case does not.
+TEST_F(VlDefaultAppearanceData, TellsWhenNoCaseIsAboveABound)
+{
+    struct SRow {
+        const char* name;
+        std::function<std::unique_ptr<vl_CHomoCaseData>()> make;
+        EDefault shown;
+        std::function<void(SPair&)> calls;
+        bool known;
+    };
+    const SRow rows[] = {
+        {"the missing value", Doubles, EDefault::kCell, [](SPair& p) { p.Insert(0, 12); }, true},
+        {"grid wholly before the first cell", Doubles, EDefault::kGridX,
+         [](SPair& p) {
+             p.Insert(0, 12);
+             p.ShowGrid(0, 12, -12);
+         },
+         true},
+        {"grid reaching the first cell", Doubles, EDefault::kGridY,
+         [](SPair& p) {
+             p.Insert(0, 12);
+             p.ShowGrid(0, 12, -11);
+         },
+         false},
+        {"grid with its shown cells missing", Doubles, EDefault::kGridX,
+         [](SPair& p) {
+             p.Insert(0, 12);
+             p.ShowGrid(0, 12, -10);
+             p.Both([](vl_CHomoCaseData& c) { c.SetMissing(10); });
+             p.Both([](vl_CHomoCaseData& c) { c.SetMissing(11); });
+         },
+         false},
+        {"a default at the bound", Doubles, EDefault::kCell,
+         [](SPair& p) {
+             p.Insert(0, 12);
+             p.Show(2, 5, Real(0));
+         },
+         true},
+        {"a default above it", Doubles, EDefault::kCell,
+         [](SPair& p) {
+             p.Insert(0, 12);
+             p.Show(2, 5, Real(0.5));
+         },
+         false},
+        {"a text", Strings, EDefault::kCell,
+         [](SPair& p) {
+             p.Insert(0, 12);
+             p.Show(1, 4, Text("a case"));
+         },
+         true},
+        {"a case with a value of its own", Doubles, EDefault::kCell,
+         [](SPair& p) {
+             p.Insert(0, 12);
+             p.Both([](vl_CHomoCaseData& c) { c.SetReal(3, -5); });
+         },
+         false},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        SPair pair(row.make, row.shown);
+        row.calls(pair);
+        bool above = false;
+        for (int32_t i = 0; i < 12; ++i)
+            above = above || pair.lazy.GetReal(i) > 0;
+        EXPECT_EQ(pair.lazy.NoCaseAbove(0), row.known);
+        if (row.known) {
+            EXPECT_FALSE(above);
+        }
+    }
+}
+
 // A default is taken only while no case shows the one before it: the cases that do would
 // change with it. The same value, or the same base, is always taken.
 // The cases whose number is no finite value, named without a look at each case, against a
