@@ -13,6 +13,7 @@
 #include "qel_CMenuBar.h"
 #include "qel_CSystemEvent.h"
 #include "qel_MClipboardService.h"
+#include "qel_UCommands.h"
 #include "qel_UStringLists.h"
 #include "qel_CMoveFrameCommand.h"
 #include "qel_COffscreenBitmap.h"
@@ -300,7 +301,8 @@ void bdl_CPictureFrame::UpdateContextMenu(const qel_CMouseEvent& event, qel_CMen
 {
     bdl_CComponentFrame::UpdateContextMenu(event, menuBar, menu);
     // View In Window, Duplicate and Delete are the document's.
-    UpdateWindowCommands(menuBar, {2576, 2537, 2538});
+    UpdateWindowCommands(menuBar, {qel_UCommands::kViewInWindow, qel_UCommands::kDuplicateObject,
+                                   qel_UCommands::kDeleteObject});
 }
 
 std::unique_ptr<qel_COffscreenBitmap> bdl_CPictureFrame::GetClipboardBitmap(qel_CInterchangeClient& clipboard)

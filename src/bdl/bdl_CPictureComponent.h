@@ -9,6 +9,7 @@
 #include "qel_CEditMenuHandler.h"
 #include "qel_CPicture.h"
 #include "qel_MNotifier.h"
+#include "qel_UCommands.h"
 
 #include <cstdint>
 #include <memory>
@@ -148,8 +149,8 @@ std::unique_ptr<qel_CPicture> bdl_MakePictureOfBitmap(const qel_COffscreenBitmap
 // a picture frame has the menus. The frame is not owned (the frame owns the handler).
 class bdl_CPictureMenuHandler : public qel_CEditMenuHandler {
 public:
-    static constexpr int32_t kCommandFitPictureSize = 4840;
-    static constexpr int32_t kCommandCopyAsPicture = 2544;
+    static constexpr int32_t kCommandFitPictureSize = qel_UCommands::kFitPictureSize;
+    static constexpr int32_t kCommandCopyAsPicture = qel_UCommands::kCopyAsPicture;
 
     explicit bdl_CPictureMenuHandler(bdl_CPictureFrame& frame);
 

@@ -15,6 +15,7 @@
 #include "qel_CSystemEvent.h"
 #include "qel_CViewContext.h"
 #include "qel_CWriteStream.h"
+#include "qel_UCommands.h"
 #include "qel_UFontMenus.h"
 #include "qel_UMFSPalette.h"
 #include "qel_LStreamableClass.h"
@@ -22,12 +23,6 @@
 #include <limits>
 
 namespace {
-// Begin text editing: the number the framework's edit views serve (their header's
-// command list clashes with the edit menu handler's, which the text box needs).
-constexpr int32_t kBeginTextEditing = 2539;
-// The document's object commands, served by the page.
-constexpr int32_t kCommandDuplicateObject = 2537;
-constexpr int32_t kCommandDeleteObject = 2538;
 // The texts of the palette's menu item.
 constexpr int16_t kPaletteTextsList = 136;
 constexpr int32_t kShowPaletteItem = 22;
@@ -262,7 +257,7 @@ void bdl_CTextFrame::Deactivate()
 
 bool bdl_CTextFrame::ObeyCommand(const qel_CMenuEvent& event)
 {
-    if (event.GetCommand() != kBeginTextEditing)
+    if (event.GetCommand() != qel_UCommands::kBeginTextEditing)
         return bdl_CComponentFrame::ObeyCommand(event);
     BeginEditing();
     return true;
@@ -306,5 +301,6 @@ std::unique_ptr<qel_CPopupMenu> bdl_CTextFrame::CreateContextMenu(const qel_CMou
 void bdl_CTextFrame::UpdateContextMenu(const qel_CMouseEvent& event, qel_CMenuBar& menuBar, qel_CPopupMenu& menu)
 {
     bdl_CComponentFrame::UpdateContextMenu(event, menuBar, menu);
-    UpdateWindowCommands(menuBar, {kCommandDuplicateObject, kCommandDeleteObject});
+    // The document's object commands, served by the page.
+    UpdateWindowCommands(menuBar, {qel_UCommands::kDuplicateObject, qel_UCommands::kDeleteObject});
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CMenuHandler.h"
+#include "vl_UCommands.h"
 
 class qel_MCommandOwner;
 class vl_CCollectionFrame;
@@ -15,7 +16,7 @@ class vl_CCollectionFrame;
 // outlive the handler, which the frame adopts. Main thread.
 class exp_CCreateExpHandler : public qel_CMenuItemHandler {
 public:
-    static constexpr int32_t kCommand = 20200;
+    static constexpr int32_t kCommand = vl_UCommands::kCreateExperiment;
 
     exp_CCreateExpHandler(vl_CCollectionFrame& frame, qel_MCommandOwner* owner);
 

@@ -24,6 +24,7 @@
 #include "qel_UTextUtilities.h"
 #include "vl_COriginViewCreator.h"
 #include "vl_CUnitRegistry.h"
+#include "vl_UCommands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,7 +53,7 @@ constexpr int32_t kTriggersItem = 34;
 constexpr int32_t kStateGoesItem = 35;
 constexpr int32_t kTurnOnItem = 36;
 constexpr int32_t kGroupItem = 39;
-constexpr int32_t kFirstSourceCommand = 20218;
+constexpr int32_t kFirstSourceCommand = vl_UCommands::kFirstExperimentSource;
 constexpr qel_FourCC kEditAccepted = qel_FourChar("EDac");
 constexpr qel_FourCC kEditCancelled = qel_FourChar("EDcn");
 constexpr qel_FourCC kPopupTextChanged = qel_FourChar("PMtc");
@@ -226,7 +227,8 @@ void exp_CExperimentPanelView::CreateSubviews()
     d.group->SetTitle(Item(kGroupItem));
     d.group->SetFillColor(light);
     d.rate = edit(kRateID);
-    d.rateUnit = popup(kRateUnitID, 107, kFirstRateUnitItem, kFirstRateUnitItem + 3, 20200);
+    d.rateUnit = popup(kRateUnitID, 107, kFirstRateUnitItem, kFirstRateUnitItem + 3,
+                       vl_UCommands::kFirstExperimentRateUnit);
     d.forLabel = new qel_CStaticTextView(this, none, Item(kForItem), GetDefaultTextFont(), 0,
                                          qel_CTextAlignment(kAlignRight, kAlignMiddle), text);
     d.forLabel->SetFillColor(light);

@@ -3,6 +3,7 @@
 
 #include "exp_CExperimentModel.h"
 #include "vl_COriginPanelView.h"
+#include "vl_UCommands.h"
 
 #include <map>
 #include <memory>
@@ -53,8 +54,8 @@ public:
     static constexpr qel_FourCC kEventID = qel_FourChar("EvCh");
     static constexpr qel_FourCC kButtonID = qel_FourChar("ExBt");
     // The photogate and event commands of the pop-ups.
-    static constexpr int32_t kFirstPhotogateCommand = 20212;
-    static constexpr int32_t kFirstEventCommand = 20214;
+    static constexpr int32_t kFirstPhotogateCommand = vl_UCommands::kFirstPhotogate;
+    static constexpr int32_t kFirstEventCommand = vl_UCommands::kFirstExperimentEvent;
 
     exp_CExperimentPanelView(qel_CSuperView* superView, const qel_CRect& bounds, exp_CExperimentModel& model);
     ~exp_CExperimentPanelView() override;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CMenuHandler.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 
@@ -22,7 +23,7 @@ class vl_CNewComponentCreator;
 class vl_CImportMenuHandler : public qel_CMenuHandler {
 public:
     // The item after which the module items stand.
-    static constexpr int32_t kImportURLCommand = 7145;
+    static constexpr int32_t kImportURLCommand = vl_UCommands::kImportURL;
 
     vl_CImportMenuHandler(qel_MCommandOwner& document, bdl_COverlapFrameContainer& page,
                           vl_CNewComponentCreator& creator, vl_CImportModuleRegistry& registry);

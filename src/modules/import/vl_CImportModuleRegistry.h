@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_FourCharCode.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -29,7 +30,7 @@ struct vl_SImportModule {
 // here takes only its "menu-item" and, after it, "import-origin" elements. Main thread.
 class vl_CImportModuleRegistry {
 public:
-    static constexpr int32_t kFirstModuleCommand = 20968;
+    static constexpr int32_t kFirstModuleCommand = vl_UCommands::kFirstImportModule;
     // "The file <1> must be in the Quarlo folder to get census data."
     static constexpr int32_t kMissingModuleText = 26624;
 

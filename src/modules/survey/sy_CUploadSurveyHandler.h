@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CMenuHandler.h"
+#include "vl_UCommands.h"
 
 #include <string>
 
@@ -18,7 +19,7 @@ class vl_CCollectionFrame;
 // the owner are borrowed and outlive the handler, which the frame adopts. Main thread.
 class sy_CUploadSurveyHandler : public qel_CMenuItemHandler {
 public:
-    static constexpr int32_t kCommand = 23272;
+    static constexpr int32_t kCommand = vl_UCommands::kUploadSurvey;
 
     sy_CUploadSurveyHandler(vl_CCollectionFrame& frame, qel_MCommandOwner* owner);
 

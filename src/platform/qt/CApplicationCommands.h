@@ -2,6 +2,9 @@
 // About, Open Sample Document, Serial Port and the Help items.
 #pragma once
 
+#include "qel_UCommands.h"
+#include "vl_UCommands.h"
+
 #include <QDialog>
 #include <QString>
 #include <QTimer>
@@ -14,20 +17,20 @@ class qel_CMenuBar;
 class vl_CAboutBoxMessage;
 
 enum EApplicationCommand : int32_t {
-    kCommandAbout = 1,
-    kCommandOpenSampleDocument = 7148,
+    kCommandAbout = qel_UCommands::kAbout,
+    kCommandOpenSampleDocument = vl_UCommands::kOpenSampleDocument,
     // Serial Port: the port the LabPro is looked for on.
-    kCommandSerialPort = 7150,
+    kCommandSerialPort = vl_UCommands::kSerialPort,
     // Help items 0 to 3: tutorials, help, movies, sample documents.
-    kCommandHelpFirst = 7284,
-    kCommandHelpLast = 7287,
+    kCommandHelpFirst = vl_UCommands::kFirstHelp,
+    kCommandHelpLast = vl_UCommands::kLastHelp,
     // Help items 5, 6, 8 and 9 (string list 448 items 8, 9, 11 and 12), each at
     // kCommandHelpFirst + its item: the resource centre, the update page, troubleshooting
     // and support.
-    kCommandHelpResources = 7289,
-    kCommandHelpUpdate = 7290,
-    kCommandHelpTroubleshooting = 7292,
-    kCommandHelpSupport = 7293,
+    kCommandHelpResources = vl_UCommands::kHelpResources,
+    kCommandHelpUpdate = vl_UCommands::kHelpUpdate,
+    kCommandHelpTroubleshooting = vl_UCommands::kHelpTroubleshooting,
+    kCommandHelpSupport = vl_UCommands::kHelpSupport,
 };
 
 // Main thread only.

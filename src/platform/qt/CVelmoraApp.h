@@ -4,6 +4,7 @@
 
 #include "MDocumentShell.h"
 #include "MMainFrameShell.h"
+#include "qel_UCommands.h"
 #include "vl_CInternetImportOrigin.h"
 
 #include <QApplication>
@@ -37,19 +38,19 @@ public:
 
 // Command numbers of the application's and the document's menu items.
 enum EQuarloCommand : int32_t {
-    kCommandNew = 2,
-    kCommandOpen = 3,
-    kCommandClose = 4,
-    kCommandSave = 5,
-    kCommandSaveAs = 6,
-    kCommandRevert = 7,
-    kCommandPageSetup = 8,
-    kCommandPrint = 9,
-    kCommandQuit = 10,
-    kCommandPrintPreview = 2599,
+    kCommandNew = qel_UCommands::kNew,
+    kCommandOpen = qel_UCommands::kOpen,
+    kCommandClose = qel_UCommands::kClose,
+    kCommandSave = qel_UCommands::kSave,
+    kCommandSaveAs = qel_UCommands::kSaveAs,
+    kCommandRevert = qel_UCommands::kRevert,
+    kCommandPageSetup = qel_UCommands::kPageSetup,
+    kCommandPrint = qel_UCommands::kPrint,
+    kCommandQuit = qel_UCommands::kQuit,
+    kCommandPrintPreview = qel_UCommands::kPrintPreview,
     // The Window menu's items: the open documents, in the order of their windows.
-    kCommandWindowFirst = 20000,
-    kCommandWindowLast = 20999,
+    kCommandWindowFirst = qel_UCommands::kFirstWindow,
+    kCommandWindowLast = qel_UCommands::kLastWindow,
 };
 
 // The one application object; made after the QApplication, on the main thread, and

@@ -1,3 +1,4 @@
+#include "qel_UCommands.h"
 #include "vl_qt_CFormulaEditViewWidget.h"
 
 #include "qel_UAlerts.h"
@@ -20,13 +21,13 @@
 
 namespace {
 
-constexpr int32_t kUndo = 11;
-constexpr int32_t kRedo = 2536;
-constexpr int32_t kCut = 12;
-constexpr int32_t kCopy = 13;
-constexpr int32_t kPaste = 14;
-constexpr int32_t kClear = 15;
-constexpr int32_t kSelectAll = 16;
+using qel_UCommands::kClear;
+using qel_UCommands::kCopy;
+using qel_UCommands::kCut;
+using qel_UCommands::kPaste;
+using qel_UCommands::kRedo;
+using qel_UCommands::kSelectAll;
+using qel_UCommands::kUndo;
 
 int32_t ModifiersOf(Qt::KeyboardModifiers modifiers)
 {

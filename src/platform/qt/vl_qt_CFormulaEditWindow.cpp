@@ -1,3 +1,4 @@
+#include "qel_UCommands.h"
 #include "vl_qt_CFormulaEditWindow.h"
 
 #include "CHelpPages.h"
@@ -19,9 +20,9 @@
 
 namespace {
 int32_t gOpenEditors = 0;
-constexpr int32_t kCut = 12;
-constexpr int32_t kCopy = 13;
-constexpr int32_t kPaste = 14;
+using qel_UCommands::kCopy;
+using qel_UCommands::kCut;
+using qel_UCommands::kPaste;
 QRect gRememberedRect;
 QByteArray gRememberedDivider;
 
@@ -47,11 +48,11 @@ vl_qt_CFormulaEditWindow::vl_qt_CFormulaEditWindow(QWidget* owner, const QString
             move(area.center() - QPoint(kDefaultWidth / 2, kDefaultHeight / 2));
         }
     }
-    const SEditCommand commands[] = {{QKeySequence(Qt::CTRL | Qt::Key_Z), 11},
-                                     {QKeySequence(Qt::CTRL | Qt::Key_R), 2536},
-                                     {QKeySequence(Qt::CTRL | Qt::Key_X), 12},
-                                     {QKeySequence(Qt::CTRL | Qt::Key_C), 13},
-                                     {QKeySequence(Qt::CTRL | Qt::Key_V), 14}};
+    const SEditCommand commands[] = {{QKeySequence(Qt::CTRL | Qt::Key_Z), qel_UCommands::kUndo},
+                                     {QKeySequence(Qt::CTRL | Qt::Key_R), qel_UCommands::kRedo},
+                                     {QKeySequence(Qt::CTRL | Qt::Key_X), kCut},
+                                     {QKeySequence(Qt::CTRL | Qt::Key_C), kCopy},
+                                     {QKeySequence(Qt::CTRL | Qt::Key_V), kPaste}};
     for (const SEditCommand& entry : commands) {
         auto* shortcut = new QShortcut(entry.keys, this);
         const int32_t command = entry.command;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CMenuHandler.h"
+#include "vl_UCommands.h"
 
 #include <QString>
 
@@ -24,7 +25,7 @@ class vl_CNewComponentCreator;
 // objects given are borrowed and outlive the handler. Main thread only.
 class vl_qt_CImportTextItemHandler : public qel_CMenuItemHandler {
 public:
-    static constexpr int32_t kCommand = 7144;
+    static constexpr int32_t kCommand = vl_UCommands::kImportFile;
     // Files larger than this are refused rather than read into memory.
     static constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
 

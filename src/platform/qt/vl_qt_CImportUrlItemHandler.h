@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CMenuHandler.h"
+#include "vl_UCommands.h"
 
 #include <string>
 
@@ -28,7 +29,7 @@ class vl_CURL;
 // The objects given are borrowed and outlive the handler. Main thread only.
 class vl_qt_CImportUrlItemHandler : public qel_CMenuItemHandler {
 public:
-    static constexpr int32_t kCommand = 7145;
+    static constexpr int32_t kCommand = vl_UCommands::kImportURL;
     // The prompt's string list and item, and the longest location it takes.
     static constexpr int16_t kPromptList = 518;
     static constexpr int32_t kPromptItem = 9;

@@ -4,6 +4,7 @@
 
 #include "qel_CEditMenuHandler.h"
 #include "qel_MEventHandler.h"
+#include "qel_UCommands.h"
 
 #include <cstdint>
 
@@ -12,18 +13,18 @@ class qel_MCommandOwner;
 
 // Command numbers the menu handler serves.
 enum qel_EMFSTextCommand : int32_t {
-    kMFSCommandShowTextPalette = 2543,
-    kMFSCommandPlain = 401,
-    kMFSCommandBold = 402,
-    kMFSCommandItalic = 403,
-    kMFSCommandUnderline = 404,
-    kMFSCommandAlignLeft = 2587,
-    kMFSCommandAlignCenter = 2588,
-    kMFSCommandAlignRight = 2589,
+    kMFSCommandShowTextPalette = qel_UCommands::kShowTextPalette,
+    kMFSCommandPlain = qel_UCommands::kTextPlain,
+    kMFSCommandBold = qel_UCommands::kTextBold,
+    kMFSCommandItalic = qel_UCommands::kTextItalic,
+    kMFSCommandUnderline = qel_UCommands::kTextUnderline,
+    kMFSCommandAlignLeft = qel_UCommands::kAlignLeft,
+    kMFSCommandAlignCenter = qel_UCommands::kAlignCenter,
+    kMFSCommandAlignRight = qel_UCommands::kAlignRight,
     // The items the Font, Size and Style submenus hang from.
-    kMFSCommandFontMenu = 250,
-    kMFSCommandSizeMenu = 251,
-    kMFSCommandStyleMenu = 252,
+    kMFSCommandFontMenu = qel_UCommands::kTextFontMenu,
+    kMFSCommandSizeMenu = qel_UCommands::kTextSizeMenu,
+    kMFSCommandStyleMenu = qel_UCommands::kTextStyleMenu,
 };
 
 // What a virtual key does in an edit view: a session key (with StartTyping for the keys

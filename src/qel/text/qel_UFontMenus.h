@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CFontMetrics.h"
+#include "qel_UCommands.h"
 
 #include <cstdint>
 #include <map>
@@ -13,9 +14,9 @@ struct qel_STextDrawingStyle;
 
 // Font items use the commands 2920 to 3943 (1024 fonts at most), size items the commands
 // from 2792 upward, in menu order.
-inline constexpr int32_t kFirstFontCommand = 2920;
-inline constexpr int32_t kLastFontCommand = 3943;
-inline constexpr int32_t kFirstSizeCommand = 2792;
+inline constexpr int32_t kFirstFontCommand = qel_UCommands::kFirstFont;
+inline constexpr int32_t kLastFontCommand = qel_UCommands::kLastFont;
+inline constexpr int32_t kFirstSizeCommand = qel_UCommands::kFirstFontSize;
 
 // Command -> value: a font number (high half 0) or 0x10000 + a point size (high half 1).
 using qel_CFontMenuMap = std::map<int32_t, uint32_t>;

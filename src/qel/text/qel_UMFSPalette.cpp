@@ -1,3 +1,4 @@
+#include "qel_UCommands.h"
 #include "qel_UMFSPalette.h"
 
 #include <utility>
@@ -95,7 +96,7 @@ void UpdatePaletteFromClient(qel_MTextStylePaletteClient* client, qel_MTextStyle
         window.Redisplay(shown);
 }
 
-qel_CShowTextPaletteHdlr::qel_CShowTextPaletteHdlr() : qel_CToggleItemHandler(2543) {}
+qel_CShowTextPaletteHdlr::qel_CShowTextPaletteHdlr() : qel_CToggleItemHandler(qel_UCommands::kShowTextPalette) {}
 
 bool qel_CShowTextPaletteHdlr::GetState() { return qel_MTextPaletteOwner::Get().IsPaletteShown(); }
 

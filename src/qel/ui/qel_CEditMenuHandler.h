@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CMenuHandler.h"
+#include "qel_UCommands.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,13 +14,13 @@ class qel_MCommandOwner;
 // Command numbers of the Edit menu. Undo and Redo are served by the document with its
 // undo history, not by Edit-menu handlers.
 enum qel_EEditCommand : int32_t {
-    kCommandUndo = 11,
-    kCommandCut = 12,
-    kCommandCopy = 13,
-    kCommandPaste = 14,
-    kCommandClear = 15,
-    kCommandSelectAll = 16,
-    kCommandRedo = 2536,
+    kCommandUndo = qel_UCommands::kUndo,
+    kCommandCut = qel_UCommands::kCut,
+    kCommandCopy = qel_UCommands::kCopy,
+    kCommandPaste = qel_UCommands::kPaste,
+    kCommandClear = qel_UCommands::kClear,
+    kCommandSelectAll = qel_UCommands::kSelectAll,
+    kCommandRedo = qel_UCommands::kRedo,
 };
 
 // String list 136 holds the Edit menu's item texts, <1> the name of what the command acts

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "qel_CColor.h"
+#include "qel_CEditMenuHandler.h"
 #include "qel_CEditViewHelper.h"
 #include "qel_CTextStyle.h"
 #include "qel_CView.h"
 #include "qel_MNotifier.h"
+#include "qel_UCommands.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,18 +32,12 @@ enum qel_EEditFlags : uint16_t {
 // The max length every caller gives.
 inline constexpr int32_t kEditMaxLength = 31744;
 
-// Command numbers an edit view serves or watches.
+// Command numbers an edit view serves or watches: the Edit menu's (qel_EEditCommand,
+// qel_CEditMenuHandler.h) and these.
 enum qel_EEditCommands : int32_t {
-    kCommandUndo = 11,
-    kCommandCut = 12,
-    kCommandCopy = 13,
-    kCommandPaste = 14,
-    kCommandClear = 15,
-    kCommandSelectAll = 16,
-    kCommandRedo = 2536,
-    kCommandBeginTextEditing = 2539,
-    kCommandCancelTextEditing = 2540,
-    kCommandFinishTextEditing = 2541,
+    kCommandBeginTextEditing = qel_UCommands::kBeginTextEditing,
+    kCommandCancelTextEditing = qel_UCommands::kCancelTextEditing,
+    kCommandFinishTextEditing = qel_UCommands::kFinishTextEditing,
 };
 
 // A view that edits one text through its helper (qel_CEditViewHelper, made by

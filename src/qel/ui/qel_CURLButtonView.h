@@ -4,6 +4,7 @@
 
 #include "qel_CButtonView.h"
 #include "qel_CString.h"
+#include "qel_UCommands.h"
 
 class qel_CGraphicsContext;
 
@@ -17,7 +18,7 @@ class qel_CGraphicsContext;
 // text; its handler is the button's own. Owned by its super view. Main thread only.
 class qel_CURLButtonView : public qel_CButtonView {
 public:
-    static constexpr int32_t kCopyURLCommand = 2606;
+    static constexpr int32_t kCopyURLCommand = qel_UCommands::kCopyURL;
     static constexpr int16_t kContextMenuID = 52;
 
     qel_CURLButtonView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId, const qel_CString& label,

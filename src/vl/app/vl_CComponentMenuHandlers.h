@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CMenuHandler.h"
+#include "qel_UCommands.h"
 
 #include <cstdint>
 
@@ -17,7 +18,7 @@ class qel_MCommandOwner;
 // are not owned and outlive the handler.
 class vl_CDuplicateComponentHandler : public qel_CMenuItemHandler {
 public:
-    static constexpr int32_t kCommandDuplicate = 2537;
+    static constexpr int32_t kCommandDuplicate = qel_UCommands::kDuplicateObject;
 
     vl_CDuplicateComponentHandler(qel_MCommandOwner* target, bdl_CComponentContainer* container,
                                   bdl_CFrameContainer* frameOwner);
@@ -38,7 +39,7 @@ private:
 // the component collapsed into a new frame of 60 by 56 at the page's first free place.
 class vl_CPasteCollectionHandler : public qel_CMenuItemHandler {
 public:
-    static constexpr int32_t kCommandPaste = 14;
+    static constexpr int32_t kCommandPaste = qel_UCommands::kPaste;
     static constexpr double kFrameWidth = 60;
     static constexpr double kFrameHeight = 56;
 

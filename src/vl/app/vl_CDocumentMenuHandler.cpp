@@ -12,6 +12,7 @@
 #include "qel_CPicture.h"
 #include "qel_CPictureCanvas.h"
 #include "qel_MClipboardService.h"
+#include "qel_UCommands.h"
 #include "qel_UInterchangeFormats.h"
 #include "qel_CHideObjectCommand.h"
 #include "qel_CHideObjectHandler.h"
@@ -63,7 +64,11 @@ constexpr int32_t kCopyAsPictureItem = 21;
 constexpr int16_t kPasteTexts = 320;
 constexpr int32_t kPastePictureItem = 1;
 
-enum EEditCommand : int32_t { kCut = 12, kCopy = 13, kPaste = 14, kClear = 15, kSelectAll = 16 };
+using qel_UCommands::kClear;
+using qel_UCommands::kCopy;
+using qel_UCommands::kCut;
+using qel_UCommands::kPaste;
+using qel_UCommands::kSelectAll;
 
 qel_CPoint gMenuCommandPoint;
 
@@ -335,7 +340,7 @@ bool vl_CPastePictureHandler::DoCommand(const qel_CMenuEvent& /*event*/)
 
 vl_CRandomizeDocItemHandler::vl_CRandomizeDocItemHandler(qel_MCommandOwner& document,
                                                          bdl_CComponentContainer& components)
-    : qel_CMenuItemHandler(kCmdRerandomize), mDocument(document), mComponents(components)
+    : qel_CMenuItemHandler(vl_UCommands::kRerandomize), mDocument(document), mComponents(components)
 {
 }
 

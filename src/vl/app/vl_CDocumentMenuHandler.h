@@ -5,6 +5,8 @@
 #include "qel_CMenuHandler.h"
 #include "qel_CPoint.h"
 #include "qel_FourCharCode.h"
+#include "qel_UCommands.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,26 +21,25 @@ class vl_CNewComponentCreator;
 
 // Command numbers of the document's items.
 enum EDocumentCommand : int32_t {
-    kCmdPreferences = 27,
-    kCmdRenameCollection = 7228,
-    kCmdDeleteComponent = 2538,
-    kCmdViewInWindow = 2576,
-    kCmdHideObject = 7190,
-    kCmdShowHidden = 7191,
-    kCmdShowPageBreaks = 7192,
-    kCmdNewSubmenu = 7202,
-    kCmdInspect = 7204,
-    kCmdNewCollection = 7207,
-    kCmdNewCaseTable = 7208,
-    kCmdNewGraph = 7209,
-    kCmdNewSummaryTable = 7210,
-    kCmdNewSlider = 7211,
-    kCmdNewText = 7212,
-    kCmdRerandomize = 7224,
-    kCmdNewEstimate = 7267,
-    kCmdNewTest = 7268,
-    kCmdNewModel = 7269,
-    kCmdNewMeter = 7343, // served by the meter layer
+    kCmdPreferences = qel_UCommands::kPreferences,
+    kCmdRenameCollection = vl_UCommands::kRenameCollection,
+    kCmdDeleteComponent = qel_UCommands::kDeleteObject,
+    kCmdViewInWindow = qel_UCommands::kViewInWindow,
+    kCmdHideObject = vl_UCommands::kHideObject,
+    kCmdShowHidden = vl_UCommands::kShowHidden,
+    kCmdShowPageBreaks = vl_UCommands::kShowPageBreaks,
+    kCmdNewSubmenu = vl_UCommands::kNewSubmenu,
+    kCmdInspect = vl_UCommands::kInspect,
+    kCmdNewCollection = vl_UCommands::kNewCollection,
+    kCmdNewCaseTable = vl_UCommands::kNewCaseTable,
+    kCmdNewGraph = vl_UCommands::kNewGraph,
+    kCmdNewSummaryTable = vl_UCommands::kNewSummaryTable,
+    kCmdNewSlider = vl_UCommands::kNewSlider,
+    kCmdNewText = vl_UCommands::kNewText,
+    kCmdNewEstimate = vl_UCommands::kNewEstimate,
+    kCmdNewTest = vl_UCommands::kNewTest,
+    kCmdNewModel = vl_UCommands::kNewModel,
+    kCmdNewMeter = vl_UCommands::kNewMeter, // served by the meter layer
 };
 
 // Where a command chosen from the page's context menu puts what it makes: the click in the
@@ -111,7 +112,7 @@ private:
 // while drawing or copying leaves the clipboard as it was left and is not reported.
 class vl_CCopyPictureHandler : public qel_CMenuItemHandler {
 public:
-    static constexpr int32_t kCommand = 2544;
+    static constexpr int32_t kCommand = qel_UCommands::kCopyAsPicture;
     explicit vl_CCopyPictureHandler(bdl_CFrameContainer& page);
     bool IsItemEnabled() override;
     bool GetItemText(bool enabled, qel_CString& text) override;
@@ -127,7 +128,7 @@ private:
 // step. A picture of no size makes nothing, and a failure leaves no empty component.
 class vl_CPastePictureHandler : public qel_CMenuItemHandler {
 public:
-    static constexpr int32_t kCommand = 14;
+    static constexpr int32_t kCommand = qel_UCommands::kPaste;
     vl_CPastePictureHandler(qel_MCommandOwner& document, bdl_CComponentContainer& components,
                             bdl_CFrameContainer& page);
     bool UpdateMenus(qel_CMenuBar* menuBar, bool update) override;

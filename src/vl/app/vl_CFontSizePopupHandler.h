@@ -3,6 +3,7 @@
 
 #include "qel_CMenuHandler.h"
 #include "qel_FourCharCode.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 
@@ -18,8 +19,8 @@ class vl_CAppPreferences;
 // preferences are borrowed and outlive the handler. Main thread only.
 class vl_CFontSizePopupHandler : public qel_CMenuHandler {
 public:
-    static constexpr int32_t kSmallestCommand = 14824;
-    static constexpr int32_t kLargestCommand = 14828;
+    static constexpr int32_t kSmallestCommand = vl_UCommands::kFirstFontSizeItem;
+    static constexpr int32_t kLargestCommand = vl_UCommands::kLastFontSizeItem;
     static constexpr qel_FourCC kViewChanged = qel_FourChar("VwCh");
 
     vl_CFontSizePopupHandler(qel_MNotifier& promptView, vl_CAppPreferences& preferences);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CMenuHandler.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 
@@ -20,7 +21,7 @@ class vl_CCaseDataNode;
 // owned and outlive the handler. Main thread only.
 class vl_CInspectItemHandler : public qel_CMenuItemHandler {
 public:
-    static constexpr int32_t kInspectCommand = 7204;
+    static constexpr int32_t kInspectCommand = vl_UCommands::kInspect;
 
     vl_CInspectItemHandler(qel_CHostWindow* window, qel_MCommandOwner* owner, vl_CCaseDataNode* node,
                            bdl_CComponent* component);

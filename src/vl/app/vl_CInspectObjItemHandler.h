@@ -4,6 +4,7 @@
 
 #include "bdl_CComponent.h"
 #include "qel_CMenuHandler.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 
@@ -18,7 +19,7 @@ class qel_CString;
 // component is not owned. Main thread.
 class vl_CInspectObjItemHandler : public qel_CMenuItemHandler {
 public:
-    static constexpr int32_t kInspectCommand = 7204;
+    static constexpr int32_t kInspectCommand = vl_UCommands::kInspect;
 
     explicit vl_CInspectObjItemHandler(bdl_CComponent& component);
 

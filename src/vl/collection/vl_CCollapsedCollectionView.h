@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vl_CCollapsedView.h"
+#include "vl_UCommands.h"
 
 class vl_CCaseDataFilter;
 class vl_CCollectionComponent;
@@ -15,7 +16,7 @@ class vl_CCollectionContent;
 // deletes its view tree first). Main thread only.
 class vl_CCollapsedCollectionView : public vl_CCollapsedView {
 public:
-    static constexpr int32_t kCmdInspect = 7204;
+    static constexpr int32_t kCmdInspect = vl_UCommands::kInspect;
 
     vl_CCollapsedCollectionView(qel_CSuperView* superView, const qel_CRect& frame,
                                 vl_CCollectionComponent& component);

@@ -1,3 +1,4 @@
+#include "qel_UCommands.h"
 #include "vl_CCollectionFrame.h"
 
 #include "bdl_CComponent.h"
@@ -632,10 +633,8 @@ void vl_CCollectionFrame::UpdateContextMenu(const qel_CMouseEvent& event, qel_CM
     vl_CFilteredFrame::UpdateContextMenu(event, menuBar, menu);
     // The page's handlers sit on the window's root view, outside the frame's chain: without
     // asking them these three stayed disabled while the Object menu offered them.
-    constexpr int32_t kViewInWindow = 2576;
-    constexpr int32_t kDuplicateCollection = 2537;
-    constexpr int32_t kDeleteCollection = 2538;
-    UpdateWindowCommands(menuBar, {kViewInWindow, kDuplicateCollection, kDeleteCollection});
+    UpdateWindowCommands(menuBar, {qel_UCommands::kViewInWindow, qel_UCommands::kDuplicateObject,
+                                   qel_UCommands::kDeleteObject});
 }
 
 bool vl_CCollectionFrame::AdjustCursor(const qel_CPoint& point)

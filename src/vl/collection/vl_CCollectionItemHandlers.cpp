@@ -155,7 +155,7 @@ void vl_CLockDataItemHandler::SetState(bool on)
 
 vl_CUpdateDynamItemHandler::vl_CUpdateDynamItemHandler(vl_CCaseDataNode* node, vl_MOriginActionFrame& frame,
                                                        qel_MCommandOwner* undoTarget)
-    : qel_CMenuItemHandler(kCmdUpdateDynamic), mNode(node), mFrame(frame), mUndoTarget(undoTarget)
+    : qel_CMenuItemHandler(vl_UCommands::kRerandomize), mNode(node), mFrame(frame), mUndoTarget(undoTarget)
 {
 }
 

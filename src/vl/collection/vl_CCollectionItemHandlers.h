@@ -5,6 +5,7 @@
 
 #include "qel_CMenuHandler.h"
 #include "qel_CString.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 
@@ -14,10 +15,9 @@ class qel_MCommandOwner;
 class vl_CCaseDataNode;
 
 // Command numbers of the collection items.
-inline constexpr int32_t kCmdUpdateDynamic = 7224;
-inline constexpr int32_t kCmdNewCases = 7225;
-inline constexpr int32_t kCmdLockData = 7227;
-inline constexpr int32_t kCmdRenameDataSource = 7228;
+inline constexpr int32_t kCmdNewCases = vl_UCommands::kNewCases;
+inline constexpr int32_t kCmdLockData = vl_UCommands::kLockData;
+inline constexpr int32_t kCmdRenameDataSource = vl_UCommands::kRenameCollection;
 
 // The handlers take the node a component passes its cases on through (for a collection
 // component: its filter). A node is a data source when a collection stands upstream of it.

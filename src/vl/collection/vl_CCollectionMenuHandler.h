@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CMenuHandler.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 
@@ -21,7 +22,7 @@ class vl_CCollectionFrame;
 // no command itself. The frame (not owned) owns the handler and outlives it. Main thread.
 class vl_CCollectionMenuHandler : public qel_CMenuHandler {
 public:
-    static constexpr int32_t kImportSubmenu = 7146;
+    static constexpr int32_t kImportSubmenu = vl_UCommands::kImportSubmenu;
 
     explicit vl_CCollectionMenuHandler(vl_CCollectionFrame& frame);
 

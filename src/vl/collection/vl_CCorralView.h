@@ -10,6 +10,7 @@
 #include "qel_MDroppable.h"
 #include "qel_MNotifier.h"
 #include "vl_UCaseGrid.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 #include <memory>
@@ -92,7 +93,7 @@ class vl_CCorralView : public qel_CSuperView,
                        public qel_MDroppableView {
 public:
     static constexpr qel_FourCC kViewID = qel_FourChar("CrlV");
-    static constexpr int32_t kCmdInspect = 7204;
+    static constexpr int32_t kCmdInspect = vl_UCommands::kInspect;
 
     vl_CCorralView(qel_CSuperView* superView, const qel_CRect& frame, vl_CCollection& collection,
                    vl_CCaseDataFilter* filter, vl_CCollectionAppearances& appearances);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CMenuHandler.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,7 +19,7 @@ class vl_CCollectionFrame;
 // thread.
 class vl_CExportCollectionHandler : public qel_CMenuItemHandler {
 public:
-    static constexpr int32_t kCommand = 7229;
+    static constexpr int32_t kCommand = vl_UCommands::kExportCollection;
     using CollectionSource = std::function<vl_CCollection*()>;
 
     // The box's own collection.

@@ -4,6 +4,7 @@
 
 #include "qel_CMenuHandler.h"
 #include "vl_CChangeOperandFormulaCmd.h"
+#include "vl_UCommands.h"
 
 #include <memory>
 
@@ -12,7 +13,7 @@ class vl_CFormula;
 class vl_MFilterFormula;
 
 // Command number of the toggle item ("Add Filter" / "Remove Filter").
-inline constexpr int32_t kCmdToggleFilter = 7206;
+inline constexpr int32_t kCmdToggleFilter = vl_UCommands::kToggleFilter;
 
 // What the filter commands need of the frame that shows the filter bar: expanding the
 // frame (to 300 by 250) when it is collapsed, showing the filter's formula in its bar, and

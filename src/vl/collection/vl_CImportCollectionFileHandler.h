@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CMenuHandler.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,7 +19,7 @@ class vl_CCollectionFrame;
 // handler through its menu handler outlives it. Main thread.
 class vl_CImportCollectionFileHandler : public qel_CMenuItemHandler {
 public:
-    static constexpr int32_t kCommand = 7144;
+    static constexpr int32_t kCommand = vl_UCommands::kImportFile;
     using CollectionSource = std::function<vl_CCollectionComponent*()>;
 
     // The box's own collection.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CMenuHandler.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,7 +22,7 @@ class vl_CCollectionFrame;
 // collection the table shows. The box or table outlives the handler. Main thread.
 class vl_CImportInternetFileHandler : public qel_CMenuItemHandler {
 public:
-    static constexpr int32_t kCommand = 7145;
+    static constexpr int32_t kCommand = vl_UCommands::kImportURL;
     static constexpr int16_t kPromptList = 518;
     static constexpr int32_t kPromptItem = 9;
     static constexpr int32_t kMaxLocationBytes = 255;

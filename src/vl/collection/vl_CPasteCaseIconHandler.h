@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CMenuHandler.h"
+#include "qel_UCommands.h"
 
 #include <cstdint>
 
@@ -24,7 +25,7 @@ class vl_CCollectionAppearances;
 // Main thread.
 class vl_CPasteCaseIconHandler : public qel_CMenuHandler {
 public:
-    static constexpr int32_t kPasteCommand = 14;
+    static constexpr int32_t kPasteCommand = qel_UCommands::kPaste;
     static constexpr int16_t kMenuTextsList = 514;
     static constexpr int32_t kPasteAsCaseIconItem = 7;
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qel_CMenuHandler.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 
@@ -21,7 +22,7 @@ class vl_MDocumentContent;
 // thread.
 class vl_CRevertCollectionHandler : public qel_CMenuItemHandler {
 public:
-    static constexpr int32_t kCommand = 7231;
+    static constexpr int32_t kCommand = vl_UCommands::kRevertCollection;
 
     explicit vl_CRevertCollectionHandler(vl_CCollectionFrame& frame);
 

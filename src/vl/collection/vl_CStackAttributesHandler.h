@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CMenuHandler.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 
@@ -19,7 +20,7 @@ class vl_CCollectionComponent;
 // outlives it. Main thread.
 class vl_CStackAttributesHandler : public qel_CMenuItemHandler {
 public:
-    static constexpr int32_t kCommand = 7270;
+    static constexpr int32_t kCommand = vl_UCommands::kStackAttributes;
 
     explicit vl_CStackAttributesHandler(vl_CCollectionFrame& frame);
 

@@ -4,6 +4,7 @@
 
 #include "qel_CColor.h"
 #include "qel_CTableControlTextView.h"
+#include "vl_UCommands.h"
 
 class qel_CPopupMenu;
 
@@ -16,8 +17,8 @@ class qel_CPopupMenu;
 // builds one and asks it for its text items. Main thread.
 class vl_CControlTextView : public qel_CTableControlTextView {
 public:
-    static constexpr int32_t kFirstFormulaCommand = 7164;
-    static constexpr int32_t kLastFormulaCommand = 7168;
+    static constexpr int32_t kFirstFormulaCommand = vl_UCommands::kFirstFormula;
+    static constexpr int32_t kLastFormulaCommand = vl_UCommands::kLastFormula;
 
     vl_CControlTextView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId,
                         const qel_CTextStyle& style, uint16_t flags = kEditMultiLine);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qel_CString.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 
@@ -21,11 +22,11 @@ constexpr int32_t kMaxNameLength = 63;
 
 // The commands of the category set menus: the table's context menu, then the attribute's
 // popup; the collection's categorizations follow from kFirstSetCommand in list order.
-constexpr int32_t kDeleteSetCommand = 14057;
-constexpr int32_t kNoSetCommand = 14058;
-constexpr int32_t kGenerateSetCommand = 14059;
-constexpr int32_t kDefineSetCommand = 14060;
-constexpr int32_t kFirstSetCommand = 14062;
+constexpr int32_t kDeleteSetCommand = vl_UCommands::kDeleteSet;
+constexpr int32_t kNoSetCommand = vl_UCommands::kNoSet;
+constexpr int32_t kGenerateSetCommand = vl_UCommands::kGenerateSet;
+constexpr int32_t kDefineSetCommand = vl_UCommands::kDefineSet;
+constexpr int32_t kFirstSetCommand = vl_UCommands::kFirstSet;
 
 // Keeps letters and "_" anywhere and digits once something is kept, drops every other
 // character, and stops at 63 characters. True when something is left.

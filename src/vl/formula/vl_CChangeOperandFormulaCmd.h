@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CCommand.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 #include <memory>
@@ -50,7 +51,7 @@ public:
     // The operand the command changes.
     virtual vl_COperand* GetOperand() = 0;
 
-    static constexpr int32_t kFirstFormulaCommand = 7164;
+    static constexpr int32_t kFirstFormulaCommand = vl_UCommands::kFirstFormula;
     static constexpr int16_t kTextList = 1408;
     static constexpr int32_t kTextBase = 23;
     // The undo and redo texts for the command number.

@@ -4,6 +4,7 @@
 
 #include "qel_CMenuHandler.h"
 #include "qel_MNotifier.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,13 +39,13 @@ class vl_CNamespace;
 // that ends by an exception drops its pending command. Main thread only.
 class vl_CEditFormulaHandler : public qel_CMenuHandler, public qel_MReceiver {
 public:
-    static constexpr int32_t kEditFormula = 7164;
-    static constexpr int32_t kCutFormula = 7165;
-    static constexpr int32_t kPasteFormula = 7166;
-    static constexpr int32_t kClearFormula = 7167;
-    static constexpr int32_t kCopyFormula = 7168;
+    static constexpr int32_t kEditFormula = vl_UCommands::kEditFormula;
+    static constexpr int32_t kCutFormula = vl_UCommands::kCutFormula;
+    static constexpr int32_t kPasteFormula = vl_UCommands::kPasteFormula;
+    static constexpr int32_t kClearFormula = vl_UCommands::kClearFormula;
+    static constexpr int32_t kCopyFormula = vl_UCommands::kCopyFormula;
     // The filter formulas' command base.
-    static constexpr int32_t kFilterCommandBase = 7;
+    static constexpr int32_t kFilterCommandBase = vl_UCommands::kFilterFormula - vl_UCommands::kEditFormula;
     // The item texts, items 0 to 4: Edit, Cut, Copy, Paste, Clear Formula.
     static constexpr int16_t kItemTexts = 1170;
     // The formula editor's titles; item 2 is "Formula for ^1".

@@ -5,6 +5,7 @@
 #include "qel_CString.h"
 #include "qel_CView.h"
 #include "qel_MNotifier.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,8 +36,8 @@ public:
     enum class EMode : int32_t { kDisplay = 0, kInWindow = 2, kPassive = 3 };
 
     static constexpr qel_FourCC kFilterBarID = qel_FourChar("FBVw");
-    static constexpr int32_t kFormulaCommand = 7164;
-    static constexpr int32_t kFilterCommand = 7171;
+    static constexpr int32_t kFormulaCommand = vl_UCommands::kEditFormula;
+    static constexpr int32_t kFilterCommand = vl_UCommands::kFilterFormula;
     static constexpr int16_t kFormulaMenuID = 2304;
     static constexpr int16_t kFilterMenuID = 2306;
     static constexpr double kDefaultHeight = 20;

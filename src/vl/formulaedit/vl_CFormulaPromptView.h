@@ -5,6 +5,7 @@
 #include "qel_CString.h"
 #include "qel_FourCharCode.h"
 #include "qel_MNotifier.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 
@@ -21,7 +22,7 @@ public:
     static constexpr int16_t kSizeItems = 1173;
     static constexpr int16_t kHelpTexts = 1172;
     static constexpr int32_t kSizeCount = 5;
-    static constexpr int32_t kFirstSizeCommand = 14824;
+    static constexpr int32_t kFirstSizeCommand = vl_UCommands::kFirstFontSizeItem;
     // The choice the sizes start at before any was stored ("Medium").
     static constexpr int32_t kDefaultChoice = 2;
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qel_CMenuHandler.h"
+#include "vl_UCommands.h"
 
 class vl_CAbsCasesPanelView;
 
@@ -11,7 +12,7 @@ class vl_CAbsCasesPanelView;
 // handler (it owns it). Main thread only.
 class vl_CInspectCaseHandler : public qel_CMenuHandler {
 public:
-    static constexpr int32_t kDeleteInspectedCase = 14056;
+    static constexpr int32_t kDeleteInspectedCase = vl_UCommands::kDeleteInspectedCase;
 
     explicit vl_CInspectCaseHandler(vl_CAbsCasesPanelView& casesView);
 

@@ -5,6 +5,7 @@
 #include "qel_CEditLayoutHelper.h"
 #include "qel_CTableView.h"
 #include "vl_CAttributeReference.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 #include <functional>
@@ -39,7 +40,7 @@ inline constexpr qel_FourCC kNotifyInspectorSelection = qel_FourChar("insc");
 class vl_CInspectorTableLayout : public qel_CEditLayoutHelper, public qel_MReceiver {
 public:
     static constexpr qel_FourCC kNameEditorID = qel_FourChar("InNV");
-    static constexpr int32_t kEditFormulaCommand = 7164;
+    static constexpr int32_t kEditFormulaCommand = vl_UCommands::kEditFormula;
     static constexpr int32_t kNameColumn = 0;
     static constexpr int32_t kValueColumn = 1;
 

@@ -5,6 +5,7 @@
 
 #include "qel_CCommand.h"
 #include "vl_CInspectorTableLayout.h"
+#include "vl_UCommands.h"
 
 #include <memory>
 #include <vector>
@@ -26,8 +27,8 @@ class vl_CObjInspectTableLayout : public vl_CInspectorTableLayout {
 public:
     static constexpr int32_t kFormulaColumn = 2;
     static constexpr int32_t kMaxNameLength = 63;
-    static constexpr int32_t kTrueCommand = 2616;
-    static constexpr int32_t kFalseCommand = 2617;
+    static constexpr int32_t kTrueCommand = vl_UCommands::kValueTrue;
+    static constexpr int32_t kFalseCommand = vl_UCommands::kValueFalse;
     static constexpr int16_t kContextMenuID = 4611;
 
     vl_CObjInspectTableLayout(qel_CTable* table, uint32_t globalValueOwner);

@@ -4,6 +4,7 @@
 
 #include "qel_CMenuHandler.h"
 #include "qel_CPoint.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 
@@ -29,7 +30,7 @@ struct vl_SSensorChannel;
 class vl_CMeterInsertMenuHandler : public qel_CMenuHandler {
 public:
     static constexpr int16_t kNewSubmenuID = 89;
-    static constexpr int32_t kCmdNewText = 7212;
+    static constexpr int32_t kCmdNewText = vl_UCommands::kNewText;
 
     vl_CMeterInsertMenuHandler(vl_CNewComponentCreator& creator, bdl_CComponentContainer& components);
 

@@ -4,6 +4,7 @@
 
 #include "qel_FourCharCode.h"
 #include "qel_MNotifier.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 #include <deque>
@@ -17,7 +18,7 @@ class vl_MMeterSlotHolder;
 struct vl_SSensorChannel;
 
 // The command a sensor arrival posts to the application: its handler pops the arrival.
-inline constexpr int32_t kCmdSensorArrived = 7343;
+inline constexpr int32_t kCmdSensorArrived = vl_UCommands::kNewMeter;
 
 // Owns the meter interfaces under four-character family keys ('VLPr' the LabPro, 'VrGo' the
 // GoIO), iterated in ascending key order. It listens to each for 'SnIn': a copy of the

@@ -4,6 +4,7 @@
 
 #include "qel_CString.h"
 #include "qel_FourCharCode.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -88,8 +89,8 @@ class vl_CMeterSourceRegistry {
 public:
     static constexpr const char* kSourceListFile = "MeterSources.xml";
     // The new-meter menus' commands: available sources from 7344, shown-always ones from 7400.
-    static constexpr int32_t kFirstAvailableCommand = 7344;
-    static constexpr int32_t kFirstShownAlwaysCommand = 7400;
+    static constexpr int32_t kFirstAvailableCommand = vl_UCommands::kFirstMeterSource;
+    static constexpr int32_t kFirstShownAlwaysCommand = vl_UCommands::kFirstShownAlwaysMeterSource;
 
     // The program's registry; the first call loads the meter folder (LoadFromMeterFolder),
     // once for the run whatever its outcome.

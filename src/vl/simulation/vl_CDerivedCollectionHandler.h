@@ -4,6 +4,7 @@
 #pragma once
 
 #include "qel_CMenuHandler.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 
@@ -19,9 +20,9 @@ class vl_CCollectionMenuHandler;
 // frame (not owned) owns the handler through its menu handler and outlives it. Main thread.
 class vl_CDerivedCollectionHandler : public qel_CMenuItemHandler {
 public:
-    static constexpr int32_t kSampleCommand = 7264;
-    static constexpr int32_t kScrambleCommand = 7265;
-    static constexpr int32_t kMeasuresCommand = 7266;
+    static constexpr int32_t kSampleCommand = vl_UCommands::kSample;
+    static constexpr int32_t kScrambleCommand = vl_UCommands::kScramble;
+    static constexpr int32_t kMeasuresCommand = vl_UCommands::kMeasures;
 
     vl_CDerivedCollectionHandler(int32_t command, vl_CCollectionFrame& frame);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vl_COriginPanelView.h"
+#include "vl_UCommands.h"
 
 class qel_CButtonView;
 class qel_CCheckBoxView;
@@ -82,7 +83,7 @@ public:
     static constexpr qel_FourCC kCountFieldID = qel_FourChar("sinc");
     static constexpr qel_FourCC kConditionBarID = qel_FourChar("sisc");
     static constexpr qel_FourCC kLimitNoteID = qel_FourChar("silm");
-    static constexpr int32_t kEditConditionCommand = 7164;
+    static constexpr int32_t kEditConditionCommand = vl_UCommands::kEditFormula;
 
     vl_CCollectPanelView(qel_CSuperView* superView, const qel_CRect& bounds, vl_CSimulationModel& model);
 
@@ -171,7 +172,7 @@ protected:
 class vl_CScramblerPanelView final : public vl_CSimulationPanelView {
 public:
     static constexpr int16_t kAttributeMenuID = 25441;
-    static constexpr int32_t kFirstAttributeCommand = 13308;
+    static constexpr int32_t kFirstAttributeCommand = vl_UCommands::kFirstSimulationAttribute;
     static constexpr qel_FourCC kAttributeMenuViewID = qel_FourChar("siat");
 
     vl_CScramblerPanelView(qel_CSuperView* superView, const qel_CRect& bounds, vl_CScramblerModel& model);

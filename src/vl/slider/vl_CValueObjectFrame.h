@@ -2,7 +2,9 @@
 #pragma once
 
 #include "bdl_CFrameMenu.h"
+#include "qel_UCommands.h"
 #include "vl_CComponentFrame.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,9 +25,9 @@ class vl_CValueObjectFrame : public vl_CComponentFrame {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("VObF");
     static constexpr int16_t kFrameMenuID = 3842;
-    static constexpr int32_t kFormatValueCommand = 11752;
-    static constexpr int32_t kEditValueCommand = 2539;
-    static constexpr int32_t kInspectCommand = 7204;
+    static constexpr int32_t kFormatValueCommand = vl_UCommands::kFormatValue;
+    static constexpr int32_t kEditValueCommand = qel_UCommands::kBeginTextEditing;
+    static constexpr int32_t kInspectCommand = vl_UCommands::kInspect;
     static constexpr double kInset = 5.0;
     static constexpr double kDefaultWidth = 210.0;
     static constexpr double kGrowBoxSize = 15.0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qel_CMenuHandler.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 
@@ -16,7 +17,7 @@ class vl_CValueObjectModel;
 // target and model are borrowed and outlive the handler. Main thread.
 class vl_CValueObjectMenuH : public qel_CMenuHandler {
 public:
-    static constexpr int32_t kFormatValueCommand = 11752;
+    static constexpr int32_t kFormatValueCommand = vl_UCommands::kFormatValue;
 
     vl_CValueObjectMenuH(qel_CHostWindow* window, qel_MCommandOwner* target, vl_CValueObjectModel& model);
 

@@ -3,12 +3,13 @@
 #include "qel_CMenuBar.h"
 #include "qel_CSystemEvent.h"
 #include "vl_CMultipleRegression.h"
+#include "vl_UCommands.h"
 
 namespace {
 
-constexpr int32_t kCmdHideChart = 10988;
-constexpr int32_t kCmdHideAnova = 10989;
-constexpr int32_t kCmdShowPredictors = 10990;
+constexpr int32_t kCmdHideChart = vl_UCommands::kHideChart;
+constexpr int32_t kCmdHideAnova = vl_UCommands::kHideAnova;
+constexpr int32_t kCmdShowPredictors = vl_UCommands::kShowPredictors;
 constexpr int16_t kMenuTexts = 845;
 
 // A toggle of one display flag of the model; the model is forgotten when it dies.

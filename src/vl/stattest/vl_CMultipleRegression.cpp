@@ -36,6 +36,7 @@
 #include "vl_CTextTemplate.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_UAttributeNames.h"
+#include "vl_UCommands.h"
 
 #include <algorithm>
 #include <cassert>
@@ -254,9 +255,9 @@ void vl_CMultipleRegression::GetRoleLabel(int32_t role, int16_t& list, int32_t& 
 void vl_CMultipleRegression::AddMenuItems(qel_CMenu& menu) const
 {
     menu.AppendSeparator();
-    menu.AppendItem(qel_CStringListItem(845, 9).GetString(), 10988);
-    menu.AppendItem(qel_CStringListItem(845, 11).GetString(), 10989);
-    menu.AppendItem(qel_CStringListItem(845, 12).GetString(), 10990);
+    menu.AppendItem(qel_CStringListItem(845, 9).GetString(), vl_UCommands::kHideChart);
+    menu.AppendItem(qel_CStringListItem(845, 11).GetString(), vl_UCommands::kHideAnova);
+    menu.AppendItem(qel_CStringListItem(845, 12).GetString(), vl_UCommands::kShowPredictors);
 }
 
 int32_t vl_CMultipleRegression::GetIncompleteReason() const

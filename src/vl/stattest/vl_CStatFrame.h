@@ -6,6 +6,7 @@
 #include "bdl_CFrameMenu.h"
 #include "qel_MNotifier.h"
 #include "vl_CFilteredFrame.h"
+#include "vl_UCommands.h"
 
 #include <memory>
 
@@ -116,7 +117,7 @@ public:
 class vl_CStatEstimateFrame : public vl_CStatFrame {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("stef");
-    static constexpr int32_t kInspectCommand = 7204;
+    static constexpr int32_t kInspectCommand = vl_UCommands::kInspect;
     using vl_CStatFrame::vl_CStatFrame;
     bool HandleMouseDown(const qel_CMouseEvent& event) override;
     // The frame archiver's creator.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "qel_CMenuHandler.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 
@@ -20,9 +21,9 @@ class vl_CStatFrame;
 // handler (it owns it). Main thread.
 class vl_CStatMenuHandler : public qel_CMenuHandler {
 public:
-    static constexpr int32_t kShowDistributionCommand = 10984;
-    static constexpr int32_t kVerboseCommand = 10985;
-    static constexpr int32_t kRemoveAttributeCommand = 10986;
+    static constexpr int32_t kShowDistributionCommand = vl_UCommands::kShowDistribution;
+    static constexpr int32_t kVerboseCommand = vl_UCommands::kVerbose;
+    static constexpr int32_t kRemoveAttributeCommand = vl_UCommands::kRemoveTestAttribute;
 
     explicit vl_CStatMenuHandler(vl_CStatFrame& frame) : mFrame(frame) {}
 
@@ -57,7 +58,7 @@ private:
 // frame is not owned and outlives the handler.
 class vl_CCollectMeasuresHandler : public qel_CMenuItemHandler {
 public:
-    static constexpr int32_t kCollectMeasuresCommand = 10987;
+    static constexpr int32_t kCollectMeasuresCommand = vl_UCommands::kCollectMeasures;
 
     explicit vl_CCollectMeasuresHandler(vl_CStatFrame& frame)
         : qel_CMenuItemHandler(kCollectMeasuresCommand), mFrame(frame)
@@ -78,7 +79,7 @@ private:
 // out). The frame is not owned and outlives the handler.
 class vl_CInspectModelHandler : public qel_CMenuItemHandler {
 public:
-    static constexpr int32_t kInspectCommand = 7204;
+    static constexpr int32_t kInspectCommand = vl_UCommands::kInspect;
 
     explicit vl_CInspectModelHandler(vl_CStatFrame& frame) : qel_CMenuItemHandler(kInspectCommand), mFrame(frame) {}
 

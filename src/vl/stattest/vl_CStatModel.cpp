@@ -19,6 +19,7 @@
 #include "vl_CStatTestNode.h"
 #include "vl_CStatTestRegistry.h"
 #include "vl_CThingNotification.h"
+#include "vl_UCommands.h"
 #include "vl_UStatStreams.h"
 
 #include <algorithm>
@@ -33,9 +34,9 @@ constexpr int32_t kUnassignedItem = 15;
 
 // The object menu's items: their texts in list 845 and their commands.
 constexpr int16_t kObjectMenuTexts = 845;
-constexpr int32_t kVerboseCommand = 10985;
-constexpr int32_t kRemoveAttributeCommand = 10986;
-constexpr int32_t kCollectMeasuresCommand = 10987;
+constexpr int32_t kVerboseCommand = vl_UCommands::kVerbose;
+constexpr int32_t kRemoveAttributeCommand = vl_UCommands::kRemoveTestAttribute;
+constexpr int32_t kCollectMeasuresCommand = vl_UCommands::kCollectMeasures;
 
 // The node name templates of list 843 by kind.
 constexpr int32_t kTestNameItem = 20;

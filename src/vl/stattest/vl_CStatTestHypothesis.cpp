@@ -9,6 +9,7 @@
 #include "vl_COperandChoiceNugget.h"
 #include "vl_CTextTemplate.h"
 #include "vl_EngineConstants.h"
+#include "vl_UCommands.h"
 
 #include <cmath>
 
@@ -84,7 +85,7 @@ void vl_CStatTestHypothesis::ReadLayer(qel_CReadStream& stream)
 void vl_CStatTestHypothesis::AddMenuItems(qel_CMenu& menu) const
 {
     menu.AppendSeparator();
-    menu.AppendItem(qel_CStringListItem(845, 3).GetString(), 10984);
+    menu.AppendItem(qel_CStringListItem(845, 3).GetString(), vl_UCommands::kShowDistribution);
 }
 
 vl_CResourceChoiceNugget& vl_CStatTestHypothesis::MakeAlternativeNugget(int32_t placeholder, vl_CTextTemplate& text,

@@ -4,6 +4,7 @@
 
 #include "qel_CView.h"
 #include "qel_MNotifier.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,8 +40,10 @@ public:
     static constexpr qel_FourCC kTextViewID = qel_FourChar("STmp");
     static constexpr qel_FourCC kScrollerID = qel_FourChar("ScVw");
     // "Edit Formula", "Cut Formula", "Copy Formula", "Paste Formula" and "Clear Formula".
-    static constexpr int32_t kFormulaItemCommands[] = {7164, 7165, 7168, 7166, 7167};
-    static constexpr int32_t kFirstPopupCommand = 11004;
+    static constexpr int32_t kFormulaItemCommands[] = {vl_UCommands::kEditFormula, vl_UCommands::kCutFormula,
+                                                         vl_UCommands::kCopyFormula, vl_UCommands::kPasteFormula,
+                                                         vl_UCommands::kClearFormula};
+    static constexpr int32_t kFirstPopupCommand = vl_UCommands::kFirstStatPopup;
 
     vl_CStatView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId, vl_CStatModel& model,
                  vl_CStatComponent* component, qel_CMenu* objectMenu);

@@ -4,11 +4,12 @@
 #include "vl_CNamespace.h"
 #include "vl_MFormulaList.h"
 #include "vl_MFormulaListOwner.h"
+#include "vl_UCommands.h"
 
 namespace {
 constexpr int16_t kFormulaTexts = 1408;
 constexpr int32_t kFirstFormulaText = 23;
-constexpr int32_t kLastTextedCommand = 7167;
+constexpr int32_t kLastTextedCommand = vl_UCommands::kClearFormula;
 }  // namespace
 
 vl_CChangeFunctionCommand::vl_CChangeFunctionCommand(qel_MCommandOwner* target, vl_MFormulaListOwner& owner,

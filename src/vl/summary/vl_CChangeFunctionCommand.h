@@ -3,6 +3,7 @@
 
 #include "vl_CChangeOperandFormulaCmd.h"
 #include "vl_CFormula.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 
@@ -20,7 +21,7 @@ class vl_MFormulaListOwner;
 // applied empty formula. Undoable, changes its target. Main thread only.
 class vl_CChangeFunctionCommand : public vl_CChangeFormulaCommand {
 public:
-    static constexpr int32_t kEditFormulaCommand = 7164;
+    static constexpr int32_t kEditFormulaCommand = vl_UCommands::kEditFormula;
 
     vl_CChangeFunctionCommand(qel_MCommandOwner* target, vl_MFormulaListOwner& owner, int32_t selector,
                               int16_t index, const vl_CFormula& formula, int32_t command);

@@ -4,6 +4,7 @@
 
 #include "vl_CEditFormulaHandler.h"
 #include "vl_CFormula.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 
@@ -41,13 +42,13 @@ class vl_CMeasuresTableFrame;
 class vl_CMeasuresMenuHandler : public vl_CEditFormulaHandler {
 public:
     enum ECommand : int32_t {
-        kAddFormula = 10216,
-        kRemoveAttribute = 10217,
-        kAddBasicStatistics = 10218,
-        kCollectCells = 10220,
-        kAddFiveNumberSummary = 10221,
-        kSortCategories = 10219,
-        kFormatNumbers = 10222,
+        kAddFormula = vl_UCommands::kAddMeasureFormula,
+        kRemoveAttribute = vl_UCommands::kRemoveMeasureAttribute,
+        kAddBasicStatistics = vl_UCommands::kAddBasicStatistics,
+        kCollectCells = vl_UCommands::kCollectCells,
+        kAddFiveNumberSummary = vl_UCommands::kAddFiveNumberSummary,
+        kSortCategories = vl_UCommands::kSortCategories,
+        kFormatNumbers = vl_UCommands::kFormatMeasures,
     };
     // The size of the new cells collection's frame.
     static constexpr double kCollectionWidth = 60;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "vl_CChangeOperandFormulaCmd.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,8 +26,8 @@ public:
     // items counted from 0.
     static constexpr int16_t kFormulaUndoTexts = 1408;
     static constexpr int32_t kFirstFormulaItem = 23;
-    static constexpr int32_t kFirstKind = 7164;
-    static constexpr int32_t kLastKind = 7167;
+    static constexpr int32_t kFirstKind = vl_UCommands::kEditFormula;
+    static constexpr int32_t kLastKind = vl_UCommands::kClearFormula;
     static int32_t TextKind(int32_t kind) { return kind < kFirstKind || kind > kLastKind ? kFirstKind : kind; }
 
     // Throws std::invalid_argument for an unbound reference or a chain without a collection

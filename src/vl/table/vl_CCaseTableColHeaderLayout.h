@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CEditLayoutHelper.h"
+#include "vl_UCommands.h"
 
 #include <string_view>
 
@@ -24,7 +25,7 @@ public:
     static constexpr int32_t kFormulaRow = 2;
     static constexpr qel_FourCC kUnitsEditorKind = qel_FourChar("UnEV");
     static constexpr qel_FourCC kFormulaEditorKind = qel_FourChar("FrEV");
-    static constexpr int32_t kEditFormulaCommand = 7164;
+    static constexpr int32_t kEditFormulaCommand = vl_UCommands::kEditFormula;
 
     vl_CCaseTableColHeaderLayout(qel_CTable* table, vl_CCaseTableSharedLayout& shared);
 

@@ -26,6 +26,7 @@
 #include "vl_CListCellTextProperties.h"
 #include "vl_UCaseClipboard.h"
 #include "vl_UCaseValueCell.h"
+#include "vl_UCommands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +43,7 @@ constexpr int16_t kStatusTexts = 643;
 constexpr int32_t kCellStatus = 1;
 constexpr int32_t kExplainedCellStatus = 2;
 constexpr int32_t kNotANumberText = 3;
-constexpr int32_t kEditFormulaCommand = 7164;
+constexpr int32_t kEditFormulaCommand = vl_UCommands::kEditFormula;
 // Items counted from 0: the labels of header rows 0, 1 and 2.
 constexpr int32_t kFirstRowLabelItem = 2;
 

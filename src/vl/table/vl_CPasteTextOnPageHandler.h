@@ -4,6 +4,7 @@
 
 #include "qel_CMenuHandler.h"
 #include "qel_CPoint.h"
+#include "qel_UCommands.h"
 
 #include <cstdint>
 #include <memory>
@@ -65,7 +66,7 @@ bool ImportTextFile(qel_MCommandOwner* commandOwner, bdl_CComponentContainer* co
 // container and page are not owned and outlive the handler. Main thread only.
 class vl_CPasteTextOnPageHandler : public qel_CMenuHandler {
 public:
-    static constexpr int32_t kCommandPaste = 14;
+    static constexpr int32_t kCommandPaste = qel_UCommands::kPaste;
 
     vl_CPasteTextOnPageHandler(qel_MCommandOwner* commandOwner, bdl_CComponentContainer* container,
                                bdl_CFrameContainer* page);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "qel_CMenuHandler.h"
+#include "vl_UCommands.h"
 
 #include <memory>
 
@@ -67,8 +68,8 @@ private:
 // together; an undoable sort of the table's node.
 class vl_CCaseTableSortHandler : public vl_CTableMenuItemHandler {
 public:
-    static constexpr int32_t kAscending = 7247;
-    static constexpr int32_t kDescending = 7248;
+    static constexpr int32_t kAscending = vl_UCommands::kSortAscending;
+    static constexpr int32_t kDescending = vl_UCommands::kSortDescending;
     explicit vl_CCaseTableSortHandler(vl_CTableFrame& frame);
 
     bool UpdateMenus(qel_CMenuBar* menuBar, bool update) override;
@@ -81,7 +82,7 @@ public:
 // with one selected, else "&Hide Attributes".
 class vl_CHideAttributesHandler : public vl_CTableMenuItemHandler {
 public:
-    static constexpr int32_t kCommand = 7250;
+    static constexpr int32_t kCommand = vl_UCommands::kHideAttributes;
     explicit vl_CHideAttributesHandler(vl_CTableFrame& frame);
     bool IsItemEnabled() override;
     bool GetItemText(bool enabled, qel_CString& text) override;
@@ -92,7 +93,7 @@ public:
 // text with one hidden column, else the plural.
 class vl_CShowHiddenAttrsHandler : public vl_CTableMenuItemHandler {
 public:
-    static constexpr int32_t kCommand = 7251;
+    static constexpr int32_t kCommand = vl_UCommands::kShowHiddenAttributes;
     explicit vl_CShowHiddenAttrsHandler(vl_CTableFrame& frame);
     bool IsItemEnabled() override;
     bool GetItemText(bool enabled, qel_CString& text) override;
@@ -108,7 +109,7 @@ public:
 // one selected, else "Format Attributes...".
 class vl_CFormatAttributesHandler : public vl_CTableMenuItemHandler {
 public:
-    static constexpr int32_t kCommand = 7246;
+    static constexpr int32_t kCommand = vl_UCommands::kFormatAttributes;
     explicit vl_CFormatAttributesHandler(vl_CTableFrame& frame);
     bool IsItemEnabled() override;
     bool GetItemText(bool enabled, qel_CString& text) override;
@@ -120,7 +121,7 @@ public:
 // column's first value. Enabled unless the collection takes no new attributes.
 class vl_CNewAttributeItemHandler : public vl_CTableMenuItemHandler {
 public:
-    static constexpr int32_t kCommand = 7244;
+    static constexpr int32_t kCommand = vl_UCommands::kNewAttribute;
     explicit vl_CNewAttributeItemHandler(vl_CTableFrame& frame);
     bool IsItemEnabled() override;
     bool DoCommand(const qel_CMenuEvent& event) override;
@@ -130,7 +131,7 @@ public:
 // program's own names (flag 0x02).
 class vl_CRenameAttributeHandler : public vl_CTableMenuItemHandler {
 public:
-    static constexpr int32_t kCommand = 7245;
+    static constexpr int32_t kCommand = vl_UCommands::kRenameAttribute;
     explicit vl_CRenameAttributeHandler(vl_CTableFrame& frame);
     bool IsItemEnabled() override;
     bool DoCommand(const qel_CMenuEvent& event) override;
@@ -139,7 +140,7 @@ public:
 // AutoFit Column Width(s) (7252): the selected columns, or all, fitted in one step.
 class vl_CAutoFitColumnWidthHdlr : public vl_CTableMenuItemHandler {
 public:
-    static constexpr int32_t kCommand = 7252;
+    static constexpr int32_t kCommand = vl_UCommands::kAutoFitColumnWidth;
     explicit vl_CAutoFitColumnWidthHdlr(vl_CTableFrame& frame);
     bool IsItemEnabled() override;
     bool GetItemText(bool enabled, qel_CString& text) override;
@@ -150,7 +151,7 @@ public:
 // switch of the header row. The target and the model are not owned.
 class vl_CCTShowFormulasHandler : public qel_CToggleItemHandler {
 public:
-    static constexpr int32_t kCommand = 7189;
+    static constexpr int32_t kCommand = vl_UCommands::kShowFormulas;
     vl_CCTShowFormulasHandler(qel_MCommandOwner* target, vl_CCaseTableModel& model);
     bool GetState() override;
     void SetState(bool state) override;
@@ -162,7 +163,7 @@ private:
 
 class vl_CCTShowUnitsHandler : public qel_CToggleItemHandler {
 public:
-    static constexpr int32_t kCommand = 7188;
+    static constexpr int32_t kCommand = vl_UCommands::kShowUnits;
     vl_CCTShowUnitsHandler(qel_MCommandOwner* target, vl_CCaseTableModel& model);
     bool GetState() override;
     void SetState(bool state) override;

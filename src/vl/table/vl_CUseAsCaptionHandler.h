@@ -4,6 +4,7 @@
 
 #include "qel_CMenuHandler.h"
 #include "qel_CString.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,7 +22,7 @@ class vl_CTableFrame;
 // command target is not owned. Main thread only.
 class vl_CUseAsCaptionHandler : public qel_CMenuItemHandler {
 public:
-    static constexpr int32_t kCommand = 7249;
+    static constexpr int32_t kCommand = vl_UCommands::kUseAsCaption;
 
     vl_CUseAsCaptionHandler(qel_MCommandOwner* target, int32_t command);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CString.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,7 +17,7 @@ class vl_CCaseDataNode;
 namespace vl_UCaseTableAttributes {
 
 // The command that starts typing the value of a new attribute in the first case.
-constexpr int32_t kBeginNewAttributeValueCommand = 7170;
+constexpr int32_t kBeginNewAttributeValueCommand = vl_UCommands::kBeginNewAttributeValue;
 
 // Makes a collection for a table that shows none: a new collection box on the page of the
 // document the view belongs to (not selected), which becomes the table's source; both are

@@ -11,6 +11,7 @@
 #include "vl_CNewComponentCommand.h"
 #include "vl_CNewComponentCreator.h"
 #include "vl_PageTestSupport.h"
+#include "vl_UCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -159,7 +160,7 @@ TEST_F(VlDocumentMenuHandler, EnablesAndNamesItsItemsByWhatIsSelected)
         {kCmdViewInWindow, "View In Window ~", "View In Window", "View In Window"},
         {kCmdInspect, "Inspect Object ~", "Inspect Object ~", "Inspect Object ~"},
         {kCmdShowPageBreaks, "Show Page Breaks", "Show Page Breaks", "Show Page Breaks"},
-        {kCmdRerandomize, "Rerandomize ~", "Rerandomize ~", "Rerandomize"},
+        {vl_UCommands::kRerandomize, "Rerandomize ~", "Rerandomize ~", "Rerandomize"},
     };
     std::vector<std::string> empty;
     Update();
@@ -270,7 +271,7 @@ TEST_F(VlDocumentMenuHandler, ShowsHiddenFramesInOneNamedStep)
 TEST_F(VlDocumentMenuHandler, RerandomizesEveryCollectionAndClearsTheUndoHistory)
 {
     Add(vl_CPageTestComponent::kClassID, "Box", qel_CRect(10, 10, 110, 60));
-    EXPECT_FALSE(Obey(kCmdRerandomize)) << "no collection";
+    EXPECT_FALSE(Obey(vl_UCommands::kRerandomize)) << "no collection";
     std::vector<vl_CPageTestCollection*> collections;
     std::vector<std::unique_ptr<CValueChanges>> changes;
     for (int i = 0; i < 2; ++i) {
@@ -282,7 +283,7 @@ TEST_F(VlDocumentMenuHandler, RerandomizesEveryCollectionAndClearsTheUndoHistory
     }
     ASSERT_TRUE(mDocument.GetUndoHistory().CanUndo());
     mDocument.ClearChanged();
-    ASSERT_TRUE(Obey(kCmdRerandomize));
+    ASSERT_TRUE(Obey(vl_UCommands::kRerandomize));
     for (const auto& counter : changes)
         EXPECT_GT(counter->changes, 0) << "a collection was left out";
     EXPECT_FALSE(mDocument.GetUndoHistory().CanUndo());

@@ -31,6 +31,7 @@
 #include "vl_CInternetImportOrigin.h"
 #include "vl_CTextFileImportOrigin.h"
 #include "vl_CRelateCollectionsCmd.h"
+#include "vl_UCommands.h"
 #include "vl_CVisibleCaseAppearances.h"
 #include "vl_CFilterFormula.h"
 #include "vl_CollectionFormulaTestSupport.h"
@@ -1005,7 +1006,7 @@ TEST_F(VlCollectionFrame, RerandomizeClearsTheDocumentsUndoHistory)
         ASSERT_TRUE(DeliverCommand(&frame, qel_CMenuEvent(kCmdNewCases, 0, 0, nullptr)));
         ASSERT_TRUE(document.GetUndoHistory().CanUndo());
         if (fromMenu) {
-            ASSERT_TRUE(DeliverCommand(&frame, qel_CMenuEvent(kCmdUpdateDynamic, 0, 0, nullptr)));
+            ASSERT_TRUE(DeliverCommand(&frame, qel_CMenuEvent(vl_UCommands::kRerandomize, 0, 0, nullptr)));
         } else {
             frame.ReceiveNotification(pressed);
         }
@@ -1041,7 +1042,7 @@ TEST_F(VlCollectionFrame, ImportsAgainFromTheAddressItCameFrom)
         imports.calls.clear();
         ASSERT_TRUE(document.GetUndoHistory().CanUndo());
         if (fromMenu)
-            ASSERT_TRUE(DeliverCommand(&frame, qel_CMenuEvent(kCmdUpdateDynamic, 0, 0, nullptr)));
+            ASSERT_TRUE(DeliverCommand(&frame, qel_CMenuEvent(vl_UCommands::kRerandomize, 0, 0, nullptr)));
         else
             frame.ReceiveNotification(pressed);
         EXPECT_EQ(imports.calls, std::vector<std::string>{"web (replacing) http://example.org/cases.txt"});

@@ -12,6 +12,7 @@
 #include "vl_MOneLineTextDialog.h"
 #include "vl_StringListsTestSupport.h"
 #include "vl_UEngineRegistration.h"
+#include "vl_UCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -278,7 +279,7 @@ TEST_F(VlCollectionItems, RerandomizeShowsTheOriginsTitleAndPerformsItsAction)
     qel_CString text;
     EXPECT_TRUE(handler.GetItemText(true, text));
     EXPECT_EQ(std::string(text.c_str()), "Sample More Cases ");
-    ASSERT_TRUE(handler.ObeyCommand(Choose(kCmdUpdateDynamic)));
+    ASSERT_TRUE(handler.ObeyCommand(Choose(vl_UCommands::kRerandomize)));
     EXPECT_EQ(frame.actions, 1);
 
     frame.dynamic = false;
@@ -302,7 +303,7 @@ TEST_F(VlCollectionItems, RerandomizeWithoutTitleRecomputesTheFormulas)
 
     vl_CNotificationRecorder recorder(&collection, {"Ccvl"}, vl_DescribeCaseData);
     const int64_t before = vl_CollectionTest::TallyCalls();
-    ASSERT_TRUE(handler.ObeyCommand(Choose(kCmdUpdateDynamic)));
+    ASSERT_TRUE(handler.ObeyCommand(Choose(vl_UCommands::kRerandomize)));
     EXPECT_EQ(frame.actions, 0);
     EXPECT_EQ(recorder.log.back(), "Ccvl(0,10)");
     for (int32_t i = 0; i < collection.GetCaseCount(); ++i)
@@ -342,7 +343,7 @@ TEST_F(VlCollectionItems, RerandomizeClearsTheUndoTargetsHistory)
         CFakeFrame frame;
         frame.title = row.title;
         vl_CUpdateDynamItemHandler handler(&collection, frame, &target);
-        ASSERT_TRUE(handler.ObeyCommand(Choose(kCmdUpdateDynamic)));
+        ASSERT_TRUE(handler.ObeyCommand(Choose(vl_UCommands::kRerandomize)));
         EXPECT_EQ(target.history.CanUndo(), row.canUndoAfter);
         EXPECT_EQ(frame.actions, row.title.empty() ? 0 : 1);
         EXPECT_TRUE(target.IsChanged());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qel_CMenuHandler.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 
@@ -15,7 +16,7 @@ class vl_CSimpleDotPlot;
 // (it owns it). Main thread.
 class vl_CDotPlotMenuH : public qel_CMenuItemHandler {
 public:
-    static constexpr int32_t kStackDotsCommand = 9463;
+    static constexpr int32_t kStackDotsCommand = vl_UCommands::kStackDots;
 
     explicit vl_CDotPlotMenuH(vl_CGraphFrame& frame);
     // The base's update, then the check mark; true, as it has no handlers of its own.

@@ -5,6 +5,7 @@
 #include "qel_CColor.h"
 #include "qel_CSpecialViews.h"
 #include "qel_MNotifier.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,7 +30,7 @@ class vl_MFormulaListOwner;
 // selects as a double click does. Main thread only.
 class vl_CExpressionView : public qel_CSelectableView, public qel_MReceiver {
 public:
-    static constexpr int32_t kEditFormulaCommand = 7164;
+    static constexpr int32_t kEditFormulaCommand = vl_UCommands::kEditFormula;
     static constexpr int16_t kContextMenuID = 2304;
     static constexpr int16_t kNoFormula = -2;
 

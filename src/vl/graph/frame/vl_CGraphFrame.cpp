@@ -24,6 +24,7 @@
 #include "vl_CPlotCreator.h"
 #include "vl_CTitleBarView.h"
 #include "qel_CDropHandler.h"
+#include "vl_UCommands.h"
 #include "vl_UGraphViews.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ public:
 
 vl_MGraphLayoutViews* gLayoutViews = nullptr;
 
-constexpr int32_t kScaleCommand = 9467;
+constexpr int32_t kScaleCommand = vl_UCommands::kScaleMenu;
 constexpr int16_t kScaleMenuID = 3074;
 
 // Puts the graph's menu items into a framework menu.

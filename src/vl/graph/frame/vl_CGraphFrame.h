@@ -5,6 +5,7 @@
 #include "bdl_CFrameMenu.h"
 #include "qel_CPoint.h"
 #include "vl_CFilteredFrame.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 #include <memory>
@@ -67,8 +68,8 @@ public:
     static constexpr int16_t kContextMenuID = 3073;
     static constexpr int16_t kGraphMenuTitleList = 711;
     static constexpr int32_t kGraphMenuTitleIndex = 1;
-    static constexpr int32_t kFirstPlotCommand = 9548;
-    static constexpr int32_t kInspectObjectCommand = 7204;
+    static constexpr int32_t kFirstPlotCommand = vl_UCommands::kFirstPlot;
+    static constexpr int32_t kInspectObjectCommand = vl_UCommands::kInspect;
     static constexpr int32_t kCollapsedAppearance = 259;
     static constexpr uint32_t kNotifyPlotPopupChanged = qel_FourChar("GVpc");
 

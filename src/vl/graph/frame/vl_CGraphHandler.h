@@ -7,6 +7,7 @@
 #include "qel_CCommand.h"
 #include "qel_CMenuHandler.h"
 #include "qel_CString.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 #include <vector>
@@ -65,14 +66,14 @@ private:
 // each command first. The frame is not owned and outlives the handler (it owns it).
 class vl_CGraphHandler : public qel_CMenuHandler {
 public:
-    static constexpr int32_t kRemoveXCommand = 9498;
-    static constexpr int32_t kRemoveYCommand = 9508;
-    static constexpr int32_t kRemoveLegendCommand = 9456;
-    static constexpr int32_t kRescaleCommand = 9457;
-    static constexpr int32_t kShowLinksCommand = 9470;
-    static constexpr int32_t kUnlinkCommand = 9471;
-    static constexpr int32_t kLockBackgroundCommand = 9475;
-    static constexpr int32_t kFormatNumbersCommand = 9474;
+    static constexpr int32_t kRemoveXCommand = vl_UCommands::kRemoveX;
+    static constexpr int32_t kRemoveYCommand = vl_UCommands::kRemoveY;
+    static constexpr int32_t kRemoveLegendCommand = vl_UCommands::kRemoveLegend;
+    static constexpr int32_t kRescaleCommand = vl_UCommands::kRescale;
+    static constexpr int32_t kShowLinksCommand = vl_UCommands::kShowLinks;
+    static constexpr int32_t kUnlinkCommand = vl_UCommands::kUnlink;
+    static constexpr int32_t kLockBackgroundCommand = vl_UCommands::kLockBackground;
+    static constexpr int32_t kFormatNumbersCommand = vl_UCommands::kFormatNumbers;
     static constexpr int32_t kMaxRemoveItems = 9;
 
     explicit vl_CGraphHandler(vl_CGraphFrame& frame);

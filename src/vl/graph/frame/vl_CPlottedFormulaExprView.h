@@ -4,6 +4,7 @@
 
 #include "qel_MDraggable.h"
 #include "vl_CExpressionBaseView.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,9 +21,9 @@ class vl_CPlottedFormulaExpression;
 // separator, "Format Numbers" (9474). Abstract. Main thread.
 class vl_CPlottedFormulaExprView : public vl_CExpressionBaseView {
 public:
-    static constexpr int32_t kEditFormulaCommand = 7164;
+    static constexpr int32_t kEditFormulaCommand = vl_UCommands::kEditFormula;
     static constexpr int16_t kFormulaMenuID = 2304;
-    static constexpr int32_t kFormatNumbersCommand = 9474;
+    static constexpr int32_t kFormatNumbersCommand = vl_UCommands::kFormatNumbers;
     static constexpr int32_t kFormatNumbersItem = 35;
 
     vl_CPlottedFormulaExprView(qel_CSuperView* superView, vl_CExpression& expression, vl_CGraph& graph,

@@ -4,6 +4,7 @@
 
 #include "qel_CMenuHandler.h"
 #include "vl_CDragAxisCommand.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 #include <vector>
@@ -64,7 +65,7 @@ private:
 // not owned and outlives the handler (it owns it).
 class vl_CBarChartMenuH : public qel_CMenuItemHandler {
 public:
-    static constexpr int32_t kSortBarsCommand = 9469;
+    static constexpr int32_t kSortBarsCommand = vl_UCommands::kSortBars;
 
     explicit vl_CBarChartMenuH(vl_CGraphFrame& frame);
     bool IsItemEnabled() override;

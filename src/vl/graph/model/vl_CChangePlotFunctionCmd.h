@@ -4,6 +4,7 @@
 
 #include "qel_FourCharCode.h"
 #include "vl_CChangeOperandFormulaCmd.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,8 +31,8 @@ class vl_CSavedGraphAxes;
 // command was made, redo as Do left them. Undoable, changes its target. Main thread only.
 class vl_CChangePlotFunctionCmd : public vl_CChangeFormulaCommand {
 public:
-    static constexpr int32_t kEditFormulaCommand = 7164;
-    static constexpr int32_t kClearFormulaCommand = 7167;
+    static constexpr int32_t kEditFormulaCommand = vl_UCommands::kEditFormula;
+    static constexpr int32_t kClearFormulaCommand = vl_UCommands::kClearFormula;
     static constexpr int16_t kTextList = 1408;
     static constexpr int32_t kFirstTextItem = 23;
 

@@ -27,6 +27,7 @@
 #include "vl_CUnitRegistry.h"
 #include "vl_CPlotCreator.h"
 #include "vl_UAttributeValues.h"
+#include "vl_UCommands.h"
 
 #include <algorithm>
 #include <optional>
@@ -264,8 +265,11 @@ void vl_CGraph::AddMenuItems(vl_MPlotMenuInstaller& installer, bool full) const
     };
     // Remove X, Remove Y, Remove Legend, Show Axis Links, then the unlink item of a
     // selected link, Rescale and Format Numbers.
-    const SItem before[] = {{9498, 17}, {9508, 18}, {9456, 22}, {9470, 23}};
-    const SItem after[] = {{9457, 29}, {9474, 35}};
+    const SItem before[] = {{vl_UCommands::kRemoveX, 17},
+                            {vl_UCommands::kRemoveY, 18},
+                            {vl_UCommands::kRemoveLegend, 22},
+                            {vl_UCommands::kShowLinks, 23}};
+    const SItem after[] = {{vl_UCommands::kRescale, 29}, {vl_UCommands::kFormatNumbers, 35}};
     qel_CStringListReader reader = OpenStringListReader(kMenuTextList);
     const auto add = [&](const SItem& item) {
         qel_CString text;
@@ -277,9 +281,9 @@ void vl_CGraph::AddMenuItems(vl_MPlotMenuInstaller& installer, bool full) const
     const vl_CAxis* horizontal = mImpl->space.GetAxis(0);
     const vl_CAxis* vertical = mImpl->space.GetAxis(1);
     if (horizontal != nullptr && horizontal->IsLinkSelected())
-        add({9471, 27});
+        add({vl_UCommands::kUnlink, 27});
     if (vertical != nullptr && vertical->IsLinkSelected())
-        add({9471, 28});
+        add({vl_UCommands::kUnlink, 28});
     for (const SItem& item : after)
         add(item);
     if (!full)

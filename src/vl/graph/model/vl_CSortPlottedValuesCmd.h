@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vl_CDragAxisCommand.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 
@@ -19,7 +20,7 @@ class vl_CGraph;
 // not owned and outlives the command.
 class vl_CSortPlottedValuesCmd : public vl_CDragAxisCommand {
 public:
-    static constexpr int32_t kCommand = 9468;
+    static constexpr int32_t kCommand = vl_UCommands::kSortPlottedValues;
     static constexpr int32_t kUndoItem = 10;
     static constexpr int32_t kRedoItem = 11;
 

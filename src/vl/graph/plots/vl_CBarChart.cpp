@@ -19,6 +19,7 @@
 #include "vl_CPlotSpec.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_SBreakdownGrid.h"
+#include "vl_UCommands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +34,7 @@ constexpr int32_t kFrequencyItem = 3;
 constexpr int32_t kFrequencyOfItem = 7;
 constexpr int16_t kGraphMenuList = 711;
 constexpr int32_t kSortBarsItem = 14;
-constexpr int32_t kSortBarsCommand = 9469;
+constexpr int32_t kSortBarsCommand = vl_UCommands::kSortBars;
 constexpr int32_t kValueRole = 0;
 constexpr int32_t kBarRole = 1;
 constexpr int32_t kLegendRole = 2;

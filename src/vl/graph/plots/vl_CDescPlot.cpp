@@ -14,6 +14,7 @@
 #include "vl_CPlotFunctionNamespace.h"
 #include "vl_CDataElement.h"
 #include "vl_CCoordinateSpace.h"
+#include "vl_UCommands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,11 +27,11 @@ struct SItem {
     int32_t item;
     int32_t command;
 };
-constexpr SItem kPlotValue{6, 9451};
-constexpr SItem kPlotFunction{32, 9461};
-constexpr SItem kAddMovableLine{7, 9452};
-constexpr SItem kShowSquares{11, 9449};
-constexpr SItem kSortByValue{13, 9468};
+constexpr SItem kPlotValue{6, vl_UCommands::kPlotValue};
+constexpr SItem kPlotFunction{32, vl_UCommands::kPlotFunction};
+constexpr SItem kAddMovableLine{7, vl_UCommands::kAddMovableLine};
+constexpr SItem kShowSquares{11, vl_UCommands::kShowSquares};
+constexpr SItem kSortByValue{13, vl_UCommands::kSortPlottedValues};
 
 } // namespace
 

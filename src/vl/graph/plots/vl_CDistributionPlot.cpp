@@ -9,6 +9,7 @@
 #include "vl_CFreqDistAnalysisEngine.h"
 #include "vl_CNtigramAnalysisEngine.h"
 #include "vl_COperandList.h"
+#include "vl_UCommands.h"
 
 #include <string>
 
@@ -17,7 +18,7 @@ namespace {
 constexpr int16_t kAxisLabelList = 1477;
 constexpr int16_t kGraphMenuList = 711;
 constexpr int32_t kScaleMenuItem = 34;
-constexpr int32_t kScaleMenuCommand = 9467;
+constexpr int32_t kScaleMenuCommand = vl_UCommands::kScaleMenu;
 constexpr qel_FourCC kNotifyHeightScaleChanged = qel_FourChar("HSsc");
 constexpr int32_t kValueRole = 0;
 constexpr int32_t kHeightRole = 1;

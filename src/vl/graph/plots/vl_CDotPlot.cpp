@@ -9,12 +9,13 @@
 #include "vl_CCellAxis.h"
 #include "vl_CCollection.h"
 #include "vl_COperandList.h"
+#include "vl_UCommands.h"
 
 namespace {
 
 constexpr int16_t kGraphMenuList = 711;
 constexpr int32_t kStackDotsItem = 33;
-constexpr int32_t kStackDotsCommand = 9463;
+constexpr int32_t kStackDotsCommand = vl_UCommands::kStackDots;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "vl_CMovableLinePlot.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 
@@ -34,8 +35,8 @@ public:
     const CClassNode& GetClassNode() const override { return ClassNode(); }
     static std::unique_ptr<vl_CPlot> Create(const void* context);
 
-    static constexpr int32_t kPlotValueCommand = 9451;
-    static constexpr int32_t kPlotFunctionCommand = 9461;
+    static constexpr int32_t kPlotValueCommand = vl_UCommands::kPlotValue;
+    static constexpr int32_t kPlotFunctionCommand = vl_UCommands::kPlotFunction;
 
     using vl_CMovableLinePlot::vl_CMovableLinePlot;
 

@@ -4,6 +4,7 @@
 
 #include "vl_CMovableLine.h"
 #include "vl_CPlot.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 
@@ -22,8 +23,8 @@ public:
     static const CClassNode& ClassNode() { return qel_LStreamableClass<vl_CMovableLinePlot, vl_CPlot>::Instance(); }
     const CClassNode& GetClassNode() const override { return ClassNode(); }
 
-    static constexpr int32_t kAddLineCommand = 9452;
-    static constexpr int32_t kRemoveLineCommand = 9473;
+    static constexpr int32_t kAddLineCommand = vl_UCommands::kAddMovableLine;
+    static constexpr int32_t kRemoveLineCommand = vl_UCommands::kRemoveMovableLine;
 
     using vl_CPlot::vl_CPlot;
     ~vl_CMovableLinePlot() override;

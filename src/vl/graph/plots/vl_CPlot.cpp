@@ -22,6 +22,7 @@
 #include "vl_CUnitRegistry.h"
 #include "vl_MGlobalValueScope.h"
 #include "vl_MGraphDisplayOperands.h"
+#include "vl_UCommands.h"
 
 #include <limits>
 #include <string>
@@ -35,7 +36,7 @@ constexpr int16_t kScaleWordList = 1480;
 constexpr int16_t kGraphMenuList = 711;
 
 constexpr int32_t kLockBackgroundItem = 37;
-constexpr int32_t kLockBackgroundCommand = 9475;
+constexpr int32_t kLockBackgroundCommand = vl_UCommands::kLockBackground;
 
 // Items of the axis-label list.
 constexpr int32_t kLabelInUnitItem = 1;      // "<1> in <2>"

@@ -20,6 +20,7 @@
 #include "vl_CNotifyingNamespace.h"
 #include "vl_CPlottedFormulaExpression.h"
 #include "vl_UAnalysis.h"
+#include "vl_UCommands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,13 +40,13 @@ struct SItem {
     int32_t item;
     int32_t command;
 };
-constexpr SItem kLeastSquares{2, 9448};
-constexpr SItem kMedianMedian{15, 9453};
-constexpr SItem kShowSquares{11, 9449};
-constexpr SItem kMakeResidualPlot{9, 9462};
-constexpr SItem kLockIntercept{30, 9460};
-constexpr SItem kPlotValue{6, 9451};
-constexpr SItem kPlotFunction{32, 9461};
+constexpr SItem kLeastSquares{2, vl_UCommands::kLeastSquares};
+constexpr SItem kMedianMedian{15, vl_UCommands::kMedianMedian};
+constexpr SItem kShowSquares{11, vl_UCommands::kShowSquares};
+constexpr SItem kMakeResidualPlot{9, vl_UCommands::kMakeResidualPlot};
+constexpr SItem kLockIntercept{30, vl_UCommands::kLockIntercept};
+constexpr SItem kPlotValue{6, vl_UCommands::kPlotValue};
+constexpr SItem kPlotFunction{32, vl_UCommands::kPlotFunction};
 
 // Finds the fitted-line expression of one class for one line index.
 template <class T>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CMenuHandler.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 
@@ -24,12 +25,12 @@ class vl_CGraphLayout;
 class vl_CDescPlotMenuH : public qel_CMenuHandler {
 public:
     enum ECommand : int32_t {
-        kShowSquares = 9449,
-        kPlotValue = 9451,
-        kMovableLine = 9452,
-        kPlotFunction = 9461,
-        kSortByPlottedValue = 9468,
-        kEditFormula = 7164,
+        kShowSquares = vl_UCommands::kShowSquares,
+        kPlotValue = vl_UCommands::kPlotValue,
+        kMovableLine = vl_UCommands::kAddMovableLine,
+        kPlotFunction = vl_UCommands::kPlotFunction,
+        kSortByPlottedValue = vl_UCommands::kSortPlottedValues,
+        kEditFormula = vl_UCommands::kEditFormula,
     };
 
     vl_CDescPlotMenuH(qel_CView& view, vl_CGraphLayout& layout);

@@ -6,6 +6,7 @@
 #include "qel_CColor.h"
 #include "qel_CCommand.h"
 #include "vl_CPlotView.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 
@@ -77,8 +78,8 @@ private:
 // command was made. The layout is not owned and outlives the command.
 class vl_CDescMenuCommand : public qel_CIDCommand {
 public:
-    static constexpr int32_t kToggleSquares = 9449;
-    static constexpr int32_t kToggleMovableValue = 9452;
+    static constexpr int32_t kToggleSquares = vl_UCommands::kShowSquares;
+    static constexpr int32_t kToggleMovableValue = vl_UCommands::kAddMovableLine;
 
     vl_CDescMenuCommand(qel_MCommandOwner* target, int32_t command, vl_CGraphLayout& layout);
     void DoIt() override;

@@ -21,12 +21,13 @@
 #include "vl_CMovableLineExpression.h"
 #include "vl_CMovableLinePlot.h"
 #include "vl_CScatterPlot.h"
+#include "vl_UCommands.h"
 
 namespace {
 
 constexpr int16_t kGraphMenuList = 711;
 constexpr int16_t kUndoList = 705;
-constexpr int32_t kEditFormulaCommand = 7164;
+constexpr int32_t kEditFormulaCommand = vl_UCommands::kEditFormula;
 
 // Items of the graph menu's texts.
 constexpr int32_t kLeastSquaresLineItem = 2;

@@ -5,6 +5,7 @@
 
 #include "qel_CCommand.h"
 #include "qel_CMenuHandler.h"
+#include "vl_UCommands.h"
 
 #include <cstdint>
 
@@ -14,21 +15,21 @@ class vl_CPlot;
 
 // The graph menu commands these handlers answer.
 enum : int32_t {
-    kGraphLeastSquares = 9448,
-    kGraphShowSquares = 9449,
-    kGraphPlotValue = 9451,
-    kGraphAddMovableLine = 9452,
-    kGraphMedianMedian = 9453,
-    kGraphRescaleAxes = 9457,
-    kGraphLockIntercept = 9460,
-    kGraphPlotFunction = 9461,
-    kGraphMakeResidualPlot = 9462,
-    kGraphScaleFrequency = 9464,
-    kGraphScaleRelativeFrequency = 9465,
-    kGraphScaleDensity = 9466,
-    kGraphScaleMenu = 9467,
-    kGraphScaleRelativePercentage = 9472,
-    kGraphRemoveMovableLine = 9473,
+    kGraphLeastSquares = vl_UCommands::kLeastSquares,
+    kGraphShowSquares = vl_UCommands::kShowSquares,
+    kGraphPlotValue = vl_UCommands::kPlotValue,
+    kGraphAddMovableLine = vl_UCommands::kAddMovableLine,
+    kGraphMedianMedian = vl_UCommands::kMedianMedian,
+    kGraphRescaleAxes = vl_UCommands::kRescale,
+    kGraphLockIntercept = vl_UCommands::kLockIntercept,
+    kGraphPlotFunction = vl_UCommands::kPlotFunction,
+    kGraphMakeResidualPlot = vl_UCommands::kMakeResidualPlot,
+    kGraphScaleFrequency = vl_UCommands::kScaleFrequency,
+    kGraphScaleRelativeFrequency = vl_UCommands::kScaleRelativeFrequency,
+    kGraphScaleDensity = vl_UCommands::kScaleDensity,
+    kGraphScaleMenu = vl_UCommands::kScaleMenu,
+    kGraphScaleRelativePercentage = vl_UCommands::kScaleRelativePercentage,
+    kGraphRemoveMovableLine = vl_UCommands::kRemoveMovableLine,
 };
 
 // Installed on a scatter plot's view, which gives the undo target and the window; view
