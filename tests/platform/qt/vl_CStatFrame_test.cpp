@@ -2109,3 +2109,63 @@ TEST_F(VlStatTestOnPage, CompareMeansSaysWhenAFilterEmptiesAGroup)
     }
     EXPECT_TRUE(mAlerts.texts.empty());
 }
+
+// A test for independence counted from two categorical attributes, saved and opened
+// again, names the categories of its table at once (the column header F, M and the row
+// header short, tall), as it did before the save, without a change to the data.
+TEST_F(VlStatTestOnPage, AReopenedIndependenceTestNamesItsCategories)
+{
+    vl_CAttributeReference sex, size;
+    mCollection->AddAttribute(sex, "sex", 0);
+    mCollection->AddAttribute(size, "size", 0);
+    const char* sexes[] = {"F", "M", "F", "M", "F", "M"};
+    const char* sizes[] = {"short", "tall", "tall", "short", "short", "tall"};
+    for (int32_t i = 0; i < 6; ++i) {
+        vl_CDataElement value;
+        value.SetString(sexes[i]);
+        mCollection->SetValue(i, sex, value);
+        value.SetString(sizes[i]);
+        mCollection->SetValue(i, size, value);
+    }
+    ASSERT_TRUE(ChooseKind("Test for Independence"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(2)));
+    ASSERT_TRUE(DropOnRole(1, HeaderDrag(3)));
+    // The ink of the header panes of the frame's table, as the page shows it.
+    const auto headerInk = [this] {
+        QApplication::processEvents();
+        const QImage shown = Page().grab().toImage();
+        auto* panel = dynamic_cast<vl_CSpecPanelView*>(mFrame->GetStatView()->GetSpecificView());
+        std::vector<int> ink;
+        for (const qel_FourCC id : {vl_CSpecPanelView::kColumnHeaderID, vl_CSpecPanelView::kRowHeaderID}) {
+            const qel_CView* pane = panel != nullptr ? panel->FindSubviewByID(id) : nullptr;
+            ink.push_back(pane != nullptr && pane->IsShown() ? DarkPixelsIn(shown, *pane) : -1);
+        }
+        return ink;
+    };
+    const std::vector<int> before = headerInk();
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_GT(before[0], 0);
+    ASSERT_GT(before[1], 0);
+
+    const std::filesystem::path saved = mFolder / "independence.qro";
+    WhenModal([&](QWidget& modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(&modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(QString::fromStdString(saved.string()));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    ASSERT_TRUE(mDocument->DoFileSaveAs());
+    ASSERT_TRUE(mApp->GetMainFrame().GetActiveChild()->close());
+    QApplication::processEvents();
+    mDocument = mApp->OpenDocument(QString::fromStdString(saved.string()));
+    ASSERT_NE(mDocument, nullptr);
+    mFrame = FindFrame<vl_CStatFrame>();
+    ASSERT_NE(mFrame, nullptr);
+    auto& test = dynamic_cast<vl_CChiSquareInd&>(Model().GetTest());
+    const qel_CTable& columns = test.GetTableModel()->GetColumnHeaderTable();
+    const qel_CTable& rows = test.GetTableModel()->GetRowHeaderTable();
+    EXPECT_EQ(columns.GetColumnCount(), 2);
+    EXPECT_EQ(rows.GetRowCount(), 2);
+    EXPECT_EQ(headerInk(), before) << "the headers read as they did";
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
