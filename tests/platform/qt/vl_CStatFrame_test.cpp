@@ -228,6 +228,30 @@ protected:
             return nullptr;
         return FindFrame<vl_CGraphFrame>();
     }
+    // Saves the document as the file in the test folder, closes its window and opens the
+    // file again; the frame becomes the reopened document's test.
+    ::testing::AssertionResult SaveAndReopen(const std::string& file)
+    {
+        const std::filesystem::path saved = mFolder / file;
+        WhenModal([&](QWidget& modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(&modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(QString::fromStdString(saved.string()));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        if (!mDocument->DoFileSaveAs() || !std::filesystem::exists(saved))
+            return ::testing::AssertionFailure() << "not saved as " << saved;
+        if (!mApp->GetMainFrame().GetActiveChild()->close())
+            return ::testing::AssertionFailure() << "not closed";
+        QApplication::processEvents();
+        mDocument = mApp->OpenDocument(QString::fromStdString(saved.string()));
+        if (mDocument == nullptr)
+            return ::testing::AssertionFailure() << "not opened again";
+        mFrame = FindFrame<vl_CStatFrame>();
+        if (mFrame == nullptr)
+            return ::testing::AssertionFailure() << "no test after opening";
+        return ::testing::AssertionSuccess();
+    }
     std::string RoleNames(int32_t role) const
     {
         qel_CString names;
@@ -552,24 +576,8 @@ TEST_F(VlStatTestOnPage, TheStatisticGraphsAxisHoldsAStatisticFarInTheTail)
 TEST_F(VlStatTestOnPage, ASavedStatisticGraphFollowsItsTestWhenOpenedAgain)
 {
     ASSERT_NE(ShowTestMeanGraph(), nullptr);
-
-    const std::filesystem::path saved = mFolder / "test.qro";
-    WhenModal([&](QWidget& modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(&modal);
-        ASSERT_NE(dialog, nullptr);
-        dialog->selectFile(QString::fromStdString(saved.string()));
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    ASSERT_TRUE(mDocument->DoFileSaveAs());
-    ASSERT_TRUE(std::filesystem::exists(saved));
-    ASSERT_TRUE(mApp->GetMainFrame().GetActiveChild()->close());
-    QApplication::processEvents();
-    mDocument = mApp->OpenDocument(QString::fromStdString(saved.string()));
-    ASSERT_NE(mDocument, nullptr);
-
-    mFrame = FindFrame<vl_CStatFrame>();
+    ASSERT_TRUE(SaveAndReopen("test.qro"));
     auto* graphFrame = FindFrame<vl_CGraphFrame>();
-    ASSERT_NE(mFrame, nullptr);
     ASSERT_NE(graphFrame, nullptr);
     auto* graphObject = dynamic_cast<vl_CStatTestGraph*>(mFrame->GetStatContent()->GetGraphHolder().GetGraph());
     ASSERT_NE(graphObject, nullptr);
@@ -2148,20 +2156,7 @@ TEST_F(VlStatTestOnPage, AReopenedIndependenceTestNamesItsCategories)
     ASSERT_GT(before[0], 0);
     ASSERT_GT(before[1], 0);
 
-    const std::filesystem::path saved = mFolder / "independence.qro";
-    WhenModal([&](QWidget& modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(&modal);
-        ASSERT_NE(dialog, nullptr);
-        dialog->selectFile(QString::fromStdString(saved.string()));
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    ASSERT_TRUE(mDocument->DoFileSaveAs());
-    ASSERT_TRUE(mApp->GetMainFrame().GetActiveChild()->close());
-    QApplication::processEvents();
-    mDocument = mApp->OpenDocument(QString::fromStdString(saved.string()));
-    ASSERT_NE(mDocument, nullptr);
-    mFrame = FindFrame<vl_CStatFrame>();
-    ASSERT_NE(mFrame, nullptr);
+    ASSERT_TRUE(SaveAndReopen("independence.qro"));
     auto& test = dynamic_cast<vl_CChiSquareInd&>(Model().GetTest());
     const qel_CTable& columns = test.GetTableModel()->GetColumnHeaderTable();
     const qel_CTable& rows = test.GetTableModel()->GetRowHeaderTable();
