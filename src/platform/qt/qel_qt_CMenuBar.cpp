@@ -104,7 +104,7 @@ void qel_qt_CMenuBar::UpdateMenus()
         DisableAllItems();
     }
     for (SMirror& mirror : mMirrors) {
-        mirror.qmenu->setTitle(qel_qt_UMenus::ToMenuText(mirror.menu->GetTitle()));
+        mirror.qmenu->setTitle(qel_qt_UMenus::ToMenuTitle(*mirror.menu));
         mirror.qmenu->setEnabled(mirror.menu->IsTitleEnabled());
     }
 }

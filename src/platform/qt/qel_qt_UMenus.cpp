@@ -39,6 +39,16 @@ QString qel_qt_UMenus::ToMenuText(const qel_CString& text)
     return shown;
 }
 
+QString qel_qt_UMenus::ToMenuTitle(const qel_CMenu& menu)
+{
+    const qel_CString& title = menu.GetTitle();
+    const int32_t mnemonic = menu.GetTitleMnemonic();
+    if (mnemonic < 0 || static_cast<size_t>(mnemonic) >= title.size())
+        return ToMenuText(title);
+    const size_t at = static_cast<size_t>(mnemonic);
+    return ToMenuText(qel_CString(title.substr(0, at))) + QLatin1Char('&') + ToMenuText(qel_CString(title.substr(at)));
+}
+
 QKeySequence qel_qt_UMenus::ToKeySequence(const qel_SMenuShortcut& shortcut)
 {
     int key = 0;
@@ -74,7 +84,7 @@ void qel_qt_UMenus::FillQMenu(QMenu& target, const qel_CMenu& menu, const Action
     for (QMenu* old : target.findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
         delete old;
     }
-    target.setTitle(ToMenuText(menu.GetTitle()));
+    target.setTitle(ToMenuTitle(menu));
     target.setEnabled(menu.IsTitleEnabled());
     for (int32_t i = 0; i < menu.CountItems(); ++i) {
         if (menu.IsSeparator(i)) {

@@ -17,6 +17,10 @@ namespace qel_qt_UMenus {
 // The item text as Qt shows it: taken literally, so every '&' is doubled (the framework's
 // texts have their mnemonic markers removed already).
 QString ToMenuText(const qel_CString& text);
+// The menu's title as Qt shows it: literal as ToMenuText, with the marker before the
+// character the title names as its mnemonic, so that Alt with that key opens the menu
+// from the menu bar.
+QString ToMenuTitle(const qel_CMenu& menu);
 // The key sequence of a shortcut (Ctrl for command, Alt option, Meta control); empty for
 // an empty shortcut.
 QKeySequence ToKeySequence(const qel_SMenuShortcut& shortcut);

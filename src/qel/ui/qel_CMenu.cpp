@@ -66,6 +66,19 @@ qel_CString StripMnemonicMarkers(const qel_CString& text)
     return out;
 }
 
+int32_t FindMnemonicOffset(const qel_CString& text)
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < text.size(); ++i, ++kept) {
+        if (text[i] == '&' && i + 1 < text.size() && text[i + 1] != ' ') {
+            if (text[i + 1] != '&')
+                return static_cast<int32_t>(kept);
+            ++i;
+        }
+    }
+    return -1;
+}
+
 // qel_CMenu
 
 qel_CMenu::qel_CMenu(const qel_CResourceFile& file, int16_t menuId) : mMenuId(menuId)
@@ -84,7 +97,7 @@ qel_CMenu::qel_CMenu(const qel_CResourceFile& file, const qel_SMenuTable& table,
 }
 
 qel_CMenu::qel_CMenu(int16_t menuId, const qel_CString& title)
-    : mMenuId(menuId), mTitle(StripMnemonicMarkers(title))
+    : mMenuId(menuId), mTitle(StripMnemonicMarkers(title)), mTitleMnemonic(FindMnemonicOffset(title))
 {
 }
 
@@ -98,6 +111,7 @@ qel_CMenu::~qel_CMenu()
 void qel_CMenu::LoadItems(const qel_CResourceFile& file, const qel_SMenuTable& table, std::vector<int16_t>& inside)
 {
     mTitle = StripMnemonicMarkers(qel_CString(table.title));
+    mTitleMnemonic = FindMnemonicOffset(qel_CString(table.title));
     for (const qel_SMenuItemTable& row : table.items) {
         SItem item;
         item.separator = row.separator;
@@ -231,6 +245,7 @@ void qel_CMenu::SetItemText(int32_t index, const qel_CString& text)
 void qel_CMenu::SetTitle(const qel_CString& text)
 {
     mTitle = StripMnemonicMarkers(text);
+    mTitleMnemonic = FindMnemonicOffset(text);
 }
 
 void qel_CMenu::SetItemCommand(int32_t index, int32_t command)
@@ -379,6 +394,7 @@ void qel_CMenu::CopyItemsFrom(const qel_CMenu& menu)
         if (item.submenu) {
             auto submenu = std::make_unique<qel_CMenu>(item.submenu->mMenuId, qel_CString());
             submenu->mTitle = item.submenu->mTitle;
+            submenu->mTitleMnemonic = item.submenu->mTitleMnemonic;
             submenu->CopyItemsFrom(*item.submenu);
             AddSubmenu(CountItems() - 1, std::move(submenu));
         }

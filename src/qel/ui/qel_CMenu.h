@@ -39,6 +39,9 @@ struct qel_SMenuShortcut {
 // is not followed by a space is dropped and the character after it kept, so "&&" gives
 // "&" ("Cu&t" -> "Cut", "A & B" and "A&" stay).
 qel_CString StripMnemonicMarkers(const qel_CString& text);
+// Where the character after the first marker lies in the stripped text (the byte offset),
+// or -1 when the text has no marker: "&Edit" -> 0, "S&ummary" -> 1, "A && B" -> -1.
+int32_t FindMnemonicOffset(const qel_CString& text);
 
 // Broadcast by a menu when a submenu is attached to one of its items.
 class qel_CSubmenuNotification : public qel_CNotification {
@@ -101,6 +104,9 @@ public:
     bool FindShortcut(uint16_t modifiers, uint8_t keyCode, char32_t character, int32_t& index) const;
     void GetTitle(qel_CString& text) const { text = mTitle; }
     const qel_CString& GetTitle() const { return mTitle; }
+    // The byte offset in the title of the character its marker named, or -1 (no marker):
+    // the key that opens the menu from the menu bar.
+    int32_t GetTitleMnemonic() const { return mTitleMnemonic; }
     bool IsTitleEnabled() const { return mTitleEnabled; }
     bool IsInstalled() const { return mInstalled; }
     void SetInstalled(bool installed) { mInstalled = installed; }
@@ -166,6 +172,7 @@ private:
 
     int16_t mMenuId;
     qel_CString mTitle;
+    int32_t mTitleMnemonic = -1;
     bool mTitleEnabled = true;
     bool mInstalled = false;
     qel_CMenu* mParent = nullptr;

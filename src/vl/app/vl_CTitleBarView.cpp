@@ -10,6 +10,8 @@
 #include "qel_UTextLines.h"
 #include "vl_CDataSourceView.h"
 
+#include <algorithm>
+
 namespace {
 // The colour scheme's face of panels and separators.
 constexpr size_t kBarColourEntry = 9;
@@ -40,7 +42,7 @@ double vl_CTitleBarView::GetInnerHeight() const { return GetSize().y - (mInsetBo
 void vl_CTitleBarView::KeepSourceViewHeight()
 {
     if (mDataSourceView != nullptr)
-        mDataSourceView->SetSize(qel_CPoint(mDataSourceView->GetSize().x, GetInnerHeight()));
+        mDataSourceView->SetSize(qel_CPoint(mDataSourceView->GetSize().x, GetSourceViewHeight()));
 }
 
 void vl_CTitleBarView::SetSize(const qel_CPoint& size)
@@ -113,10 +115,35 @@ void vl_CTitleBarButtonView::SetButtonTitle(const qel_CString& title)
     LayoutButton();
 }
 
+bool vl_CTitleBarButtonView::HoldsButtonBesideName() const
+{
+    if (mButton == nullptr || !mButton->IsShown())
+        return true;
+    const double name = GetDataSourceView() != nullptr ? GetDataSourceView()->GetPreferredSize().x : 0;
+    // The button's room: 1 on either side of it.
+    return name + mButton->GetPreferredSize().x + 2 <= GetSize().x;
+}
+
+double vl_CTitleBarButtonView::GetSourceViewHeight() const
+{
+    const double inner = GetInnerHeight();
+    if (HoldsButtonBesideName() || inner <= GetButtonBarHeight())
+        return inner;
+    return inner - GetButtonBarHeight();
+}
+
 void vl_CTitleBarButtonView::SizeChanged(const qel_CPoint& oldSize)
 {
     vl_CTitleBarView::SizeChanged(oldSize);
     LayoutButton();
+}
+
+void vl_CTitleBarButtonView::ReceiveNotification(qel_CNotification& notification)
+{
+    vl_CTitleBarView::ReceiveNotification(notification);
+    // A name of another width may leave the button room beside it, or take it.
+    if (notification.GetCode() == vl_CDataSourceView::kChanged)
+        LayoutButton();
 }
 
 void vl_CTitleBarButtonView::CreateSubviews()
@@ -137,8 +164,11 @@ void vl_CTitleBarButtonView::LayoutButton()
     if (mButton == nullptr)
         return;
     const qel_CPoint size = mButton->GetPreferredSize();
-    const double left = GetSize().x - size.x - 1;
-    mButton->SetFrame(qel_CRect(left, 1, left + size.x, 1 + size.y));
+    const double left = std::max(1.0, GetSize().x - size.x - 1);
+    // Beside the name in the bar's one row, else in the row of its own at the bottom.
+    const double top = HoldsButtonBesideName() ? 1 : std::max(1.0, GetSize().y - GetButtonBarHeight() + 1);
+    mButton->SetFrame(qel_CRect(left, top, left + size.x, top + size.y));
+    KeepSourceViewHeight();
 }
 
 // ---- vl_CTitleBarPopupView

@@ -44,6 +44,8 @@ public:
 protected:
     // The bar's height less the bottom inset.
     double GetInnerHeight() const;
+    // The height the data-source view keeps: the inner height here.
+    virtual double GetSourceViewHeight() const { return GetInnerHeight(); }
     // The data-source view fits its width to its text; its height is always the bar's.
     void KeepSourceViewHeight();
 
@@ -56,7 +58,12 @@ private:
 
 // A title bar with a push button at its right end (the collection frame's action), 1
 // inside the right edge and 1 below the top, at its preferred size; hidden while its
-// title is empty. The button's 'VwCh' goes to the receiver given (the frame; not owned).
+// title is empty. Where the bar is too narrow for the source's name and the button side
+// by side, the button sits in a second row of the button bar's height at the bottom of
+// the bar (the holder makes the bar that tall; see HoldsButtonBesideName), the name in
+// the row above, so that neither covers the other; it starts 1 inside the left edge when
+// the bar is narrower than the button. The button's 'VwCh' goes to the receiver given
+// (the frame; not owned).
 class vl_CTitleBarButtonView : public vl_CTitleBarView {
 public:
     static constexpr qel_FourCC kButtonID = qel_FourChar("tbbt");
@@ -71,9 +78,18 @@ public:
     // Shows the button with the title, or hides it for an empty title; lays it out.
     void SetButtonTitle(const qel_CString& title);
     qel_CPushButtonView* GetButton() const { return mButton; }
+    // Whether the name, at its preferred width, and the shown button fit side by side in
+    // the bar's width (true while the button is hidden): the bar needs one row then, else
+    // a second row for the button.
+    bool HoldsButtonBesideName() const;
 
     void SizeChanged(const qel_CPoint& oldSize) override;
     void CreateSubviews() override;
+    void ReceiveNotification(qel_CNotification& notification) override;
+
+protected:
+    // The bar's height, less the button's row while the button has a row of its own.
+    double GetSourceViewHeight() const override;
 
 private:
     void LayoutButton();

@@ -43,6 +43,7 @@
 #include "vl_CCollectionMenuHandler.h"
 #include "vl_CCollectionOrigin.h"
 #include "vl_CCorralView.h"
+#include "vl_CDataSourceView.h"
 #include "vl_CInternetImportOrigin.h"
 #include "vl_CTextFileImportOrigin.h"
 #include "vl_CTitleBarView.h"
@@ -202,16 +203,19 @@ const qel_MStreamable::CClassNode& vl_CCollectionFrame::ClassNode()
     return qel_LStreamableClass<vl_CCollectionFrame, vl_CFilteredFrame>::Instance();
 }
 
-qel_CRect vl_CCollectionFrame::TitleBarRect(const qel_CPoint& size) { return qel_CRect(0, 0, size.x, kTitleBarHeight); }
-
-qel_CRect vl_CCollectionFrame::ScrollerRect(const qel_CPoint& size, double filterBarHeight)
+qel_CRect vl_CCollectionFrame::TitleBarRect(const qel_CPoint& size, double titleBarHeight)
 {
-    return qel_CRect(1, kTitleBarHeight + 1, size.x - 1, size.y - filterBarHeight - 1);
+    return qel_CRect(0, 0, size.x, titleBarHeight);
 }
 
-qel_CRect vl_CCollectionFrame::SizeBoxRect(const qel_CPoint& size, double filterBarHeight)
+qel_CRect vl_CCollectionFrame::ScrollerRect(const qel_CPoint& size, double filterBarHeight, double titleBarHeight)
 {
-    const qel_CRect corral = ScrollerRect(size, filterBarHeight);
+    return qel_CRect(1, titleBarHeight + 1, size.x - 1, size.y - filterBarHeight - 1);
+}
+
+qel_CRect vl_CCollectionFrame::SizeBoxRect(const qel_CPoint& size, double filterBarHeight, double titleBarHeight)
+{
+    const qel_CRect corral = ScrollerRect(size, filterBarHeight, titleBarHeight);
     return qel_CRect(corral.right, corral.bottom, corral.right + kSizeBox, corral.bottom + kSizeBox);
 }
 
@@ -291,7 +295,43 @@ void vl_CCollectionFrame::InstallHandlers()
 void vl_CCollectionFrame::RelayoutForFilter()
 {
     if (mScroller != nullptr)
-        mScroller->SetFrame(ScrollerRect(GetSize(), GetFilterBarHeight()));
+        mScroller->SetFrame(ScrollerRect(GetSize(), GetFilterBarHeight(), GetTitleBarHeight()));
+}
+
+double vl_CCollectionFrame::GetTitleBarHeight() const
+{
+    return mTitleBar != nullptr ? mTitleBar->GetSize().y : kTitleBarHeight;
+}
+
+void vl_CCollectionFrame::LayoutTitleBar()
+{
+    if (mTitleBar == nullptr || mLayingOutTitleBar)
+        return;
+    if (vl_CDataSourceView* name = mTitleBar->GetDataSourceView(); name != nullptr && GetListenCount(name) == 0)
+        ListenTo(name, vl_CDataSourceView::kChanged);
+    const double wanted = mTitleBar->HoldsButtonBesideName()
+                              ? kTitleBarHeight
+                              : kTitleBarHeight + vl_CTitleBarButtonView::GetButtonBarHeight();
+    if (wanted == mTitleBar->GetSize().y)
+        return;
+    // The bar's own layout tells the name again, which must not come back here.
+    mLayingOutTitleBar = true;
+    try {
+        mTitleBar->SetSize(qel_CPoint(GetSize().x, wanted));
+    } catch (...) {
+        mLayingOutTitleBar = false;
+        throw;
+    }
+    mLayingOutTitleBar = false;
+    RelayoutForFilter();
+    Invalidate();
+}
+
+void vl_CCollectionFrame::RequestSize(const qel_CPoint& size)
+{
+    // After the subviews have followed the size: the bar has its new width then.
+    vl_CFilteredFrame::RequestSize(size);
+    LayoutTitleBar();
 }
 
 void vl_CCollectionFrame::Draw(qel_CCanvas& canvas)
@@ -306,8 +346,8 @@ void vl_CCollectionFrame::Draw(qel_CCanvas& canvas)
                                                                          : GetColorScheme().GetFaceColor();
     qel_CPenColors faceColours;
     InitPenColors(faceColours, face, face, kTransferCopy);
-    context.DrawRect(SizeBoxRect(size, bar), 3, faceColours);
-    context.DrawRect(qel_CRect(0, kTitleBarHeight, size.x, size.y - bar), 1);
+    context.DrawRect(SizeBoxRect(size, bar, GetTitleBarHeight()), 3, faceColours);
+    context.DrawRect(qel_CRect(0, GetTitleBarHeight(), size.x, size.y - bar), 1);
 }
 
 qel_CCollapsedView* vl_CCollectionFrame::MakeCollapsedView()
@@ -323,7 +363,7 @@ int32_t vl_CCollectionFrame::GetHandlePartAt(const qel_CPoint& point) const
         return 0;
     const qel_CRect frame = GetFrameInCanvas();
     const qel_CPoint local(point.x - frame.left, point.y - frame.top);
-    const qel_CRect box = SizeBoxRect(GetSize(), GetFilterBarHeight());
+    const qel_CRect box = SizeBoxRect(GetSize(), GetFilterBarHeight(), GetTitleBarHeight());
     const bool inside = local.x >= box.left && local.x < box.right && local.y >= box.top && local.y < box.bottom;
     return inside ? kResizeCornerPart : 0;
 }
@@ -399,6 +439,7 @@ void vl_CCollectionFrame::UpdateTitleButton()
     qel_CString title;
     GetActionTitle(title);
     mTitleBar->SetButtonTitle(title);
+    LayoutTitleBar();
 }
 
 void vl_CCollectionFrame::ReceiveNotification(qel_CNotification& notification)
@@ -422,6 +463,10 @@ void vl_CCollectionFrame::ReceiveNotification(qel_CNotification& notification)
     if (code == vl_CCollectionContent::kOriginStateChanged || code == vl_CCollectionContent::kOriginChanged ||
         code == kNotifyAttributeFormula) {
         UpdateTitleButton();
+        return;
+    }
+    if (code == vl_CDataSourceView::kChanged) {
+        LayoutTitleBar();
         return;
     }
     if (code == kButtonPressed) {

@@ -62,10 +62,18 @@ public:
     int32_t GetLayerSize() const { return 0; }
     qel_FourCC GetArchiveID() const override { return kClassID; }
 
-    // The rectangles of the layout for a frame of the size and a filter bar of the height.
-    static qel_CRect TitleBarRect(const qel_CPoint& size);
-    static qel_CRect ScrollerRect(const qel_CPoint& size, double filterBarHeight);
-    static qel_CRect SizeBoxRect(const qel_CPoint& size, double filterBarHeight);
+    // The rectangles of the layout for a frame of the size, a filter bar of the height and
+    // a title bar of the height (one row unless given).
+    static qel_CRect TitleBarRect(const qel_CPoint& size, double titleBarHeight = kTitleBarHeight);
+    static qel_CRect ScrollerRect(const qel_CPoint& size, double filterBarHeight,
+                                  double titleBarHeight = kTitleBarHeight);
+    static qel_CRect SizeBoxRect(const qel_CPoint& size, double filterBarHeight,
+                                 double titleBarHeight = kTitleBarHeight);
+    // The title bar's height: one row, or two while the action button cannot sit beside
+    // the collection's name (vl_CTitleBarButtonView::HoldsButtonBesideName), the button
+    // in the second; the scroller starts below it.
+    double GetTitleBarHeight() const;
+    vl_CTitleBarButtonView* GetTitleBar() const { return mTitleBar; }
 
     void SetComponent(bdl_CComponent* component) override;
     void CreateSubviews() override;
@@ -76,6 +84,8 @@ public:
     // Null before the handlers are installed.
     vl_CCollectionAnimHandler* GetAnimHandler() const { return mAnimHandler.get(); }
     void Draw(qel_CCanvas& canvas) override;
+    // The frame takes the size, then the title bar the rows the new width needs.
+    void RequestSize(const qel_CPoint& size) override;
     void ReceiveNotification(qel_CNotification& notification) override;
     // The collection's icon and name (vl_CCollapsedCollectionView); the base's face
     // without a collection component.
@@ -180,6 +190,9 @@ public:
 
 private:
     void ForgetModels();
+    // Gives the title bar the height its button's place needs and the scroller the rest;
+    // follows the collection's name from then on.
+    void LayoutTitleBar();
 
     vl_CCollectionComponent* mComponent = nullptr;
     vl_CCollectionContent* mContent = nullptr;
@@ -189,4 +202,5 @@ private:
     qel_CCorneredScrollerView* mScroller = nullptr;
     vl_CCorralView* mCorral = nullptr;
     std::unique_ptr<vl_CCollectionAnimHandler> mAnimHandler;
+    bool mLayingOutTitleBar = false;
 };

@@ -85,8 +85,12 @@ void vl_CChiSquare::SetCaseDataNode(vl_MStatTestNode* node)
 
 void vl_CChiSquare::ResetTexts()
 {
-    if (mTableModel != nullptr)
+    if (mTableModel != nullptr) {
         mTableModel->ResetLayout();
+        // The recount leaves the headers one deep: the category rows and columns of an
+        // attached table come back from its analysis.
+        mTableModel->RebuildTables();
+    }
     vl_CStatTestHypothesis::ResetTexts();
 }
 

@@ -211,10 +211,11 @@ public:
     // Writing needs the attached analysis. Reading goes into the existing analysis
     // (attached first when there is none) and tables.
     void ReadLayer(qel_CReadStream& stream);
+    // Sizes the six tables to the analysis's shape, header depths included, and fits them.
+    void RebuildTables();
 
 private:
     struct SImpl;
-    void RebuildTables();
     void RefreshAllCells();
     void TouchTables(std::initializer_list<ETable> tables);
     // The header's widths (or heights) of the span go to the same columns (rows) of the body.

@@ -148,7 +148,7 @@ protected:
     {
         ContentOf(*mApp->GetDocuments().back()).GetPage().SetTarget(&box);
         for (QAction* top : mApp->GetMainFrame().menuBar()->actions()) {
-            if (top->menu() == nullptr || top->menu()->title() != QStringLiteral("Object"))
+            if (top->menu() == nullptr || top->menu()->title().remove('&') != QStringLiteral("Object"))
                 continue;
             emit top->menu()->aboutToShow();
             for (QAction* action : top->menu()->actions())

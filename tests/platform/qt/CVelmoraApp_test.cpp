@@ -199,7 +199,7 @@ TEST_F(CVelmoraAppTest, StartsInOrderWithAnUntitledDocument)
     EXPECT_EQ(mApp->GetMainFrame().statusBar()->currentMessage().toStdString(), "  Quarlo");
     std::vector<std::string> titles;
     for (QAction* action : mApp->GetMainFrame().menuBar()->actions())
-        titles.push_back(action->text().toStdString());
+        titles.push_back(action->text().remove(QLatin1Char('&')).toStdString());
     EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "Object", "Window", "Help"}));
     EXPECT_EQ(CVelmoraApp::GetOpenFilters().front().toStdString(), "Quarlo Files (*.qro *.zb *.zbl)");
     // The framework finds the program's folders in the data folder.
@@ -803,7 +803,7 @@ TEST_F(CVelmoraAppTest, ListsTheDocumentWindowsInTheWindowMenu)
     CVelmoraDoc* second = mApp->NewDocument();
     const QList<QAction*> bar = mApp->GetMainFrame().menuBar()->actions();
     ASSERT_EQ(bar.size(), 5);
-    EXPECT_EQ(bar[3]->text().toStdString(), "Window");
+    EXPECT_EQ(bar[3]->text().remove(QLatin1Char('&')).toStdString(), "Window");
     QMenu* window = bar[3]->menu();
     emit window->aboutToShow();
     std::vector<std::string> items;

@@ -102,7 +102,7 @@ namespace {
 QAction* FindAction(QMenuBar& bar, const QString& menu, const QString& item)
 {
     for (QAction* title : bar.actions()) {
-        if (title->text() != menu || title->menu() == nullptr)
+        if (title->text().remove(QLatin1Char('&')) != menu || title->menu() == nullptr)
             continue;
         std::vector<QMenu*> menus{title->menu()};
         while (!menus.empty()) {

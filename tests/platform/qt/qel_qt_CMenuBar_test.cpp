@@ -174,7 +174,8 @@ protected:
 TEST_F(QelQtMenuBar, MirrorsMenusAndUpdatesThemBeforeTheyShow)
 {
     ASSERT_EQ(bar->actions().size(), 1);
-    EXPECT_EQ(bar->actions()[0]->text().toStdString(), "Edit");
+    // The title keeps its marker: Alt+E opens the menu from the bar.
+    EXPECT_EQ(bar->actions()[0]->text().toStdString(), "&Edit");
     EXPECT_EQ(bar->actions()[0]->menu(), edit);
     // As loaded: every item enabled, the shortcut after a tab, '&' doubled for Qt.
     EXPECT_EQ(Texts(*edit), (std::vector<std::string>{"Undo\tCtrl+Z", "Redo\tCtrl+Shift+Z", "-", "Cut\tCtrl+X",
@@ -250,10 +251,10 @@ TEST_F(QelQtMenuBar, RemovingAMenuTakesItOutOfTheQMenuBar)
     menuBar->InsertMenu(300, std::make_unique<qel_CMenu>(299, qel_CString("Data")));
     ASSERT_EQ(bar->actions().size(), 3);
     EXPECT_EQ(bar->actions()[1]->text().toStdString(), "Data");
-    EXPECT_EQ(bar->actions()[2]->text().toStdString(), "View");
+    EXPECT_EQ(bar->actions()[2]->text().toStdString(), "&View");
     std::unique_ptr<qel_CMenu> data = menuBar->RemoveMenu(menuBar->FindMenu(299));
     ASSERT_EQ(bar->actions().size(), 2);
-    EXPECT_EQ(bar->actions()[1]->text().toStdString(), "View");
+    EXPECT_EQ(bar->actions()[1]->text().toStdString(), "&View");
     EXPECT_EQ(menuBar->GetQMenu(data.get()), nullptr);
 }
 

@@ -2,6 +2,7 @@
 // the page, run again, the measures collected from the sample, and the box's cases
 // exported as text.
 #include "CQuarloAppFixture.h"
+#include "ViewTestSupport.h"
 #include "qel_qt_MenuBarTestSupport.h"
 
 #include "bdl_CComponentFrame.h"
@@ -9,6 +10,7 @@
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_CScrollBar.h"
 #include "qel_CScrollerView.h"
+#include "qel_CPushButtonView.h"
 #include "qel_CSystemEvent.h"
 #include "CPageCommandDriver.h"
 #include "qel_CUndoHistory.h"
@@ -19,9 +21,11 @@
 #include "vl_CCollectionAppearances.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionFrame.h"
+#include "vl_CCollectionItemCommands.h"
 #include "vl_CComplexThing.h"
 #include "vl_CDataElement.h"
 #include "vl_CCorralView.h"
+#include "vl_CDataSourceView.h"
 #include "vl_CCaseDataFilter.h"
 #include "vl_CFormula.h"
 #include "vl_CFormulaBarView.h"
@@ -30,6 +34,7 @@
 #include "vl_CTableComponent.h"
 #include "vl_CTableContent.h"
 #include "vl_CTableFrame.h"
+#include "vl_CTitleBarView.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_CollectionFormulaTestSupport.h"
 #include "vl_qt_CFormulaEditViewWidget.h"
@@ -88,7 +93,7 @@ protected:
     {
         for (QAction* top : mApp->GetMainFrame().menuBar()->actions()) {
             QMenu* menu = top->menu();
-            if (menu == nullptr || menu->title() != QStringLiteral("Object"))
+            if (menu == nullptr || menu->title().remove('&') != QStringLiteral("Object"))
                 continue;
             emit menu->aboutToShow();
             for (QAction* action : menu->actions())
@@ -885,5 +890,100 @@ TEST_F(VlCollectionBoxOnPage, ItsNamesFollowTheFontSizeBothWays)
         previous = now;
     }
     EXPECT_EQ(previous, normal) << "back at Normal, as at first";
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// A box whose collection has a formula offers "Rerandomize" in its title bar. Dragged
+// narrower and wider by its size box and with its collection renamed, the button and the
+// collection's name both stay whole: side by side where the bar holds both, else the
+// button in a row of its own under the name, above the case icons; undone, all comes
+// back. The pixels of the name, as the page shows it, are the same as with no button.
+TEST_F(VlCollectionBoxOnPage, ItsRerandomizeButtonAndItsNameBothReadWhole)
+{
+    vl_CCollectionFrame& box = NewBox();
+    vl_CCollection& collection = *box.GetCollection();
+    auto& document = mApp->GetDocuments()[0]->GetDocument();
+    ASSERT_TRUE((new vl_CNewCaseCommand(&document, collection, 4, -1))->Do(true));
+    ASSERT_TRUE((new vl_CRenameDataSourceCommand(&document, collection, qel_CString("Plants")))->Do(true));
+    QApplication::processEvents();
+    vl_CTitleBarButtonView& bar = *box.GetTitleBar();
+    const vl_CDataSourceView& name = *bar.GetDataSourceView();
+    const auto nameInk = [this, &name] {
+        QApplication::processEvents();
+        const qel_CRect r = name.GetFrameInCanvas();
+        return Page().grab().toImage().copy(QRect(static_cast<int>(r.left), static_cast<int>(r.top),
+                                                  static_cast<int>(name.GetPreferredSize().x), 20));
+    };
+    // The name's ink at each width, before the button is offered.
+    const QImage plants = nameInk();
+    vl_CollectionTest::SetAttributeFormula(collection, "r", "random()");
+    QApplication::processEvents();
+    const qel_CPushButtonView& button = *bar.GetButton();
+    ASSERT_TRUE(button.IsShown());
+    ASSERT_EQ(button.GetTitle(), "Rerandomize");
+
+    const auto resize = [this, &box](double width) {
+        const qel_CRect r = box.GetFrameInCanvas();
+        const qel_CPoint from(r.right + 3, r.bottom + 3);
+        std::vector<qel_CPoint> path;
+        for (int step = 1; step <= 4; ++step)
+            path.emplace_back(from.x + (width - box.GetSize().x) * step / 4, from.y);
+        Click(Page(), QPointF(r.left + 30, r.top + 60));
+        {
+            CScriptedMouse mouse(path);
+            Mouse(Page(), QEvent::MouseMove, QPointF(from.x, from.y), Qt::NoButton);
+            Mouse(Page(), QEvent::MouseButtonPress, QPointF(from.x, from.y), Qt::LeftButton);
+        }
+        Mouse(Page(), QEvent::MouseButtonRelease, QPointF(path.back().x, path.back().y), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    struct SRow {
+        const char* name;
+        double width;         // 0: as it is
+        const char* renamed;  // null: as it is
+        bool oneRow;
+    };
+    // Wide, narrow (the button under the name), wide again, a long name at a middle width
+    // (under it), a short name there (beside it), undo of the rename (under it again).
+    const SRow rows[] = {
+        {"wide", 300, nullptr, true},
+        {"narrow", 90, nullptr, false},
+        {"wide again", 300, nullptr, true},
+        {"long name", 200, "Heights of the tallest plants", false},
+        {"short name", 0, "Plants", true},
+        {"rename undone", 0, nullptr, false},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.width > 0)
+            resize(row.width);
+        if (row.renamed != nullptr) {
+            ASSERT_TRUE((new vl_CRenameDataSourceCommand(&document, collection, qel_CString(row.renamed)))->Do(true));
+        }
+        if (std::string(row.name) == "rename undone")
+            Key(Page(), Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+        QApplication::processEvents();
+        if (row.width > 0) {
+            EXPECT_NEAR(box.GetSize().x, row.width, 6) << "dragged to the width";
+        }
+        const qel_CRect frame = box.GetFrameInCanvas();
+        const qel_CRect shownName = name.GetFrameInCanvas();
+        const qel_CRect shownButton = button.GetFrameInCanvas();
+        const qel_CRect corral = box.GetScroller()->GetFrameInCanvas();
+        ASSERT_TRUE(button.IsShown());
+        EXPECT_GE(name.GetSize().x, name.GetPreferredSize().x) << "the name at its whole width";
+        EXPECT_GE(shownButton.left, frame.left) << "the button's left end inside the box";
+        EXPECT_LE(shownButton.right, frame.right);
+        EXPECT_EQ(shownButton.GetWidth(), button.GetPreferredSize().x);
+        EXPECT_FALSE(shownName.Intersects(shownButton)) << "neither covers the other";
+        EXPECT_LE(shownButton.bottom, corral.top) << "above the case icons";
+        EXPECT_EQ(shownButton.top < shownName.bottom, row.oneRow) << "beside the name, or under it";
+        EXPECT_EQ(box.GetTitleBarHeight(), row.oneRow ? 22 : 44);
+        qel_CString now;
+        collection.GetName(now);
+        if (now == "Plants") {
+            EXPECT_EQ(nameInk(), plants) << "the name reads as it did without the button";
+        }
+    }
     EXPECT_TRUE(mAlerts.texts.empty());
 }

@@ -25,7 +25,7 @@ protected:
     QAction* EditItem(const QString& item)
     {
         for (QAction* title : mApp->GetMainFrame().menuBar()->actions()) {
-            if (title->text() != QStringLiteral("Edit") || title->menu() == nullptr)
+            if (title->text().remove(QLatin1Char('&')) != QStringLiteral("Edit") || title->menu() == nullptr)
                 continue;
             emit title->menu()->aboutToShow();
             for (QAction* action : title->menu()->actions())

@@ -130,7 +130,7 @@ protected:
         ContentOf(document).GetPage().SetTarget(&box);
         for (QAction* top : mApp->GetMainFrame().menuBar()->actions()) {
             QMenu* menu = top->menu();
-            if (menu == nullptr || menu->title() != QStringLiteral("Object"))
+            if (menu == nullptr || menu->title().remove('&') != QStringLiteral("Object"))
                 continue;
             emit menu->aboutToShow();
             for (QAction* action : menu->actions())

@@ -73,6 +73,7 @@
 #include "vl_CPlot.h"
 #include "vl_CStatGraph.h"
 #include "vl_CStatGraphHolder.h"
+#include "vl_CStatTestHypothesis.h"
 #include "vl_CMultipleRegression.h"
 #include "vl_CMultipleRegressionView.h"
 #include "vl_CPlotSpec.h"
@@ -226,6 +227,30 @@ protected:
         if (!DeliverCommand(mFrame, qel_CMenuEvent(10984, 1, 1, nullptr)))
             return nullptr;
         return FindFrame<vl_CGraphFrame>();
+    }
+    // Saves the document as the file in the test folder, closes its window and opens the
+    // file again; the frame becomes the reopened document's test.
+    ::testing::AssertionResult SaveAndReopen(const std::string& file)
+    {
+        const std::filesystem::path saved = mFolder / file;
+        WhenModal([&](QWidget& modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(&modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(QString::fromStdString(saved.string()));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        if (!mDocument->DoFileSaveAs() || !std::filesystem::exists(saved))
+            return ::testing::AssertionFailure() << "not saved as " << saved;
+        if (!mApp->GetMainFrame().GetActiveChild()->close())
+            return ::testing::AssertionFailure() << "not closed";
+        QApplication::processEvents();
+        mDocument = mApp->OpenDocument(QString::fromStdString(saved.string()));
+        if (mDocument == nullptr)
+            return ::testing::AssertionFailure() << "not opened again";
+        mFrame = FindFrame<vl_CStatFrame>();
+        if (mFrame == nullptr)
+            return ::testing::AssertionFailure() << "no test after opening";
+        return ::testing::AssertionSuccess();
     }
     std::string RoleNames(int32_t role) const
     {
@@ -551,24 +576,8 @@ TEST_F(VlStatTestOnPage, TheStatisticGraphsAxisHoldsAStatisticFarInTheTail)
 TEST_F(VlStatTestOnPage, ASavedStatisticGraphFollowsItsTestWhenOpenedAgain)
 {
     ASSERT_NE(ShowTestMeanGraph(), nullptr);
-
-    const std::filesystem::path saved = mFolder / "test.qro";
-    WhenModal([&](QWidget& modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(&modal);
-        ASSERT_NE(dialog, nullptr);
-        dialog->selectFile(QString::fromStdString(saved.string()));
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    ASSERT_TRUE(mDocument->DoFileSaveAs());
-    ASSERT_TRUE(std::filesystem::exists(saved));
-    ASSERT_TRUE(mApp->GetMainFrame().GetActiveChild()->close());
-    QApplication::processEvents();
-    mDocument = mApp->OpenDocument(QString::fromStdString(saved.string()));
-    ASSERT_NE(mDocument, nullptr);
-
-    mFrame = FindFrame<vl_CStatFrame>();
+    ASSERT_TRUE(SaveAndReopen("test.qro"));
     auto* graphFrame = FindFrame<vl_CGraphFrame>();
-    ASSERT_NE(mFrame, nullptr);
     ASSERT_NE(graphFrame, nullptr);
     auto* graphObject = dynamic_cast<vl_CStatTestGraph*>(mFrame->GetStatContent()->GetGraphHolder().GetGraph());
     ASSERT_NE(graphObject, nullptr);
@@ -2106,6 +2115,131 @@ TEST_F(VlStatTestOnPage, CompareMeansSaysWhenAFilterEmptiesAGroup)
         const std::string text = Model().GetResultText().GetText();
         EXPECT_EQ(text.rfind(row.shown, 0), 0u) << text;
         EXPECT_EQ(text.find('#'), std::string::npos) << text;
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// A test for independence counted from two categorical attributes, saved and opened
+// again, names the categories of its table at once (the column header F, M and the row
+// header short, tall), as it did before the save, without a change to the data.
+TEST_F(VlStatTestOnPage, AReopenedIndependenceTestNamesItsCategories)
+{
+    vl_CAttributeReference sex, size;
+    mCollection->AddAttribute(sex, "sex", 0);
+    mCollection->AddAttribute(size, "size", 0);
+    const char* sexes[] = {"F", "M", "F", "M", "F", "M"};
+    const char* sizes[] = {"short", "tall", "tall", "short", "short", "tall"};
+    for (int32_t i = 0; i < 6; ++i) {
+        vl_CDataElement value;
+        value.SetString(sexes[i]);
+        mCollection->SetValue(i, sex, value);
+        value.SetString(sizes[i]);
+        mCollection->SetValue(i, size, value);
+    }
+    ASSERT_TRUE(ChooseKind("Test for Independence"));
+    ASSERT_TRUE(DropOnRole(0, HeaderDrag(2)));
+    ASSERT_TRUE(DropOnRole(1, HeaderDrag(3)));
+    // The ink of the header panes of the frame's table, as the page shows it.
+    const auto headerInk = [this] {
+        QApplication::processEvents();
+        const QImage shown = Page().grab().toImage();
+        auto* panel = dynamic_cast<vl_CSpecPanelView*>(mFrame->GetStatView()->GetSpecificView());
+        std::vector<int> ink;
+        for (const qel_FourCC id : {vl_CSpecPanelView::kColumnHeaderID, vl_CSpecPanelView::kRowHeaderID}) {
+            const qel_CView* pane = panel != nullptr ? panel->FindSubviewByID(id) : nullptr;
+            ink.push_back(pane != nullptr && pane->IsShown() ? DarkPixelsIn(shown, *pane) : -1);
+        }
+        return ink;
+    };
+    const std::vector<int> before = headerInk();
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_GT(before[0], 0);
+    ASSERT_GT(before[1], 0);
+
+    ASSERT_TRUE(SaveAndReopen("independence.qro"));
+    auto& test = dynamic_cast<vl_CChiSquareInd&>(Model().GetTest());
+    const qel_CTable& columns = test.GetTableModel()->GetColumnHeaderTable();
+    const qel_CTable& rows = test.GetTableModel()->GetRowHeaderTable();
+    EXPECT_EQ(columns.GetColumnCount(), 2);
+    EXPECT_EQ(rows.GetRowCount(), 2);
+    EXPECT_EQ(headerInk(), before) << "the headers read as they did";
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The statistic graph of a t test marks the observed statistic where its shading starts:
+// a line across the plot at t (and at -t for "not equal"), over the curve and above it,
+// and nowhere else; switched to "greater than" or "less than", at t only. The density axis's title stands
+// clear of its tick labels: a blank column of pixels between the title's ink and the
+// labels', for each kind of statistic.
+TEST_F(VlStatTestOnPage, TheStatisticGraphMarksTheStatisticAndKeepsItsTitleClear)
+{
+    vl_CGraphFrame* graphFrame = ShowTestMeanGraph();
+    ASSERT_NE(graphFrame, nullptr);
+    auto* test = dynamic_cast<vl_CTestMean*>(&Model().GetTest());
+    ASSERT_NE(test, nullptr);
+    const double t = test->FindOperand("upper")->GetValue().GetReal();
+    ASSERT_NEAR(t, 1.842165654, 1e-9);
+    auto* view = FindView<vl_CFunctionPlotView>(graphFrame->GetLayoutView());
+    ASSERT_NE(view, nullptr);
+    const auto pixelIn = [view](const QImage& image, double x, double y) {
+        double px = 0, py = 0;
+        view->GetSpace().ValuesToPoint(x, y, px, py);
+        const qel_CPoint at = view->LocalToCanvas(qel_CPoint(px, py));
+        return image.pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+    };
+    constexpr qel_CColor kMark = vl_CFunctionPlotView::kStatisticMarkColor;
+    const QRgb mark = qRgb(kMark.GetRed8(), kMark.GetGreen8(), kMark.GetBlue8());
+    struct SRow {
+        const char* name;
+        int choice;
+        double x, y;
+        bool marked;
+    };
+    using H = vl_CStatTestHypothesis;
+    const SRow rows[] = {
+        {"at t, above the curve", H::kNotEqual, t, 0.3, true},
+        {"at t, under the curve", H::kNotEqual, t, 0.01, true},
+        {"at -t", H::kNotEqual, -t, 0.3, true},
+        {"beside t", H::kNotEqual, t + 0.4, 0.3, false},
+        {"at 0", H::kNotEqual, 0.0, 0.3, false},
+        {"greater than: at t", H::kGreaterThan, t, 0.3, true},
+        {"greater than: not at -t", H::kGreaterThan, -t, 0.3, false},
+        {"less than: at t", H::kLessThan, t, 0.3, true},
+        {"less than: not at -t", H::kLessThan, -t, 0.3, false},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        test->GetChoice().SetNumericValue(row.choice);
+        QApplication::processEvents();
+        const QImage shown = Page().grab().toImage();
+        EXPECT_EQ(pixelIn(shown, row.x, row.y) == mark, row.marked);
+    }
+
+    vl_CGraphView& main = *dynamic_cast<vl_CGraphLayoutView&>(*graphFrame->GetLayoutView()).GetMainGraphView();
+    for (const char* kind : {"Test Mean", "Analysis of Variance", "Goodness of Fit"}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(ChooseKind(kind));
+        QApplication::processEvents();
+        const QImage shown = Page().grab().toImage();
+        vl_CAxisWrapperView& wrapper = *main.GetAxisWrapper(1);
+        const qel_CRect strip = wrapper.GetFrameInCanvas();
+        const qel_CRect axis = wrapper.GetAxisView()->GetFrameInCanvas();
+        // Columns of the strip holding ink in the middle half of its height, from its left
+        // edge to the tick marks at the axis view's right.
+        std::vector<bool> inked;
+        const int top = static_cast<int>(strip.top + strip.GetHeight() / 4);
+        const int bottom = static_cast<int>(strip.bottom - strip.GetHeight() / 4);
+        for (int x = static_cast<int>(strip.left); x < static_cast<int>(axis.right) - 6; ++x) {
+            bool ink = false;
+            for (int y = top; y < bottom && !ink; ++y)
+                ink = qGray(shown.pixel(x, y)) < 110;
+            inked.push_back(ink);
+        }
+        // The title's run of inked columns, then at least one blank, then the labels'.
+        int runs = 0;
+        for (size_t i = 0; i < inked.size(); ++i)
+            runs += inked[i] && (i == 0 || !inked[i - 1]) ? 1 : 0;
+        EXPECT_GE(runs, 2) << "the title touches the tick labels";
     }
     EXPECT_TRUE(mAlerts.texts.empty());
 }

@@ -66,6 +66,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -1187,4 +1188,51 @@ TEST_F(VlTableOnPage, FollowsTheTextSizePreference)
     EXPECT_EQ(back.ink, normal.ink);
     EXPECT_EQ(back.headerWidth, normal.headerWidth);
     EXPECT_EQ(back.bodyWidth, normal.bodyWidth);
+}
+
+// Alt with the marked letter of a menu bar title opens that menu, as everywhere on the
+// desktop, even while a cell of a case table is selected for typing: the key goes to the
+// menu bar and never into the cell.
+TEST_F(VlTableOnPage, AltWithAMenuLetterOpensItsMenuAndTypesNothing)
+{
+    struct SRow {
+        Qt::Key key;
+        const char* text;
+        const char* menu;
+    };
+    const SRow rows[] = {
+        {Qt::Key_E, "e", "Edit"},
+        {Qt::Key_F, "f", "File"},
+        {Qt::Key_O, "o", "Object"},
+        {Qt::Key_T, "t", "Table"},
+    };
+    vl_CTableFrame* frame = OpenSample("Plant Heights.qro");
+    ASSERT_NE(frame, nullptr);
+    QWidget& page = Active()->GetView().GetPage();
+    page.activateWindow();
+    page.setFocus();
+    QApplication::processEvents();
+    vl_CCaseTableModel& model = frame->GetTableComponent()->GetTableContent().GetModel();
+    const qel_CTableView& body = *frame->GetTableView()->GetBodyView();
+    const std::string before = Table(model);
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.menu);
+        Click(page, At(body, qel_STableCell(1, 0)));
+        QApplication::processEvents();
+        QTest::keyClick(&page, row.key, Qt::AltModifier);
+        QApplication::processEvents();
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        EXPECT_NE(open, nullptr) << "a menu opened";
+        if (open != nullptr) {
+            EXPECT_EQ(open->title().remove('&').toStdString(), row.menu);
+            open->close();
+        }
+        QApplication::processEvents();
+        // A key typed into the cell would start an edit that Return keeps.
+        Key(page, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        Escape(page);
+        QApplication::processEvents();
+        EXPECT_EQ(Table(model), before);
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
 }

@@ -44,17 +44,19 @@ const qel_CResourceFile& MenuResources()
 } // namespace
 
 // Mnemonic markers: an '&' before any character but a space is dropped, that character
-// kept and not read as a marker; a last '&' and one before a space stay.
+// kept and not read as a marker; a last '&' and one before a space stay. A title keeps
+// where its first marker stood (the byte offset of the marked character when stripped).
 TEST(QelMenu, StripsMnemonicMarkers)
 {
     struct Row {
         const char* text;
         const char* shown;
+        int32_t mnemonic;
     };
     const Row rows[] = {
-        {"Cu&t", "Cut"},        {"&&", "&"},     {"A & B", "A & B"}, {"A&", "A&"},
-        {"a&&&b", "a&b"},       {"", ""},        {"&", "&"},         {"Save;(x)", "Save;(x)"},
-        {"&\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+        {"Cu&t", "Cut", 2},       {"&&", "&", -1},       {"A & B", "A & B", -1}, {"A&", "A&", -1},
+        {"a&&&b", "a&b", 2},      {"", "", -1},          {"&", "&", -1},         {"Save;(x)", "Save;(x)", -1},
+        {"&\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9", 0}, {"S&ummary", "Summary", 1}, {"&a&b", "ab", 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
@@ -65,6 +67,10 @@ TEST(QelMenu, StripsMnemonicMarkers)
         menu.GetItemText(index, text);
         EXPECT_EQ(text, row.shown);
         EXPECT_EQ(menu.GetTitle(), row.shown);
+        EXPECT_EQ(FindMnemonicOffset(qel_CString(row.text)), row.mnemonic);
+        EXPECT_EQ(menu.GetTitleMnemonic(), row.mnemonic);
+        menu.SetTitle(qel_CString("Plain"));
+        EXPECT_EQ(menu.GetTitleMnemonic(), -1) << "a new title without a marker";
     }
 }
 

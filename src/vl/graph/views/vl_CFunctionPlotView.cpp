@@ -79,6 +79,9 @@ void vl_CFunctionPlotView::DrawUnderAdornments(qel_CGraphicsContext& context)
     };
     qel_CPenColors shade;
     InitPenColors(shade, kShadeColor, kShadeColor, kTransferCopy);
+    qel_CPenColors mark;
+    InitPenColors(mark, kStatisticMarkColor, kStatisticMarkColor, kTransferCopy);
+    std::vector<double> bounds;
     const double xPerPixel = (xHigh - xLow) / size.x;
     std::vector<std::pair<double, double>> ranges;
     for (int32_t set = 0; set < plot->GetFormulaCount(); ++set) {
@@ -108,7 +111,18 @@ void vl_CFunctionPlotView::DrawUnderAdornments(qel_CGraphicsContext& context)
                 if (to > from)
                     context.DrawLine(qel_CPoint(column, from), qel_CPoint(column, to), 1, shade);
             }
+            // The end a region starts from, unless that is the end of the axis.
+            if (low > xLow)
+                bounds.push_back(low);
+            if (high < xHigh)
+                bounds.push_back(high);
         }
+    }
+    // Over every region, so that a line stays whole where two regions meet.
+    for (const double bound : bounds) {
+        const double column = std::floor(toPixel(bound, 0.0).x);
+        if (column >= 0 && column < size.x)
+            context.DrawLine(qel_CPoint(column, 0), qel_CPoint(column, size.y), 1, mark);
     }
 }
 

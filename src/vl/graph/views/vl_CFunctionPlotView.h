@@ -13,7 +13,7 @@ class qel_CGraphicsContext;
 class vl_CFunctionPlotMenuH;
 
 // Draws the frame and grid, then the regions under a plotted function that its formula set
-// asks to shade, then the adornments of the adorned base: the movable lines, the curve of
+// asks to shade with the line of the bound each starts from, then the adornments of the adorned base: the movable lines, the curve of
 // every plotted function and the line of every plotted value (in the colour of its place
 // in the formula list, with a lighter line to either side while its expression is
 // selected). A press on a movable line turns or slides it, one on a curve or value line
@@ -24,10 +24,13 @@ class vl_CFunctionPlotView : public vl_CAdornedPlotView {
 public:
     // The fill of a shaded region.
     static constexpr qel_CColor kShadeColor = qel_CColor::From8Bit(160, 160, 160);
+    // The line across the plot where a shaded region starts (a test's observed statistic).
+    static constexpr qel_CColor kStatisticMarkColor = qel_CColor::From8Bit(208, 0, 0);
 
     vl_CFunctionPlotView() = default;
 
-    // The shaded regions.
+    // The shaded regions, and a line across the plot at the bound each region starts from
+    // (where a test's graph shades beyond its observed statistic), when it lies on the axis.
     void DrawUnderAdornments(qel_CGraphicsContext& context) override;
     void SetGraphLayout(vl_CGraphLayout* layout, int32_t index) override;
 
