@@ -4,6 +4,7 @@
 #include "qel_CIconShape.h"
 #include "qel_CTripleImageShape.h"
 #include "qel_IconTestSupport.h"
+#include "qel_MImageSource.h"
 #include "qel_StandardColors.h"
 #include "qel_UServices.h"
 #include "qel_qt_CIconSource.h"
