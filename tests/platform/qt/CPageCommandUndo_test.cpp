@@ -8,6 +8,7 @@
 #include "qel_CTableLayoutHelper.h"
 #include "qel_CTableView.h"
 #include "qel_CUndoHistory.h"
+#include "vl_CAttributeList.h"
 #include "vl_CAttributePlacement.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CCaseTableModel.h"
@@ -34,6 +35,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -1249,6 +1251,95 @@ TEST_F(CPageCommandUndoTest, AFormulaOverTypedUnitsUndoesToItsBytes)
         EXPECT_EQ(CPageCommandDriver::DescribeDifference(beforeTyping, driver.Bytes()), "");
         EXPECT_EQ(driver.RedoAll(), 3);
         EXPECT_EQ(CPageCommandDriver::DescribeDifference(last, driver.Bytes()), "");
+        Close(*document);
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// Town Weather's graph given its attributes by drops, the first of them (rainfall on the
+// horizontal axis) made with Shift held (rainfall taken as categorical: a bar chart, which
+// month on the vertical axis makes two-way), with Option held (taken as numeric) or with
+// no key: each drop undone gives back the bytes right before it, and each redone those
+// right after it. A two-way bar chart read back by an undo or a redo took the axis roles
+// it would choose afresh over those written with it, and came back the other way round.
+TEST_F(CPageCommandUndoTest, DropsAfterADropWithAKeyHeldUndoToTheirBytes)
+{
+    struct Row {
+        const char* held;
+        Qt::Key key;
+        Qt::KeyboardModifier modifier;
+    };
+    const Row rows[] = {{"Shift", Qt::Key_Shift, Qt::ShiftModifier},
+                        {"Option", Qt::Key_Alt, Qt::AltModifier},
+                        {"no key", Qt::Key_unknown, Qt::NoModifier}};
+    struct Drop {
+        const char* attribute;
+        int32_t placement;
+    };
+    const Drop drops[] = {{"rainfall", 0}, {"month", 1}, {"temperature", 0}, {"month", 2}, {"rainfall", 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string("the first drop with ") + row.held);
+        CVelmoraDoc* document = OpenSample("Town Weather.qro");
+        ASSERT_NE(document, nullptr);
+        CPageCommandDriver driver(*mApp, *document, 1);
+        const std::vector<vl_CCollectionFrame*> boxes = FramesOfKind<vl_CCollectionFrame>(*document);
+        const std::vector<vl_CGraphFrame*> graphs = FramesOfKind<vl_CGraphFrame>(*document);
+        ASSERT_EQ(boxes.size(), 1u);
+        ASSERT_EQ(graphs.size(), 1u);
+        const auto indexOf = [&boxes](const std::string& name) {
+            std::unique_ptr<vl_CAttributeIterator> attributes = boxes[0]->GetCollection()->NewAttributeIterator();
+            vl_CAttributeReference attribute;
+            int32_t index = 0;
+            for (attributes->First(attribute); !attributes->IsDone(); attributes->Next(attribute), ++index)
+                if (attribute.GetName() == name)
+                    return index;
+            return -1;
+        };
+        QWidget& page = document->GetFrame()->GetView().GetPage();
+        struct SDone {
+            std::vector<uint8_t> before;
+            std::vector<uint8_t> after;
+        };
+        std::vector<SDone> done;
+        for (const Drop& drop : drops) {
+            SCOPED_TRACE(drop.attribute);
+            const int32_t index = indexOf(drop.attribute);
+            ASSERT_GE(index, 0);
+            const bool holds = &drop == &drops[0] && row.key != Qt::Key_unknown;
+            if (holds) {
+                // The key pressed (its event carries the modifiers held before it).
+                QKeyEvent press(QEvent::KeyPress, row.key, Qt::NoModifier);
+                QApplication::sendEvent(&page, &press);
+                ASSERT_EQ(QGuiApplication::queryKeyboardModifiers(), Qt::KeyboardModifiers(row.modifier));
+            }
+            // A drop the graph takes no change from (an attribute where it already is) is
+            // no step.
+            const bool dropped = driver.DropAttributeOn(IdOf(*boxes[0]), index, IdOf(*graphs[0]), drop.placement);
+            ASSERT_TRUE(dropped || !done.empty()) << Log(driver);
+            if (holds) {
+                QKeyEvent release(QEvent::KeyRelease, row.key, row.modifier);
+                QApplication::sendEvent(&page, &release);
+                // The next key typed tells that none is held any more.
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    QKeyEvent escape(type, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+                    QApplication::sendEvent(&page, &escape);
+                }
+                ASSERT_EQ(QGuiApplication::queryKeyboardModifiers(), Qt::KeyboardModifiers(Qt::NoModifier));
+            }
+            if (dropped)
+                done.push_back({driver.GetBytesBeforeCommand(), driver.Bytes()});
+        }
+        ASSERT_GE(done.size(), 4u) << Log(driver);
+        for (size_t i = done.size(); i-- > 0;) {
+            SCOPED_TRACE("undo of drop " + std::to_string(i + 1));
+            EXPECT_EQ(driver.UndoAll(1), 1);
+            EXPECT_EQ(CPageCommandDriver::DescribeDifference(done[i].before, driver.Bytes()), "");
+        }
+        for (size_t i = 0; i < done.size(); ++i) {
+            SCOPED_TRACE("redo of drop " + std::to_string(i + 1));
+            EXPECT_EQ(driver.RedoAll(1), 1);
+            EXPECT_EQ(CPageCommandDriver::DescribeDifference(done[i].after, driver.Bytes()), "");
+        }
         Close(*document);
     }
     EXPECT_TRUE(mAlerts.texts.empty());

@@ -1510,7 +1510,8 @@ void vl_CGraph::ReadBody(qel_CReadStream& stream)
         AddPlotAt(static_cast<int32_t>(i), vl_CPlotArchiver::Read(stream, mImpl->context));
 
     mImpl->showAxisLinks = stream.ReadBool() ? 1 : 0;
-    mImpl->space.SetSwapped(stream.ReadBool());
+    const bool swapped = stream.ReadBool();
+    mImpl->space.SetSwapped(swapped);
 
     const int32_t substituted = stream.ReadInt32();
     stream.CheckCount(substituted, 8, "vl_CGraph: substituted plot count");
@@ -1521,4 +1522,8 @@ void vl_CGraph::ReadBody(qel_CReadStream& stream)
                                    " is outside 0 to " + std::to_string(kMaxPlotIndex));
         AddPlotAt(index, vl_CPlotArchiver::Read(stream, mImpl->context));
     }
+    // A plot put in the place of the one written first takes its own view of the space;
+    // the space as the graph had it is the one written.
+    if (substituted > 0)
+        mImpl->space.SetSwapped(swapped);
 }
