@@ -1247,11 +1247,25 @@ void exp_CExperimentModel::GuaranteeAttributes(int32_t kind, bool removeStale)
     const std::vector<vl_CAttributeReference> old = mSourceAttributes;
     mSourceAttributes.clear();
     mSourceUnits.clear();
-    vl_CCategorizationList& sets = cases->GetCategorizations();
+    GuaranteeRunAttribute(*cases, kind);
+    GuaranteeTimeAttribute(*cases);
+    GuaranteeKeyAttribute(*cases);
+    GuaranteeSourceAttributes(*cases);
+    if (removeStale && cases->GetCaseCount() == 0)
+        for (const vl_CAttributeReference& attribute : old)
+            if (attribute.IsBound() && std::find(mSourceAttributes.begin(), mSourceAttributes.end(), attribute) ==
+                                           mSourceAttributes.end())
+                if (cases->OwnsAttribute(attribute))
+                    cases->RemoveAttribute(attribute);
+}
+
+void exp_CExperimentModel::GuaranteeRunAttribute(vl_CCollection& cases, int32_t kind)
+{
+    vl_CCategorizationList& sets = cases.GetCategorizations();
     if (kind == kFurtherRun) {
         // The cases of earlier runs stay: a Run attribute in front numbers the runs.
-        if (cases->FindAttribute(kRunName, mRunAttribute, false)) {
-            double last = cases->GetCaseCount() > 0 ? cases->GetNumber(cases->GetCaseCount() - 1, mRunAttribute) : 1;
+        if (cases.FindAttribute(kRunName, mRunAttribute, false)) {
+            double last = cases.GetCaseCount() > 0 ? cases.GetNumber(cases.GetCaseCount() - 1, mRunAttribute) : 1;
             if (!std::isfinite(last))
                 last = 1;
             mCurrentRun = RoundToInt(std::trunc(std::clamp(last + 1, -2147483647.0, 2147483647.0)));
@@ -1259,54 +1273,62 @@ void exp_CExperimentModel::GuaranteeAttributes(int32_t kind, bool removeStale)
                 runs->AddCategory(qel_CString(std::to_string(mCurrentRun).c_str()), true);
         } else {
             vl_CAttributeReference first;
-            std::unique_ptr<vl_CAttributeIterator> it = cases->NewAttributeIterator();
+            std::unique_ptr<vl_CAttributeIterator> it = cases.NewAttributeIterator();
             if (it != nullptr)
                 it->First(first);
             if (first.IsBound())
-                cases->InsertAttribute(first, mRunAttribute, kRunName, 0);
+                cases.InsertAttribute(first, mRunAttribute, kRunName, 0);
             else
-                cases->AddAttribute(mRunAttribute, kRunName, 0);
-            for (int32_t i = 0; i < cases->GetCaseCount(); ++i)
-                cases->SetNumber(i, mRunAttribute, 1);
+                cases.AddAttribute(mRunAttribute, kRunName, 0);
+            for (int32_t i = 0; i < cases.GetCaseCount(); ++i)
+                cases.SetNumber(i, mRunAttribute, 1);
             mCurrentRun = 2;
             if (sets.FindByName(kRunSetName) == nullptr) {
                 vl_CCategorization* runs = sets.NewCategorization(kRunSetName);
                 runs->AddCategory("1", false);
                 runs->AddCategory("2", true);
             }
-            cases->AssignCategorization(mRunAttribute, vl_CCategoryReference(&sets, sets.FindIDByName(kRunSetName)));
+            cases.AssignCategorization(mRunAttribute, vl_CCategoryReference(&sets, sets.FindIDByName(kRunSetName)));
         }
     } else if (kind == kNewRun) {
-        if (cases->GetCaseCount() == 0) {
-            if (cases->FindAttribute(kRunName, mRunAttribute, false))
-                cases->RemoveAttribute(mRunAttribute);
+        if (cases.GetCaseCount() == 0) {
+            if (cases.FindAttribute(kRunName, mRunAttribute, false))
+                cases.RemoveAttribute(mRunAttribute);
             mRunAttribute = vl_CAttributeReference();
             sets.RemoveByName(kRunSetName);
         }
         mCurrentRun = 0;
     }
-    if (mCurrentRun != 0 && !cases->FindAttribute(kRunName, mRunAttribute, false))
+    if (mCurrentRun != 0 && !cases.FindAttribute(kRunName, mRunAttribute, false))
         mCurrentRun = 0;
+}
+
+void exp_CExperimentModel::GuaranteeTimeAttribute(vl_CCollection& cases)
+{
     // Time first (after Run).
-    if (!cases->FindAttribute(kTimeName, mTimeAttribute, false)) {
+    if (!cases.FindAttribute(kTimeName, mTimeAttribute, false)) {
         vl_CAttributeReference first;
-        std::unique_ptr<vl_CAttributeIterator> it = cases->NewAttributeIterator();
+        std::unique_ptr<vl_CAttributeIterator> it = cases.NewAttributeIterator();
         if (it != nullptr)
             it->First(first);
         if (first.IsBound() && first.GetName() == qel_CString(kRunName))
             it->Next(first);
         if (first.IsBound())
-            cases->InsertAttribute(first, mTimeAttribute, kTimeName, 0);
+            cases.InsertAttribute(first, mTimeAttribute, kTimeName, 0);
         else
-            cases->AddAttribute(mTimeAttribute, kTimeName, 0);
-        cases->SetUnit(mTimeAttribute, mTimeUnit);
+            cases.AddAttribute(mTimeAttribute, kTimeName, 0);
+        cases.SetUnit(mTimeAttribute, mTimeUnit);
     }
     SetTimeFormat();
+}
+
+void exp_CExperimentModel::GuaranteeKeyAttribute(vl_CCollection& cases)
+{
     // Key, right after Time, while collecting by key press; gone in the other modes.
-    const bool hasKey = cases->FindAttribute(kKeyName, mKeyAttribute, false);
+    const bool hasKey = cases.FindAttribute(kKeyName, mKeyAttribute, false);
     if (mCollectMode == kKeyPress && !hasKey) {
         vl_CAttributeReference after;
-        std::unique_ptr<vl_CAttributeIterator> it = cases->NewAttributeIterator();
+        std::unique_ptr<vl_CAttributeIterator> it = cases.NewAttributeIterator();
         vl_CAttributeReference at;
         for (it->First(at); !it->IsDone(); it->Next(at))
             if (at == mTimeAttribute) {
@@ -1314,13 +1336,17 @@ void exp_CExperimentModel::GuaranteeAttributes(int32_t kind, bool removeStale)
                 break;
             }
         if (after.IsBound() && !it->IsDone())
-            cases->InsertAttribute(after, mKeyAttribute, kKeyName, 0);
+            cases.InsertAttribute(after, mKeyAttribute, kKeyName, 0);
         else
-            cases->AddAttribute(mKeyAttribute, kKeyName, 0);
+            cases.AddAttribute(mKeyAttribute, kKeyName, 0);
     } else if (mCollectMode != kKeyPress && hasKey) {
-        cases->RemoveAttribute(mKeyAttribute);
+        cases.RemoveAttribute(mKeyAttribute);
         mKeyAttribute = vl_CAttributeReference();
     }
+}
+
+void exp_CExperimentModel::GuaranteeSourceAttributes(vl_CCollection& cases)
+{
     // One attribute per source (two per photogate when collecting by event), listed in the
     // order the run lists its sources (by interface, then channel), which is the order of
     // the interfaces' columns.
@@ -1350,61 +1376,59 @@ void exp_CExperimentModel::GuaranteeAttributes(int32_t kind, bool removeStale)
             uint16_t unit = 0;
             if (source.slot.interface != nullptr)
                 source.slot.interface->GetUnit(source.slot, unit);
-            if (!source.name.empty() && !cases->FindAttribute(source.name, attribute, false)) {
-                cases->AddAttribute(attribute, source.name, 0);
+            if (!source.name.empty() && !cases.FindAttribute(source.name, attribute, false)) {
+                cases.AddAttribute(attribute, source.name, 0);
                 if (unit != 0)
-                    cases->SetUnit(attribute, unit);
+                    cases.SetUnit(attribute, unit);
             }
             mSourceAttributes.push_back(attribute);
             mSourceUnits.push_back(unit);
             if (attribute.IsBound() && source.value != nullptr && source.value->GetOperand() != nullptr)
                 mRenames[source.value->GetOperand()] = {attribute, qel_CString()};
         }
-    if (event && !gates.empty()) {
-        // A gate's mid-time and blocked time; with several gates each pair is named after its
-        // gate. They are made with the trigger gate's pair last, but listed in column order.
-        uint16_t unit = 0;
-        for (const SSource* gate : gates)
-            if (gate->slot.interface != nullptr)
-                gate->slot.interface->GetUnit(gate->slot, unit);
-        const auto names = [&](const SSource& gate) {
-            if (gates.size() == 1)
-                return std::pair<qel_CString, qel_CString>("MidTime", "GateTime");
-            const std::string name = gate.name.c_str();
-            return std::pair<qel_CString, qel_CString>((name + "_MidTime").c_str(), (name + "_GateTime").c_str());
-        };
-        std::vector<const SSource*> made = gates;
-        std::stable_partition(made.begin(), made.end(),
-                              [&](const SSource* gate) { return gate->reference != mTriggerSource; });
-        for (const SSource* gate : made)
-            for (const qel_CString& name : {names(*gate).first, names(*gate).second}) {
-                vl_CAttributeReference attribute;
-                if (!cases->FindAttribute(name, attribute, false)) {
-                    cases->AddAttribute(attribute, name, 0);
-                    if (unit != 0)
-                        cases->SetUnit(attribute, unit);
-                }
-            }
-        for (const SSource* gate : gates) {
-            vl_CAttributeReference pair[2];
-            for (int32_t k = 0; k < 2; ++k) {
-                cases->FindAttribute(k == 0 ? names(*gate).first : names(*gate).second, pair[k], false);
-                mSourceAttributes.push_back(pair[k]);
-                mSourceUnits.push_back(unit);
-            }
-            // Named after their gate, the pair follows the gate's renames.
-            if (gates.size() > 1 && gate->value != nullptr && gate->value->GetOperand() != nullptr) {
-                mRenames[gate->value->GetOperand()] = {pair[0], "_MidTime"};
-                mGateRenames[gate->value->GetOperand()] = {pair[1], "_GateTime"};
+    if (event && !gates.empty())
+        GuaranteeGateAttributes(cases, gates);
+}
+
+void exp_CExperimentModel::GuaranteeGateAttributes(vl_CCollection& cases, const std::vector<const SSource*>& gates)
+{
+    // A gate's mid-time and blocked time; with several gates each pair is named after its
+    // gate. They are made with the trigger gate's pair last, but listed in column order.
+    uint16_t unit = 0;
+    for (const SSource* gate : gates)
+        if (gate->slot.interface != nullptr)
+            gate->slot.interface->GetUnit(gate->slot, unit);
+    const auto names = [&](const SSource& gate) {
+        if (gates.size() == 1)
+            return std::pair<qel_CString, qel_CString>("MidTime", "GateTime");
+        const std::string name = gate.name.c_str();
+        return std::pair<qel_CString, qel_CString>((name + "_MidTime").c_str(), (name + "_GateTime").c_str());
+    };
+    std::vector<const SSource*> made = gates;
+    std::stable_partition(made.begin(), made.end(),
+                          [&](const SSource* gate) { return gate->reference != mTriggerSource; });
+    for (const SSource* gate : made)
+        for (const qel_CString& name : {names(*gate).first, names(*gate).second}) {
+            vl_CAttributeReference attribute;
+            if (!cases.FindAttribute(name, attribute, false)) {
+                cases.AddAttribute(attribute, name, 0);
+                if (unit != 0)
+                    cases.SetUnit(attribute, unit);
             }
         }
+    for (const SSource* gate : gates) {
+        vl_CAttributeReference pair[2];
+        for (int32_t k = 0; k < 2; ++k) {
+            cases.FindAttribute(k == 0 ? names(*gate).first : names(*gate).second, pair[k], false);
+            mSourceAttributes.push_back(pair[k]);
+            mSourceUnits.push_back(unit);
+        }
+        // Named after their gate, the pair follows the gate's renames.
+        if (gates.size() > 1 && gate->value != nullptr && gate->value->GetOperand() != nullptr) {
+            mRenames[gate->value->GetOperand()] = {pair[0], "_MidTime"};
+            mGateRenames[gate->value->GetOperand()] = {pair[1], "_GateTime"};
+        }
     }
-    if (removeStale && cases->GetCaseCount() == 0)
-        for (const vl_CAttributeReference& attribute : old)
-            if (attribute.IsBound() && std::find(mSourceAttributes.begin(), mSourceAttributes.end(), attribute) ==
-                                           mSourceAttributes.end())
-                if (cases->OwnsAttribute(attribute))
-                    cases->RemoveAttribute(attribute);
 }
 
 int32_t exp_CExperimentModel::GetTimeDecimals(double casesPerSecond, int32_t decimals, bool photogates)

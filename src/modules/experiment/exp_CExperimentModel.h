@@ -337,6 +337,13 @@ private:
     // collection has no cases.
     enum EAttributeKind : int32_t { kNewRun = 0, kDuringRun = 1, kFurtherRun = 2 };
     void GuaranteeAttributes(int32_t kind, bool removeStale);
+    // Its steps, in column order: Run (by the kind), Time, Key, then the sources' columns
+    // (or the photogates' pairs when collecting by event).
+    void GuaranteeRunAttribute(vl_CCollection& cases, int32_t kind);
+    void GuaranteeTimeAttribute(vl_CCollection& cases);
+    void GuaranteeKeyAttribute(vl_CCollection& cases);
+    void GuaranteeSourceAttributes(vl_CCollection& cases);
+    void GuaranteeGateAttributes(vl_CCollection& cases, const std::vector<const SSource*>& gates);
     void EndWith(const char* reason);
     void CasesInserted(const vl_CCaseDataNotification& inserted);
     // A source's value took another name: the attributes named after it follow, and so does
