@@ -425,6 +425,60 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
         vl_UExternalFunctions::GetFunctionFolder(std::filesystem::path(mDataFolder.toStdString())));
     Step("functions");
 
+    InstallPlatformServices();
+    Step("services");
+
+    mMainFrame = std::make_unique<CMainFrame>();
+    Step("main window");
+
+    BuildMenuBar();
+    Step("menus");
+
+    StartIdleWork();
+    Step("idle");
+
+    InstallRunControls();
+    Step("escape");
+
+    QuarloCommandLineInfo commandLine;
+    commandLine.Parse(arguments);
+    using EShellCommand = QuarloCommandLineInfo::EShellCommand;
+    const EShellCommand shellCommand = commandLine.GetShellCommand();
+    if (shellCommand == EShellCommand::kRegister || shellCommand == EShellCommand::kUnregister) {
+        mExitCode = RegisterWithDesktop(shellCommand == EShellCommand::kRegister) ? 0 : 1;
+        Step("desktop entries");
+        return false;
+    }
+    // A run that only prints shows no splash and no main window.
+    const bool printOnly = shellCommand == EShellCommand::kPrint || shellCommand == EShellCommand::kPrintTo;
+
+    if (mShowsSplash && !printOnly) {
+        qel_qt_CSplashWindow::Show(new CSplashWindow([this](int32_t item) {
+                                       CApplicationCommands::Obey(*this, kCommandHelpFirst + item);
+                                   }),
+                                   CSplashWindow::kStartupDurationMs);
+    }
+
+    commandLine.SetDialogFolders();
+    if (printOnly) {
+        mExitCode = PrintCommandLineDocuments(commandLine) ? 0 : 1;
+        Step("documents");
+        return false;
+    }
+    if (commandLine.GetFiles().isEmpty()) {
+        NewDocument();
+    } else {
+        for (const QString& file : commandLine.GetFiles())
+            OpenDocument(file);
+    }
+    Step("documents");
+
+    mMainFrame->ShowAtSavedPlace();
+    return true;
+}
+
+void CVelmoraApp::InstallPlatformServices()
+{
     SImpl& impl = *mImpl;
     qel_qt_UFonts::InstallBundledFonts();
     impl.previousPortFactory = qel_MPortFactory::Install(&impl.portFactory);
@@ -478,11 +532,10 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
         vl_CDocument::SetContentFactory([] { return std::make_unique<vl_CContainerContent>(); });
         impl.contentFactoryInstalled = true;
     }
-    Step("services");
+}
 
-    mMainFrame = std::make_unique<CMainFrame>();
-    Step("main window");
-
+void CVelmoraApp::BuildMenuBar()
+{
     mMenuBar = std::make_unique<qel_qt_CMenuBar>(mMainFrame->menuBar());
     const qel_CResourceFile& resources = qel_CResourceFile::Get();
     for (const int16_t id : {kFileMenu, kEditMenu, kObjectMenu, kWindowMenu, kHelpMenu}) {
@@ -530,8 +583,10 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     mImpl->postedCommands.menuBar = mMenuBar.get();
     mImpl->previousPostedCommands = qel_MPostedCommandTarget::Install(&mImpl->postedCommands);
     mImpl->postedCommandsInstalled = true;
-    Step("menus");
+}
 
+void CVelmoraApp::StartIdleWork()
+{
     // The idle-task list runs from a Qt timer on the main thread, at its own pace.
     mIdleTimer.setInterval(qel_CIdleTaskList::kWakeUpPeriodMs);
     QObject::connect(&mIdleTimer, &QTimer::timeout, this, [this] { OnIdle(); });
@@ -545,8 +600,10 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     // GoIO sensors through their vendor's library, when the meter folder holds it.
     pw_RegisterGoIOInterface();
     vl_CMeterInterfaceRegistry::Instance().StartAll();
-    Step("idle");
+}
 
+void CVelmoraApp::InstallRunControls()
+{
     qApp->installEventFilter(this);
     mImpl->filterInstalled = true;
     mImpl->cancelKeys = std::make_unique<qel_qt_CCancelKeyWatcher>();
@@ -554,59 +611,31 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     mImpl->previousCancelCheck = vl_MCancelRequestCheck::Install(mImpl->runUI.get());
     mImpl->previousRunUI = vl_MSimulationRunUI::Install(mImpl->runUI.get());
     mImpl->previousPacer = vl_MAnimationPacer::Install(mImpl->runUI.get());
-    Step("escape");
+}
 
-    QuarloCommandLineInfo commandLine;
-    commandLine.Parse(arguments);
-    using EShellCommand = QuarloCommandLineInfo::EShellCommand;
-    const EShellCommand shellCommand = commandLine.GetShellCommand();
-    if (shellCommand == EShellCommand::kRegister || shellCommand == EShellCommand::kUnregister) {
-        const CDesktopRegistration registration(CDesktopRegistration::DefaultDataHome());
-        QString error;
-        const bool done = shellCommand == EShellCommand::kRegister
-                              ? registration.Register(QApplication::applicationFilePath(), mDataFolder, &error)
-                              : registration.Unregister(&error);
-        if (!done)
-            qel_UAlerts::ShowStopAlert(error.toStdString());
-        mExitCode = done ? 0 : 1;
-        Step("desktop entries");
-        return false;
-    }
-    // A run that only prints shows no splash and no main window.
-    const bool printOnly = shellCommand == EShellCommand::kPrint || shellCommand == EShellCommand::kPrintTo;
+bool CVelmoraApp::RegisterWithDesktop(bool add)
+{
+    const CDesktopRegistration registration(CDesktopRegistration::DefaultDataHome());
+    QString error;
+    const bool done = add ? registration.Register(QApplication::applicationFilePath(), mDataFolder, &error)
+                          : registration.Unregister(&error);
+    if (!done)
+        qel_UAlerts::ShowStopAlert(error.toStdString());
+    return done;
+}
 
-    if (mShowsSplash && !printOnly) {
-        qel_qt_CSplashWindow::Show(new CSplashWindow([this](int32_t item) {
-                                       CApplicationCommands::Obey(*this, kCommandHelpFirst + item);
-                                   }),
-                                   CSplashWindow::kStartupDurationMs);
-    }
-
-    commandLine.SetDialogFolders();
-    if (printOnly) {
-        // The pages lay out their frames as on the screen (views size themselves when their
-        // window is shown), but nothing appears.
-        mMainFrame->setAttribute(Qt::WA_DontShowOnScreen);
-        mMainFrame->show();
-        bool printed = !commandLine.GetFiles().isEmpty();
-        int number = 0;
-        for (const QString& file : commandLine.GetFiles())
-            printed = PrintDocument(file, NumberedPrinterName(commandLine.GetPrinterName(), ++number)) && printed;
-        mMainFrame->hide();
-        mExitCode = printed ? 0 : 1;
-        Step("documents");
-        return false;
-    }
-    if (commandLine.GetFiles().isEmpty()) {
-        NewDocument();
-    } else {
-        for (const QString& file : commandLine.GetFiles())
-            OpenDocument(file);
-    }
-    Step("documents");
-
-    mMainFrame->ShowAtSavedPlace();
-    return true;
+bool CVelmoraApp::PrintCommandLineDocuments(const QuarloCommandLineInfo& commandLine)
+{
+    // The pages lay out their frames as on the screen (views size themselves when their
+    // window is shown), but nothing appears.
+    mMainFrame->setAttribute(Qt::WA_DontShowOnScreen);
+    mMainFrame->show();
+    bool printed = !commandLine.GetFiles().isEmpty();
+    int number = 0;
+    for (const QString& file : commandLine.GetFiles())
+        printed = PrintDocument(file, NumberedPrinterName(commandLine.GetPrinterName(), ++number)) && printed;
+    mMainFrame->hide();
+    return printed;
 }
 
 bool CVelmoraApp::PrintDocument(const QString& path, const QString& printerName)

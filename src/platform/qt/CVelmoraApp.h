@@ -23,6 +23,7 @@
 class CChildFrame;
 class CMainFrame;
 class QPrinter;
+class QuarloCommandLineInfo;
 class CVelmoraDoc;
 class pw_CLabProPortSource;
 class qel_CMenuBar;
@@ -185,6 +186,18 @@ public:
 private:
     struct SImpl;
     void Step(const char* name);
+    // The stages of InitInstance, in its order.
+    void InstallPlatformServices();
+    void BuildMenuBar();
+    // The idle-task list's timer and the meter interfaces' device watch.
+    void StartIdleWork();
+    // The Escape latch and the controls of long runs (cancel check, progress, animation pace).
+    void InstallRunControls();
+    // The command line's "-Register" (add) or "-Unregister"; a failure is said in a stop alert.
+    bool RegisterWithDesktop(bool add);
+    // The command line's "-p" or "-pt": prints each file it names, showing no window;
+    // whether every one printed.
+    bool PrintCommandLineDocuments(const QuarloCommandLineInfo& commandLine);
     CChildFrame* AddFrame(std::unique_ptr<CVelmoraDoc> document);
 
     QString mDataFolder;
