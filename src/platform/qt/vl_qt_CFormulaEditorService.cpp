@@ -77,6 +77,68 @@ private:
     std::function<void()> mOk;
 };
 
+// The prompt strip: the prompt on the left, the text size pop-up on the right, on the
+// strip's grey.
+struct SPromptStrip {
+    QWidget* strip = nullptr;
+    QLabel* prompt = nullptr;
+    QComboBox* sizes = nullptr;
+};
+
+SPromptStrip MakePromptStrip(const qel_CString& prompt)
+{
+    SPromptStrip made;
+    made.strip = new QWidget;
+    made.strip->setObjectName(QStringLiteral("promptStrip"));
+    made.strip->setAutoFillBackground(true);
+    QPalette grey = made.strip->palette();
+    grey.setColor(QPalette::Window, QColor(205, 205, 205));
+    made.strip->setPalette(grey);
+    auto* stripRow = new QHBoxLayout(made.strip);
+    stripRow->setContentsMargins(2, 2, 2, 2);
+    made.prompt = new QLabel(ToQString(prompt));
+    made.prompt->setObjectName(QStringLiteral("prompt"));
+    made.prompt->setTextFormat(Qt::PlainText);
+    made.prompt->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    stripRow->addWidget(made.prompt, 1);
+    made.sizes = new QComboBox;
+    made.sizes->setObjectName(QStringLiteral("fnts"));
+    for (int32_t choice = 0; choice < vl_CFormulaPromptView::kSizeCount; ++choice)
+        made.sizes->addItem(ToQString(vl_CFormulaPromptView::GetSizeItemText(choice)));
+    made.sizes->setToolTip(ToQString(vl_CFormulaPromptView::GetHelpText()));
+    made.sizes->setFocusPolicy(Qt::NoFocus);
+    stripRow->addWidget(made.sizes, 0);
+    return made;
+}
+
+// The line under the formula where a refusal is explained, hidden until one comes.
+QLabel* MakeRefusalLine()
+{
+    auto* error = new QLabel;
+    error->setObjectName(QStringLiteral("error"));
+    error->setTextFormat(Qt::PlainText);
+    error->setWordWrap(true);
+    error->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0)"));
+    error->hide();
+    return error;
+}
+
+// The white pane at the bottom where the browser describes its selection.
+QLabel* MakeDescriptionPane()
+{
+    auto* description = new QLabel;
+    description->setObjectName(QStringLiteral("description"));
+    description->setTextFormat(Qt::PlainText);
+    description->setWordWrap(true);
+    description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    description->setAutoFillBackground(true);
+    description->setMargin(2);
+    QPalette white = description->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    description->setPalette(white);
+    return description;
+}
+
 } // namespace
 
 bool vl_qt_CFormulaEditorService::RunFormulaEditor(qel_CHostWindow* owner, vl_CFormula& formula,
@@ -103,30 +165,11 @@ bool vl_qt_CFormulaEditorService::RunFormulaEditor(qel_CHostWindow* owner, vl_CF
     auto* topColumn = new QVBoxLayout(top);
     topColumn->setContentsMargins(2, 2, 2, 0);
     topColumn->setSpacing(1);
-    // The prompt strip: the prompt on the left, the text size pop-up on the right, on the
-    // strip's grey.
     vl_CFormulaPromptView promptView(prompt);
-    auto* strip = new QWidget;
-    strip->setObjectName(QStringLiteral("promptStrip"));
-    strip->setAutoFillBackground(true);
-    QPalette grey = strip->palette();
-    grey.setColor(QPalette::Window, QColor(205, 205, 205));
-    strip->setPalette(grey);
-    auto* stripRow = new QHBoxLayout(strip);
-    stripRow->setContentsMargins(2, 2, 2, 2);
-    auto* promptLabel = new QLabel(ToQString(prompt));
-    promptLabel->setObjectName(QStringLiteral("prompt"));
-    promptLabel->setTextFormat(Qt::PlainText);
-    promptLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    stripRow->addWidget(promptLabel, 1);
-    auto* sizes = new QComboBox;
-    sizes->setObjectName(QStringLiteral("fnts"));
-    for (int32_t choice = 0; choice < vl_CFormulaPromptView::kSizeCount; ++choice)
-        sizes->addItem(ToQString(vl_CFormulaPromptView::GetSizeItemText(choice)));
-    sizes->setToolTip(ToQString(vl_CFormulaPromptView::GetHelpText()));
-    sizes->setFocusPolicy(Qt::NoFocus);
-    stripRow->addWidget(sizes, 0);
-    topColumn->addWidget(strip);
+    const SPromptStrip strip = MakePromptStrip(prompt);
+    QLabel* promptLabel = strip.prompt;
+    QComboBox* sizes = strip.sizes;
+    topColumn->addWidget(strip.strip);
     auto* field = new vl_qt_CFormulaEditViewWidget(editor.GetFormula(), nullptr);
     field->setObjectName(QStringLiteral("formula"));
     promptLabel->setBuddy(field);
@@ -153,25 +196,11 @@ bool vl_qt_CFormulaEditorService::RunFormulaEditor(qel_CHostWindow* owner, vl_CF
             dialog.reject();
         }
     });
-    auto* error = new QLabel;
-    error->setObjectName(QStringLiteral("error"));
-    error->setTextFormat(Qt::PlainText);
-    error->setWordWrap(true);
-    error->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0)"));
-    error->hide();
+    QLabel* error = MakeRefusalLine();
     topColumn->addWidget(error);
     divider->addWidget(top);
 
-    auto* description = new QLabel;
-    description->setObjectName(QStringLiteral("description"));
-    description->setTextFormat(Qt::PlainText);
-    description->setWordWrap(true);
-    description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    description->setAutoFillBackground(true);
-    description->setMargin(2);
-    QPalette white = description->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    description->setPalette(white);
+    QLabel* description = MakeDescriptionPane();
     auto* controls = new vl_qt_CFormulaControlPanel(editor.GetFormula(), *field, *description, nullptr);
     divider->addWidget(controls);
     divider->addWidget(description);
