@@ -2,6 +2,7 @@
 
 #include "vl_CCaseDataFilter.h"
 #include "vl_CFilterFormula.h"
+#include "vl_MEAlgebra.h"
 #include "vl_UAnalysisClasses.h"
 #include "vl_UAttributeProperties.h"
 #include "vl_UBuiltinFunctions.h"
@@ -30,4 +31,5 @@ void vl_RegisterEngineClasses()
     vl_RegisterFormulaClasses();
     static CFilterFormulas filterFormulas;
     vl_MFilterFormulaFactory::Install(&filterFormulas);
+    MEAlgebraCommands::Install(&MEAlgebra());
 }

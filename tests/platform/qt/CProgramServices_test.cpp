@@ -54,6 +54,7 @@
 #include "vl_MCollectionImports.h"
 #include "vl_MDependencyGraph.h"
 #include "vl_MDocumentIconStore.h"
+#include "vl_MEAlgebraCommands.h"
 #include "vl_MEClientCallbacks.h"
 #include "vl_MEPrimitives.h"
 #include "vl_MFormulaEditorService.h"
@@ -141,6 +142,7 @@ TEST_F(CProgramServices, StartedProgramInstallsEveryDeclaredService)
         Row<MEClientCallbacks>("MEClientCallbacks"),
         Row<MEPlatform>("MEPlatform"),
         Row<MEPortFactory>("MEPortFactory"),
+        Row<MEAlgebraCommands>("MEAlgebraCommands"),
         Row<bdl_MComponentWindowFactory>("bdl_MComponentWindowFactory"),
         Row<qel_CResourceFile>("qel_CResourceFile"),
         Row<qel_CStatusBar>("qel_CStatusBar"),

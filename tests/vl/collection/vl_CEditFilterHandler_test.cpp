@@ -3,7 +3,7 @@
 // Copy, Paste and Clear, undo and redo of each, unknown names, and the collapsed box.
 #include "vl_CEditFilterHandler.h"
 
-#include "../formulaeditor/handlers/vl_ScriptedFormulaEditor.h"
+#include "../formulaeditor/views/vl_ScriptedFormulaEditor.h"
 #include "ViewTestSupport.h"
 #include "bdl_CContainerInterface.h"
 #include "bdl_MDocument.h"

@@ -3,12 +3,15 @@
 // not fit; bounds on explosive input; undo; and differentiation checked numerically.
 #include "vl_MEAlgebra.h"
 
+#include "vl_MEAlgebraCommands.h"
 #include "vl_MEAlgebraTestSupport.h"
 #include "vl_MEEditing.h"
 #include "vl_MEEntryPoints.h"
 #include "vl_MEExpression.h"
 #include "vl_MEFormulaText.h"
 #include "vl_METestSupport.h"
+
+#include "qel_UServices.h"
 
 #include <gtest/gtest.h>
 
@@ -698,6 +701,27 @@ std::string RandomText(std::mt19937& rng, int32_t depth)
     case 8: return "(" + RandomText(rng, depth - 1) + ")^" + std::to_string(std::uniform_int_distribution<int32_t>(2, 3)(rng));
     default: return std::string(functions[std::uniform_int_distribution<int32_t>(0, 8)(rng)]) + "(" + RandomText(rng, depth - 1) + ")";
     }
+}
+
+TEST_F(MEAlgebraTest, CommandsRunOnlyWhileTheAlgebraIsInstalled)
+{
+    // The engine's dispatcher and key table reach the algebra only through the installed
+    // commands: without them a command, a move or its key leaves the expression as it was
+    // and types nothing; installed again, the same command runs.
+    {
+        const qel_StInstalled<MEAlgebraCommands> none(nullptr);
+        for (const int32_t code : {kMEAlgSimplifyKeepingFractions, kMEAlgMoveRight, kMEAlgApplyRules}) {
+            SCOPED_TRACE(code);
+            EXPECT_EQ(Run("2*x + 3*x", code, "2*x"), "2*x + 3*x");
+        }
+        Load("a + b", "a");
+        MEHandleKey(kMEKeyRight, kMEModCommand);
+        EXPECT_EQ(Shown(), "a + b");
+    }
+    EXPECT_EQ(Run("2*x + 3*x", kMEAlgSimplifyKeepingFractions), "5*x");
+    Load("a + b", "a");
+    MEHandleKey(kMEKeyRight, kMEModCommand);
+    EXPECT_EQ(Shown(), "b + a");
 }
 
 TEST_F(MEAlgebraTest, DerivativesAgreeWithCentralDifferences)

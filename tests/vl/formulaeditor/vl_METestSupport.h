@@ -1,6 +1,9 @@
-// vl_METestSupport: a formula-engine client for tests, with a pinned locale.
+// vl_METestSupport: a formula-engine client for tests, with a pinned locale and the algebra
+// commands installed.
 #pragma once
 
+#include "vl_MEAlgebra.h"
+#include "vl_MEAlgebraCommands.h"
 #include "vl_MEClientCallbacks.h"
 
 #include "qel_CBasicLocaleService.h"
@@ -32,7 +35,8 @@ public:
     std::vector<std::string> functions{"mean", "count", "lookup"};
 };
 
-// Installs a test client and a locale with the given decimal point for a test's duration.
+// Installs a test client, a locale with the given decimal point and the algebra commands (as
+// the engine's registration does) for a test's duration.
 class METestEnvironment {
 public:
     explicit METestEnvironment(char32_t decimalPoint = U'.');
@@ -45,6 +49,7 @@ private:
     qel_StInstalled<MEClientCallbacks> mInstalledClient{&client};
     qel_CBasicLocaleService mLocale;
     qel_StInstalled<qel_MLocaleService> mInstalledLocale{&mLocale};
+    qel_StInstalled<MEAlgebraCommands> mInstalledAlgebra{&MEAlgebra()};
 };
 
 // Owns a parentless tree.

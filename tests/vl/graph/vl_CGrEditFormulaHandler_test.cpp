@@ -22,7 +22,7 @@
 #include "vl_GraphFrameTestSupport.h"
 #include "vl_TestClipboard.h"
 
-#include "../formulaeditor/handlers/vl_ScriptedFormulaEditor.h"
+#include "../formulaeditor/views/vl_ScriptedFormulaEditor.h"
 
 #include <gtest/gtest.h>
 

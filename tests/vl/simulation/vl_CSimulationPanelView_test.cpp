@@ -7,7 +7,7 @@
 #include "vl_SimulationLayerTestSupport.h"
 
 #include "../app/vl_MemoryPorts.h"
-#include "../formulaeditor/handlers/vl_ScriptedFormulaEditor.h"
+#include "../formulaeditor/views/vl_ScriptedFormulaEditor.h"
 #include "qel_CButtonView.h"
 #include "qel_CEditFieldView.h"
 #include "qel_CEditView.h"

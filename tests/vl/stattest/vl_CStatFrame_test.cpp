@@ -538,7 +538,7 @@ TEST_F(VlStatView, TheContextMenuSelectsTheRoleUnderTheClickAndOffersTheObjectMe
 #include "vl_CTestMean.h"
 #include "vl_ResultTextFixtures.h"
 #include "vl_TestClipboard.h"
-#include "../formulaeditor/handlers/vl_ScriptedFormulaEditor.h"
+#include "../formulaeditor/views/vl_ScriptedFormulaEditor.h"
 
 namespace {
 

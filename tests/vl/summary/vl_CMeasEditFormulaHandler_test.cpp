@@ -17,7 +17,7 @@
 #include "vl_CNamespace.h"
 #include "vl_SummaryTestSupport.h"
 #include "vl_TestClipboard.h"
-#include "../formulaeditor/handlers/vl_ScriptedFormulaEditor.h"
+#include "../formulaeditor/views/vl_ScriptedFormulaEditor.h"
 
 #include <memory>
 #include <string>

@@ -33,7 +33,7 @@
 #include "qel_UFormatProperties.h"
 #include "vl_FakeNumberFormatDialog.h"
 #include "vl_SummaryTestSupport.h"
-#include "../formulaeditor/handlers/vl_ScriptedFormulaEditor.h"
+#include "../formulaeditor/views/vl_ScriptedFormulaEditor.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 // an edit through the editor that gives a column its formula in one undoable step.
 #include "vl_CCTEditFormulaHandler.h"
 
-#include "../formulaeditor/handlers/vl_ScriptedFormulaEditor.h"
+#include "../formulaeditor/views/vl_ScriptedFormulaEditor.h"
 
 #include "qel_CMenu.h"
 #include "qel_CMenuBar.h"

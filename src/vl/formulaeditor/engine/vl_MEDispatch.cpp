@@ -1,5 +1,5 @@
 // vl_MEDispatch: the editing-command dispatcher and the template commands.
-#include "vl_MEAlgebra.h"
+#include "vl_MEAlgebraCommands.h"
 #include "vl_MEClientCallbacks.h"
 #include "vl_MEEditSupport.h"
 #include "vl_MEEditing.h"
@@ -353,13 +353,14 @@ bool MEDispatchCommand(int32_t code)
             MEApplyLayoutCommand(code);
         return true;
     }
-    if (MEIsAlgebraCode(code)) {
+    MEAlgebraCommands& algebra = MEAlgebraCommands::Get();
+    if (algebra.IsCommand(code)) {
         // One undo step per command; moves in a row share one.
-        if (!(MEIsAlgebraMove(code) && MEIsAlgebraMove(gPreviousCode)))
+        if (!(algebra.IsMove(code) && algebra.IsMove(gPreviousCode)))
             MESaveSnapshot();
         gSnapshotNeeded = true;
         MEAutoConvertNames();
-        MERunAlgebraCommand(code);
+        algebra.Run(code);
         return true;
     }
     const char32_t c = MECommandChar(code);

@@ -3,12 +3,15 @@
 // that runs a command on the current expression's selection.
 #pragma once
 
+#include "vl_MEAlgebraCommands.h"
+
 #include <cstdint>
 #include <string>
 
 // Command codes. MEDispatchCommand (vl_MEEditing.h) hands every one of them to
-// MERunAlgebraCommand after taking the undo snapshot: a command is one undo step, except
-// that moves in a row (8448 to 8457) share one.
+// MERunAlgebraCommand, through the installed MEAlgebraCommands (MEAlgebra below), after
+// taking the undo snapshot: a command is one undo step, except that moves in a row (8448 to
+// 8457) share one.
 enum MEAlgebraCode : int32_t {
     kMEAlgDifferentiateEquations = 8192,
     kMEAlgSimplifyKeepingFractions = 8193,
@@ -134,3 +137,6 @@ bool MECanMoveSelection();
 const std::string& MELastAlgebraMessage();
 // Forgets the remembered rewriting rules.
 void MEClearAlgebraRules();
+// The algebra commands for the editing dispatcher, MEIsAlgebraCode, MEIsAlgebraMove and
+// MERunAlgebraCommand; the engine's registration installs them for the program's lifetime.
+MEAlgebraCommands& MEAlgebra();

@@ -332,6 +332,18 @@ bool MECanMoveSelection()
     }
 }
 
+MEAlgebraCommands& MEAlgebra()
+{
+    class CAlgebra : public MEAlgebraCommands {
+    public:
+        bool IsCommand(int32_t code) const override { return MEIsAlgebraCode(code); }
+        bool IsMove(int32_t code) const override { return MEIsAlgebraMove(code); }
+        void Run(int32_t code) override { MERunAlgebraCommand(code); }
+    };
+    static CAlgebra algebra;
+    return algebra;
+}
+
 const std::string& MELastAlgebraMessage() { return gLastMessage; }
 
 void MEClearAlgebraRules() { ClearRules(); }
