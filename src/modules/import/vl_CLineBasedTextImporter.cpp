@@ -467,6 +467,66 @@ size_t LineBreakAfter(std::string_view text, size_t from, bool hasCR, bool fold,
 
 } // namespace
 
+namespace {
+
+// The stretches of a text that its lines are found in, one a thread: their borders (the
+// first the start, the last the end), whether the quotes before each are odd in number, and
+// the number of each one's first physical line.
+struct STextStretches {
+    std::vector<size_t> borders;
+    std::vector<bool> oddBefore;
+    std::vector<int32_t> lineBefore;
+};
+
+// text from from to its end in count stretches, its first line numbered firstLine; false
+// when a line number would pass the largest a line number holds.
+bool SplitIntoStretches(std::string_view text, size_t from, size_t count, bool quoted, bool hasCR, bool fold,
+                        int32_t firstLine, STextStretches& out)
+{
+    const size_t end = text.size();
+    // Stretches end after a line feed (so that CR LF stays in one), or at the end.
+    std::vector<size_t>& borders = out.borders;
+    borders.assign(count + 1, end);
+    borders[0] = from;
+    for (size_t k = 1; k < count; ++k) {
+        const size_t nominal = std::max(borders[k - 1], from + (end - from) / count * k);
+        const void* lf = std::memchr(text.data() + nominal, '\n', end - nominal);
+        borders[k] = lf == nullptr ? end : static_cast<size_t>(static_cast<const char*>(lf) - text.data()) + 1;
+    }
+    // Each stretch's quotes and line breaks.
+    std::vector<size_t> quotes(count, 0);
+    std::vector<size_t> breaks(count, 0);
+    vl_UTextThreads::ForEach(count, [&](size_t k) {
+        const std::string_view stretch = text.substr(borders[k], borders[k + 1] - borders[k]);
+        if (quoted)
+            quotes[k] = static_cast<size_t>(std::count(stretch.begin(), stretch.end(), '"'));
+        if (!hasCR) {
+            breaks[k] = static_cast<size_t>(std::count(stretch.begin(), stretch.end(), '\n'));
+            return;
+        }
+        for (size_t pos = borders[k]; pos < borders[k + 1];) {
+            size_t next = 0;
+            if (LineBreakAfter(text, pos, true, fold, next) < end)
+                ++breaks[k];
+            pos = next;
+        }
+    });
+    std::vector<bool>& oddBefore = out.oddBefore;
+    std::vector<int32_t>& lineBefore = out.lineBefore;
+    oddBefore.assign(count, false);
+    lineBefore.assign(count, firstLine);
+    for (size_t k = 1; k < count; ++k) {
+        oddBefore[k] = oddBefore[k - 1] != (quotes[k - 1] % 2 != 0);
+        const size_t line = static_cast<size_t>(lineBefore[k - 1]) + breaks[k - 1];
+        if (line > static_cast<size_t>(INT32_MAX))
+            return false;
+        lineBefore[k] = static_cast<int32_t>(line);
+    }
+    return true;
+}
+
+} // namespace
+
 bool vl_CLineBasedTextImporter::FindRestLines(std::vector<SFoundStretch>& found) const
 {
     // The physical lines are split at their breaks in stretches, one a thread, and joined
@@ -504,41 +564,12 @@ bool vl_CLineBasedTextImporter::FindRestLines(std::vector<SFoundStretch>& found)
     const size_t threads = vl_UTextThreads::Count();
     const size_t count = sCaseLinesPerChunk > 0 ? end - from
                                                 : std::clamp<size_t>((end - from) >> 18, 1, threads);
-    // Stretches end after a line feed (so that CR LF stays in one), or at the end.
-    std::vector<size_t> borders(count + 1, end);
-    borders[0] = from;
-    for (size_t k = 1; k < count; ++k) {
-        const size_t nominal = std::max(borders[k - 1], from + (end - from) / count * k);
-        const void* lf = std::memchr(text.data() + nominal, '\n', end - nominal);
-        borders[k] = lf == nullptr ? end : static_cast<size_t>(static_cast<const char*>(lf) - text.data()) + 1;
-    }
-    // Each stretch's quotes and line breaks.
-    std::vector<size_t> quotes(count, 0);
-    std::vector<size_t> breaks(count, 0);
-    vl_UTextThreads::ForEach(count, [&](size_t k) {
-        const std::string_view stretch = text.substr(borders[k], borders[k + 1] - borders[k]);
-        if (quoted)
-            quotes[k] = static_cast<size_t>(std::count(stretch.begin(), stretch.end(), '"'));
-        if (!hasCR) {
-            breaks[k] = static_cast<size_t>(std::count(stretch.begin(), stretch.end(), '\n'));
-            return;
-        }
-        for (size_t pos = borders[k]; pos < borders[k + 1];) {
-            size_t next = 0;
-            if (LineBreakAfter(text, pos, true, fold, next) < end)
-                ++breaks[k];
-            pos = next;
-        }
-    });
-    std::vector<bool> oddBefore(count, false);
-    std::vector<int32_t> lineBefore(count, mPhysicalLine);
-    for (size_t k = 1; k < count; ++k) {
-        oddBefore[k] = oddBefore[k - 1] != (quotes[k - 1] % 2 != 0);
-        const size_t line = static_cast<size_t>(lineBefore[k - 1]) + breaks[k - 1];
-        if (line > static_cast<size_t>(INT32_MAX))
-            return false;
-        lineBefore[k] = static_cast<int32_t>(line);
-    }
+    STextStretches stretches;
+    if (!SplitIntoStretches(text, from, count, quoted, hasCR, fold, mPhysicalLine, stretches))
+        return false;
+    const std::vector<size_t>& borders = stretches.borders;
+    const std::vector<bool>& oddBefore = stretches.oddBefore;
+    const std::vector<int32_t>& lineBefore = stretches.lineBefore;
     found.assign(count, {});
     vl_UTextThreads::ForEach(count, [&](size_t k) {
         size_t pos = borders[k];
