@@ -467,6 +467,66 @@ size_t LineBreakAfter(std::string_view text, size_t from, bool hasCR, bool fold,
 
 } // namespace
 
+namespace {
+
+// The stretches of a text that its lines are found in, one a thread: their borders (the
+// first the start, the last the end), whether the quotes before each are odd in number, and
+// the number of each one's first physical line.
+struct STextStretches {
+    std::vector<size_t> borders;
+    std::vector<bool> oddBefore;
+    std::vector<int32_t> lineBefore;
+};
+
+// text from from to its end in count stretches, its first line numbered firstLine; false
+// when a line number would pass the largest a line number holds.
+bool SplitIntoStretches(std::string_view text, size_t from, size_t count, bool quoted, bool hasCR, bool fold,
+                        int32_t firstLine, STextStretches& out)
+{
+    const size_t end = text.size();
+    // Stretches end after a line feed (so that CR LF stays in one), or at the end.
+    std::vector<size_t>& borders = out.borders;
+    borders.assign(count + 1, end);
+    borders[0] = from;
+    for (size_t k = 1; k < count; ++k) {
+        const size_t nominal = std::max(borders[k - 1], from + (end - from) / count * k);
+        const void* lf = std::memchr(text.data() + nominal, '\n', end - nominal);
+        borders[k] = lf == nullptr ? end : static_cast<size_t>(static_cast<const char*>(lf) - text.data()) + 1;
+    }
+    // Each stretch's quotes and line breaks.
+    std::vector<size_t> quotes(count, 0);
+    std::vector<size_t> breaks(count, 0);
+    vl_UTextThreads::ForEach(count, [&](size_t k) {
+        const std::string_view stretch = text.substr(borders[k], borders[k + 1] - borders[k]);
+        if (quoted)
+            quotes[k] = static_cast<size_t>(std::count(stretch.begin(), stretch.end(), '"'));
+        if (!hasCR) {
+            breaks[k] = static_cast<size_t>(std::count(stretch.begin(), stretch.end(), '\n'));
+            return;
+        }
+        for (size_t pos = borders[k]; pos < borders[k + 1];) {
+            size_t next = 0;
+            if (LineBreakAfter(text, pos, true, fold, next) < end)
+                ++breaks[k];
+            pos = next;
+        }
+    });
+    std::vector<bool>& oddBefore = out.oddBefore;
+    std::vector<int32_t>& lineBefore = out.lineBefore;
+    oddBefore.assign(count, false);
+    lineBefore.assign(count, firstLine);
+    for (size_t k = 1; k < count; ++k) {
+        oddBefore[k] = oddBefore[k - 1] != (quotes[k - 1] % 2 != 0);
+        const size_t line = static_cast<size_t>(lineBefore[k - 1]) + breaks[k - 1];
+        if (line > static_cast<size_t>(INT32_MAX))
+            return false;
+        lineBefore[k] = static_cast<int32_t>(line);
+    }
+    return true;
+}
+
+} // namespace
+
 bool vl_CLineBasedTextImporter::FindRestLines(std::vector<SFoundStretch>& found) const
 {
     // The physical lines are split at their breaks in stretches, one a thread, and joined
@@ -504,41 +564,12 @@ bool vl_CLineBasedTextImporter::FindRestLines(std::vector<SFoundStretch>& found)
     const size_t threads = vl_UTextThreads::Count();
     const size_t count = sCaseLinesPerChunk > 0 ? end - from
                                                 : std::clamp<size_t>((end - from) >> 18, 1, threads);
-    // Stretches end after a line feed (so that CR LF stays in one), or at the end.
-    std::vector<size_t> borders(count + 1, end);
-    borders[0] = from;
-    for (size_t k = 1; k < count; ++k) {
-        const size_t nominal = std::max(borders[k - 1], from + (end - from) / count * k);
-        const void* lf = std::memchr(text.data() + nominal, '\n', end - nominal);
-        borders[k] = lf == nullptr ? end : static_cast<size_t>(static_cast<const char*>(lf) - text.data()) + 1;
-    }
-    // Each stretch's quotes and line breaks.
-    std::vector<size_t> quotes(count, 0);
-    std::vector<size_t> breaks(count, 0);
-    vl_UTextThreads::ForEach(count, [&](size_t k) {
-        const std::string_view stretch = text.substr(borders[k], borders[k + 1] - borders[k]);
-        if (quoted)
-            quotes[k] = static_cast<size_t>(std::count(stretch.begin(), stretch.end(), '"'));
-        if (!hasCR) {
-            breaks[k] = static_cast<size_t>(std::count(stretch.begin(), stretch.end(), '\n'));
-            return;
-        }
-        for (size_t pos = borders[k]; pos < borders[k + 1];) {
-            size_t next = 0;
-            if (LineBreakAfter(text, pos, true, fold, next) < end)
-                ++breaks[k];
-            pos = next;
-        }
-    });
-    std::vector<bool> oddBefore(count, false);
-    std::vector<int32_t> lineBefore(count, mPhysicalLine);
-    for (size_t k = 1; k < count; ++k) {
-        oddBefore[k] = oddBefore[k - 1] != (quotes[k - 1] % 2 != 0);
-        const size_t line = static_cast<size_t>(lineBefore[k - 1]) + breaks[k - 1];
-        if (line > static_cast<size_t>(INT32_MAX))
-            return false;
-        lineBefore[k] = static_cast<int32_t>(line);
-    }
+    STextStretches stretches;
+    if (!SplitIntoStretches(text, from, count, quoted, hasCR, fold, mPhysicalLine, stretches))
+        return false;
+    const std::vector<size_t>& borders = stretches.borders;
+    const std::vector<bool>& oddBefore = stretches.oddBefore;
+    const std::vector<int32_t>& lineBefore = stretches.lineBefore;
     found.assign(count, {});
     vl_UTextThreads::ForEach(count, [&](size_t k) {
         size_t pos = borders[k];
@@ -684,6 +715,171 @@ bool vl_CLineBasedTextImporter::ReadsRestInChunks(bool stripTags) const
     return static_cast<size_t>(std::max(left.endCut, 0)) >= sChunkedReadBytes;
 }
 
+namespace {
+
+// The lines of a stretch that keep(line, number, breaks) keeps, in order, with the joined
+// lines kept told apart again (their index among the lines kept).
+template <class Stretch, class Keep>
+void KeepLines(Stretch& stretch, const Keep& keep)
+{
+    int32_t number = stretch.firstLine;
+    size_t join = 0;
+    size_t kept = 0;
+    size_t joinsKept = 0;
+    for (size_t i = 0; i < stretch.lines.size(); ++i) {
+        uint32_t breaks = 0;
+        if (join < stretch.joined.size() && stretch.joined[join].index == i)
+            breaks = stretch.joined[join++].breaks;
+        auto line = stretch.lines[i];
+        if (keep(line, number, breaks)) {
+            if (breaks > 0)
+                stretch.joined[joinsKept++] = {kept, number, breaks};
+            stretch.lines[kept++] = line;
+        }
+        number += static_cast<int32_t>(breaks) + 1;
+    }
+    stretch.lines.resize(kept);
+    stretch.joined.resize(joinsKept);
+}
+
+// The stretch that holds case line i, and where in it, from where each stretch's case
+// lines start among all of them.
+void LocateCaseLine(const std::vector<size_t>& firstLines, size_t i, size_t& stretch, size_t& at)
+{
+    stretch = static_cast<size_t>(std::upper_bound(firstLines.begin(), firstLines.end(), i) - firstLines.begin()) - 1;
+    at = i - firstLines[stretch];
+}
+
+} // namespace
+
+bool vl_CLineBasedTextImporter::TakeCaseLine(int32_t start, SFoundLine& taken, SRestLines& rest)
+{
+    if (!IsContentLine(mLineIndex))
+        return false;
+    // A line of one physical line (its line break, folded or not, after its text) lies in
+    // the text as it stands; joined lines hold carriage returns.
+    const bool inText = mLine.find('\r') == std::string::npos;
+    const bool splits = mQuotes == EQuotes::kNone || mQuotes == EQuotes::kAll || mLine.find('"') == std::string::npos;
+    if (inText && splits) {
+        taken.start = static_cast<uint32_t>(start);
+        taken.end = static_cast<uint32_t>(start) + static_cast<uint32_t>(mLine.size() - 1);
+        return true;
+    }
+    taken.start = kSplitLine;
+    taken.end = static_cast<uint32_t>(rest.splitEnds.size());
+    char ended = 0;
+    std::string field;
+    while (!IsLineEnd(ended) && mRead < static_cast<int32_t>(mLine.size())) {
+        field.clear();
+        ended = ReadField(field);
+        rest.splitFields.push_back(field);
+    }
+    rest.splitEnds.push_back(static_cast<uint32_t>(rest.splitFields.size()));
+    return true;
+}
+
+void vl_CLineBasedTextImporter::TakeRestLines(SRestLines& rest)
+{
+    std::vector<SFoundStretch>& found = rest.stretches;
+    const std::string_view text = mTokenizer->GetText();
+    if (!FindRestLines(found)) {
+        found.assign(1, {});
+        while (!mTokenizer->AtEndOfInput()) {
+            vl_STextRange at;
+            mTokenizer->GetPosition(at);
+            ReadNextLine();
+            SFoundLine line{0, 0};
+            if (TakeCaseLine(at.start, line, rest))
+                found[0].lines.push_back(line);
+        }
+        return;
+    }
+    // The lines of one physical line are tested on the threads where the test allows, and
+    // those that hold no content dropped there; the others, and the lines joined over line
+    // breaks inside quotes, are tested here, in order.
+    const bool tested = TestsContentTextOnThreads();
+    if (tested) {
+        mTokenizer->RecallCounters();
+        vl_UTextThreads::ForEach(found.size(), [&](size_t k) {
+            KeepLines(found[k], [&](const SFoundLine& line, int32_t number, uint32_t breaks) {
+                return breaks > 0 || IsContentText(number, text.substr(line.start, line.end - line.start));
+            });
+        });
+    }
+    const auto keep = [&](SFoundLine& line, int32_t number, uint32_t breaks) {
+        const std::string_view body = text.substr(line.start, line.end - line.start);
+        SetLineIndex(number);
+        mPhysicalLine = number + static_cast<int32_t>(breaks) + 1;
+        if (breaks == 0)
+            return tested || IsContentText(number, body);
+        // A line joined over line breaks inside quotes, as ReadNextLine joins it.
+        mLine.clear();
+        for (size_t i = 0; i < body.size(); ++i) {
+            const char c = body[i];
+            if (c == '\n' || c == '\r') {
+                if (c == '\r' && mTokenizer->FoldsCRLF() && i + 1 < body.size() && body[i + 1] == '\n')
+                    ++i;
+                mLine.push_back('\r');
+            } else {
+                mLine.push_back(c);
+            }
+        }
+        mLine.push_back('\n');
+        mRead = 0;
+        mInQuotes = false;
+        return TakeCaseLine(static_cast<int32_t>(line.start), line, rest);
+    };
+    for (SFoundStretch& stretch : found) {
+        if (!tested) {
+            KeepLines(stretch, keep);
+            continue;
+        }
+        // Only the joined lines are left to test: they are kept, split or dropped in place,
+        // and the lines closed up where one is dropped.
+        bool dropped = false;
+        for (const SJoinedLine& joined : stretch.joined) {
+            SFoundLine& line = stretch.lines[joined.index];
+            if (!keep(line, joined.line, joined.breaks)) {
+                line.start = kDroppedLine;
+                dropped = true;
+            }
+        }
+        if (dropped)
+            std::erase_if(stretch.lines, [](const SFoundLine& line) { return line.start == kDroppedLine; });
+        stretch.joined = std::vector<SJoinedLine>();
+    }
+}
+
+std::vector<size_t> vl_CLineBasedTextImporter::ChunkTextStarts(const SRestLines& rest,
+                                                               const std::vector<size_t>& firstLines,
+                                                               size_t perChunk, size_t textEnd)
+{
+    // The text a chunk and those after it read starts at its first line that lies in the
+    // text (lines split here read none).
+    const std::vector<SFoundStretch>& found = rest.stretches;
+    const size_t lineCount = firstLines.back();
+    const size_t chunkCount = (lineCount + perChunk - 1) / perChunk;
+    std::vector<size_t> starts(chunkCount + 1, textEnd);
+    for (size_t c = chunkCount; c-- > 0;) {
+        starts[c] = starts[c + 1];
+        const size_t end = std::min(lineCount, (c + 1) * perChunk);
+        size_t stretch = 0;
+        size_t at = 0;
+        LocateCaseLine(firstLines, c * perChunk, stretch, at);
+        for (size_t i = c * perChunk; i < end; ++i, ++at) {
+            while (at >= found[stretch].lines.size()) {
+                ++stretch;
+                at = 0;
+            }
+            if (found[stretch].lines[at].start != kSplitLine) {
+                starts[c] = found[stretch].lines[at].start;
+                break;
+            }
+        }
+    }
+    return starts;
+}
+
 void vl_CLineBasedTextImporter::ReadRestInChunks()
 {
     // The lines are found and tested here, in order, as the serial read finds them (its
@@ -699,125 +895,9 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
     const std::string_view text = mTokenizer->GetText();
     vl_STextRange window;
     mTokenizer->GetRange(window);
-    // The case lines, in order, a list per stretch of the text: where each lies in the
-    // text, or, for a line whose fields are split here, kSplit and the index of its fields.
-    std::vector<SFoundStretch> found;
-    std::vector<std::string> splitFields;
-    std::vector<uint32_t> splitEnds;
-    // The line read into the line buffer, when a content line: where it lies in the text, or
-    // its fields split here; false for a line without content.
-    const auto takeLine = [&](int32_t start, SFoundLine& taken) {
-        if (!IsContentLine(mLineIndex))
-            return false;
-        // A line of one physical line (its line break, folded or not, after its text) lies
-        // in the text as it stands; joined lines hold carriage returns.
-        const bool inText = mLine.find('\r') == std::string::npos;
-        const bool splits = mQuotes == EQuotes::kNone || mQuotes == EQuotes::kAll || mLine.find('"') == std::string::npos;
-        if (inText && splits) {
-            taken.start = static_cast<uint32_t>(start);
-            taken.end = static_cast<uint32_t>(start) + static_cast<uint32_t>(mLine.size() - 1);
-            return true;
-        }
-        taken.start = kSplitLine;
-        taken.end = static_cast<uint32_t>(splitEnds.size());
-        char ended = 0;
-        std::string field;
-        while (!IsLineEnd(ended) && mRead < static_cast<int32_t>(mLine.size())) {
-            field.clear();
-            ended = ReadField(field);
-            splitFields.push_back(field);
-        }
-        splitEnds.push_back(static_cast<uint32_t>(splitFields.size()));
-        return true;
-    };
-    // The lines of a stretch that keep(line, number, breaks) keeps, in order, with the
-    // joined lines kept told apart again (their index among the lines kept).
-    const auto filter = [](SFoundStretch& stretch, const auto& keep) {
-        int32_t number = stretch.firstLine;
-        size_t join = 0;
-        size_t kept = 0;
-        size_t joinsKept = 0;
-        for (size_t i = 0; i < stretch.lines.size(); ++i) {
-            uint32_t breaks = 0;
-            if (join < stretch.joined.size() && stretch.joined[join].index == i)
-                breaks = stretch.joined[join++].breaks;
-            SFoundLine line = stretch.lines[i];
-            if (keep(line, number, breaks)) {
-                if (breaks > 0)
-                    stretch.joined[joinsKept++] = {kept, number, breaks};
-                stretch.lines[kept++] = line;
-            }
-            number += static_cast<int32_t>(breaks) + 1;
-        }
-        stretch.lines.resize(kept);
-        stretch.joined.resize(joinsKept);
-    };
-    if (FindRestLines(found)) {
-        // The lines of one physical line are tested on the threads where the test allows,
-        // and those that hold no content dropped there; the others, and the lines joined
-        // over line breaks inside quotes, are tested here, in order.
-        const bool tested = TestsContentTextOnThreads();
-        if (tested) {
-            mTokenizer->RecallCounters();
-            vl_UTextThreads::ForEach(found.size(), [&](size_t k) {
-                filter(found[k], [&](const SFoundLine& line, int32_t number, uint32_t breaks) {
-                    return breaks > 0 || IsContentText(number, text.substr(line.start, line.end - line.start));
-                });
-            });
-        }
-        const auto keep = [&](SFoundLine& line, int32_t number, uint32_t breaks) {
-            const std::string_view body = text.substr(line.start, line.end - line.start);
-            SetLineIndex(number);
-            mPhysicalLine = number + static_cast<int32_t>(breaks) + 1;
-            if (breaks == 0)
-                return tested || IsContentText(number, body);
-            // A line joined over line breaks inside quotes, as ReadNextLine joins it.
-            mLine.clear();
-            for (size_t i = 0; i < body.size(); ++i) {
-                const char c = body[i];
-                if (c == '\n' || c == '\r') {
-                    if (c == '\r' && mTokenizer->FoldsCRLF() && i + 1 < body.size() && body[i + 1] == '\n')
-                        ++i;
-                    mLine.push_back('\r');
-                } else {
-                    mLine.push_back(c);
-                }
-            }
-            mLine.push_back('\n');
-            mRead = 0;
-            mInQuotes = false;
-            return takeLine(static_cast<int32_t>(line.start), line);
-        };
-        for (SFoundStretch& stretch : found) {
-            if (!tested) {
-                filter(stretch, keep);
-                continue;
-            }
-            // Only the joined lines are left to test: they are kept, split or dropped in
-            // place, and the lines closed up where one is dropped.
-            bool dropped = false;
-            for (const SJoinedLine& joined : stretch.joined) {
-                SFoundLine& line = stretch.lines[joined.index];
-                if (!keep(line, joined.line, joined.breaks)) {
-                    line.start = kDroppedLine;
-                    dropped = true;
-                }
-            }
-            if (dropped)
-                std::erase_if(stretch.lines, [](const SFoundLine& line) { return line.start == kDroppedLine; });
-            stretch.joined = std::vector<SJoinedLine>();
-        }
-    } else {
-        found.assign(1, {});
-        while (!mTokenizer->AtEndOfInput()) {
-            vl_STextRange at;
-            mTokenizer->GetPosition(at);
-            ReadNextLine();
-            SFoundLine line{0, 0};
-            if (takeLine(at.start, line))
-                found[0].lines.push_back(line);
-        }
-    }
+    SRestLines rest;
+    TakeRestLines(rest);
+    const std::vector<SFoundStretch>& found = rest.stretches;
     // Where each stretch's case lines start among all of them.
     std::vector<size_t> firstLines(found.size() + 1, 0);
     for (size_t k = 0; k < found.size(); ++k)
@@ -827,11 +907,6 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
     // columns fill.
     mTokenizer->ForgetLines();
     mColumns->PlaceRows(mReferences.size(), lineCount);
-    // The stretch that holds case line i, and where in it.
-    const auto locate = [&](size_t i, size_t& stretch, size_t& at) {
-        stretch = static_cast<size_t>(std::upper_bound(firstLines.begin(), firstLines.end(), i) - firstLines.begin()) - 1;
-        at = i - firstLines[stretch];
-    };
     const size_t perChunk = sCaseLinesPerChunk > 0 ? sCaseLinesPerChunk.load() : kCaseLinesPerChunk;
     const size_t chunkCount = (lineCount + perChunk - 1) / perChunk;
     struct SChunk {
@@ -868,7 +943,7 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
         };
         size_t stretch = 0;
         size_t at = 0;
-        locate(first, stretch, at);
+        LocateCaseLine(firstLines, first, stretch, at);
         for (size_t i = first; i < end && converted; ++i, ++at) {
             while (at >= found[stretch].lines.size()) {
                 ++stretch;
@@ -876,9 +951,9 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
             }
             const SFoundLine& line = found[stretch].lines[at];
             if (line.start == kSplitLine) {
-                const uint32_t from = line.end == 0 ? 0 : splitEnds[line.end - 1];
-                for (uint32_t f = from; f < splitEnds[line.end]; ++f)
-                    store(f - from, splitFields[f]);
+                const uint32_t from = line.end == 0 ? 0 : rest.splitEnds[line.end - 1];
+                for (uint32_t f = from; f < rest.splitEnds[line.end]; ++f)
+                    store(f - from, rest.splitFields[f]);
             } else {
                 const std::string_view body = text.substr(line.start, line.end - line.start);
                 if (mQuotes == EQuotes::kNone || body.find('"') == std::string_view::npos)
@@ -892,29 +967,11 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
         chunk.cells = cells;
         chunk.converted = converted;
     };
-    // The text a chunk and those after it read starts at its first line that lies in the
-    // text (lines split here read none); what lies before the first chunk still to be read
-    // is let go as the chunks are done, in order, so that the text shrinks as the columns
-    // grow. A chunk read again here after the threads holds its text, and all after it, to
-    // then.
-    std::vector<size_t> chunkTexts(chunkCount + 1, text.size() - static_cast<size_t>(std::max(window.endCut, 0)));
-    for (size_t c = chunkCount; c-- > 0;) {
-        chunkTexts[c] = chunkTexts[c + 1];
-        const size_t end = std::min(lineCount, (c + 1) * perChunk);
-        size_t stretch = 0;
-        size_t at = 0;
-        locate(c * perChunk, stretch, at);
-        for (size_t i = c * perChunk; i < end; ++i, ++at) {
-            while (at >= found[stretch].lines.size()) {
-                ++stretch;
-                at = 0;
-            }
-            if (found[stretch].lines[at].start != kSplitLine) {
-                chunkTexts[c] = found[stretch].lines[at].start;
-                break;
-            }
-        }
-    }
+    // What lies before the first chunk still to be read is let go as the chunks are done,
+    // in order, so that the text shrinks as the columns grow. A chunk read again here after
+    // the threads holds its text, and all after it, to then.
+    const std::vector<size_t> chunkTexts =
+        ChunkTextStarts(rest, firstLines, perChunk, text.size() - static_cast<size_t>(std::max(window.endCut, 0)));
     std::mutex releasing;
     std::vector<char> done(chunkCount, 0);
     size_t undone = 0;

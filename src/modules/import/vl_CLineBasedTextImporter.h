@@ -200,6 +200,25 @@ private:
     // as FindRestLines works them out.
     bool FindRestLinesOfScan(size_t from, size_t end, bool quoted, size_t lastQuote,
                              std::vector<SFoundStretch>& found) const;
+    // The case lines of the chunked read, a list per stretch of the text, and the fields of
+    // those split apart from the text (splitFields, each line's end among them in
+    // splitEnds).
+    struct SRestLines {
+        std::vector<SFoundStretch> stretches;
+        std::vector<std::string> splitFields;
+        std::vector<uint32_t> splitEnds;
+    };
+    // The case lines after the first to the end of the text, found (on several threads
+    // where FindRestLines finds them, else line by line) and tested in order, as the serial
+    // read finds and tests them.
+    void TakeRestLines(SRestLines& rest);
+    // The line in the line buffer, when a content line, into taken: where it lies in the
+    // text (from start), or its fields split into rest; false for a line without content.
+    bool TakeCaseLine(int32_t start, SFoundLine& taken, SRestLines& rest);
+    // Where the text each chunk of perChunk case lines reads starts (textEnd past the last
+    // chunk), firstLines being where each stretch's case lines start among all of them.
+    static std::vector<size_t> ChunkTextStarts(const SRestLines& rest, const std::vector<size_t>& firstLines,
+                                               size_t perChunk, size_t textEnd);
     // Field k of the current case line, counted, with an attribute added for a field past
     // the last.
     void StoreCaseField(size_t k, std::string_view text);

@@ -875,11 +875,12 @@ void vl_CImportTokenizer::Prescan()
     }
     borders.push_back(end);
     std::vector<SScanned> stretches(borders.size() - 1);
-    // Without carriage returns every line feed ends a line: a count of them a stretch, a
-    // pass the library makes many bytes at a time, tells each stretch where its lines go,
-    // so that the stretches write the counters and starts in place.
+    // Without carriage returns every line feed ends a line: in a large text, a count of them
+    // a stretch, a pass the library makes many bytes at a time, tells each stretch where its
+    // lines go, so that the stretches write the counters and starts in place (one stretch
+    // too, on one thread: its lists copied after would hold every line's counters twice).
     std::vector<size_t> firstLines(stretches.size() + 1, 0);
-    const bool direct = stretches.size() > 1 && !mHasCR;
+    const bool direct = end - borders.front() >= kThreadedScanBytes && !mHasCR;
     if (direct) {
         vl_UTextThreads::ForEach(stretches.size(), [&](size_t k) {
             const char* from = mText.data() + borders[k];

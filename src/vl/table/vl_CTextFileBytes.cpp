@@ -27,7 +27,9 @@ vl_CTextFileBytes::vl_CTextFileBytes(const qel_CString& path, int32_t maxBytes)
                        qel_CFile::kDenyNone);
         length = qel_CFileSink(file).GetLength();
     }
-    if (length < kThreadedBytes || length > maxBytes || threads == 1 || !ReadInStretches(path, length, threads)) {
+    // A large text goes into pages of its own on one thread as well: the parse gives them
+    // back as it passes them, where a string is zeroed first and held whole to the end.
+    if (length < kThreadedBytes || length > maxBytes || !ReadInStretches(path, length, threads)) {
         mPages.reset();
         mRead = vl_UCollectionImports::ReadFileBytes(path, maxBytes);
         mBytes = mRead;

@@ -12,9 +12,10 @@
 class qel_CPageBuffer;
 class vl_CImportResults;
 
-// A large file is read in stretches on several threads, each through a descriptor of its
-// own, into pages not first filled with zeros: the page faults and the copying out of the
-// system's cache, nearly all of a large file's read, go on the threads. Any other file,
+// A large file is read in stretches on several threads (in one on one thread), each
+// through a descriptor of its own, into pages not first filled with zeros: the page faults
+// and the copying out of the system's cache, nearly all of a large file's read, go on the
+// threads. Any other file,
 // and one that does not read in full (its length changed under the read), is read in one
 // piece. The parse (Parse) lets go of the pages it has passed, so that a large file's text
 // and the cases made of it are not held at once.

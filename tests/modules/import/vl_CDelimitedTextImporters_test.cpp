@@ -3,6 +3,7 @@
 #include "vl_CDelimitedTextImporters.h"
 #include "vl_CPlainSpaceTextImporter.h"
 
+#include "qel_CString.h"
 #include "qel_FourCharCode.h"
 #include "qel_UDateTime.h"
 #include "vl_CAttributeList.h"
@@ -13,18 +14,25 @@
 #include "vl_CDataElement.h"
 #include "vl_CImportResults.h"
 #include "vl_CImportTokenizer.h"
+#include "vl_CTextFileBytes.h"
 #include "vl_CTextImporter.h"
 #include "vl_UCaseTextImport.h"
 #include "vl_UEngineRegistration.h"
 #include "vl_UTextImporterRegistration.h"
+#include "vl_UTextThreads.h"
 #include "vl_ImportedTable.h"
 
 #include <gtest/gtest.h>
+
+#include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <memory>
@@ -958,6 +966,91 @@ TEST_F(VlDelimitedTextImporters, LargeTextsReadInChunksAsLineByLine)
         StChunkedReadBytes lineByLine(SIZE_MAX);
         EXPECT_EQ(EverythingOf(*text), chunked);
     }
+}
+
+namespace {
+
+// The calling thread held to the first processor it may run on, for a scope (the text's
+// work then goes on one thread); its processors again at the end.
+class StOneProcessor {
+public:
+    StOneProcessor()
+    {
+        CPU_ZERO(&mBefore);
+        mHeld = ::sched_getaffinity(0, sizeof mBefore, &mBefore) == 0;
+        if (!mHeld)
+            return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &mBefore)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        mHeld = ::sched_setaffinity(0, sizeof one, &one) == 0;
+    }
+    ~StOneProcessor()
+    {
+        if (mHeld)
+            ::sched_setaffinity(0, sizeof mBefore, &mBefore);
+    }
+    StOneProcessor(const StOneProcessor&) = delete;
+    StOneProcessor& operator=(const StOneProcessor&) = delete;
+
+private:
+    cpu_set_t mBefore;
+    bool mHeld = false;
+};
+
+// The import of a file as a dropped or imported file is read: its bytes in pages let go
+// as the parse passes them.
+std::vector<std::string> EverythingOfFile(const std::filesystem::path& path)
+{
+    vl_CTextFileBytes bytes(qel_CString(path.string()), INT32_MAX);
+    vl_CImportResults results;
+    bytes.Parse(results);
+    return EverythingOf(results);
+}
+
+} // namespace
+
+// Large files with line feeds alone (the pre-scan writes their counters in place, the
+// bytes are read into pages let go behind the parse), read on one thread, give the import
+// they give on several: tab-separated with a word column changing kind late, and
+// comma-separated with quoted names, quoted commas and a quoted line break; each ends
+// without a line end.
+TEST_F(VlDelimitedTextImporters, LargeFilesReadOnOneThreadAsOnSeveral)
+{
+    if (vl_UTextThreads::Count() < 2)
+        GTEST_SKIP() << "the process runs on one processor";
+    const int rows = 150000;
+    std::string tabs = "id\tx\tname\tz\n";
+    std::string commas = "id,x,name,z\n";
+    for (int i = 0; i < rows; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string x = std::to_string(1000 + i % 977) + "." + std::to_string(100000 + i % 899993);
+        tabs += n + "\t" + x + "\t" + (i == rows - 2 ? "late" : "name" + std::to_string(i % 1000)) + "\t" +
+                std::to_string(i % 313);
+        commas += n + "," + x + ",\"" + (i % 501 == 0 ? "a, b" : i == 60000 ? "a\nb" : "name" + n) + "\"," +
+                  std::to_string(i % 313);
+        if (i + 1 < rows) {
+            tabs += "\n";
+            commas += "\n";
+        }
+    }
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("quarlo-one-thread-" + std::to_string(::getpid()) + ".txt");
+    for (const std::string* text : {&tabs, &commas}) {
+        SCOPED_TRACE(text->substr(0, 8));
+        ASSERT_GT(text->size(), size_t{1} << 22);
+        std::ofstream(path, std::ios::binary) << *text;
+        const std::vector<std::string> several = EverythingOfFile(path);
+        const StOneProcessor one;
+        ASSERT_EQ(vl_UTextThreads::Count(), size_t{1});
+        EXPECT_EQ(EverythingOfFile(path), several);
+    }
+    std::filesystem::remove(path);
 }
 
 // Random texts of commas, tabs, quotes, blanks, line ends, digits and letters, many of
