@@ -30,6 +30,22 @@ struct SEditCommand {
     QKeySequence keys;
     int32_t command;
 };
+
+// Moves the window whole onto its owner's screen: centred on a small owner near the
+// screen's edge (an inspector at the left), it would stand partly outside the screen, and
+// the next editor would open at that remembered place.
+void KeepOnScreen(QWidget& window, const QWidget* owner)
+{
+    const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect placed = window.geometry();
+    const int x = std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() + 1 - placed.width()));
+    const int y = std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() + 1 - placed.height()));
+    if (x != placed.left() || y != placed.top())
+        window.move(x, y);
+}
 } // namespace
 
 vl_qt_CFormulaEditWindow::vl_qt_CFormulaEditWindow(QWidget* owner, const QString& title) : QDialog(owner)
@@ -48,6 +64,7 @@ vl_qt_CFormulaEditWindow::vl_qt_CFormulaEditWindow(QWidget* owner, const QString
             move(area.center() - QPoint(kDefaultWidth / 2, kDefaultHeight / 2));
         }
     }
+    KeepOnScreen(*this, owner);
     const SEditCommand commands[] = {{QKeySequence(Qt::CTRL | Qt::Key_Z), qel_UCommands::kUndo},
                                      {QKeySequence(Qt::CTRL | Qt::Key_R), qel_UCommands::kRedo},
                                      {QKeySequence(Qt::CTRL | Qt::Key_X), kCut},

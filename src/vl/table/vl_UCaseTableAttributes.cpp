@@ -43,8 +43,11 @@ vl_CCaseDataNode* vl_UCaseTableAttributes::CreateCollectionForTable(const qel_CV
     bdl_CFrameContainer* page = FrameOwnerOfEnclosingDoc(view);
     if (target == nullptr || container == nullptr || page == nullptr)
         return nullptr;
-    // Not selected: the table the user types into stays the target.
-    auto* make = new vl_CNewCollectionCommand(target, container, page, bdl_CNewComponentCommand::kNotSelected);
+    // Collapsed to its icon beside the table, and not selected: the table the user types
+    // into stays the target.
+    auto* make = new vl_CNewCollectionCommand(target, container, page,
+                                              bdl_CNewComponentCommand::kStartCollapsed |
+                                                  bdl_CNewComponentCommand::kNotSelected);
     make->Do(true);
     bdl_CComponent* collection = make->GetComponent();
     if (collection == nullptr)

@@ -439,7 +439,8 @@ TEST_F(VlTableOnPage, IsFilledReshapedUndoneSavedAndOpenedAgain)
 }
 
 // A table placed on an empty page: the first name typed makes its collection (a box beside
-// it), and the table stays where the user types, so the next names and the values go in.
+// it, collapsed to its icon, also after undo and redo), and the table stays where the user
+// types, so the next names and the values go in.
 TEST_F(VlTableOnPage, KeepsTypingAfterItsFirstAttributeMakesTheCollection)
 {
     CVelmoraDoc* document = mApp->GetDocuments()[0];
@@ -461,6 +462,34 @@ TEST_F(VlTableOnPage, KeepsTypingAfterItsFirstAttributeMakesTheCollection)
     vl_CCaseTableModel& model = frame->GetTableComponent()->GetTableContent().GetModel();
     EXPECT_EQ(Table(model), "a= b=");
     EXPECT_EQ(content.GetPage().GetTarget(), frame);
+
+    const auto box = [&]() -> vl_CCollectionFrame* {
+        for (bdl_CComponentFrame* f = content.GetPage().GetFirstFrame(); f != nullptr;
+             f = content.GetPage().GetFrameAfter(f))
+            if (auto* found = dynamic_cast<vl_CCollectionFrame*>(f))
+                return found;
+        return nullptr;
+    };
+    const auto expectIcon = [&](const char* when) {
+        SCOPED_TRACE(when);
+        vl_CCollectionFrame* collection = box();
+        ASSERT_NE(collection, nullptr);
+        EXPECT_TRUE(collection->IsCollapsed()) << "the box shows its icon, not a cramped corral";
+        qel_CPoint minimum;
+        qel_CPoint maximum;
+        collection->GetSizeLimits(minimum, maximum);
+        EXPECT_EQ(collection->GetSize().x, minimum.x);
+        EXPECT_EQ(collection->GetSize().y, minimum.y);
+    };
+    expectIcon("made");
+    // Undo the names and the collection, then redo them all.
+    Undo(page);
+    Undo(page);
+    ASSERT_EQ(content.CountComponents(), 1);
+    Redo(page);
+    Redo(page);
+    ASSERT_EQ(content.CountComponents(), 2);
+    expectIcon("redone");
 }
 
 // A table of 12 attributes and 30 cases in a frame of the default size: the scroll bars and

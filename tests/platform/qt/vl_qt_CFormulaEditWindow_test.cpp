@@ -13,6 +13,7 @@
 #include "CQuarloAppFixture.h"
 
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -28,7 +29,8 @@ protected:
     {
         CQuarloAppFixture::SetUp();
         vl_qt_CFormulaEditWindow::ResetRememberedRect();
-        mApp->GetMainFrame().setGeometry(100, 100, 1000, 700);
+        // Inside the screen (800 by 600 headless), so that the editor centred on it fits.
+        mApp->GetMainFrame().setGeometry(50, 50, 700, 500);
     }
     void TearDown() override
     {
@@ -58,6 +60,34 @@ TEST_F(VlQtFormulaEditWindowTest, OpensWhereTheLastEditorClosed)
     EXPECT_EQ(next.geometry(), QRect(150, 160, 500, 400));
     next.resize(50, 50);
     EXPECT_EQ(next.size(), QSize(vl_qt_CFormulaEditWindow::kDefaultWidth, vl_qt_CFormulaEditWindow::kDefaultHeight));
+}
+
+// An editor never opens partly outside the screen: not centred on an owner at the
+// screen's edge (an inspector at the left), nor where a last editor was left partly off it.
+TEST_F(VlQtFormulaEditWindowTest, OpensWholeOnTheScreen)
+{
+    QWidget& main = mApp->GetMainFrame();
+    const QRect screen = main.screen()->availableGeometry();
+    QWidget inspector(&main, Qt::Window);
+    inspector.setGeometry(screen.left() + 17, screen.top() + 165, 275, 245);
+    const auto expectOnScreen = [&](const vl_qt_CFormulaEditWindow& editor) {
+        EXPECT_TRUE(screen.contains(editor.geometry())) << "at " << editor.x() << "," << editor.y();
+    };
+    {
+        SCOPED_TRACE("centred on an owner at the screen's left");
+        vl_qt_CFormulaEditWindow editor(&inspector, QStringLiteral("Formula"));
+        expectOnScreen(editor);
+        EXPECT_EQ(editor.x(), screen.left()) << "moved only as far as the screen needs";
+        EXPECT_LE(std::abs(editor.geometry().center().y() - inspector.geometry().center().y()), 1)
+            << "still centred up and down";
+        editor.move(screen.right() - 100, screen.bottom() - 50);
+    }
+    {
+        SCOPED_TRACE("where the last editor was left over the screen's bottom right");
+        vl_qt_CFormulaEditWindow editor(&main, QStringLiteral("Formula"));
+        expectOnScreen(editor);
+        EXPECT_EQ(editor.size(), QSize(vl_qt_CFormulaEditWindow::kDefaultWidth, vl_qt_CFormulaEditWindow::kDefaultHeight));
+    }
 }
 
 // While the editor runs it is the program's modal window, and its editing keys reach the
