@@ -134,3 +134,6 @@ bool MECanMoveSelection();
 const std::string& MELastAlgebraMessage();
 // Forgets the remembered rewriting rules.
 void MEClearAlgebraRules();
+// How many times Remember Rule has kept a rule (a rewriting rule or a named one) in this
+// run; the editor compares it across a command to tell the user that a rule was kept.
+int32_t MECountRememberedRules();
