@@ -453,6 +453,9 @@ bool CVelmoraApp::InitInstance(const QStringList& arguments)
     const bool printOnly = shellCommand == EShellCommand::kPrint || shellCommand == EShellCommand::kPrintTo;
 
     if (mShowsSplash && !printOnly) {
+        // On a small screen (or at a large screen scale) the centred splash would cover the
+        // tool shelf, the first thing a user reaches for.
+        qel_qt_CSplashWindow::KeepClearOf(&mMainFrame->GetToolShelf());
         qel_qt_CSplashWindow::Show(new CSplashWindow([this](int32_t item) {
                                        CApplicationCommands::Obey(*this, kCommandHelpFirst + item);
                                    }),

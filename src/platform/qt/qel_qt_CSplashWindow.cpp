@@ -17,7 +17,55 @@ std::vector<qel_qt_CSplashTerminator*>& Terminators()
     return terminators;
 }
 
+QPointer<QWidget>& KeptClear()
+{
+    static QPointer<QWidget> widget;
+    return widget;
+}
+
+void PlaceShownSplashWindows()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* splash = dynamic_cast<qel_qt_CSplashWindow*>(top); splash != nullptr && splash->isVisible())
+            splash->Place();
+}
+
 } // namespace
+
+void qel_qt_CSplashWindow::KeepClearOf(QWidget* widget)
+{
+    KeptClear() = widget;
+    PlaceShownSplashWindows();
+}
+
+QPoint qel_qt_CSplashWindow::PlaceClearOf(const QSize& size, const QRect& area, const QRect& keepClear)
+{
+    QRect placed(QPoint(0, 0), size);
+    placed.moveCenter(area.center());
+    if (keepClear.isEmpty() || !placed.intersects(keepClear))
+        return placed.topLeft();
+    const int below = area.bottom() - keepClear.bottom();
+    const int above = keepClear.top() - area.top();
+    if (below >= size.height())
+        placed.moveTop(keepClear.bottom() + 1 + (below - size.height()) / 2);
+    else if (above >= size.height())
+        placed.moveTop(area.top() + (above - size.height()) / 2);
+    else
+        placed.moveTop(std::max(area.top(), std::min(keepClear.bottom() + 1, area.bottom() + 1 - size.height())));
+    return placed.topLeft();
+}
+
+void qel_qt_CSplashWindow::Place()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QWidget* widget = KeptClear().data();
+    const QRect keepClear = widget != nullptr && widget->isVisible()
+                                ? QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size())
+                                : QRect();
+    move(PlaceClearOf(size(), screen->availableGeometry(), keepClear));
+}
 
 qel_qt_CSplashWindow::qel_qt_CSplashWindow(const QSize& size)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -34,10 +82,7 @@ void qel_qt_CSplashWindow::Show(qel_qt_CSplashWindow* window, int32_t durationMs
 {
     qel_USplash::AddSplashWindow(*window);
     new qel_qt_CSplashTerminator(durationMs);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
-    }
+    window->Place();
     window->show();
     // The event loop may not run for a while yet (documents open first).
     window->repaint();
@@ -115,9 +160,13 @@ bool qel_qt_CSplashTerminator::eventFilter(QObject* watched, QEvent* event)
         if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() &&
             dynamic_cast<qel_qt_CSplashWindow*>(watched) == nullptr) {
             QTimer::singleShot(0, this, [] {
-                for (QWidget* top : QApplication::topLevelWidgets())
-                    if (dynamic_cast<qel_qt_CSplashWindow*>(top) != nullptr && top->isVisible())
-                        top->raise();
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    auto* splash = dynamic_cast<qel_qt_CSplashWindow*>(top);
+                    if (splash != nullptr && splash->isVisible()) {
+                        splash->Place();
+                        splash->raise();
+                    }
+                }
             });
         }
         goOn = mTerminator.SeeEvent(qel_CSplashTerminator::EEvent::kOther);

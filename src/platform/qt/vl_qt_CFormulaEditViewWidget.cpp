@@ -5,6 +5,7 @@
 #include "qel_qt_CImagePort.h"
 #include "vl_CFormula.h"
 #include "vl_CFormulaEditView.h"
+#include "vl_MEAlgebra.h"
 #include "vl_MEEditing.h"
 
 #include <QApplication>
@@ -225,11 +226,13 @@ void vl_qt_CFormulaEditViewWidget::keyPressEvent(QKeyEvent* event)
         // The command keys: Ctrl and Meta combinations type no text, so the engine gets the
         // key's own character with every modifier.
         const char32_t c = CommandCharacter(*event);
+        const int32_t kept = MECountRememberedRules();
         if (c == 0 || !mView->TypeCharacter(c, modifiers)) {
             event->ignore();
             return;
         }
         Refresh();
+        NoteKeptRule(kept);
         return;
     }
     const QString text = event->text();
@@ -358,8 +361,16 @@ bool vl_qt_CFormulaEditViewWidget::RunCommand(int32_t command)
 void vl_qt_CFormulaEditViewWidget::RunAlgebraCommand(int32_t code)
 {
     qel_CString message;
+    const int32_t kept = MECountRememberedRules();
     const bool taken = mView->DoAlgebraCommand(code, message);
     Refresh();
     if (!taken && mRefused)
         mRefused(message);
+    NoteKeptRule(kept);
+}
+
+void vl_qt_CFormulaEditViewWidget::NoteKeptRule(int32_t countBefore)
+{
+    if (MECountRememberedRules() != countBefore && mNoted)
+        mNoted(kRuleKeptText);
 }

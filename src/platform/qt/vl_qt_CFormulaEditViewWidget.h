@@ -35,6 +35,10 @@ public:
     void SetChangedHandler(std::function<void()> handler) { mChanged = std::move(handler); }
     // Called with the message when a paste was refused.
     void SetRefusedHandler(std::function<void(const qel_CString&)> handler) { mRefused = std::move(handler); }
+    // Called with a note, after the change handler, when a command (its menu item or its
+    // key) kept the selection as a rule: kRuleKeptText.
+    void SetNotedHandler(std::function<void(const qel_CString&)> handler) { mNoted = std::move(handler); }
+    static constexpr const char* kRuleKeptText = "Rule remembered. Apply Rules uses it on a selection.";
 
     // The editing commands of the window: Undo, Redo, Cut, Copy, Paste, Clear, Select All
     // (11, 2536, 12, 13, 14, 15, 16); false for others.
@@ -71,11 +75,14 @@ protected:
 
 private:
     void Press(QMouseEvent* event, int32_t clicks);
+    // Tells the noted handler when a rule was kept since the count was the one given.
+    void NoteKeptRule(int32_t countBefore);
 
     std::unique_ptr<vl_CFormulaEditView> mView;
     std::unique_ptr<qel_qt_CImagePort> mPort;
     std::function<void()> mChanged;
     std::function<void(const qel_CString&)> mRefused;
+    std::function<void(const qel_CString&)> mNoted;
     QBasicTimer mBlink;
     bool mCaretOn = true;
     bool mDropHilite = false;

@@ -198,6 +198,13 @@ bool vl_qt_CFormulaEditorService::RunFormulaEditor(qel_CHostWindow* owner, vl_CF
     });
     QLabel* error = MakeRefusalLine();
     topColumn->addWidget(error);
+    // The line that says a command did what shows nowhere else (a rule kept).
+    auto* note = new QLabel;
+    note->setObjectName(QStringLiteral("note"));
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    note->hide();
+    topColumn->addWidget(note);
     divider->addWidget(top);
 
     QLabel* description = MakeDescriptionPane();
@@ -216,7 +223,14 @@ bool vl_qt_CFormulaEditorService::RunFormulaEditor(qel_CHostWindow* owner, vl_CF
     field->GetView().SelectAll();
     field->setFocus();
 
-    field->SetChangedHandler([error] { error->hide(); });
+    field->SetChangedHandler([error, note] {
+        error->hide();
+        note->hide();
+    });
+    field->SetNotedHandler([note](const qel_CString& text) {
+        note->setText(ToQString(text));
+        note->show();
+    });
     field->SetRefusedHandler([error, field](const qel_CString& message) {
         error->setText(ToQString(message));
         error->show();

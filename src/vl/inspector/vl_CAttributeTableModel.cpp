@@ -23,7 +23,122 @@
 #include "vl_UStdColors.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+
+// The attribute table's geometry: a row too low for its laid-out formula is shown at the
+// formula's height, while the height it stores, streams and gives back for the user's own
+// sizes stays its own. The fitted heights are asked for on the first query after a change
+// (FitFormulas, a change of the rows), when the rows name the attributes shown now.
+class vl_CFittedRowGeometry : public qel_CTableHeteroGeometry {
+public:
+    using CFit = std::function<double(int32_t row)>;
+
+    vl_CFittedRowGeometry(double defaultColumnWidth, double defaultRowHeight)
+        : qel_CTableHeteroGeometry(defaultColumnWidth, defaultRowHeight)
+    {
+    }
+
+    // The displayed height each row's formula needs (0: none); empty: no fitting.
+    void SetFit(CFit fit)
+    {
+        mFit = std::move(fit);
+        mFitted = false;
+        RowsChanged();
+    }
+    // The formulas may have changed: fitted again on the next query, and views told.
+    void FitFormulas()
+    {
+        mFitted = false;
+        RowsChanged();
+        if (TableRowCount() > 0)
+            NotifyChange(kTableRowHeightsChanged, 0, TableRowCount());
+    }
+    // The height the row stores, whatever its formula asks for.
+    double GetStoredRowHeight(int32_t row) const { return qel_CTableHeteroGeometry::GetRawRowHeight(row); }
+
+    double GetRawRowHeight(int32_t row) const override
+    {
+        const double stored = GetStoredRowHeight(row);
+        if (mStreaming != 0)
+            return stored;
+        const auto found = Floors().find(row);
+        return found != Floors().end() ? std::max(stored, found->second) : stored;
+    }
+    int32_t GetRawRowRun(int32_t row, double& height) const override
+    {
+        if (mStreaming != 0)
+            return qel_CTableHeteroGeometry::GetRawRowRun(row, height);
+        const std::map<int32_t, double>& floors = Floors();
+        if (floors.count(row) != 0) {
+            height = GetRawRowHeight(row);
+            return 1;
+        }
+        int32_t n = qel_CTableHeteroGeometry::GetRawRowRun(row, height);
+        const auto next = floors.upper_bound(row);
+        if (next != floors.end() && int64_t{next->first} - row < n)
+            n = next->first - row;
+        return n;
+    }
+    int32_t GetStreamedSize() const override
+    {
+        CStreaming scope(mStreaming);
+        return qel_CTableHeteroGeometry::GetStreamedSize();
+    }
+    void Write(qel_CWriteStream& stream) const override
+    {
+        CStreaming scope(mStreaming);
+        qel_CTableHeteroGeometry::Write(stream);
+    }
+    void InsertRows(int32_t at, int32_t count) override
+    {
+        qel_CTableHeteroGeometry::InsertRows(at, count);
+        mFitted = false;
+    }
+    void RemoveRows(int32_t at, int32_t count) override
+    {
+        qel_CTableHeteroGeometry::RemoveRows(at, count);
+        mFitted = false;
+    }
+    void MoveRows(int32_t from, int32_t to, int32_t count) override
+    {
+        qel_CTableHeteroGeometry::MoveRows(from, to, count);
+        mFitted = false;
+    }
+
+private:
+    class CStreaming {
+    public:
+        explicit CStreaming(int32_t& depth) : mDepth(depth) { ++mDepth; }
+        ~CStreaming() { --mDepth; }
+        CStreaming(const CStreaming&) = delete;
+        CStreaming& operator=(const CStreaming&) = delete;
+
+    private:
+        int32_t& mDepth;
+    };
+
+    // Raw heights of the rows whose formula needs more than the default row.
+    const std::map<int32_t, double>& Floors() const
+    {
+        if (!mFitted) {
+            mFitted = true;
+            mFloors.clear();
+            const int32_t rows = TableRowCount();
+            for (int32_t row = 0; mFit && row < rows; ++row) {
+                const double needed = mFit(row);
+                if (needed > 0)
+                    mFloors[row] = DisplayedToRawRowHeight(needed);
+            }
+        }
+        return mFloors;
+    }
+
+    CFit mFit;
+    mutable std::map<int32_t, double> mFloors;
+    mutable bool mFitted = true;
+    mutable int32_t mStreaming = 0;
+};
 
 namespace {
 
@@ -32,6 +147,13 @@ std::unique_ptr<qel_CTable> MakeTable(bool selection)
     return std::make_unique<qel_CTable>(
         std::make_unique<qel_CTableHeteroGeometry>(60, vl_CAbsAttributeTableModel::kDefaultRowHeight),
         selection ? std::make_unique<qel_CTableRangeSelection>() : nullptr, nullptr);
+}
+
+std::unique_ptr<qel_CTable> MakeFittedTable(vl_CFittedRowGeometry*& geometry)
+{
+    auto fitted = std::make_unique<vl_CFittedRowGeometry>(60, vl_CAbsAttributeTableModel::kDefaultRowHeight);
+    geometry = fitted.get();
+    return std::make_unique<qel_CTable>(std::move(fitted), std::make_unique<qel_CTableRangeSelection>(), nullptr);
 }
 
 double TextWidth(const qel_CString& text)
@@ -54,9 +176,11 @@ double vl_FitNameColumnWidth(double minimum, const qel_CString& headerText)
 
 vl_CAbsAttributeTableModel::vl_CAbsAttributeTableModel(const bdl_CComponentReference& component,
                                                        int32_t firstHeaderItem)
-    : mComponent(component), mTable(MakeTable(true)), mHeaderTable(MakeTable(false)),
+    : mComponent(component), mTable(MakeFittedTable(mRowGeometry)), mHeaderTable(MakeTable(false)),
       mScopeKey(component.GetOwnerID())
 {
+    mRowGeometry->SetFit(
+        [this](int32_t row) { return mLayout != nullptr ? mLayout->GetFormulaRowHeight(row) : 0.0; });
     mHeaderLayout = std::make_unique<vl_CInspectorColumnLayout>(
         mHeaderTable.get(), vl_CInspectorColumnLayout::kTitleList, firstHeaderItem,
         vl_CInspectorColumnLayout::kValueTitle, vl_CInspectorColumnLayout::kFormulaTitle);
@@ -72,6 +196,7 @@ vl_CAbsAttributeTableModel::~vl_CAbsAttributeTableModel()
     ForgetCase();
     if (mHeaderTable)
         StopListening(mHeaderTable.get());
+    mRowGeometry->SetFit(nullptr);
     mHeaderLayout.reset();
     mHeaderTable.reset();
     mLayout.reset();
@@ -179,7 +304,7 @@ void vl_CAbsAttributeTableModel::Rebuild(bool)
     qel_CTableGeometry& geometry = *mTable->GetGeometry();
     mLayout->ForEachRow([&](int32_t row, const vl_CAttributeReference& ref) {
         if (mTable->IsValidRow(row))
-            heights[ref.GetName()] = geometry.GetRawRowHeight(row);
+            heights[ref.GetName()] = mRowGeometry->GetStoredRowHeight(row);
     });
     // The layout knows the thing before it lists its attributes: which of them it shows
     // depends on the thing (a case's attributes, or measures).
@@ -194,6 +319,7 @@ void vl_CAbsAttributeTableModel::Rebuild(bool)
         if (found != heights.end() && mTable->IsValidRow(row))
             geometry.SetRawRowHeight(row, found->second, true);
     });
+    FitFormulaRows();
     ValidateInspectedCase();
     Notify(kNotifyTableChanged);
 }
@@ -255,8 +381,14 @@ void vl_CAbsAttributeTableModel::RedrawColumns(int32_t first, int32_t last)
     mTable->NotifyRangeChange(kTableCellsChanged, qel_STableRange(first, 0, last, mTable->GetRowCount() - 1));
 }
 
+void vl_CAbsAttributeTableModel::FitFormulaRows()
+{
+    mRowGeometry->FitFormulas();
+}
+
 void vl_CAbsAttributeTableModel::RedrawFormulas()
 {
+    FitFormulaRows();
     const int32_t formulaColumn = mLayout != nullptr ? mLayout->GetFormulaColumn() : -1;
     if (formulaColumn >= 0)
         RedrawColumns(formulaColumn, mTable->GetColumnCount() - 1);
@@ -351,7 +483,7 @@ vl_CDataSrcAttrTableModel::vl_CDataSrcAttrTableModel(const bdl_CComponentReferen
 {
     if (mSource != nullptr)
         for (const qel_FourCC code : {kNotifyChangeBatchEnds, kNotifyCasesInserted, kNotifyCasesRemoved,
-                                      kNotifySourcesChanged, kNotifyCaseValuesChanged})
+                                      kNotifySourcesChanged, kNotifyCaseValuesChanged, kNotifyAttributeFormula})
             ListenTo(mSource->AsNotifier(), code);
 }
 
@@ -443,6 +575,7 @@ void vl_CDataSrcAttrTableModel::ReceiveNotification(qel_CNotification& notificat
             RedrawColumns(1, 1);
             return;
         case kNotifyAttributeRenamed:
+        case kNotifyAttributeFormula:
             RedrawFormulas();
             return;
         default:
@@ -576,5 +709,6 @@ void vl_CDispAttrTableModel::Rebuild(bool)
     layout->SetInspectedThing(GetInspectedCase());
     layout->SetCurrentCell(qel_STableCell());
     GetTable()->SetRowCount(layout->GetRowCount());
+    FitFormulaRows();
     Notify(kNotifyTableChanged);
 }

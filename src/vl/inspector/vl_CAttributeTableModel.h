@@ -14,6 +14,7 @@ class vl_CThing;
 class vl_CAttributeReference;
 class vl_CCase;
 class vl_CCollection;
+class vl_CFittedRowGeometry;
 class vl_CNamespace;
 
 // Owns the attribute table (3 columns, rows as the layout lists them, a range selection),
@@ -104,13 +105,19 @@ public:
 protected:
     void SetLayoutObject(std::unique_ptr<vl_CInspectorTableLayout> layout);
     // The layout's formula column to the last column; nothing without a formula column.
+    // Rows too low for their laid-out formula are shown at its height first (FitFormulaRows).
     void RedrawFormulas();
+    // Every row lower than its laid-out formula needs is shown at that height; the height
+    // it stores and saves stays its own.
+    void FitFormulaRows();
 
 private:
     void ForgetCase();
 
     bdl_CComponentReference mComponent;
     vl_CThing* mCase = nullptr;
+    // The attribute table's geometry (owned by mTable), set as mTable is made.
+    vl_CFittedRowGeometry* mRowGeometry = nullptr;
     std::unique_ptr<qel_CTable> mTable;
     std::unique_ptr<vl_CInspectorTableLayout> mLayout;
     std::unique_ptr<qel_CTable> mHeaderTable;

@@ -1,5 +1,7 @@
 #include "vl_CInspectorTableLayout.h"
 
+#include <optional>
+
 #include "vl_UFormulaDrawing.h"
 
 #include "qel_CEditView.h"
@@ -329,6 +331,19 @@ void vl_CInspectorTableLayout::DrawFormulaCell(qel_CGraphicsContext& context, co
     qel_UTextUtilities::TruncateTextToWidth(context, rect.GetWidth(), GetDefaultTextFont(), text);
     context.DrawString(text, qel_CPoint(rect.left, (rect.top + rect.bottom) / 2), GetDefaultTextFont(),
                        qel_CTextAlignment(0, 48));
+}
+
+double vl_CInspectorTableLayout::GetFormulaRowHeight(int32_t row) const
+{
+    const int32_t column = GetFormulaColumn();
+    const vl_CFormula* formula = column >= 0 ? GetCellFormula(qel_STableCell(column, row)) : nullptr;
+    if (formula == nullptr || formula->IsEmpty())
+        return 0;
+    const std::optional<qel_CPoint> size =
+        vl_UFormulaDrawing::MeasureFormula(*formula, static_cast<int32_t>(GetDefaultTextFont().GetSize()));
+    // DrawFormulaCell draws 3 pixels inside the cell, a pixel higher; the grid line takes
+    // the cell's last row.
+    return size ? size->y + 7 : 0;
 }
 
 void vl_CInspectorTableLayout::DrawValueCell(qel_CGraphicsContext& context, const qel_STableCell& cell)

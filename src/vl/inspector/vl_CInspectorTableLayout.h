@@ -140,6 +140,9 @@ public:
     // The formula the cell shows; none here.
     virtual const vl_CFormula* GetCellFormula(const qel_STableCell&) const { return nullptr; }
     virtual bool EmphasizesValues() const { return false; }
+    // The height the row needs to show its formula laid out whole in the formula column;
+    // 0 without a formula column or a formula, and where formulas cannot be laid out.
+    double GetFormulaRowHeight(int32_t row) const;
 
     // --- for the models, views and panels
     // Stops listening to the previous view; listens to the new one for its end when it

@@ -5,12 +5,14 @@
 #include "CQuarloAppFixture.h"
 #include "DropTestSupport.h"
 #include "bdl_COverlapFrameContainer.h"
+#include "qel_CUndoHistory.h"
 #include "qel_CDequeSink.h"
 #include "qel_CIndexSet.h"
 #include "qel_CWriteStream.h"
 #include "qel_SDragSourceRecord.h"
 #include "vl_CAttributeFormat.h"
 #include "vl_CAxisWrapperView.h"
+#include "vl_CCellLinearAxis.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionFrame.h"
 #include "vl_CCorralView.h"
@@ -29,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -211,6 +214,53 @@ TEST_F(CScrolledPage, WhatADragRedrawsLandsWhereTheFullRedrawPutsIt)
             EXPECT_EQ(frame->GetSize().x, was.x);
             EXPECT_EQ(frame->GetSize().y, was.y);
             EXPECT_TRUE(AsFullRedraw()) << "resize undone";
+        }
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// The high end of each of the scatter's axes dragged toward the low end widens the axis:
+// the tick labels of the old scale go with it, on a page scrolled each way, after the drag
+// and after its undo.
+TEST_F(CScrolledPage, ADraggedAxisEndLeavesNoOldTickLabels)
+{
+    struct SRow {
+        const char* name;
+        int x;
+        int y;
+    };
+    const SRow rows[] = {{"unscrolled", 0, 0}, {"down", 0, 130}, {"right", 70, 0}, {"down and right", 70, 130}};
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScrollPageTo(row.x, row.y);
+        for (int32_t index : {0, 1}) {
+            SCOPED_TRACE(index == 0 ? "horizontal axis" : "vertical axis");
+            // Undo may give the graph another axis object: it is looked up each time.
+            const auto bounds = [this, index] {
+                const vl_CAxis* shown = MainGraph().GetAxisWrapper(index)->GetAxis();
+                const auto* axis = dynamic_cast<const vl_CCellLinearAxis*>(shown);
+                return axis != nullptr ? std::make_pair(axis->GetLowerBound(), axis->GetUpperBound())
+                                       : std::make_pair(0.0, 0.0);
+            };
+            const qel_CRect strip = MainGraph().GetAxisWrapper(index)->GetFrameInCanvas();
+            // The high end: the right of a horizontal axis, the top of a vertical one, on
+            // the tick labels' side next to the plot.
+            const qel_CPoint end = index == 0 ? qel_CPoint(strip.left + strip.GetWidth() * 0.9, strip.top + 6)
+                                              : qel_CPoint(strip.right - 6, strip.top + strip.GetHeight() * 0.1);
+            const double dx = index == 0 ? -strip.GetWidth() * 0.4 : 0;
+            const double dy = index == 0 ? 0 : strip.GetHeight() * 0.4;
+            const auto before = bounds();
+            ASSERT_LT(before.first, before.second);
+            Drag(end, Path(end, dx, dy));
+            EXPECT_NE(bounds(), before) << "the axis changed";
+            EXPECT_TRUE(AsFullRedraw()) << "widened";
+            qel_CString text;
+            qel_CString redo;
+            mApp->GetDocuments()[0]->GetDocument().GetUndoHistory().GetUndoRedoTexts(text, redo);
+            ASSERT_EQ(std::string(text), "&Undo Drag Axis");
+            Key(Page(), Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a"));
+            EXPECT_EQ(bounds(), before) << "the drag undone";
+            EXPECT_TRUE(AsFullRedraw()) << "undone";
         }
     }
     EXPECT_TRUE(mAlerts.texts.empty());

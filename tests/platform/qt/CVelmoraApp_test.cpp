@@ -674,7 +674,7 @@ TEST_F(CVelmoraAppTest, OpensTheFilesOfTheCommandLine)
 }
 
 // The offscreen platform shows no splash unless asked; asked, it shows before the
-// documents and goes before an error report that it would cover, and the click after it
+// documents, clear of the tool shelf, and goes before an error report that it would cover, and the click after it
 // reaches the program.
 TEST_F(CVelmoraAppPageTest, ShowsTheSplashWhenAskedAndTakesItDownForAnErrorReport)
 {
@@ -685,6 +685,10 @@ TEST_F(CVelmoraAppPageTest, ShowsTheSplashWhenAskedAndTakesItDownForAnErrorRepor
     const auto* splash = dynamic_cast<const CSplashWindow*>(qel_USplash::GetFirstSplashWindow());
     ASSERT_NE(splash, nullptr);
     EXPECT_TRUE(splash->isVisible());
+    // It keeps clear of the tool shelf, whatever the screen's size.
+    QApplication::processEvents();
+    const QWidget& shelf = mApp->GetMainFrame().GetToolShelf();
+    EXPECT_FALSE(splash->geometry().intersects(QRect(shelf.mapToGlobal(QPoint(0, 0)), shelf.size())));
 
     EXPECT_EQ(mApp->OpenDocument(QString::fromStdString((mFolder / "missing.qro").string())), nullptr);
     EXPECT_EQ(qel_USplash::CountSplashWindows(), 0u);

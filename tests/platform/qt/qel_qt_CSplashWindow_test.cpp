@@ -63,6 +63,7 @@ protected:
     }
     ~QelQtSplashWindow() override
     {
+        qel_qt_CSplashWindow::KeepClearOf(nullptr);
         qel_qt_CSplashTerminator::DeleteAll();
         qel_MClock::Install(mPrevious);
     }
@@ -126,6 +127,64 @@ TEST_F(QelQtSplashWindow, ShowsCentredWithATerminator)
                                                        splash->mapToGlobal(QPoint(5, 5)).y())));
     EXPECT_FALSE(splash->ContainsGlobalPoint(qel_CPoint(splash->mapToGlobal(QPoint(-1, 5)).x(),
                                                         splash->mapToGlobal(QPoint(-1, 5)).y())));
+}
+
+// Kept clear of a widget: centred where that overlaps nothing; else centred in the room
+// below it, else in the room above it, else just under it as high as the screen lets it.
+// The rows: a 500 x 334 splash on the 800 x 500 screen of a scale of 2, the tool shelf
+// across the top, in the middle, at the bottom, and a screen too low for either room.
+TEST(QelQtSplashPlacement, KeepsClearOfTheWidget)
+{
+    struct SRow {
+        const char* name;
+        QRect area;
+        QRect keepClear;
+        QPoint expected;
+    };
+    const QSize size(500, 334);
+    const SRow rows[] = {
+        {"nothing to keep clear of", QRect(0, 0, 800, 500), QRect(), QPoint(150, 83)},
+        {"a shelf the centred splash misses", QRect(0, 0, 800, 500), QRect(0, 20, 800, 40), QPoint(150, 83)},
+        {"a shelf across the top", QRect(0, 0, 800, 500), QRect(0, 24, 800, 84), QPoint(150, 137)},
+        {"a shelf across the middle", QRect(0, 0, 800, 800), QRect(0, 300, 800, 80), QPoint(150, 423)},
+        {"a shelf at the bottom", QRect(0, 0, 800, 500), QRect(0, 400, 800, 80), QPoint(150, 33)},
+        {"no room either side", QRect(0, 0, 800, 400), QRect(0, 100, 800, 80), QPoint(150, 66)},
+        {"an area off the origin", QRect(100, 50, 800, 500), QRect(100, 74, 800, 84), QPoint(250, 187)},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QPoint placed = qel_qt_CSplashWindow::PlaceClearOf(size, row.area, row.keepClear);
+        EXPECT_EQ(placed, row.expected);
+        const QRect splash(placed, size);
+        EXPECT_TRUE(row.area.contains(splash)) << "on the screen";
+        if (std::string(row.name) != "no room either side") {
+            EXPECT_FALSE(splash.intersects(row.keepClear));
+        }
+    }
+}
+
+// A splash shown while the widget to keep clear of lies across where the centred splash's
+// top would be sits below it; one shown first is placed again when another window of the program shows, at
+// the next turn of the event loop.
+TEST_F(QelQtSplashWindow, KeepsClearOfTheNamedWidget)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget shelf(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    shelf.setGeometry(screen.left(), screen.center().y() - 186, screen.width(), 60);
+    shelf.show();
+    qel_qt_CSplashWindow::KeepClearOf(&shelf);
+    CLoggingSplash* splash = ShowSplash(0);
+    const QRect shelfRect(shelf.mapToGlobal(QPoint(0, 0)), shelf.size());
+    EXPECT_FALSE(splash->geometry().intersects(shelfRect));
+    EXPECT_GT(splash->geometry().top(), shelfRect.bottom());
+
+    shelf.hide();
+    qel_qt_CSplashWindow::KeepClearOf(&shelf);
+    EXPECT_LE(std::abs(splash->geometry().center().y() - screen.center().y()), 1) << "centred while it is hidden";
+    shelf.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(splash->geometry().intersects(QRect(shelf.mapToGlobal(QPoint(0, 0)), shelf.size())));
+    qel_qt_CSplashWindow::KeepClearOf(nullptr);
 }
 
 // A press on another window is swallowed and the splash goes at the next event; a press on

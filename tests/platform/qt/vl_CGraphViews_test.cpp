@@ -40,6 +40,7 @@
 #include "vl_CScatterPlot.h"
 #include "vl_CollectionFormulaTestSupport.h"
 #include "vl_UAnalysis.h"
+#include "vl_UCommands.h"
 #include "vl_CChangeValueCommand.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionFrame.h"
@@ -1162,6 +1163,60 @@ TEST_F(VlGroupedScatterOnPage, ALineOfAGroupWithTooFewCasesSaysSo)
                 EXPECT_EQ(labels[i], row.labels[i]);
             }
         }
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// A scatter with a legend by sex, a movable line, least-squares lines and squares, its values
+// typed: every step undone back to the empty page and redone, three times over, draws the
+// graph as it was drawn when built, its numeric x axis, its legend and a line per sex with it.
+TEST_F(VlGroupedScatterOnPage, LongUndoAndRedoStretchesGiveTheScatterBackWhole)
+{
+    // The values typed as the user types them, so that undo and redo carry them.
+    qel_MCommandOwner* target = &mDocument->GetDocument();
+    const auto type = [&](const vl_CAttributeReference& attribute, int32_t row, const std::string& text) {
+        return (new vl_CChangeValueCommand(target, *mCollection, attribute, row, text))->Do(true);
+    };
+    const char* sexes[] = {"F", "M", "F", "M", "F"};
+    for (int32_t i = 0; i < 5; ++i) {
+        const auto at = static_cast<size_t>(i);
+        ASSERT_TRUE(type(mHeight, i, std::to_string(mHeights[at])));
+        ASSERT_TRUE(type(mWeight, i, std::to_string(mWeights[at])));
+        ASSERT_TRUE(type(mSex, i, sexes[i]));
+    }
+    ASSERT_TRUE(DropSexOnThePlot());
+    for (int32_t command : {vl_UCommands::kAddMovableLine, vl_UCommands::kLeastSquares, vl_UCommands::kShowSquares})
+        ASSERT_TRUE(DeliverCommand(mGraphFrame, qel_CMenuEvent(command, 1, 1, nullptr))) << command;
+    ASSERT_EQ(Scatter()->GetLineCount(), 2);
+    const QImage built = Shown();
+    qel_CUndoHistory& history = mDocument->GetDocument().GetUndoHistory();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        while (history.CanUndo()) {
+            history.Undo();
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(Content().GetPage().GetFirstFrame(), nullptr) << "back to the empty page";
+        while (history.CanRedo()) {
+            history.Redo();
+            QApplication::processEvents();
+        }
+        // Redo made the graph's frame again.
+        mGraphFrame = nullptr;
+        bdl_COverlapFrameContainer& page = Content().GetPage();
+        for (bdl_CComponentFrame* frame = page.GetFirstFrame(); frame != nullptr; frame = page.GetFrameAfter(frame))
+            if (auto* graph = dynamic_cast<vl_CGraphFrame*>(frame))
+                mGraphFrame = graph;
+        ASSERT_NE(mGraphFrame, nullptr);
+        const QImage shown = Shown();
+        ASSERT_EQ(shown.size(), built.size());
+        int differing = 0;
+        for (int y = 0; y < built.height(); ++y)
+            for (int x = 0; x < built.width(); ++x)
+                differing += built.pixel(x, y) != shown.pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+        EXPECT_NE(dynamic_cast<const vl_CCellLinearAxis*>(Main().GetAxisWrapper(0)->GetAxis()), nullptr);
+        EXPECT_EQ(Scatter()->GetLineCount(), 2);
     }
     EXPECT_TRUE(mAlerts.texts.empty());
 }

@@ -782,6 +782,51 @@ TEST_F(VlQtFormulaEditor, AlgebraMenusAndKeysRewriteTheFormula)
     EXPECT_EQ(Table(), "x=1,2,3 y=,,");
 }
 
+// Remember Rule, from the Rules menu and by its command key, says under the formula that the rule
+// was kept, leaving the formula as it was; the note goes with the next change.
+TEST_F(VlQtFormulaEditor, RememberRuleSaysTheRuleWasKept)
+{
+    struct SSeen {
+        bool chosen = false;
+        bool noteAfterMenu = false, noteAfterTyping = true, noteAfterKey = false, noteAtFirst = true;
+        QString note, formula;
+    } seen;
+    SEditorVisit visit([&](QDialog& dialog) {
+        SWindowParts parts(dialog);
+        auto* note = dialog.findChild<QLabel*>(QStringLiteral("note"));
+        if (note == nullptr)
+            return;
+        QTest::keyClicks(&parts.field, QStringLiteral("x+x"));
+        seen.noteAtFirst = note->isVisible();
+        QTest::keyClick(&parts.field, Qt::Key_A, Qt::ControlModifier);
+        seen.chosen = ChooseInMenu(dialog, QStringLiteral("algebraRules"), QStringLiteral("algebra8708"));
+        seen.noteAfterMenu = note->isVisible();
+        seen.note = note->text();
+        seen.formula = parts.field.GetShownText();
+        QTest::keyClick(&parts.field, Qt::Key_End);
+        QTest::keyClicks(&parts.field, QStringLiteral("+1"));
+        seen.noteAfterTyping = note->isVisible();
+        // Meta+2 is one of the command keys that Ctrl+Shift+Alt+M switches on.
+        QTest::keyClick(&parts.field, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+        QTest::keyClick(&parts.field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&parts.field, Qt::Key_2, Qt::MetaModifier);
+        seen.noteAfterKey = note->isVisible();
+        QTest::keyClick(&parts.field, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+        QTest::keyClick(&parts.field, Qt::Key_Escape);
+        dialog.reject();
+    });
+    EditFormula(visit);
+    MEClearAlgebraRules();
+    MESetExpertKeys(false);
+    EXPECT_FALSE(seen.noteAtFirst);
+    EXPECT_TRUE(seen.chosen);
+    EXPECT_TRUE(seen.noteAfterMenu);
+    EXPECT_EQ(seen.note.toStdString(), vl_qt_CFormulaEditViewWidget::kRuleKeptText);
+    EXPECT_EQ(seen.formula, QStringLiteral("x+x"));
+    EXPECT_FALSE(seen.noteAfterTyping);
+    EXPECT_TRUE(seen.noteAfterKey);
+}
+
 // Text dragged from outside onto the formula is framed while it hovers and is read in at the
 // drop point; text that does not read is refused under the formula and changes nothing.
 TEST_F(VlQtFormulaEditor, DroppedTextIsReadIntoTheFormula)

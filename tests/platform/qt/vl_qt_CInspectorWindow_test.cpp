@@ -34,7 +34,10 @@
 #include "vl_CCollectionContent.h"
 #include "vl_CComplexThing.h"
 #include "vl_CDataElement.h"
+#include "vl_CCaseDataNamespace.h"
 #include "vl_CFormula.h"
+#include "vl_CFormulaEditWindow.h"
+#include "vl_UFormulaDrawing.h"
 #include "vl_CInspectAttributesView.h"
 #include "vl_CMeasuresPanelModel.h"
 #include "vl_CObjAttributeTableModel.h"
@@ -712,6 +715,42 @@ TEST_F(VlQtInspectorPanels, CasesTableContextMenusAndUseAsCaption)
     caption = appearances.GetCaptionFormula();
     EXPECT_TRUE(caption == nullptr || caption->GetShownText() != qel_CString("height"));
     EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// A row of the Cases tab whose formula is taller than a line takes the formula's height:
+// height/3 shows its numerator, bar and denominator whole.
+TEST_F(VlQtInspectorPanels, CasesTabRowsTakeTheHeightOfTheirFormula)
+{
+    auto* view = dynamic_cast<vl_CCasesPanelView*>(Tabs().GetCurrentPanelView());
+    ASSERT_NE(view, nullptr);
+    const qel_CTableView& table = *view->GetListView()->GetTableView();
+    vl_CCollection& collection = *box->GetCollection();
+    auto formula = std::make_unique<vl_CFormula>(collection.MakeNamespace());
+    qel_CString message;
+    ASSERT_TRUE(vl_CFormulaEditWindow::ReadOneLine(*formula, "height/3", message));
+    const std::optional<qel_CPoint> size = vl_UFormulaDrawing::MeasureFormula(*formula, 11);
+    ASSERT_TRUE(size.has_value());
+    const double plain = table.GetCellRect(qel_STableCell(2, 0)).GetHeight();
+    collection.SetAttributeFormula(height, std::move(formula));
+    QApplication::processEvents();
+    const qel_CRect cell = table.LocalToCanvas(table.GetCellRect(qel_STableCell(2, 0)));
+    EXPECT_GT(cell.GetHeight(), plain) << "the row grew";
+    EXPECT_GE(cell.GetHeight(), size->y + 6);
+    // Numerator, bar and denominator: bands of ink rows inside the cell's lines.
+    window->GetContentWindow().UpdateNow();
+    const QImage shown = window->GetContentWindow().GetBackingStore().copy(
+        QRect(static_cast<int>(cell.left) + 2, static_cast<int>(cell.top) + 1, static_cast<int>(cell.GetWidth()) - 4,
+              static_cast<int>(cell.GetHeight()) - 2));
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < shown.height(); ++y) {
+        bool any = false;
+        for (int x = 0; x < shown.width() && !any; ++x)
+            any = qGray(shown.pixel(x, y)) < 160;
+        bands += any && !inBand ? 1 : 0;
+        inBand = any;
+    }
+    EXPECT_GE(bands, 3);
 }
 
 // A slider's inspector shows its properties: its name and value, typed over undoably.

@@ -140,3 +140,6 @@ void MEClearAlgebraRules();
 // The algebra commands for the editing dispatcher, MEIsAlgebraCode, MEIsAlgebraMove and
 // MERunAlgebraCommand; the engine's registration installs them for the program's lifetime.
 MEAlgebraCommands& MEAlgebra();
+// How many times Remember Rule has kept a rule (a rewriting rule or a named one) in this
+// run; the editor compares it across a command to tell the user that a rule was kept.
+int32_t MECountRememberedRules();

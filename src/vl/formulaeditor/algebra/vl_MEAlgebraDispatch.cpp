@@ -15,6 +15,7 @@ using namespace mealg;
 namespace {
 
 std::string gLastMessage;
+int32_t gRulesRemembered = 0;
 
 constexpr int32_t kCtl = kMEModControl;
 constexpr int32_t kOpt = kMEModOption;
@@ -213,6 +214,7 @@ MENode* RunOn(int32_t code, MENode* sel)
         return Swap(sel, code == kMEAlgSwapLeft ? -1 : +1);
     case kMEAlgRememberRule:
         RememberRule(sel);
+        ++gRulesRemembered;
         return sel;
     case kMEAlgApplyRules:
         return Rewrite(sel, ApplyRules);
@@ -347,6 +349,8 @@ MEAlgebraCommands& MEAlgebra()
 const std::string& MELastAlgebraMessage() { return gLastMessage; }
 
 void MEClearAlgebraRules() { ClearRules(); }
+
+int32_t MECountRememberedRules() { return gRulesRemembered; }
 
 MEAlgebraOutcome MERunAlgebraCommand(int32_t code)
 {
