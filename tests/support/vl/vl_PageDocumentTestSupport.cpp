@@ -40,6 +40,7 @@ struct vl_CPageDocumentTest::SServices {
     CMemoryPortFactory ports;
     CGreyIconSource icons;
     CPlainEngine textEngine;
+    CAlertRecorder alerts;
 };
 
 vl_CPageDocumentTest::vl_CPageDocumentTest(std::vector<LayerRegistration> layers) : mLayers(std::move(layers)) {}
@@ -97,6 +98,11 @@ void vl_CPageDocumentTest::Show()
     // Undo and Redo reach the document's history from the page, as in the program.
     page.AdoptHandler(new qel_CUndoMenuHandler(mDocument->GetUndoHistory()));
     page.BecomeTarget(false);
+}
+
+const std::vector<std::string>& vl_CPageDocumentTest::Alerts() const
+{
+    return mServices->alerts.alerts;
 }
 
 bdl_CComponentFrame* vl_CPageDocumentTest::Place(qel_FourCC componentClass, double h, double v)

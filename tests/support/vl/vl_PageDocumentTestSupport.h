@@ -19,7 +19,8 @@
 // bases, then those of the layers the tests name, in the program's order, and the document
 // types (so a test registers no layer above the one it tests). Installs the program's
 // texts, offscreen ports in memory, grey art for every icon and a text engine that keeps
-// text and draws none (the program's art and text are the platform's to draw). Makes an
+// text and draws none (the program's art and text are the platform's to draw), and records
+// the alerts instead of showing them. Makes an
 // untitled document whose page content is shown on a test window of 800 by 600 (a backing
 // store in memory: text measures 6 pixels a byte), bound to the document as the program's
 // page window binds it. Components come through the content's CreateComponent, the call
@@ -41,6 +42,8 @@ protected:
     // The page in use (the one shown on the window).
     bdl_COverlapFrameContainer& Page() const { return Content().GetPage(); }
     CTestWindow& Window() { return mWindow; }
+    // The alerts shown since the test began, as "stop: text" or "note: text".
+    const std::vector<std::string>& Alerts() const;
 
     // A new component of the class with its frame's corner at the page point, made as a
     // click of the tool does (the document marked changed); its frame is the page's
