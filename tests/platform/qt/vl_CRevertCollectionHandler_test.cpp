@@ -16,6 +16,7 @@
 #include "vl_CCollectionFrame.h"
 #include "vl_CRestoreObjectCommand.h"
 #include "vl_CRevertCollectionHandler.h"
+#include "vl_RevertAlerts.h"
 #include "vl_CToolbarWindow.h"
 
 #include <QAction>
@@ -30,22 +31,6 @@
 #include <vector>
 
 namespace {
-
-const char* const kConfirm = "Reverting the collection will restore the selected\ncollection to its most recently saved "
-                             "state.\nThis action is not undoable.\nDo you want to revert the collection?";
-
-// Answers the confirmation as the user would, and records every alert text.
-class CRevertAlerts : public qel_MAlertPresenter {
-public:
-    void ShowAlert(qel_EAlertKind /*kind*/, const qel_CString& text) override { texts.push_back(text); }
-    bool ShowStandardAlert(const qel_SAlertRequest& request) override
-    {
-        texts.push_back(request.text);
-        return request.kind != qel_EAlertKind::kCaution || agree;
-    }
-    bool agree = true;
-    std::vector<std::string> texts;
-};
 
 class VlRevertCollection : public CQuarloAppFixture {
 protected:
@@ -149,7 +134,7 @@ TEST_F(VlRevertCollection, ViewsOfTheCollectionFollowTheRevert)
     ASSERT_TRUE(DeliverCommand(box, qel_CMenuEvent(vl_CRevertCollectionHandler::kCommand, 0, 0, nullptr)));
     QApplication::processEvents();
     EXPECT_EQ(Bytes(*box), saved);
-    EXPECT_EQ(alerts.texts, (std::vector<std::string>{kConfirm}));
+    EXPECT_EQ(alerts.texts, (std::vector<std::string>{kRevertConfirmText}));
     Content().GetPage().ClearTarget();
     QApplication::processEvents();
     EXPECT_EQ(Page().grab().toImage(), before) << "the page shows the saved state again";

@@ -18,6 +18,7 @@
 #include "vl_CRestoreObjectCommand.h"
 #include "vl_UCollectionRegistration.h"
 #include "vl_PageDocumentTestSupport.h"
+#include "vl_RevertAlerts.h"
 
 #include <gtest/gtest.h>
 
@@ -26,22 +27,6 @@
 #include <vector>
 
 namespace {
-
-const char* const kConfirm = "Reverting the collection will restore the selected\ncollection to its most recently saved "
-                             "state.\nThis action is not undoable.\nDo you want to revert the collection?";
-
-// Answers the confirmation as the user would, and records every alert text.
-class CRevertAlerts : public qel_MAlertPresenter {
-public:
-    void ShowAlert(qel_EAlertKind /*kind*/, const qel_CString& text) override { texts.push_back(text); }
-    bool ShowStandardAlert(const qel_SAlertRequest& request) override
-    {
-        texts.push_back(request.text);
-        return request.kind != qel_EAlertKind::kCaution || agree;
-    }
-    bool agree = true;
-    std::vector<std::string> texts;
-};
 
 class VlRevertCollection : public vl_CPageDocumentTest {
 protected:
@@ -103,7 +88,7 @@ TEST_F(VlRevertCollection, PutsTheCollectionBackAndKeepsTheRestOfThePage)
     Content().GetPage().SetTarget(&box);
     ASSERT_TRUE(DeliverCommand(&box, qel_CMenuEvent(vl_CRevertCollectionHandler::kCommand, 0, 0, nullptr)));
 
-    EXPECT_EQ(alerts.texts, (std::vector<std::string>{kConfirm}));
+    EXPECT_EQ(alerts.texts, (std::vector<std::string>{kRevertConfirmText}));
     EXPECT_EQ(Bytes(box), saved) << "the collection is as the file holds it";
     EXPECT_EQ(box.GetCollection()->GetCaseCount(), 3);
     // The collection read its attributes anew: a reference is found again.
@@ -133,7 +118,7 @@ TEST_F(VlRevertCollection, DecliningOrAFailedReadChangesNothing)
         ASSERT_TRUE((new vl_CNewCaseCommand(&Document(), *box.GetCollection(), 1, -1))->Do(true));
         const std::vector<uint8_t> changed = Bytes(box);
         Document().SetChanged(false);
-        std::vector<std::string> expected{kConfirm};
+        std::vector<std::string> expected{kRevertConfirmText};
         if (row.removeFile) {
             std::filesystem::remove(file);
             expected.push_back("The collection could not be reverted to its saved state.\nCannot open \"" +
