@@ -44,6 +44,7 @@
 #include "vl_CSliderModel.h"
 #include "vl_CSliderView.h"
 #include "vl_CToolbarWindow.h"
+#include "vl_PageFrameTestSupport.h"
 #include "vl_CValueAnimator.h"
 #include "vl_CValueObjectView.h"
 
@@ -141,12 +142,7 @@ protected:
     template <class Frame>
     std::vector<Frame*> Frames() const
     {
-        std::vector<Frame*> frames;
-        bdl_COverlapFrameContainer& page = Content().GetPage();
-        for (bdl_CComponentFrame* frame = page.GetFirstFrame(); frame != nullptr; frame = page.GetFrameAfter(frame))
-            if (auto* found = dynamic_cast<Frame*>(frame))
-                frames.push_back(found);
-        return frames;
+        return vl_TestSupport::FramesOf<Frame>(Content().GetPage());
     }
     vl_CSliderFrame& PlaceSlider(QPointF point)
     {

@@ -91,6 +91,7 @@
 #include "vl_CTestMean.h"
 #include "vl_CTitleBarView.h"
 #include "vl_CToolbarWindow.h"
+#include "vl_PageFrameTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -156,11 +157,7 @@ protected:
     template <class F>
     F* FindFrame() const
     {
-        for (bdl_CComponentFrame* frame = Content().GetPage().GetFirstFrame(); frame != nullptr;
-             frame = Content().GetPage().GetFrameAfter(frame))
-            if (auto* found = dynamic_cast<F*>(frame))
-                return found;
-        return nullptr;
+        return vl_TestSupport::FirstFrameOf<F>(Content().GetPage());
     }
     void Place(qel_FourCC tool, QPointF point)
     {
@@ -190,10 +187,7 @@ protected:
         vl_CAttributePanel& panel = *mFrame->GetStatView()->GetAttributePanel();
         const qel_CRect row = panel.GetRowRect(role);
         const qel_CPoint point = panel.LocalToCanvas(qel_CPoint(row.left + 20, (row.top + row.bottom) / 2));
-        qel_CDropHandler& handler = *mFrame->GetDropHandler();
-        if (!handler.DragEnter(drag, point))
-            return false;
-        return handler.Drop(drag, point);
+        return vl_TestSupport::DropAt(*mFrame, point, drag);
     }
     // Chooses the kind from the pop-up of the frame (the fixture's test when none is given).
     bool ChooseKind(const qel_CString& name, vl_CStatFrame* frame = nullptr)

@@ -16,6 +16,7 @@
 #include "vl_CSliderModel.h"
 #include "vl_CSliderView.h"
 #include "vl_PageDocumentTestSupport.h"
+#include "vl_PageFrameTestSupport.h"
 #include "vl_USliderClasses.h"
 
 #include <gtest/gtest.h>
@@ -43,11 +44,7 @@ protected:
     template <class Frame>
     std::vector<Frame*> Frames() const
     {
-        std::vector<Frame*> frames;
-        for (bdl_CComponentFrame* frame = Page().GetFirstFrame(); frame != nullptr; frame = Page().GetFrameAfter(frame))
-            if (auto* found = dynamic_cast<Frame*>(frame))
-                frames.push_back(found);
-        return frames;
+        return vl_TestSupport::FramesOf<Frame>(Content().GetPage());
     }
     // A new slider with its frame's corner at the page point.
     vl_CSliderFrame& PlaceSlider(double h, double v)

@@ -46,7 +46,9 @@
 #include "vl_CTestMean.h"
 #include "vl_CTitleBarView.h"
 #include "vl_CollectionFormulaTestSupport.h"
+#include "vl_AttributeDragTestSupport.h"
 #include "vl_PageDocumentTestSupport.h"
+#include "vl_PageFrameTestSupport.h"
 #include "vl_UCollectionRegistration.h"
 #include "vl_UGraphClasses.h"
 #include "vl_USimulationRegistration.h"
@@ -98,28 +100,17 @@ protected:
     template <class F>
     F* FindFrame() const
     {
-        for (bdl_CComponentFrame* frame = Page().GetFirstFrame(); frame != nullptr; frame = Page().GetFrameAfter(frame))
-            if (auto* found = dynamic_cast<F*>(frame))
-                return found;
-        return nullptr;
+        return vl_TestSupport::FirstFrameOf<F>(Content().GetPage());
     }
     // What a drag of the collection's attribute carries, as the case table's header offers
     // it: the 'DCar' bytes of the attribute of the collection, and a drag-source record of
     // a view of this document's window.
     CItemsDrag AttributeDrag(const vl_CAttributeReference& attribute)
     {
-        vl_CAttributeFormat format;
-        format.AddEntry(bdl_CComponentReference(FindFrame<vl_CCollectionFrame>()->GetComponent()), attribute);
-        qel_CDequeSink sink;
-        qel_CWriteStream stream(sink, true);
-        format.Write(stream);
         qel_SDragSourceRecord record;
         InitDragSourceRecord(record, Window().GetIdentity());
         record.component = Content().GetOwnerID();
-        const auto recordBytes = record.ToBytes();
-        return CItemsDrag({{{qel_FourChar("DCar"), std::string(sink.GetBytes().begin(), sink.GetBytes().end())},
-                            {qel_UInterchangeFormats::kDragSourceFormat,
-                             std::string(reinterpret_cast<const char*>(recordBytes.data()), recordBytes.size())}}});
+        return vl_TestSupport::AttributeDrag(*FindFrame<vl_CCollectionFrame>()->GetComponent(), attribute, record);
     }
     // Drops on the role's row of the attribute panel through the frame's drop handler.
     bool DropOnRole(int32_t role, CItemsDrag drag)
@@ -127,10 +118,7 @@ protected:
         vl_CAttributePanel& panel = *mFrame->GetStatView()->GetAttributePanel();
         const qel_CRect row = panel.GetRowRect(role);
         const qel_CPoint point = panel.LocalToCanvas(qel_CPoint(row.left + 20, (row.top + row.bottom) / 2));
-        qel_CDropHandler& handler = *mFrame->GetDropHandler();
-        if (!handler.DragEnter(drag, point))
-            return false;
-        return handler.Drop(drag, point);
+        return vl_TestSupport::DropAt(*mFrame, point, drag);
     }
     // Chooses the kind from the pop-up of the frame (the fixture's test when none is given).
     bool ChooseKind(const qel_CString& name, vl_CStatFrame* frame = nullptr)

@@ -19,6 +19,7 @@
 #include "vl_CCollectionFrame.h"
 #include "vl_CDataElement.h"
 #include "vl_CDataSourceFormat.h"
+#include "vl_AttributeDragTestSupport.h"
 #include "vl_CMTHeaderView.h"
 #include "vl_CMTModel.h"
 #include "vl_CMTView.h"
@@ -28,6 +29,7 @@
 #include "vl_CMeasuresTableContent.h"
 #include "vl_CNewComponentCreator.h"
 #include "vl_PageDocumentTestSupport.h"
+#include "vl_PageFrameTestSupport.h"
 #include "vl_UCollectionRegistration.h"
 #include "vl_USimulationRegistration.h"
 #include "vl_USummaryClasses.h"
@@ -82,34 +84,17 @@ protected:
     }
     vl_CMeasuresTableFrame* SummaryFrame() const
     {
-        for (bdl_CComponentFrame* frame = Content().GetPage().GetFirstFrame(); frame != nullptr;
-             frame = Content().GetPage().GetFrameAfter(frame))
-            if (auto* table = dynamic_cast<vl_CMeasuresTableFrame*>(frame))
-                return table;
-        return nullptr;
+        return vl_TestSupport::FirstFrameOf<vl_CMeasuresTableFrame>(Content().GetPage());
     }
     // A drag of one attribute of the collection, as a case table's header offers it.
     CItemsDrag AttributeDrag(const vl_CAttributeReference& attribute) const
     {
-        vl_CAttributeFormat format;
-        bdl_CComponentReference source;
-        mCollectionComponent->GetReference(source);
-        format.AddEntry(source, attribute);
-        qel_CDequeSink sink;
-        qel_CWriteStream stream(sink, true);
-        format.Write(stream);
-        return CItemsDrag({{{qel_FourChar("DCar"), std::string(sink.GetBytes().begin(), sink.GetBytes().end())}}});
+        return vl_TestSupport::AttributeDrag(*mCollectionComponent, attribute);
     }
     // Drags into the frame and drops at the centre of the view (window canvas points).
     static bool DropOn(vl_CMeasuresTableFrame& frame, qel_CView& view, CItemsDrag drag)
     {
-        const qel_CRect bounds = view.GetLocalBounds();
-        const qel_CPoint point =
-            view.LocalToCanvas(qel_CPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2));
-        qel_CDropHandler& handler = *frame.GetDropHandler();
-        if (!handler.DragEnter(drag, point))
-            return false;
-        return handler.Drop(drag, point);
+        return vl_TestSupport::DropOnCentre(frame, view, drag);
     }
 
     bdl_CComponent* mCollectionComponent = nullptr;
@@ -122,17 +107,7 @@ CItemsDrag OwnAttributeDrag(CItemsDrag plain, const qel_MDroppableView& target)
 {
     qel_SDragSourceRecord record;
     target.GetTargetRecord(record);
-    const auto bytes = record.ToBytes();
-    std::string attribute;
-    if (const auto data = plain.ReadFormatData(qel_FourChar("DCar"), 0)) {
-        const void* start = nullptr;
-        int32_t size = 0;
-        data->GetCreationBytes(start, size);
-        attribute.assign(static_cast<const char*>(start), static_cast<size_t>(size));
-    }
-    return CItemsDrag({{{qel_FourChar("DCar"), attribute},
-                        {qel_UInterchangeFormats::kDragSourceFormat,
-                         std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())}}});
+    return vl_TestSupport::WithSourceRecord(plain, record);
 }
 
 } // namespace
