@@ -1,6 +1,7 @@
 // The summary table on a real document window: made with the tool shelf's Summary tool for
 // a collection on the page, attributes dropped on its rows and its columns, the counts
-// drawn in its cells, and the drops undone.
+// drawn in its cells, and the drops undone. What the table does on a page without the
+// program is tested in tests/vl/summary.
 #include "CChildFrame.h"
 #include "CQuarloAppFixture.h"
 #include "qel_qt_MenuBarTestSupport.h"
@@ -30,6 +31,7 @@
 #include "vl_CDataSourceFormat.h"
 #include "vl_CDocument.h"
 #include "vl_CEditAttributesHandler.h"
+#include "vl_AttributeDragTestSupport.h"
 #include "vl_CMTHeaderView.h"
 #include "vl_CMTModel.h"
 #include "vl_CMTView.h"
@@ -40,6 +42,7 @@
 #include "vl_CMeasuresTableFrame.h"
 #include "vl_CStackedFormulaView.h"
 #include "vl_CToolbarWindow.h"
+#include "vl_PageFrameTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,34 +113,17 @@ protected:
     }
     vl_CMeasuresTableFrame* SummaryFrame() const
     {
-        for (bdl_CComponentFrame* frame = Content().GetPage().GetFirstFrame(); frame != nullptr;
-             frame = Content().GetPage().GetFrameAfter(frame))
-            if (auto* table = dynamic_cast<vl_CMeasuresTableFrame*>(frame))
-                return table;
-        return nullptr;
+        return vl_TestSupport::FirstFrameOf<vl_CMeasuresTableFrame>(Content().GetPage());
     }
     // A drag of one attribute of the collection, as a case table's header offers it.
     CItemsDrag AttributeDrag(const vl_CAttributeReference& attribute) const
     {
-        vl_CAttributeFormat format;
-        bdl_CComponentReference source;
-        mCollectionComponent->GetReference(source);
-        format.AddEntry(source, attribute);
-        qel_CDequeSink sink;
-        qel_CWriteStream stream(sink, true);
-        format.Write(stream);
-        return CItemsDrag({{{qel_FourChar("DCar"), std::string(sink.GetBytes().begin(), sink.GetBytes().end())}}});
+        return vl_TestSupport::AttributeDrag(*mCollectionComponent, attribute);
     }
     // Drags into the frame and drops at the centre of the view (window canvas points).
     static bool DropOn(vl_CMeasuresTableFrame& frame, qel_CView& view, CItemsDrag drag)
     {
-        const qel_CRect bounds = view.GetLocalBounds();
-        const qel_CPoint point =
-            view.LocalToCanvas(qel_CPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2));
-        qel_CDropHandler& handler = *frame.GetDropHandler();
-        if (!handler.DragEnter(drag, point))
-            return false;
-        return handler.Drop(drag, point);
+        return vl_TestSupport::DropOnCentre(frame, view, drag);
     }
     static QImage Shown(QWidget& page)
     {
@@ -228,71 +214,6 @@ TEST_F(VlSummaryTableOnPage, DropsOnItsRowsAndColumnsCountTheCasesAndUndoAsOneSt
     EXPECT_GT(DarkPixels(Shown(Page()), *view.GetBody()), 10);
 }
 
-// Its menu collects the cells into a live collection beside the table: one case per cell
-// in row-major order, with the row and column categories and the count; undo takes the
-// collection away again.
-TEST_F(VlSummaryTableOnPage, CollectsItsCellsIntoALiveCollection)
-{
-    Place(qel_FourChar("tfmt"), QPointF(62, 301));
-    vl_CMeasuresTableFrame* frame = SummaryFrame();
-    ASSERT_NE(frame, nullptr);
-    vl_CMeasuresMenuHandler* menu = frame->GetMenuHandler();
-    ASSERT_NE(menu, nullptr);
-    EXPECT_FALSE(menu->IsCommandEnabled(vl_CMeasuresMenuHandler::kCollectCells)) << "no collection yet";
-    ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetRowHeader(), AttributeDrag(mSex)));
-    ASSERT_TRUE(DropOn(*frame, *frame->GetTableView()->GetColumnHeader(), AttributeDrag(mSmoker)));
-    ASSERT_TRUE(menu->IsCommandEnabled(vl_CMeasuresMenuHandler::kCollectCells));
-    const int32_t before = Content().CountComponents();
-    ASSERT_TRUE(menu->DoCommand(vl_CMeasuresMenuHandler::kCollectCells));
-    ASSERT_EQ(Content().CountComponents(), before + 1);
-
-    vl_CCollection* cells = nullptr;
-    for (bdl_CComponentFrame* f = Content().GetPage().GetFirstFrame(); f != nullptr;
-         f = Content().GetPage().GetFrameAfter(f))
-        if (auto* box = dynamic_cast<vl_CCollectionFrame*>(f); box != nullptr && box->GetComponent() != mCollectionComponent)
-            cells = box->GetCollection();
-    ASSERT_NE(cells, nullptr);
-    qel_CString name;
-    cells->GetName(name);
-    EXPECT_EQ(name, "Cells from Collection 1 Table");
-    ASSERT_EQ(cells->GetCaseCount(), 4);
-    // F/no, F/yes, M/no, M/yes: counts 2, 1, 1, 1.
-    vl_CAttributeReference sex, smoker, count;
-    ASSERT_TRUE(cells->FindAttribute("Sex", sex, false));
-    ASSERT_TRUE(cells->FindAttribute("Smoker", smoker, false));
-    ASSERT_TRUE(cells->FindAttribute("S1", count, false));
-    const std::vector<std::string> rows{"F no 2", "F yes 1", "M no 1", "M yes 1"};
-    for (int32_t i = 0; i < 4; ++i) {
-        SCOPED_TRACE(i);
-        vl_CDataElement a, b, c;
-        cells->GetValue(i, sex, a, 0);
-        cells->GetValue(i, smoker, b, 0);
-        cells->GetValue(i, count, c, 0);
-        qel_CString ta, tb, tc;
-        a.GetText(ta);
-        b.GetText(tb);
-        c.GetText(tc);
-        EXPECT_EQ(std::string(ta) + " " + std::string(tb) + " " + std::string(tc), rows[static_cast<size_t>(i)]);
-    }
-    // Live: another case of a female smoker counts in the second cell.
-    vl_CCollection& people = *dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame())->GetCollection();
-    people.InsertCases(5, 1, 0);
-    vl_CDataElement value;
-    value.SetString("F");
-    people.SetValue(5, mSex, value);
-    value.SetString("yes");
-    people.SetValue(5, mSmoker, value);
-    vl_CDataElement second;
-    cells->GetValue(1, count, second, 0);
-    qel_CString text;
-    second.GetText(text);
-    EXPECT_EQ(text, "2");
-    EXPECT_TRUE(mAlerts.texts.empty());
-
-    mDocument->GetDocument().GetUndoHistory().Undo();
-    EXPECT_EQ(Content().CountComponents(), before);
-}
-
 // Saved and opened again, the table shows the same attributes and counts from the same
 // collection, in a summary-table frame of its own.
 TEST_F(VlSummaryTableOnPage, SavedTableOpensAgainWithItsAttributesAndCounts)
@@ -330,58 +251,13 @@ TEST_F(VlSummaryTableOnPage, SavedTableOpensAgainWithItsAttributesAndCounts)
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
-// The corner takes drops too: above its diagonal for the columns, below it for the rows.
-TEST_F(VlSummaryTableOnPage, TheCornerSplitsDropsAlongItsDiagonal)
-{
-    Place(qel_FourChar("tfmt"), QPointF(62, 301));
-    vl_CMeasuresTableFrame* frame = SummaryFrame();
-    ASSERT_NE(frame, nullptr);
-    vl_CMTCornerView& corner = *frame->GetTableView()->GetCorner();
-    const qel_CRect box = corner.GetLocalBounds();
-    // Table: a point of the corner (as fractions of its size), the axis it drops onto.
-    struct SRow {
-        const char* name;
-        double x, y;
-        int32_t axis;
-    };
-    const SRow rows[] = {{"top right", 0.9, 0.1, 0},
-                         {"bottom left", 0.1, 0.9, 1},
-                         {"just above the diagonal", 0.5, 0.45, 0},
-                         {"just below the diagonal", 0.45, 0.5, 1}};
-    for (const SRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        const qel_CPoint point = corner.LocalToCanvas(
-            qel_CPoint(box.left + row.x * box.GetWidth(), box.top + row.y * box.GetHeight()));
-        EXPECT_EQ(corner.GetDropAxis(point), row.axis);
-    }
-    // A drop low in the corner puts Sex on the rows.
-    CItemsDrag drag = AttributeDrag(mSex);
-    const qel_CPoint low = corner.LocalToCanvas(qel_CPoint(box.left + 4, box.bottom - 3));
-    qel_CDropHandler& handler = *frame->GetDropHandler();
-    ASSERT_TRUE(handler.DragEnter(drag, low));
-    ASSERT_TRUE(handler.Drop(drag, low));
-    vl_CMTModel& model = frame->GetTableContent()->GetModel();
-    EXPECT_TRUE(model.AxisContainsAttribute(mSex, 1));
-    EXPECT_FALSE(model.IsAxisOccupied(0));
-}
-
 // A drag of one attribute that names this document, as the document's own views offer it
 // (the arrows take attributes of their own document only).
 CItemsDrag OwnAttributeDrag(CItemsDrag plain, const qel_MDroppableView& target)
 {
     qel_SDragSourceRecord record;
     target.GetTargetRecord(record);
-    const auto bytes = record.ToBytes();
-    std::string attribute;
-    if (const auto data = plain.ReadFormatData(qel_FourChar("DCar"), 0)) {
-        const void* start = nullptr;
-        int32_t size = 0;
-        data->GetCreationBytes(start, size);
-        attribute.assign(static_cast<const char*>(start), static_cast<size_t>(size));
-    }
-    return CItemsDrag({{{qel_FourChar("DCar"), attribute},
-                        {qel_UInterchangeFormats::kDragSourceFormat,
-                         std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size())}}});
+    return vl_TestSupport::WithSourceRecord(plain, record);
 }
 
 // While a drag is over the frame the corner shows its two arrows, the column arrow at its
@@ -463,96 +339,6 @@ TEST_F(VlSummaryTableOnPage, TheCornerShowsItsDropArrowsWhileADragIsOverTheFrame
     for (int y = static_cast<int>(r.top); y < static_cast<int>(r.bottom); ++y)
         for (int x = static_cast<int>(r.left); x < static_cast<int>(r.right); ++x)
             ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << x << "," << y;
-}
-
-// A drop on an arrow puts the attribute on the arrow's axis as one undo step; the arrows
-// are gone after the drop.
-TEST_F(VlSummaryTableOnPage, ADropOnAnArrowPutsTheAttributeOnItsAxisAsOneUndoStep)
-{
-    // Table: the point of the drop (fractions of the corner), the axis it fills.
-    struct SRow {
-        const char* name;
-        double x, y;
-        int32_t axis;
-    };
-    const SRow cases[] = {{"column arrow", 0.92, 0.5, 0}, {"row arrow", 0.08, 0.5, 1}};
-    Place(qel_FourChar("tfmt"), QPointF(62, 301));
-    vl_CMeasuresTableFrame* frame = SummaryFrame();
-    ASSERT_NE(frame, nullptr);
-    vl_CMTCornerView& corner = *frame->GetTableView()->GetCorner();
-    vl_CMTModel& model = frame->GetTableContent()->GetModel();
-    qel_CUndoHistory& history = mDocument->GetDocument().GetUndoHistory();
-    for (const SRow& row : cases) {
-        SCOPED_TRACE(row.name);
-        const qel_CRect box = corner.GetLocalBounds();
-        const qel_CPoint local(box.left + row.x * box.GetWidth(), box.top + row.y * box.GetHeight());
-        const qel_CPoint point = corner.LocalToCanvas(local);
-        vl_CDropArrowView& arrow = row.axis == 0 ? *corner.GetColumnArrow() : *corner.GetRowArrow();
-        CItemsDrag drag = OwnAttributeDrag(AttributeDrag(mSex), arrow);
-        qel_CDropHandler& handler = *frame->GetDropHandler();
-        ASSERT_TRUE(handler.DragEnter(drag, point));
-        // The arrow under the point takes the drag itself.
-        ASSERT_EQ(corner.FindDeepestSubviewAt(corner.LocalToWindow(local), true), &arrow);
-        EXPECT_TRUE(arrow.CanAcceptAllItems(drag));
-        ASSERT_TRUE(handler.Drop(drag, point));
-        EXPECT_FALSE(arrow.IsShown());
-        EXPECT_TRUE(model.AxisContainsAttribute(mSex, row.axis));
-        EXPECT_FALSE(model.IsAxisOccupied(1 - row.axis));
-        ASSERT_TRUE(history.CanUndo());
-        history.Undo();
-        EXPECT_FALSE(model.IsAxisOccupied(row.axis));
-        EXPECT_FALSE(model.HasCaseSource());
-        history.Redo();
-        EXPECT_TRUE(model.AxisContainsAttribute(mSex, row.axis));
-        history.Undo();
-        EXPECT_FALSE(model.IsAxisOccupied(row.axis));
-    }
-}
-
-// A collection dragged from the page onto an arrow becomes the table's source, as one undo
-// step, and puts no attribute on either axis; while the table has one, the arrows refuse
-// another.
-TEST_F(VlSummaryTableOnPage, ACollectionDroppedOnAnArrowBecomesTheSource)
-{
-    Place(qel_FourChar("tfmt"), QPointF(62, 301));
-    vl_CMeasuresTableFrame* frame = SummaryFrame();
-    ASSERT_NE(frame, nullptr);
-    vl_CMTCornerView& corner = *frame->GetTableView()->GetCorner();
-    vl_CDropArrowView& arrow = *corner.GetRowArrow();
-    bdl_CComponentReference collection;
-    mCollectionComponent->GetReference(collection);
-    qel_CDequeSink sink;
-    qel_CWriteStream stream(sink, true);
-    vl_CDataSourceFormat::ForWriting(collection, nullptr).Write(stream);
-    // Dragged within this document from another frame (the collection box).
-    qel_SDragSourceRecord record;
-    arrow.GetTargetRecord(record);
-    record.frame = 0;
-    const auto recordBytes = record.ToBytes();
-    CItemsDrag drag({{{vl_CDataSourceFormat::kFormat, std::string(sink.GetBytes().begin(), sink.GetBytes().end())},
-                      {qel_UInterchangeFormats::kDragSourceFormat,
-                       std::string(reinterpret_cast<const char*>(recordBytes.data()), recordBytes.size())}}});
-    const qel_CRect box = corner.GetLocalBounds();
-    const qel_CPoint low = corner.LocalToCanvas(qel_CPoint(box.left + 4, box.bottom - 3));
-    qel_CDropHandler& handler = *frame->GetDropHandler();
-    vl_CMTModel& model = frame->GetTableContent()->GetModel();
-    ASSERT_FALSE(model.HasCaseSource());
-    ASSERT_TRUE(handler.DragEnter(drag, low));
-    EXPECT_TRUE(arrow.CanAcceptAllItems(drag));
-    ASSERT_TRUE(handler.Drop(drag, low));
-    EXPECT_TRUE(model.HasCaseSource());
-    EXPECT_FALSE(model.IsAxisOccupied(0));
-    EXPECT_FALSE(model.IsAxisOccupied(1));
-    // With a source, the arrows take no other collection.
-    ASSERT_TRUE(handler.DragEnter(drag, low));
-    EXPECT_FALSE(arrow.CanAcceptAllItems(drag));
-    handler.DragLeave(drag);
-
-    qel_CUndoHistory& history = mDocument->GetDocument().GetUndoHistory();
-    history.Undo();
-    EXPECT_FALSE(model.HasCaseSource());
-    history.Redo();
-    EXPECT_TRUE(model.HasCaseSource());
 }
 
 // A click on a cell selects its cases in the collection and the cell shows highlighted;
@@ -637,44 +423,6 @@ TEST_F(VlSummaryTableOnPage, AClickedHeaderAttributeIsOfferedAsADrag)
     header.GetDragSourceRecord(press, record);
     EXPECT_NE(record.component, 0u);
     EXPECT_EQ(record.component, frame->GetComponent()->GetOwner()->GetOwnerID());
-}
-
-// In a frame too small for the whole table the body gives way, down to nothing, while
-// the headers and summaries keep their sizes; scrolling the body moves the column header
-// with it across and the row header with it down.
-TEST_F(VlSummaryTableOnPage, TheBodyGivesWayAndScrollsWithItsHeaders)
-{
-    Place(qel_FourChar("tfmt"), QPointF(62, 301));
-    vl_CMeasuresTableFrame* frame = SummaryFrame();
-    ASSERT_NE(frame, nullptr);
-    vl_CMTView& view = *frame->GetTableView();
-    ASSERT_TRUE(DropOn(*frame, *view.GetRowHeader(), AttributeDrag(mSex)));
-    ASSERT_TRUE(DropOn(*frame, *view.GetColumnHeader(), AttributeDrag(mSmoker)));
-    const qel_CPoint rowHeader = view.GetRowHeader()->GetSize();
-    const qel_CPoint rowSummary = view.GetRowSummary()->GetSize();
-    const double bodyWidth = view.GetBodyScroller()->GetSize().x;
-    ASSERT_GT(bodyWidth, 20);
-    // Narrower by all but 10 pixels of the body.
-    view.SetSize(qel_CPoint(view.GetContentSize().x - bodyWidth + 10, view.GetSize().y));
-    EXPECT_EQ(view.GetBodyScroller()->GetSize().x, 10);
-    EXPECT_EQ(view.GetColumnHeader()->GetSize().x, 10);
-    EXPECT_EQ(view.GetRowHeader()->GetSize().x, rowHeader.x);
-    EXPECT_EQ(view.GetRowHeader()->GetSize().y, rowHeader.y);
-    EXPECT_EQ(view.GetRowSummary()->GetSize().x, rowSummary.x);
-    EXPECT_EQ(view.GetRowSummary()->GetFrameInSuper().left, view.GetBodyScroller()->GetFrameInSuper().right);
-    // Narrower than the headers and summaries: no body at all.
-    view.SetSize(qel_CPoint(20, view.GetSize().y));
-    EXPECT_EQ(view.GetBodyScroller()->GetSize().x, 0);
-    EXPECT_EQ(view.GetRowHeader()->GetSize().x, rowHeader.x);
-    EXPECT_EQ(view.GetRowHeader()->GetSize().y, rowHeader.y);
-
-    qel_CScroller& scroller = *view.GetBodyScroller()->GetScroller();
-    EXPECT_TRUE(scroller.GetHorizontal()->ContainsView(view.GetColumnHeader()));
-    EXPECT_TRUE(scroller.GetHorizontal()->ContainsView(view.GetColumnSummary()));
-    EXPECT_FALSE(scroller.GetHorizontal()->ContainsView(view.GetRowHeader()));
-    EXPECT_TRUE(scroller.GetVertical()->ContainsView(view.GetRowHeader()));
-    EXPECT_TRUE(scroller.GetVertical()->ContainsView(view.GetRowSummary()));
-    EXPECT_FALSE(scroller.GetVertical()->ContainsView(view.GetColumnHeader()));
 }
 
 namespace {

@@ -1,6 +1,7 @@
-// Revert Collection in the running program: a saved box's collection goes back to the
-// state its document's file holds, the rest of the page stays, and the item is offered
-// only for a collection that has a saved state.
+// Revert Collection in the running program: the views of a shipped document follow the
+// revert on the page as the program draws it, and the File menu offers the item only for a
+// collection that has a saved state. What the revert does to the document is tested on a
+// page without the program (tests/vl/collection).
 #include "CQuarloAppFixture.h"
 
 #include "bdl_CComponentFrame.h"
@@ -15,6 +16,7 @@
 #include "vl_CCollectionFrame.h"
 #include "vl_CRestoreObjectCommand.h"
 #include "vl_CRevertCollectionHandler.h"
+#include "vl_RevertAlerts.h"
 #include "vl_CToolbarWindow.h"
 
 #include <QAction>
@@ -29,22 +31,6 @@
 #include <vector>
 
 namespace {
-
-const char* const kConfirm = "Reverting the collection will restore the selected\ncollection to its most recently saved "
-                             "state.\nThis action is not undoable.\nDo you want to revert the collection?";
-
-// Answers the confirmation as the user would, and records every alert text.
-class CRevertAlerts : public qel_MAlertPresenter {
-public:
-    void ShowAlert(qel_EAlertKind /*kind*/, const qel_CString& text) override { texts.push_back(text); }
-    bool ShowStandardAlert(const qel_SAlertRequest& request) override
-    {
-        texts.push_back(request.text);
-        return request.kind != qel_EAlertKind::kCaution || agree;
-    }
-    bool agree = true;
-    std::vector<std::string> texts;
-};
 
 class VlRevertCollection : public CQuarloAppFixture {
 protected:
@@ -115,40 +101,6 @@ private:
     qel_MAlertPresenter* mPrevious = nullptr;
 };
 
-TEST_F(VlRevertCollection, PutsTheCollectionBackAndKeepsTheRestOfThePage)
-{
-    vl_CCollectionFrame& box = NewBox(QPointF(40, 40), 3);
-    vl_CCollectionFrame& other = NewBox(QPointF(300, 40), 2);
-    SaveAs("revert.qro");
-    const std::vector<uint8_t> saved = Bytes(box);
-    // After the save: a value changed, two cases more, and a change in the other box.
-    vl_CAttributeReference x;
-    ASSERT_TRUE(box.GetCollection()->FindAttribute("x", x, false));
-    box.GetCollection()->SetNumber(0, x, 99);
-    ASSERT_TRUE((new vl_CNewCaseCommand(&Document(), *box.GetCollection(), 2, -1))->Do(true));
-    ASSERT_TRUE((new vl_CNewCaseCommand(&Document(), *other.GetCollection(), 4, -1))->Do(true));
-    const std::vector<uint8_t> otherChanged = Bytes(other);
-    ASSERT_NE(Bytes(box), saved);
-    ASSERT_TRUE(Document().GetUndoHistory().CanUndo());
-
-    Content().GetPage().SetTarget(&box);
-    ASSERT_TRUE(Offered());
-    RevertItem()->trigger();
-    QApplication::processEvents();
-
-    EXPECT_EQ(alerts.texts, (std::vector<std::string>{kConfirm}));
-    EXPECT_EQ(Bytes(box), saved) << "the collection is as the file holds it";
-    EXPECT_EQ(box.GetCollection()->GetCaseCount(), 3);
-    // The collection read its attributes anew: a reference is found again.
-    vl_CAttributeReference restored;
-    ASSERT_TRUE(box.GetCollection()->FindAttribute("x", restored, false));
-    EXPECT_EQ(box.GetCollection()->GetNumber(0, restored), 1);
-    EXPECT_EQ(Bytes(other), otherChanged) << "the other box keeps its changes";
-    EXPECT_EQ(Content().CountComponents(), 2);
-    EXPECT_TRUE(Document().IsChanged());
-    EXPECT_FALSE(Document().GetUndoHistory().CanUndo()) << "the revert cannot be undone";
-}
-
 // A shipped document whose collection feeds a case table and a graph: after the revert
 // the views that show the collection draw its saved cases and attributes (they let go of
 // the old attributes, among them one added after the save).
@@ -182,46 +134,10 @@ TEST_F(VlRevertCollection, ViewsOfTheCollectionFollowTheRevert)
     ASSERT_TRUE(DeliverCommand(box, qel_CMenuEvent(vl_CRevertCollectionHandler::kCommand, 0, 0, nullptr)));
     QApplication::processEvents();
     EXPECT_EQ(Bytes(*box), saved);
-    EXPECT_EQ(alerts.texts, (std::vector<std::string>{kConfirm}));
+    EXPECT_EQ(alerts.texts, (std::vector<std::string>{kRevertConfirmText}));
     Content().GetPage().ClearTarget();
     QApplication::processEvents();
     EXPECT_EQ(Page().grab().toImage(), before) << "the page shows the saved state again";
-}
-
-TEST_F(VlRevertCollection, DecliningOrAFailedReadChangesNothing)
-{
-    // Rows: the answer to the confirmation, and whether the file is gone by then.
-    struct Row {
-        const char* name;
-        bool agree;
-        bool removeFile;
-    };
-    const Row rows[] = {{"declined", false, false}, {"the file is gone", true, true}};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        vl_CCollectionFrame& box = NewBox(QPointF(40, 40), 2);
-        const std::filesystem::path file = mFolder / (std::string(row.name) + ".qro");
-        SaveAs(file.filename().string());
-        ASSERT_TRUE((new vl_CNewCaseCommand(&Document(), *box.GetCollection(), 1, -1))->Do(true));
-        const std::vector<uint8_t> changed = Bytes(box);
-        Document().SetChanged(false);
-        std::vector<std::string> expected{kConfirm};
-        if (row.removeFile) {
-            std::filesystem::remove(file);
-            expected.push_back("The collection could not be reverted to its saved state.\nCannot open \"" +
-                               file.string() + "\": No such file or directory");
-        }
-        alerts.texts.clear();
-        alerts.agree = row.agree;
-        Content().GetPage().SetTarget(&box);
-        EXPECT_TRUE(DeliverCommand(&box, qel_CMenuEvent(vl_CRevertCollectionHandler::kCommand, 0, 0, nullptr)));
-        EXPECT_EQ(alerts.texts, expected);
-        EXPECT_EQ(Bytes(box), changed);
-        EXPECT_FALSE(Document().IsChanged());
-        EXPECT_TRUE(Document().GetUndoHistory().CanUndo()) << "the history stays";
-        Content().Clear();
-        Document().GetUndoHistory().Clear();
-    }
 }
 
 // The item is offered only for an editable collection with a saved state in the

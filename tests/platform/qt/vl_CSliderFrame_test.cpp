@@ -1,6 +1,7 @@
 // Sliders and meters on a real document window: made with the tool shelf, the thumb drawn
-// where the value is, dragged (one undoable step, formulas following), played on the idle
-// list under a clock of the test, given a collection as source, saved and opened again.
+// where the value is, dragged (one undoable step, formulas following), played to the ends
+// of the axis under a clock of the test, given a collection as source, saved and opened
+// again. What a slider does on a page without the program is tested in tests/vl/slider.
 #include "CChildFrame.h"
 #include "CMainFrame.h"
 #include "CQuarloAppFixture.h"
@@ -43,6 +44,7 @@
 #include "vl_CSliderModel.h"
 #include "vl_CSliderView.h"
 #include "vl_CToolbarWindow.h"
+#include "vl_PageFrameTestSupport.h"
 #include "vl_CValueAnimator.h"
 #include "vl_CValueObjectView.h"
 
@@ -140,12 +142,7 @@ protected:
     template <class Frame>
     std::vector<Frame*> Frames() const
     {
-        std::vector<Frame*> frames;
-        bdl_COverlapFrameContainer& page = Content().GetPage();
-        for (bdl_CComponentFrame* frame = page.GetFirstFrame(); frame != nullptr; frame = page.GetFrameAfter(frame))
-            if (auto* found = dynamic_cast<Frame*>(frame))
-                frames.push_back(found);
-        return frames;
+        return vl_TestSupport::FramesOf<Frame>(Content().GetPage());
     }
     vl_CSliderFrame& PlaceSlider(QPointF point)
     {
@@ -290,44 +287,6 @@ TEST_F(VlSliderOnPage, DraggingTheThumbSetsTheValueAndFormulasFollow)
     EXPECT_EQ(v2.GetValue(), twice);
 }
 
-// Play moves the value by one pixel's worth of the axis each 50 ms tick of the idle list,
-// and the button shows the playing icons until it is pressed again.
-TEST_F(VlSliderOnPage, PlayButtonAnimatesOnTheIdleListUntilPressedAgain)
-{
-    CTestClock clock;
-    vl_CSliderFrame& frame = PlaceSlider(QPointF(40, 40));
-    vl_CSliderModel& model = ModelOf(frame);
-    vl_CSliderView& view = *frame.GetSliderView();
-    qel_CIconButtonView& play = *view.GetPlayButton();
-    PressPlay(frame);
-    ASSERT_TRUE(model.IsRunning());
-    EXPECT_EQ(play.GetOffIcon().GetResourceID(), vl_CSliderView::kPlayingIcon);
-
-    const double tick = dynamic_cast<vl_CCellLinearAxis*>(model.GetAxis(0))->GetTickInterval();
-    const double pixels = std::trunc(std::fabs(view.GetAxisView()->ValueToPixel(tick) - view.GetAxisView()->ValueToPixel(0)));
-    const double step = tick / pixels;
-    std::vector<double> seen;
-    for (int i = 0; i < 4; ++i) {
-        clock.Advance(50.0);
-        qel_CIdleTaskList::Instance().RunTasks();
-        seen.push_back(model.GetValue());
-    }
-    // Every tick moves on by the step: up, as nothing set a direction yet... or down: the
-    // direction of the last change, and a new slider has none, so it goes down.
-    for (size_t i = 1; i < seen.size(); ++i)
-        EXPECT_NEAR(std::fabs(seen[i] - seen[i - 1]), step, 1e-9);
-    EXPECT_NE(seen.back(), 5.0);
-
-    // A few pixels beside the first click, so that the two make no double click.
-    PressPlay(frame, 6);
-    EXPECT_FALSE(model.IsRunning());
-    EXPECT_EQ(play.GetOffIcon().GetResourceID(), vl_CSliderView::kStoppedIcon);
-    const double stopped = model.GetValue();
-    clock.Advance(200.0);
-    qel_CIdleTaskList::Instance().RunTasks();
-    EXPECT_EQ(model.GetValue(), stopped);
-}
-
 // Played long enough, the value runs down to the axis's lower end, turns, runs all the way
 // up to the upper end, turns again and keeps going: it never jitters in place at an end,
 // the button keeps its playing face, and the thumb on the page follows it to each end.
@@ -382,54 +341,6 @@ TEST_F(VlSliderOnPage, PlayRunsToEachEndOfTheAxisAndTurnsThere)
         const QRect around(x - 2, thumb.top(), 5, thumb.height());
         EXPECT_GT(ThumbPixels(turns[i].shown, around), 0);
     }
-}
-
-// A value typed outside the axis grows the axis by a tenth beyond it.
-TEST_F(VlSliderOnPage, AValueOutsideTheAxisGrowsIt)
-{
-    // Rows: the value set, and the bounds the axis shows then (from 0 to 10).
-    struct SRow {
-        const char* name;
-        double value;
-        double lower;
-        double upper;
-    };
-    const SRow rows[] = {
-        {"above", 12.0, 0.0, 13.2},
-        {"below", -5.0, -6.5, 10.0},
-        {"inside", 7.0, 0.0, 10.0},
-    };
-    vl_CSliderFrame& frame = PlaceSlider(QPointF(40, 40));
-    vl_CSliderModel& model = ModelOf(frame);
-    auto& axis = *dynamic_cast<vl_CCellLinearAxis*>(model.GetAxis(0));
-    for (const SRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        axis.SetLowerBound(0.0);
-        axis.SetUpperBound(10.0);
-        model.SetValueChecked(5.0);
-        model.SetValueChecked(row.value);
-        EXPECT_DOUBLE_EQ(axis.GetLowerBound(), row.lower);
-        EXPECT_DOUBLE_EQ(axis.GetUpperBound(), row.upper);
-        EXPECT_EQ(model.GetValue(), row.value);
-    }
-}
-
-// Undoing the creation takes the slider, its frame and its global name away; redo brings
-// them back.
-TEST_F(VlSliderOnPage, UndoOfCreationTakesTheSliderAway)
-{
-    PlaceSlider(QPointF(40, 40));
-    ASSERT_EQ(Content().CountComponents(), 1);
-    History().Undo();
-    EXPECT_EQ(Content().CountComponents(), 0);
-    EXPECT_EQ(Content().CountFrames(), 0);
-    // V1 is free again: a new slider takes it.
-    vl_CSliderFrame& again = PlaceSlider(QPointF(40, 40));
-    EXPECT_EQ(ModelOf(again).GetFormulaValue().GetName(), "V1");
-    History().Undo();
-    History().Redo();
-    ASSERT_EQ(Frames<vl_CSliderFrame>().size(), 1u);
-    EXPECT_EQ(ModelOf(*Frames<vl_CSliderFrame>()[0]).GetFormulaValue().GetName(), "V1");
 }
 
 // A collection dropped on a slider becomes its source: its name shows above the slider and

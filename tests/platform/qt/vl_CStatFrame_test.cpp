@@ -91,6 +91,7 @@
 #include "vl_CTestMean.h"
 #include "vl_CTitleBarView.h"
 #include "vl_CToolbarWindow.h"
+#include "vl_PageFrameTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -156,11 +157,7 @@ protected:
     template <class F>
     F* FindFrame() const
     {
-        for (bdl_CComponentFrame* frame = Content().GetPage().GetFirstFrame(); frame != nullptr;
-             frame = Content().GetPage().GetFrameAfter(frame))
-            if (auto* found = dynamic_cast<F*>(frame))
-                return found;
-        return nullptr;
+        return vl_TestSupport::FirstFrameOf<F>(Content().GetPage());
     }
     void Place(qel_FourCC tool, QPointF point)
     {
@@ -190,10 +187,7 @@ protected:
         vl_CAttributePanel& panel = *mFrame->GetStatView()->GetAttributePanel();
         const qel_CRect row = panel.GetRowRect(role);
         const qel_CPoint point = panel.LocalToCanvas(qel_CPoint(row.left + 20, (row.top + row.bottom) / 2));
-        qel_CDropHandler& handler = *mFrame->GetDropHandler();
-        if (!handler.DragEnter(drag, point))
-            return false;
-        return handler.Drop(drag, point);
+        return vl_TestSupport::DropAt(*mFrame, point, drag);
     }
     // Chooses the kind from the pop-up of the frame (the fixture's test when none is given).
     bool ChooseKind(const qel_CString& name, vl_CStatFrame* frame = nullptr)
@@ -340,28 +334,6 @@ TEST_F(VlStatTestOnPage, AHeaderDraggedOntoARoleAssignsItAndTheTestFollowsTheDat
     History().Redo();
     EXPECT_EQ(RoleNames(0), "x");
     EXPECT_TRUE(mAlerts.texts.empty());
-}
-
-TEST_F(VlStatTestOnPage, SwitchingTheKindKeepsTheAttributesAndUndoes)
-{
-    ASSERT_TRUE(ChooseKind("Compare Means"));
-    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
-    ASSERT_TRUE(DropOnRole(1, HeaderDrag(1)));
-    EXPECT_EQ(RoleNames(0), "x");
-    EXPECT_EQ(RoleNames(1), "y");
-
-    ASSERT_TRUE(ChooseKind("Test Mean"));
-    EXPECT_EQ(mFrame->GetStatView()->GetKindPopup()->GetCurrentText(), "Test Mean");
-    EXPECT_EQ(RoleNames(0), "x");
-    ASSERT_NE(dynamic_cast<vl_CTestMean*>(&Model().GetTest()), nullptr);
-    EXPECT_EQ(mFrame->GetStatView()->GetAttributePanel()->GetPreferredHeight(),
-              1 * (mFrame->GetStatView()->GetAttributePanel()->GetRowTextHeight() + 4) + 4);
-
-    History().Undo();
-    EXPECT_EQ(mFrame->GetStatView()->GetKindPopup()->GetCurrentText(), "Compare Means");
-    EXPECT_EQ(RoleNames(1), "y");
-    History().Redo();
-    EXPECT_EQ(mFrame->GetStatView()->GetKindPopup()->GetCurrentText(), "Test Mean");
 }
 
 TEST_F(VlStatTestOnPage, AnAttributeDraggedOutOfARoleOffersItsName)
@@ -571,59 +543,6 @@ TEST_F(VlStatTestOnPage, TheStatisticGraphsAxisHoldsAStatisticFarInTheTail)
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
-// Saved and opened again, the graph draws the test's curve from the test again: its
-// formulas were stored as text and name the test's quantities once more.
-TEST_F(VlStatTestOnPage, ASavedStatisticGraphFollowsItsTestWhenOpenedAgain)
-{
-    ASSERT_NE(ShowTestMeanGraph(), nullptr);
-    ASSERT_TRUE(SaveAndReopen("test.qro"));
-    auto* graphFrame = FindFrame<vl_CGraphFrame>();
-    ASSERT_NE(graphFrame, nullptr);
-    auto* graphObject = dynamic_cast<vl_CStatTestGraph*>(mFrame->GetStatContent()->GetGraphHolder().GetGraph());
-    ASSERT_NE(graphObject, nullptr);
-    vl_CPlot* plot = graphFrame->GetGraphContent()->GetGraph().GetFirstPlot();
-    ASSERT_NE(plot, nullptr);
-    EXPECT_EQ(plot->GetNamespaceProvider(), static_cast<vl_MNamespaceSource*>(graphObject));
-    vl_CFormula* upper = plot->GetCompiledFormulaOfKind(qel_FourChar("vupr"), 0, false);
-    ASSERT_NE(upper, nullptr);
-    EXPECT_NEAR(upper->EvaluateReal(-1), 1.842165654, 1e-9);
-    // The axes keep the titles of the test's statistic.
-    vl_CGraph& graph = graphFrame->GetGraphContent()->GetGraph();
-    auto* horizontal = dynamic_cast<vl_CCellLinearAxis*>(graph.GetAxis(0));
-    auto* vertical = dynamic_cast<vl_CCellLinearAxis*>(graph.GetAxis(1));
-    ASSERT_NE(horizontal, nullptr);
-    ASSERT_NE(vertical, nullptr);
-    EXPECT_EQ(horizontal->GetLabelText(), "Student's t");
-    EXPECT_EQ(vertical->GetLabelText(), "Probability Density");
-    EXPECT_TRUE(mAlerts.texts.empty());
-}
-
-// Collect Results As Measures makes a measures collection whose source is the test object,
-// as one undo step.
-TEST_F(VlStatTestOnPage, CollectingTheResultsMakesAMeasuresCollection)
-{
-    ASSERT_TRUE(ChooseKind("Test Mean"));
-    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
-    const int32_t before = Content().CountComponents();
-    ASSERT_TRUE(DeliverCommand(mFrame, qel_CMenuEvent(10987, 1, 1, nullptr)));
-    EXPECT_EQ(Content().CountComponents(), before + 1);
-    vl_CCollection* measures = nullptr;
-    for (bdl_CComponentFrame* frame = Content().GetPage().GetFirstFrame(); frame != nullptr;
-         frame = Content().GetPage().GetFrameAfter(frame))
-        if (auto* box = dynamic_cast<vl_CCollectionFrame*>(frame); box != nullptr && box->GetCollection() != mCollection)
-            measures = box->GetCollection();
-    ASSERT_NE(measures, nullptr) << "a collection box of its own";
-    // The test's results are its measures: each collected case holds them.
-    ASSERT_GT(measures->GetCaseCount(), 0);
-    ASSERT_GT(measures->GetAttributeCount(), 0);
-    vl_CAttributeReference mean;
-    ASSERT_TRUE(measures->FindAttribute("sampleMean", mean, false));
-    // R: mean(c(4.1, 5.3, 3.8, 6.2, 5.0, 4.7))
-    EXPECT_NEAR(measures->GetNumber(measures->GetCaseCount() - 1, mean), 4.85, 1e-12);
-    History().Undo();
-    EXPECT_EQ(Content().CountComponents(), before);
-}
-
 namespace {
 
 // Writes down the commands posted to the application instead of running them.
@@ -648,73 +567,6 @@ int32_t CurrentCursor()
 }
 
 }  // namespace
-
-// The context menu of a click in the result text: the object menu, then the text's own
-// items, a separator and the formula items of its nuggets. A click on the title bar gives
-// the object menu alone. Both end with the object's own commands.
-TEST_F(VlStatTestOnPage, TheContextMenuOffersTheTextItemsThenTheFormulaItems)
-{
-    ASSERT_TRUE(ChooseKind("Test Mean"));
-    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
-    qel_CHostWindow* window = mFrame->GetPlatformWindow();
-    ASSERT_NE(window, nullptr);
-    const auto clickAt = [&](const qel_CRect& place) {
-        const qel_CPoint global = window->LocalToGlobal(qel_CPoint(place.left + 10, (place.top + place.bottom) / 2));
-        qel_SEventRecord record{};
-        record.whereH = static_cast<int16_t>(global.x);
-        record.whereV = static_cast<int16_t>(global.y);
-        return mFrame->CreateContextMenu(qel_CMouseEvent(kEventMouseDown, record, window, 1));
-    };
-    const int32_t objectItems = mFrame->GetObjectMenu().CountItems();
-    ASSERT_GT(objectItems, 0);
-    // The object's own commands close every context menu (Inspect is named when the menu
-    // is updated).
-    // A test offers no Inspect: only a model object is inspected.
-    const std::pair<int32_t, const char*> ownCommands[] = {
-        {2576, "View In Window"}, {2537, "Duplicate Test"}, {2538, "Delete Test"}};
-    const auto expectOwnCommandsLast = [&](const qel_CPopupMenu& menu) {
-        const int32_t first = menu.CountItems() - static_cast<int32_t>(std::size(ownCommands));
-        EXPECT_TRUE(menu.IsSeparator(first - 1));
-        for (size_t i = 0; i < std::size(ownCommands); ++i) {
-            qel_CString text;
-            menu.GetItemText(first + static_cast<int32_t>(i), text);
-            EXPECT_EQ(menu.GetItemCommand(first + static_cast<int32_t>(i)), ownCommands[i].first);
-            EXPECT_EQ(text, ownCommands[i].second);
-        }
-    };
-    std::unique_ptr<qel_CPopupMenu> titleMenu = clickAt(mFrame->GetTitleBar()->GetFrameInCanvas());
-    ASSERT_NE(titleMenu, nullptr);
-    EXPECT_EQ(titleMenu->CountItems(), objectItems + 1 + static_cast<int32_t>(std::size(ownCommands)));
-    expectOwnCommandsLast(*titleMenu);
-    std::unique_ptr<qel_CPopupMenu> menu = clickAt(mFrame->GetStatView()->GetTextView()->GetFrameInCanvas());
-    ASSERT_NE(menu, nullptr);
-    struct SItem {
-        int32_t command;  // 0: a separator
-        const char* text;
-    };
-    const SItem expected[] = {
-        {0, ""},
-        {12, "Cut Text"},        {13, "Copy Text"},      {14, "Paste Text"},    {15, "Delete Text"},
-        {0, ""},
-        {7164, "Edit Formula"},  {7165, "Cut Formula"},  {7168, "Copy Formula"}, {7166, "Paste Formula"},
-        {7167, "Clear Formula"},
-    };
-    ASSERT_EQ(menu->CountItems(),
-              objectItems + static_cast<int32_t>(std::size(expected)) + 1 + static_cast<int32_t>(std::size(ownCommands)));
-    expectOwnCommandsLast(*menu);
-    for (size_t i = 0; i < std::size(expected); ++i) {
-        const int32_t index = objectItems + static_cast<int32_t>(i);
-        SCOPED_TRACE(index);
-        if (expected[i].command == 0) {
-            EXPECT_TRUE(menu->IsSeparator(index));
-            continue;
-        }
-        qel_CString text;
-        menu->GetItemText(index, text);
-        EXPECT_EQ(menu->GetItemCommand(index), expected[i].command);
-        EXPECT_EQ(text, expected[i].text);
-    }
-}
 
 // A verbose text longer than the room scrolls: the scroller shows its bar, the text view
 // keeps the whole text's height, and the bar goes once the frame is tall enough again.
@@ -1035,54 +887,6 @@ TEST_F(VlStatTestOnPage, AStyleChangeMeasuresThePanelAgain)
     EXPECT_EQ(panel.GetRowTextHeight(), rowHeight);
 }
 
-// The statistic graph names its axes for the test: switching the kind relabels both and
-// sets the new bounds; an axis label the user fixed stays while the bounds still follow.
-TEST_F(VlStatTestOnPage, TheStatisticGraphLabelsItsAxesForEachKind)
-{
-    // A t of 1.84, inside the range, so that each kind shows its own range.
-    vl_CGraphFrame* graphFrame = ShowTestMeanGraph();
-    ASSERT_NE(graphFrame, nullptr);
-    vl_CGraph& graph = graphFrame->GetGraphContent()->GetGraph();
-    auto* horizontal = dynamic_cast<vl_CCellLinearAxis*>(graph.GetAxis(0));
-    auto* vertical = dynamic_cast<vl_CCellLinearAxis*>(graph.GetAxis(1));
-    ASSERT_NE(horizontal, nullptr);
-    ASSERT_NE(vertical, nullptr);
-
-    // Rows: the t tests, the F of the analysis of variance, chi-square, the z of two
-    // proportions, and back to t.
-    struct SRow {
-        const char* kind;
-        const char* statistic;
-        double low, high, densityHigh;
-    };
-    const SRow rows[] = {
-        {"Test Mean", "Student's t", -4, 4, 0.4},
-        {"Analysis of Variance", "F", 0, 5, 2},
-        {"Goodness of Fit", "chi-square", 0, 15, 0.35},
-        {"Compare Proportions", "z", -4, 4, 0.4},
-        {"Compare Means", "Student's t", -4, 4, 0.4},
-    };
-    for (const SRow& row : rows) {
-        SCOPED_TRACE(row.kind);
-        ASSERT_TRUE(ChooseKind(row.kind));
-        EXPECT_EQ(horizontal->GetLabelText(), row.statistic);
-        EXPECT_EQ(vertical->GetLabelText(), "Probability Density");
-        EXPECT_EQ(horizontal->GetLowerBound(), row.low);
-        EXPECT_EQ(horizontal->GetUpperBound(), row.high);
-        EXPECT_EQ(vertical->GetLowerBound(), 0);
-        EXPECT_EQ(vertical->GetUpperBound(), row.densityHigh);
-    }
-
-    // The user's own label outlives the switch; the bounds do not.
-    horizontal->SetCustomLabelFlag(true);
-    horizontal->SetLabel("difference");
-    ASSERT_TRUE(ChooseKind("Analysis of Variance"));
-    EXPECT_EQ(horizontal->GetLabelText(), "difference");
-    EXPECT_EQ(vertical->GetLabelText(), "Probability Density");
-    EXPECT_EQ(horizontal->GetUpperBound(), 5);
-    EXPECT_TRUE(mAlerts.texts.empty());
-}
-
 // The statistic graph's axes end exactly at the test's range, where a tick label sits at
 // each end: the top label of the density axis and the last label of the statistic's axis
 // read whole inside their axes, about as tall (wide) as the label next to them, for each
@@ -1201,49 +1005,6 @@ TEST_F(VlStatTestOnPage, TheAnovaTableShowsASmallPAsBelowTheFloor)
     // "< 0.0001" is wider than a four-decimal number by the "< ".
     EXPECT_GE(inkWidths[0], inkWidths[2] + 5);
     EXPECT_EQ(inkWidths[0], inkWidths[1]);
-}
-
-// A model object holding a multiple regression answers the items that hide its chart and
-// its ANOVA table, each change one undo step; once the model holds another kind, nothing
-// answers them any more.
-TEST_F(VlStatTestOnPage, AMultipleRegressionAnswersItsDisplayItems)
-{
-    vl_CStatEstimateFrame* frame = PlaceModel(QPointF(420, 420));
-    ASSERT_NE(frame, nullptr);
-    const auto choose = [&](const char* name) { return ChooseKind(name, frame); };
-    ASSERT_TRUE(choose("Multiple Regression"));
-    auto* regression = dynamic_cast<vl_CMultipleRegression*>(&frame->GetStatContent()->GetModel().GetTest());
-    ASSERT_NE(regression, nullptr);
-
-    qel_CMenuBar bar;
-    auto made = std::make_unique<qel_CMenu>(int16_t{3584}, qel_CString("Model"));
-    for (const int32_t command : {10988, 10989, 10990})
-        made->AppendItem(qel_CString("item"), command);
-    qel_CMenu* menu = made.get();
-    bar.AppendMenu(std::move(made));
-    const auto item = [&](int32_t index) {
-        DeliverUpdateMenus(frame, &bar, true);
-        qel_CString text;
-        menu->GetItemText(index, text);
-        return std::string(text) + (menu->IsItemEnabled(index) ? "" : " (disabled)");
-    };
-    EXPECT_EQ(item(0), "Hide Sequential Contributions Chart");
-    EXPECT_EQ(item(1), "Hide ANOVA Table");
-    EXPECT_EQ(item(2), "item (disabled)") << "no predictor yet";
-
-    ASSERT_TRUE(DeliverCommand(frame, qel_CMenuEvent(10989, 1, 1, nullptr)));
-    EXPECT_TRUE(regression->IsAnovaHidden());
-    EXPECT_EQ(item(1), "Show ANOVA Table");
-    ASSERT_TRUE(DeliverCommand(frame, qel_CMenuEvent(10988, 1, 1, nullptr)));
-    EXPECT_TRUE(regression->IsChartHidden());
-    History().Undo();
-    EXPECT_FALSE(regression->IsChartHidden());
-    History().Undo();
-    EXPECT_FALSE(regression->IsAnovaHidden());
-
-    ASSERT_TRUE(choose("Simple Regression"));
-    EXPECT_FALSE(DeliverCommand(frame, qel_CMenuEvent(10989, 1, 1, nullptr)));
-    EXPECT_TRUE(mAlerts.texts.empty());
 }
 
 // The context menu ends with the object's own commands, enabled as the page gives them:
@@ -2067,56 +1828,6 @@ TEST_F(VlStatTestOnPage, TheStatisticGraphComesIntoViewBesideItsTest)
             EXPECT_FALSE(other->GetFrameInCanvas().Intersects(shown));
         }
     }
-}
-
-// Compare Means of x grouped by g (a b a b a b): a filter that leaves the cases of one
-// group only says that the other group has no cases, rather than that g lacks a second
-// category; a filter that keeps both groups, and none, give the test's result again.
-TEST_F(VlStatTestOnPage, CompareMeansSaysWhenAFilterEmptiesAGroup)
-{
-    vl_CAttributeReference g;
-    mCollection->AddAttribute(g, "g", 0);
-    for (int32_t i = 0; i < 6; ++i) {
-        vl_CDataElement value;
-        value.SetString(i % 2 == 0 ? "a" : "b");
-        mCollection->SetValue(i, g, value);
-    }
-    ASSERT_TRUE(ChooseKind("Compare Means"));
-    ASSERT_TRUE(DropOnRole(0, HeaderDrag(0)));
-    ASSERT_TRUE(DropOnRole(1, HeaderDrag(2)));
-    auto* box = FindFrame<vl_CCollectionFrame>();
-    ASSERT_NE(box, nullptr);
-    vl_CCaseDataFilter& filter = box->GetCollectionContent()->GetFilter();
-    const std::string result = "Sample count of g = a: 3";
-    const std::string empty = "One of the two groups has no cases";
-    // Classes: no filter, one group emptied (either), both groups thinned, filter off.
-    const struct {
-        const char* name;
-        const char* filter;
-        const std::string& shown;
-    } rows[] = {
-        {"no filter", nullptr, result},
-        {"b filtered out", "g = \"a\"", empty},
-        {"a filtered out", "x > 5", empty},
-        {"both groups kept", "x < 6", result},
-        {"filter off", nullptr, result},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        if (row.filter != nullptr) {
-            filter.SetFilterOn(true);
-            ASSERT_TRUE((new vl_CFilterChangeCommand(&mDocument->GetDocument(), nullptr, filter, vl_CFormula(),
-                                                     *vl_CollectionTest::TypedFormula(row.filter)))
-                            ->Do(true));
-        } else {
-            filter.SetFilterOn(false);
-        }
-        QApplication::processEvents();
-        const std::string text = Model().GetResultText().GetText();
-        EXPECT_EQ(text.rfind(row.shown, 0), 0u) << text;
-        EXPECT_EQ(text.find('#'), std::string::npos) << text;
-    }
-    EXPECT_TRUE(mAlerts.texts.empty());
 }
 
 // A test for independence counted from two categorical attributes, saved and opened
