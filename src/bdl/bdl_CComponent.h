@@ -8,6 +8,7 @@
 #include "qel_LArchiver.h"
 #include "qel_MNotifier.h"
 #include "qel_MStreamable.h"
+#include "qel_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -139,7 +140,7 @@ private:
 class bdl_CComponent : public qel_LArchivable<bdl_CComponent>, public qel_MCommandOwner, public qel_MNotifier {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("QCmp");
-    static constexpr int16_t kDefaultNameList = 132;
+    static constexpr int16_t kDefaultNameList = qel_UResourceIDs::kObjectNamesList;
 
     explicit bdl_CComponent(bdl_MComponentOwner* owner) : bdl_CComponent(owner, kDefaultNameList) {}
     bdl_CComponent(bdl_MComponentOwner* owner, int16_t nameListId);

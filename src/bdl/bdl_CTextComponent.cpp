@@ -19,12 +19,13 @@
 #include "qel_UFontMenus.h"
 #include "qel_UMFSPalette.h"
 #include "qel_LStreamableClass.h"
+#include "qel_UResourceIDs.h"
 
 #include <limits>
 
 namespace {
 // The texts of the palette's menu item.
-constexpr int16_t kPaletteTextsList = 136;
+constexpr int16_t kPaletteTextsList = qel_UResourceIDs::kEditItemsList;
 constexpr int32_t kShowPaletteItem = 22;
 constexpr int32_t kHidePaletteItem = 23;
 } // namespace

@@ -14,12 +14,13 @@
 #include "vl_CNewComponentCreator.h"
 #include "vl_CStdImportOrigin.h"
 #include "vl_MSimulationRunUI.h"
+#include "vl_UResourceIDs.h"
 
 #include <system_error>
 
 namespace {
 constexpr qel_FourCC kOriginPanel = qel_FourChar("OrPn");
-constexpr int16_t kUndoTexts = 581;
+constexpr int16_t kUndoTexts = vl_UResourceIDs::kCaseUndoList;
 constexpr int32_t kUndoImportItem = 0;
 constexpr int32_t kRedoImportItem = 1;
 } // namespace

@@ -16,6 +16,7 @@
 #include "vl_CCollection.h"
 #include "vl_MCollectionImports.h"
 #include "vl_CRequestStateCommand.h"
+#include "vl_UResourceIDs.h"
 
 #include <exception>
 #include <utility>
@@ -66,7 +67,7 @@ private:
     bool mFirst = true;
 };
 
-constexpr int16_t kUndoTexts = 581;
+constexpr int16_t kUndoTexts = vl_UResourceIDs::kCaseUndoList;
 constexpr int32_t kUndoImportItem = 0;
 constexpr int32_t kRedoImportItem = 1;
 

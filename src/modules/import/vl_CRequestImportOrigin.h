@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vl_CStdImportOrigin.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,7 +44,7 @@ public:
     // "The request to <1> failed: <2>"
     static constexpr int32_t kRequestFailedText = 26640;
     // "No importable data found."
-    static constexpr int32_t kNoDataText = 21518;
+    static constexpr int32_t kNoDataText = vl_UResourceIDs::kNoImportableDataText;
 
     explicit vl_CRequestImportOrigin(vl_CCaseDataNode* collection);
     ~vl_CRequestImportOrigin() override;

@@ -6,12 +6,13 @@
 #include "vl_CModuleImportPanelView.h"
 #include "vl_CRequestImportOrigin.h"
 #include "vl_CStdImportOrigin.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdlib>
 #include <system_error>
 
 namespace {
-constexpr int16_t kFolderNames = 448;
+constexpr int16_t kFolderNames = vl_UResourceIDs::kFolderNamesList;
 constexpr int32_t kHelpersItem = 16;
 constexpr int32_t kImportSpecsItem = 20;
 } // namespace

@@ -15,6 +15,7 @@
 #include "vl_CImportResults.h"
 #include "vl_CImportTokenizer.h"
 #include "vl_UAttributeNames.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstring>
 #include <functional>
@@ -27,7 +28,7 @@
 namespace {
 
 // String list 1090, item 5: how a labelled variable's category set is named.
-constexpr int16_t kCategoryNameList = 1090;
+constexpr int16_t kCategoryNameList = vl_UResourceIDs::kCategoryMenuList;
 constexpr int32_t kCategorySetNameItem = 5;
 // The data's code for a missing value.
 constexpr std::string_view kMissingCode = "999999";

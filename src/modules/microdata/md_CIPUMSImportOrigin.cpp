@@ -26,6 +26,7 @@
 #include "vl_CModuleImportPanelView.h"
 #include "vl_COriginViewCreator.h"
 #include "vl_CRequestStateCommand.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <charconv>
@@ -34,7 +35,7 @@
 
 namespace {
 
-constexpr int16_t kUndoTexts = 581;
+constexpr int16_t kUndoTexts = vl_UResourceIDs::kCaseUndoList;
 constexpr int32_t kUndoImportItem = 0;
 constexpr int32_t kRedoImportItem = 1;
 

@@ -4,6 +4,7 @@
 
 #include "qel_CNotifyingTask.h"
 #include "vl_CStdImportOrigin.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -62,7 +63,7 @@ public:
     // "Unable to contact Microdata server."
     static constexpr int32_t kNoRequestFileText = 26625;
     // "No importable data found."
-    static constexpr int32_t kNoDataText = 21518;
+    static constexpr int32_t kNoDataText = vl_UResourceIDs::kNoImportableDataText;
     // The most of the reply to the request that is read.
     static constexpr int64_t kMaxRequestReplyBytes = 1024 * 1024;
     // The lines of the extract read in one step of its reading.

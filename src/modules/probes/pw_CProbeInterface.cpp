@@ -7,13 +7,14 @@
 #include "qel_UStringLists.h"
 #include "vl_CDataElement.h"
 #include "vl_CMeterSource.h"
+#include "vl_UResourceIDs.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
 
-constexpr int16_t kFolderNameList = 448;
+constexpr int16_t kFolderNameList = vl_UResourceIDs::kFolderNamesList;
 constexpr int32_t kHelpersItem = 16;
 constexpr int32_t kMetersItem = 22;
 

@@ -25,6 +25,7 @@
 #include "vl_CCollectionContent.h"
 #include "vl_CComplexThing.h"
 #include "vl_MCollectionImports.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <cctype>
@@ -33,7 +34,7 @@
 
 namespace {
 
-constexpr int16_t kSurveyTexts = 1856;
+constexpr int16_t kSurveyTexts = vl_UResourceIDs::kSurveyTextsList;
 constexpr int32_t kSurveyItem = 0;
 constexpr int32_t kDownloadItem = 3;
 constexpr int16_t kAccountTexts = 1858;

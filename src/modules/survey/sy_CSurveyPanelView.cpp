@@ -18,12 +18,13 @@
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCollection.h"
 #include "vl_COriginViewCreator.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int16_t kTexts = 1856;
+constexpr int16_t kTexts = vl_UResourceIDs::kSurveyTextsList;
 constexpr int32_t kUploadItem = 1;
 constexpr int32_t kUploadedItem = 2;
 constexpr int32_t kDownloadItem = 3;

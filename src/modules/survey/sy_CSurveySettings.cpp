@@ -3,6 +3,7 @@
 #include "qel_UApplicationFolders.h"
 #include "qel_UStringLists.h"
 #include "qel_UXmlReader.h"
+#include "vl_UResourceIDs.h"
 
 #include <fstream>
 #include <memory>
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr int16_t kFolderNames = 448;
+constexpr int16_t kFolderNames = vl_UResourceIDs::kFolderNamesList;
 constexpr int32_t kHelpersItem = 16;
 constexpr int32_t kSurveyFileItem = 18;
 

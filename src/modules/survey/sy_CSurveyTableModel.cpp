@@ -28,6 +28,7 @@
 #include "vl_CNewAttributeCommand.h"
 #include "vl_UCategorizationMenu.h"
 #include "vl_UCategorizationNames.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 
@@ -40,7 +41,7 @@ constexpr qel_FourCC kEditingChanged = qel_FourChar("EDch");
 constexpr qel_FourCC kEditingCancelled = qel_FourChar("EDcn");
 constexpr qel_CColor kWhite = qel_CColor::From8Bit(255, 255, 255);
 constexpr qel_CColor kBlack = qel_CColor::From8Bit(0, 0, 0);
-constexpr int16_t kNoneTexts = 1090;
+constexpr int16_t kNoneTexts = vl_UResourceIDs::kCategoryMenuList;
 constexpr int32_t kNoneItem = 2;
 // The collection's own record hides the "<new>" row with this flag.
 constexpr uint8_t kNoNewRowFlag = 0x02;

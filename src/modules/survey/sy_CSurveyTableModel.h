@@ -8,6 +8,7 @@
 #include "vl_CAttributeTableLayout.h"
 #include "vl_CAttributeTableModel.h"
 #include "vl_CInspectAttributesView.h"
+#include "vl_UResourceIDs.h"
 
 class qel_CPopupMenu;
 class qel_MCommandOwner;
@@ -23,7 +24,7 @@ class vl_CCollection;
 // the origin panel's inspector state. Owned by the survey origin. Main thread.
 class sy_CSurveyTableModel : public vl_CDataSrcAttrTableModel, public vl_MAttributeTableModel {
 public:
-    static constexpr int16_t kTitles = 1856;
+    static constexpr int16_t kTitles = vl_UResourceIDs::kSurveyTextsList;
     static constexpr int32_t kAttributeTitle = 4;
     static constexpr int32_t kFormatTitle = 6;
     static constexpr int32_t kQuestionTitle = 7;
@@ -67,7 +68,7 @@ class sy_CSurveyTableLayout : public vl_CAttributeTableLayout {
 public:
     static constexpr int32_t kFormatColumn = 1;
     static constexpr int32_t kQuestionColumn = 2;
-    static constexpr int16_t kFormatMenuID = 1090;
+    static constexpr int16_t kFormatMenuID = vl_UResourceIDs::kCategoryMenuList;
 
     explicit sy_CSurveyTableLayout(qel_CTable* table);
 

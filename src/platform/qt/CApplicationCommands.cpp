@@ -13,6 +13,7 @@
 #include "vl_CAppInfo.h"
 #include "vl_UAboutBox.h"
 #include "vl_UHelpLinks.h"
+#include "vl_UResourceIDs.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -21,9 +22,9 @@
 #include <filesystem>
 
 namespace {
-constexpr int16_t kFolderNames = 448;
+constexpr int16_t kFolderNames = vl_UResourceIDs::kFolderNamesList;
 constexpr int32_t kSampleFolderItem = 15;
-constexpr int16_t kAboutTexts = 1216;
+constexpr int16_t kAboutTexts = vl_UResourceIDs::kAboutTextsList;
 constexpr int32_t kNoticeItem = 4;
 constexpr int32_t kMissingHelpFileText = 7170;
 constexpr int32_t kMissingSampleFolderText = 7171;

@@ -8,6 +8,7 @@
 #include "qel_UFormatProperties.h"
 #include "qel_UStringLists.h"
 #include "qel_qt_CWindow.h"
+#include "vl_UResourceIDs.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr int16_t kDialogTexts = 1344;
+constexpr int16_t kDialogTexts = vl_UResourceIDs::kDialogButtonsList;
 constexpr int32_t kSignificantDigitsItem = 7;
 constexpr int32_t kDecimalPlacesItem = 8;
 constexpr int32_t kNoDateItem = 0;

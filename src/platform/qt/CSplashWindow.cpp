@@ -3,6 +3,7 @@
 #include "qel_UStringLists.h"
 #include "vl_CAppInfo.h"
 #include "vl_UAboutBox.h"
+#include "vl_UResourceIDs.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -13,8 +14,8 @@
 
 namespace {
 
-constexpr int16_t kFolderNames = 448;
-constexpr int16_t kAboutTexts = 1216;
+constexpr int16_t kFolderNames = vl_UResourceIDs::kFolderNamesList;
+constexpr int16_t kAboutTexts = vl_UResourceIDs::kAboutTextsList;
 constexpr int32_t kNoticeItem = 4;
 
 // The text eight times in the halo colour around its place, then in black on it.

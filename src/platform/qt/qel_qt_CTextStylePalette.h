@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_UMFSPalette.h"
+#include "vl_UResourceIDs.h"
 
 #include <QWidget>
 
@@ -48,7 +49,7 @@ private:
     void ApplyColour(uint16_t red, uint16_t green, uint16_t blue);
     void ChooseOtherColour();
 
-    static constexpr int16_t kColourTitleList = 128;
+    static constexpr int16_t kColourTitleList = vl_UResourceIDs::kGeneralTextsList;
     static constexpr int32_t kColourTitleItem = 1;
 
     struct SImpl;

@@ -17,6 +17,7 @@
 #include "vl_MEClientCallbacks.h"
 #include "vl_MEEditing.h"
 #include "vl_UNamedIcons.h"
+#include "vl_UResourceIDs.h"
 #include "vl_qt_CFormulaEditViewWidget.h"
 #include "vl_qt_UKeypadFaces.h"
 
@@ -40,9 +41,9 @@
 
 namespace {
 
-constexpr int16_t kCategoryList = 1152;
-constexpr int16_t kSpecialList = 1155;
-constexpr int16_t kButtonList = 1344;
+constexpr int16_t kCategoryList = vl_UResourceIDs::kFunctionCategoriesList;
+constexpr int16_t kSpecialList = vl_UResourceIDs::kConstantWordsList;
+constexpr int16_t kButtonList = vl_UResourceIDs::kDialogButtonsList;
 constexpr int kDescriptionRole = Qt::UserRole;     // a text resource number, or 0
 constexpr int kFunctionRole = Qt::UserRole + 1;    // a registry index, or -1
 

@@ -1,5 +1,6 @@
 #include "vl_qt_CImportTextItemHandler.h"
 
+#include "vl_UResourceIDs.h"
 #include "vl_qt_CImportFileChooser.h"
 
 #include "bdl_CComponentContainer.h"
@@ -26,7 +27,7 @@
 #include <string>
 
 namespace {
-constexpr int32_t kCannotImportText = 21512;
+constexpr int32_t kCannotImportText = vl_UResourceIDs::kCannotImportText;
 constexpr qel_FourCC kOriginPanel = qel_FourChar("OrPn");
 
 // The collection components of the container.

@@ -14,14 +14,15 @@
 #include "vl_CNewComponentCreator.h"
 #include "vl_CURL.h"
 #include "vl_MCollectionImports.h"
+#include "vl_UResourceIDs.h"
 #include "vl_qt_CWebImports.h"
 
 #include <memory>
 #include <stdexcept>
 
 namespace {
-constexpr int32_t kCannotImportText = 21512;
-constexpr int32_t kNotWellFormedText = 21530;
+constexpr int32_t kCannotImportText = vl_UResourceIDs::kCannotImportText;
+constexpr int32_t kNotWellFormedText = vl_UResourceIDs::kNotWellFormedText;
 constexpr qel_FourCC kOriginPanel = qel_FourChar("OrPn");
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include "qel_CMenuHandler.h"
 #include "vl_UCommands.h"
+#include "vl_UResourceIDs.h"
 
 #include <string>
 
@@ -31,7 +32,7 @@ class vl_qt_CImportUrlItemHandler : public qel_CMenuItemHandler {
 public:
     static constexpr int32_t kCommand = vl_UCommands::kImportURL;
     // The prompt's string list and item, and the longest location it takes.
-    static constexpr int16_t kPromptList = 518;
+    static constexpr int16_t kPromptList = vl_UResourceIDs::kImportTextsList;
     static constexpr int32_t kPromptItem = 9;
     static constexpr int32_t kMaxLocationBytes = 255;
 

@@ -9,6 +9,7 @@
 #include "qel_UParamTokens.h"
 #include "vl_CURL.h"
 #include "vl_MCollectionImports.h"
+#include "vl_UResourceIDs.h"
 
 #include <QApplication>
 #include <QProgressDialog>
@@ -16,7 +17,7 @@
 #include <exception>
 
 namespace {
-constexpr int32_t kCannotImportText = 21512;
+constexpr int32_t kCannotImportText = vl_UResourceIDs::kCannotImportText;
 // How long a step lets the transfer run before it looks at the progress dialog again.
 constexpr int32_t kProgressSliceMs = 50;
 } // namespace

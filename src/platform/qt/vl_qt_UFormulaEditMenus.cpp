@@ -1,6 +1,7 @@
 #include "vl_qt_UFormulaEditMenus.h"
 
 #include "qel_CEditMenuHandler.h"
+#include "qel_UResourceIDs.h"
 #include "qel_UStringLists.h"
 #include "vl_CFormulaEditView.h"
 #include "vl_MEAlgebra.h"
@@ -20,7 +21,7 @@ namespace {
 
 // The Undo and Redo texts (list 129: 0 "&Undo", 1 "Can't &Undo", 2 "&Redo", 3 "Can't &Redo")
 // and the Edit items' texts of the Edit menu's list.
-constexpr int16_t kUndoTexts = 129;
+constexpr int16_t kUndoTexts = qel_UResourceIDs::kUndoRedoList;
 constexpr int32_t kCutItem = 2;
 constexpr int32_t kCopyItem = 3;
 constexpr int32_t kPasteItem = 4;

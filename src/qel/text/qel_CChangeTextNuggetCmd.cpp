@@ -2,9 +2,10 @@
 
 #include "qel_CControlText.h"
 #include "qel_CUndoAction.h"
+#include "qel_UResourceIDs.h"
 
 namespace {
-constexpr int16_t kUndoTextsList = 129;
+constexpr int16_t kUndoTextsList = qel_UResourceIDs::kUndoRedoList;
 
 qel_CControlText* ControlTextOf(qel_MCommandOwner* target)
 {

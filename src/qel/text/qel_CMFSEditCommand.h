@@ -5,13 +5,14 @@
 #include "qel_CCommand.h"
 #include "qel_CMFSEditSession.h"
 #include "qel_CMFSExpression.h"
+#include "qel_UResourceIDs.h"
 
 #include <memory>
 
 class qel_CMFSEditView;
 
 // String list of the undo and redo texts.
-inline constexpr int16_t kMFSUndoTextList = 129;
+inline constexpr int16_t kMFSUndoTextList = qel_UResourceIDs::kUndoRedoList;
 
 // The snapshot is a deep copy of the view's tree at construction (the session's copy
 // while editing, else the displayed expression's). The command holds no pointer that

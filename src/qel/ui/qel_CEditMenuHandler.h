@@ -4,6 +4,7 @@
 
 #include "qel_CMenuHandler.h"
 #include "qel_UCommands.h"
+#include "qel_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,7 +26,7 @@ enum qel_EEditCommand : int32_t {
 
 // String list 136 holds the Edit menu's item texts, <1> the name of what the command acts
 // on: 7 "Cu&t <1>", 8 "&Copy <1>", 9 "&Paste <1>", 11 "D&elete <1>", 12 "Select &All <1>".
-inline constexpr int16_t kEditMenuTextsList = 136;
+inline constexpr int16_t kEditMenuTextsList = qel_UResourceIDs::kEditItemsList;
 
 // Installed by a view or component for its edit target (a command owner, not owned; it
 // must outlive the handler). The base decides the enabling rules and the item texts and

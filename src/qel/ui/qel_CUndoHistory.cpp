@@ -1,6 +1,7 @@
 #include "qel_CUndoHistory.h"
 
 #include "qel_CFlagScope.h"
+#include "qel_UResourceIDs.h"
 #include "qel_UStringLists.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int16_t kUndoTextsList = 129;
+constexpr int16_t kUndoTextsList = qel_UResourceIDs::kUndoRedoList;
 int32_t gDefaultLimit = qel_CUndoHistory::kStandardLimit;
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "vl_CDistributionAE.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,7 +43,7 @@ public:
 
     // The operands' texts: string list 520, items 0 and 1 ("binWidth"), 2 and 3
     // ("binAlignmentPosition"); their operand ids.
-    static constexpr int16_t kOperandNameList = 520;
+    static constexpr int16_t kOperandNameList = vl_UResourceIDs::kOperandNamesList;
     static constexpr int32_t kWidthOperandID = 0x2007;
     static constexpr int32_t kAlignmentOperandID = 0x2008;
     static constexpr int32_t kDefaultBinCount = 10;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "vl_CDistributionAE.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,7 +35,7 @@ public:
     qel_FourCC GetClassID() const override { return kClassID; }
 
     // The operand's texts: string list 520, items 4 and 5 ("numBins"); its operand id.
-    static constexpr int16_t kOperandNameList = 520;
+    static constexpr int16_t kOperandNameList = vl_UResourceIDs::kOperandNamesList;
     static constexpr int32_t kGroupCountOperandID = 0x2009;
     static constexpr int32_t kDefaultGroupCount = 5;
 

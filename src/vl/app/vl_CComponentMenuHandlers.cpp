@@ -7,17 +7,18 @@
 
 #include "qel_UParamTokens.h"
 #include "qel_UStringLists.h"
+#include "vl_UResourceIDs.h"
 
 #include <limits>
 
 namespace {
 
-constexpr int16_t kEditItemTexts = 136;
+constexpr int16_t kEditItemTexts = qel_UResourceIDs::kEditItemsList;
 constexpr int32_t kDuplicateItem = 20;
 constexpr int32_t kPasteItem = 9;
-constexpr int16_t kObjectNames = 132;
+constexpr int16_t kObjectNames = qel_UResourceIDs::kObjectNamesList;
 constexpr int32_t kObjectItem = 1;
-constexpr int16_t kCollectionNames = 576;
+constexpr int16_t kCollectionNames = vl_UResourceIDs::kCollectionNamesList;
 constexpr int32_t kCollectionItem = 1;
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "qel_CTextAlignment.h"
 #include "qel_CView.h"
 #include "qel_MNotifier.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 
@@ -30,9 +31,9 @@ public:
     static constexpr uint32_t kFramed = 0x01;
     static constexpr uint32_t kNoFill = 0x10;
     static constexpr uint32_t kChanged = qel_FourChar("DVch");
-    static constexpr int16_t kPlaceholderList = 512;
+    static constexpr int16_t kPlaceholderList = vl_UResourceIDs::kCommonWordsList;
     static constexpr double kMinimumWidth = 40;
-    static constexpr int32_t kDraggableCursor = 128;
+    static constexpr int32_t kDraggableCursor = vl_UResourceIDs::kOpenHandCursor;
 
     vl_CDataSourceView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId, vl_CComponent* holder,
                        bool autoSize, uint32_t flags, const qel_CColor& background);

@@ -9,6 +9,7 @@
 #include "qel_LStreamableClass.h"
 #include "vl_CCaseDataNode.h"
 #include "vl_CInspectorState.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <array>
@@ -16,9 +17,9 @@
 #include <string>
 
 namespace {
-constexpr int32_t kCircularReferenceText = 21504;
+constexpr int32_t kCircularReferenceText = vl_UResourceIDs::kCircularReferenceText;
 constexpr int32_t kCrossDocumentText = 21505;
-constexpr int16_t kSourceUndoList = 1408;
+constexpr int16_t kSourceUndoList = vl_UResourceIDs::kComponentUndoList;
 constexpr int32_t kSourceChangeUndoItem = 7;
 constexpr int32_t kSourceChangeRedoItem = 8;
 

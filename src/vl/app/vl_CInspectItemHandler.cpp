@@ -8,12 +8,13 @@
 #include "vl_CCaseDataNode.h"
 #include "vl_CEngineContent.h"
 #include "vl_MInspectorWindows.h"
+#include "vl_UResourceIDs.h"
 
 #include <set>
 
 namespace {
 
-constexpr int16_t kDocumentItemTexts = 514;
+constexpr int16_t kDocumentItemTexts = vl_UResourceIDs::kDocumentItemsList;
 constexpr int32_t kInspectItem = 10;
 constexpr int32_t kCaseNoun = 2;
 constexpr int32_t kCasesNoun = 3;

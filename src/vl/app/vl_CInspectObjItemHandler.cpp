@@ -4,10 +4,11 @@
 #include "qel_UParamTokens.h"
 #include "qel_UStringLists.h"
 #include "vl_MInspectorWindows.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kDocumentItemTexts = 514;
+constexpr int16_t kDocumentItemTexts = vl_UResourceIDs::kDocumentItemsList;
 constexpr int32_t kInspectItem = 10;
 constexpr int32_t kInspectNameForm = 1;
 

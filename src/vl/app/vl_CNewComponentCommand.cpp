@@ -9,12 +9,13 @@
 #include "bdl_CFrameContainer.h"
 
 #include "qel_UStringLists.h"
+#include "vl_UResourceIDs.h"
 
 #include <string>
 
 namespace {
 
-constexpr int16_t kComponentNames = 515;
+constexpr int16_t kComponentNames = vl_UResourceIDs::kComponentNamesList;
 constexpr int32_t kSliderNameItem = 4;
 
 std::unique_ptr<bdl_CNewComponentCommand> MakeNamedCommand(const vl_SNewComponentRequest& request)

@@ -5,13 +5,14 @@
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_UAlerts.h"
 #include "qel_UStringLists.h"
+#include "vl_UResourceIDs.h"
 
 #include <cmath>
 #include <limits>
 #include <map>
 
 namespace {
-constexpr int16_t kDefaultNames = 515;
+constexpr int16_t kDefaultNames = vl_UResourceIDs::kComponentNamesList;
 constexpr int32_t kCreationFailedText = 21516;
 
 vl_SNewComponentRequest MakeRequest(qel_FourCC kind, qel_MCommandOwner* commandOwner,

@@ -7,10 +7,11 @@
 #include "qel_LStreamableClass.h"
 #include "qel_UParamTokens.h"
 #include "vl_CCaseDataNode.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kInspectorTitles = 1088;
+constexpr int16_t kInspectorTitles = vl_UResourceIDs::kInspectorTitlesList;
 constexpr int32_t kTitleItem = 0;
 constexpr int32_t kTitleOfSourceItem = 1;
 constexpr int32_t kTitleNameForm = 1;

@@ -1,5 +1,6 @@
 #include "vl_CRestoreObjectCommand.h"
 
+#include "qel_UResourceIDs.h"
 #include "vl_CEngineComponent.h"
 
 #include "vl_UCommandTexts.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int16_t kCommandTexts = 129;
+constexpr int16_t kCommandTexts = qel_UResourceIDs::kUndoRedoList;
 constexpr int32_t kUndoPasteItem = 4;
 constexpr int32_t kRedoPasteItem = 5;
 constexpr int32_t kUndoDuplicateItem = 36;

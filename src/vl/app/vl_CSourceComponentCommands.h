@@ -6,6 +6,7 @@
 
 #include "qel_CCommand.h"
 #include "qel_CString.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,9 +14,9 @@
 class vl_CContent;
 
 // The sound played when a source joins (and when undo brings a removed one back).
-inline constexpr int16_t kSourceAddedSound = 257;
+inline constexpr int16_t kSourceAddedSound = vl_UResourceIDs::kDropSound;
 // The string list of the commands' texts.
-inline constexpr int16_t kSourceCommandTexts = 1408;
+inline constexpr int16_t kSourceCommandTexts = vl_UResourceIDs::kComponentUndoList;
 
 // Adds the reference to the content's sources (vl_CContent::AddSourceComponent) and plays
 // sound 257; undo removes it again, silently. Texts "&Undo Add <1>" / "&Redo Add <1>" with

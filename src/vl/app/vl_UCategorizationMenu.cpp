@@ -7,6 +7,7 @@
 #include "vl_CCategorizationList.h"
 #include "vl_CCollection.h"
 #include "vl_UCategorizationNames.h"
+#include "vl_UResourceIDs.h"
 
 namespace vl_UCategorizationMenu {
 
@@ -14,7 +15,7 @@ using namespace vl_UCategorizationNames;
 
 void BuildCategorizationMenu(const vl_CCaseDataNode& node, qel_CMenu& menu)
 {
-    constexpr int16_t kMenuTexts = 1090;
+    constexpr int16_t kMenuTexts = vl_UResourceIDs::kCategoryMenuList;
     menu.RemoveAllItems();
     qel_CString text;
     LoadIndexedString(text, kMenuTexts, 2);

@@ -4,12 +4,13 @@
 #include "vl_CAttribute.h"
 #include "vl_CCaseDataSource.h"
 #include "vl_CCollection.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kAttributeUndoTexts = 644;
-constexpr int16_t kFormatUndoTexts = 1408;
-constexpr int16_t kGraphUndoTexts = 705;
+constexpr int16_t kAttributeUndoTexts = vl_UResourceIDs::kTableUndoList;
+constexpr int16_t kFormatUndoTexts = vl_UResourceIDs::kComponentUndoList;
+constexpr int16_t kGraphUndoTexts = vl_UResourceIDs::kGraphUndoList;
 // Pasted definitions keep their unique names, lose the program's flag bits, come without
 // formula and replace the properties.
 constexpr uint32_t kPasteCopyFlags =

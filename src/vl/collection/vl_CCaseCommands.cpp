@@ -10,6 +10,7 @@
 #include "vl_CCollectionCases.h"
 #include "vl_CSynchronizeAttributes.h"
 #include "vl_UCaseGrid.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +20,8 @@ namespace {
 
 // Undo texts: string list 581 for pasted, dropped, dragged and deleted cases, 644 for new
 // cases.
-constexpr int16_t kCaseUndoTexts = 581;
-constexpr int16_t kNewCaseUndoTexts = 644;
+constexpr int16_t kCaseUndoTexts = vl_UResourceIDs::kCaseUndoList;
+constexpr int16_t kNewCaseUndoTexts = vl_UResourceIDs::kTableUndoList;
 
 // Clipboard and drag items are written in the byte order of documents.
 constexpr bool kDocumentByteOrder = true;

@@ -7,11 +7,12 @@
 #include "vl_CCollectionOrigin.h"
 #include "vl_CInspectorModel.h"
 #include "vl_CInspectorState.h"
+#include "vl_UResourceIDs.h"
 
 #include <span>
 
 namespace {
-constexpr int16_t kUndoTexts = 581;
+constexpr int16_t kUndoTexts = vl_UResourceIDs::kCaseUndoList;
 constexpr int32_t kUndoOriginChangeItem = 2;
 constexpr int32_t kRedoOriginChangeItem = 3;
 } // namespace

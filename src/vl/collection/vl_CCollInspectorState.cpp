@@ -10,11 +10,12 @@
 #include "vl_CCaseDataNode.h"
 #include "vl_CCollectionContent.h"
 #include "vl_CCollectionOrigin.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
 // "Inspect <1>".
-constexpr int16_t kInspectorTitles = 1088;
+constexpr int16_t kInspectorTitles = vl_UResourceIDs::kInspectorTitlesList;
 constexpr int32_t kTitleItem = 0;
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "vl_CIconRegistry.h"
 #include "qel_UStringLists.h"
 #include "vl_UBuiltInAttributes.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +39,7 @@ constexpr double kIconPositionY = 0;
 constexpr double kCaptionOffsetX = 0;
 constexpr double kCaptionOffsetY = 8;
 // "a case": what a new case is called under its icon.
-constexpr int16_t kCaseTextsList = 577;
+constexpr int16_t kCaseTextsList = vl_UResourceIDs::kCaseTextsList;
 constexpr int32_t kNewCaseCaption = 2;
 
 // The top-level attribute of the list whose lookup name is the kind's internal name.

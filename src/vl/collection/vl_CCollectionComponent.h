@@ -2,6 +2,7 @@
 #pragma once
 
 #include "vl_CEngineComponent.h"
+#include "vl_UResourceIDs.h"
 
 #include <memory>
 
@@ -16,7 +17,7 @@ class vl_CCollectionContent;
 class vl_CCollectionComponent : public vl_CComponent {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("DCol");
-    static constexpr int16_t kNameListID = 576;
+    static constexpr int16_t kNameListID = vl_UResourceIDs::kCollectionNamesList;
     static constexpr qel_FourCC kFrameClassID = qel_FourChar("ColF");
 
     explicit vl_CCollectionComponent(bdl_MComponentOwner* owner);

@@ -10,10 +10,11 @@
 #include "vl_CFilterFormula.h"
 #include "vl_CFormulaBarView.h"
 #include "vl_CNamespace.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kPlaceholderTexts = 1169;
+constexpr int16_t kPlaceholderTexts = vl_UResourceIDs::kFormulaTitlesList;
 constexpr double kExpandedWidth = 300;
 constexpr double kExpandedHeight = 250;
 

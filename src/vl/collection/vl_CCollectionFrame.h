@@ -7,6 +7,7 @@
 #include "qel_CRect.h"
 #include "qel_MDroppable.h"
 #include "vl_CFilteredFrame.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -138,8 +139,8 @@ public:
 
     // --- Drops.
     static constexpr int32_t kNotImportableFileText = 21517;
-    static constexpr int32_t kNoImportableDataText = 21518;
-    static constexpr int32_t kCannotImportText = 21512;
+    static constexpr int32_t kNoImportableDataText = vl_UResourceIDs::kNoImportableDataText;
+    static constexpr int32_t kCannotImportText = vl_UResourceIDs::kCannotImportText;
     // The drop handlers' formats, then 'Qfil' and 'Qtxt'.
     void GetAcceptableFormats(std::vector<qel_FourCC>& codes) override;
     // An item that carries an attribute ('DCar') is refused; a handler's format only when

@@ -1,11 +1,12 @@
 #include "vl_CCollectionItemCommands.h"
 
 #include "vl_CCaseDataNode.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
 // Undo texts of the collection item commands.
-constexpr int16_t kItemUndoTexts = 1408;
+constexpr int16_t kItemUndoTexts = vl_UResourceIDs::kComponentUndoList;
 
 } // namespace
 

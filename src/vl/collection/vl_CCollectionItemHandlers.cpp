@@ -15,6 +15,7 @@
 #include "vl_MOneLineTextDialog.h"
 #include "vl_UCollectionForView.h"
 #include "qel_USound.h"
+#include "vl_UResourceIDs.h"
 
 #include <charconv>
 #include <cstddef>
@@ -22,18 +23,18 @@
 namespace {
 
 // Prompts: "Rename Collection", "Add Cases to <1>", "New Collection".
-constexpr int16_t kPromptTexts = 1344;
+constexpr int16_t kPromptTexts = vl_UResourceIDs::kDialogButtonsList;
 constexpr int32_t kRenamePrompt = 9;
 constexpr int32_t kNewCasesPrompt = 10;
 constexpr int32_t kNewCollectionName = 11;
 // Played when a view is given a new collection for its new cases.
-constexpr int16_t kNewCollectionSound = 257;
+constexpr int16_t kNewCollectionSound = vl_UResourceIDs::kDropSound;
 // "No more than 5000 cases can be added at one time.\nWould you like to add 5000 cases?"
 constexpr int32_t kTooManyCasesAlert = 21521;
 // "Number of new cases must be greater than zero."
 constexpr int32_t kNoCasesAlert = 21522;
 constexpr int16_t kLockItemTexts = 578;
-constexpr int16_t kUpdateItemTexts = 580;
+constexpr int16_t kUpdateItemTexts = vl_UResourceIDs::kOriginTextsList;
 constexpr int32_t kRerandomizeItem = 7;
 constexpr int32_t kMaxEntryChars = 255;
 

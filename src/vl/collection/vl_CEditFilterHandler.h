@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vl_CEditFormulaHandler.h"
+#include "vl_UResourceIDs.h"
 
 class vl_CCaseDataFilter;
 class vl_CFormulaBarView;
@@ -17,7 +18,7 @@ class vl_MFilterBarHost;
 class vl_CEditFilterHandler : public vl_CEditFormulaHandler {
 public:
     // "Edit Filter".
-    static constexpr int16_t kTitleTexts = 512;
+    static constexpr int16_t kTitleTexts = vl_UResourceIDs::kCommonWordsList;
     static constexpr int32_t kTitleItem = 1;
 
     vl_CEditFilterHandler(vl_CFormulaBarView& bar, vl_CCaseDataFilter& filter, vl_MFilterBarHost* host);

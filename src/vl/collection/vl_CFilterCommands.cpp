@@ -4,13 +4,14 @@
 #include "vl_CCollection.h"
 #include "vl_CFilterFormula.h"
 #include "vl_CFormula.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kToggleUndoTexts = 1408;
-constexpr int16_t kChangeUndoTexts = 581;
+constexpr int16_t kToggleUndoTexts = vl_UResourceIDs::kComponentUndoList;
+constexpr int16_t kChangeUndoTexts = vl_UResourceIDs::kCaseUndoList;
 // "Add &Filter", "Remove &Filter".
-constexpr int16_t kToggleItemTexts = 514;
+constexpr int16_t kToggleItemTexts = vl_UResourceIDs::kDocumentItemsList;
 
 std::unique_ptr<vl_MFilterBarHost> LastingCopy(const vl_MFilterBarHost* host)
 {

@@ -4,6 +4,7 @@
 
 #include "qel_CMenuHandler.h"
 #include "vl_UCommands.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,7 +24,7 @@ class vl_CCollectionFrame;
 class vl_CImportInternetFileHandler : public qel_CMenuItemHandler {
 public:
     static constexpr int32_t kCommand = vl_UCommands::kImportURL;
-    static constexpr int16_t kPromptList = 518;
+    static constexpr int16_t kPromptList = vl_UResourceIDs::kImportTextsList;
     static constexpr int32_t kPromptItem = 9;
     static constexpr int32_t kMaxLocationBytes = 255;
 

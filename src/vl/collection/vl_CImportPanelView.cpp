@@ -10,12 +10,13 @@
 #include "vl_COriginViewCreator.h"
 #include "vl_CTextFileImportOrigin.h"
 #include "vl_CURL.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int16_t kImportTexts = 518;
+constexpr int16_t kImportTexts = vl_UResourceIDs::kImportTextsList;
 constexpr int32_t kReplaceItem = 2;
 constexpr int32_t kImportAgainItem = 3;
 constexpr double kInset = 4;

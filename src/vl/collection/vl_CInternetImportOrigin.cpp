@@ -11,9 +11,10 @@
 #include "vl_CDynamicInternetImportOriginCreator.h"
 #include "vl_MWebImports.h"
 #include "vl_UImportOrigins.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
-constexpr int16_t kImportTexts = 518;
+constexpr int16_t kImportTexts = vl_UResourceIDs::kImportTextsList;
 constexpr int32_t kImportURLItem = 1;
 constexpr int32_t kImportAgainItem = 3;
 

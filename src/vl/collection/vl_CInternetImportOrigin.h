@@ -4,6 +4,7 @@
 
 #include "vl_CCollectionOrigin.h"
 #include "vl_CURL.h"
+#include "vl_UResourceIDs.h"
 
 #include <memory>
 #include <string>
@@ -31,8 +32,8 @@ public:
 
     // The stop alert for an address that is not well formed (21530) and for an import that
     // failed (21512, "Cannot import from <1>").
-    static constexpr int32_t kNotWellFormedText = 21530;
-    static constexpr int32_t kCannotImportText = 21512;
+    static constexpr int32_t kNotWellFormedText = vl_UResourceIDs::kNotWellFormedText;
+    static constexpr int32_t kCannotImportText = vl_UResourceIDs::kCannotImportText;
 
     // The archiver's creator: no collection and an address that is not well formed.
     static std::unique_ptr<vl_CCollectionOrigin> Create(const void* context);

@@ -4,6 +4,7 @@
 
 #include "qel_CMenuHandler.h"
 #include "qel_UCommands.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 
@@ -26,7 +27,7 @@ class vl_CCollectionAppearances;
 class vl_CPasteCaseIconHandler : public qel_CMenuHandler {
 public:
     static constexpr int32_t kPasteCommand = qel_UCommands::kPaste;
-    static constexpr int16_t kMenuTextsList = 514;
+    static constexpr int16_t kMenuTextsList = vl_UResourceIDs::kDocumentItemsList;
     static constexpr int32_t kPasteAsCaseIconItem = 7;
 
     // The container view is not used. iconOwner is the registry key of the document.

@@ -9,12 +9,13 @@
 #include "vl_CCollection.h"
 #include "vl_CEngineComponent.h"
 #include "vl_CFormula.h"
+#include "vl_UResourceIDs.h"
 
 #include <memory>
 
 namespace {
 
-constexpr int16_t kRelateUndoTexts = 1408;
+constexpr int16_t kRelateUndoTexts = vl_UResourceIDs::kComponentUndoList;
 
 // A quoted token of the stored formula text: the text between double quotes, each quote in
 // it doubled.

@@ -7,6 +7,7 @@
 #include "qel_UStringLists.h"
 #include "vl_MDocumentContent.h"
 #include "vl_UDocumentFile.h"
+#include "vl_UResourceIDs.h"
 
 #include <exception>
 #include <string>
@@ -15,10 +16,10 @@ namespace {
 
 // Item 0: the confirmation; item 3: "The collection could not be reverted to its saved
 // state.\n<1>".
-constexpr int16_t kRevertTexts = 577;
+constexpr int16_t kRevertTexts = vl_UResourceIDs::kCaseTextsList;
 constexpr int32_t kConfirmItem = 0;
 constexpr int32_t kFailedItem = 3;
-constexpr int16_t kRevertUndoTexts = 1408;
+constexpr int16_t kRevertUndoTexts = vl_UResourceIDs::kComponentUndoList;
 
 void ShowFailure(const std::string& reason)
 {

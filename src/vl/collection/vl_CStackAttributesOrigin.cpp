@@ -15,17 +15,18 @@
 #include "vl_CHomoCaseArray.h"
 #include "vl_CThingNotification.h"
 #include "vl_UAttributeNames.h"
+#include "vl_UResourceIDs.h"
 
 #include <exception>
 #include <string>
 
 namespace {
 
-constexpr int16_t kOriginTexts = 580;
+constexpr int16_t kOriginTexts = vl_UResourceIDs::kOriginTextsList;
 constexpr int32_t kGroupItem = 0;
 constexpr int32_t kValueItem = 1;
 constexpr int32_t kPanelTitleItem = 2;
-constexpr int16_t kTitleTexts = 1026;
+constexpr int16_t kTitleTexts = vl_UResourceIDs::kSimulationTitlesList;
 constexpr int32_t kStackedTitleItem = 7;
 
 qel_CString Item(int16_t list, int32_t item)

@@ -12,12 +12,13 @@
 #include "vl_CCaseDataNode.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_CStackAttributesOrigin.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int16_t kPanelTexts = 580;
+constexpr int16_t kPanelTexts = vl_UResourceIDs::kOriginTextsList;
 constexpr int32_t kIntroductionItem = 3;
 constexpr int32_t kGroupLabelItem = 4;
 constexpr int32_t kValueLabelItem = 5;

@@ -10,6 +10,7 @@
 #include "vl_CCollection.h"
 #include "vl_MCollectionImports.h"
 #include "vl_UImportOrigins.h"
+#include "vl_UResourceIDs.h"
 
 #include <exception>
 #include <filesystem>
@@ -17,7 +18,7 @@
 #include <system_error>
 
 namespace {
-constexpr int16_t kImportTexts = 518;
+constexpr int16_t kImportTexts = vl_UResourceIDs::kImportTextsList;
 constexpr int32_t kImportFileItem = 0;
 
 void ShowNoteWithPath(int32_t textId, const qel_CString& path)

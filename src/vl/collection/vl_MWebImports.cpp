@@ -4,12 +4,13 @@
 #include "qel_UAlerts.h"
 #include "qel_UParamTokens.h"
 #include "vl_CURL.h"
+#include "vl_UResourceIDs.h"
 
 #include <cctype>
 
 namespace {
 
-constexpr int32_t kCannotImportText = 21512;
+constexpr int32_t kCannotImportText = vl_UResourceIDs::kCannotImportText;
 
 vl_MWebImports* gInstalled = nullptr;
 

@@ -4,6 +4,7 @@
 #include "qel_CMenu.h"
 #include "qel_CStdColors.h"
 #include "qel_CStdFonts.h"
+#include "qel_UResourceIDs.h"
 #include "qel_UStringLists.h"
 #include "qel_CSystemEvent.h"
 #include "qel_UUtf8.h"
@@ -20,7 +21,7 @@ vl_CControlTextView::vl_CControlTextView(qel_CSuperView* superView, const qel_CR
 
 namespace {
 // The edit items' texts: "Cu&t Text", "&Copy Text", "&Paste Text" and "D&elete Text".
-constexpr int16_t kEditItemTexts = 136;
+constexpr int16_t kEditItemTexts = qel_UResourceIDs::kEditItemsList;
 constexpr int32_t kTextItems[] = {14, 15, 16, 18};
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "qel_CColor.h"
 #include "qel_CTextNugget.h"
 #include "qel_MNotifier.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,7 +31,7 @@ class vl_CGlobalNameNugget : public qel_CTextNugget, public qel_MReceiver {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("GNNg");
     static constexpr int32_t kIllegalNameText = 21511;
-    static constexpr int32_t kNameTakenText = 21510;
+    static constexpr int32_t kNameTakenText = vl_UResourceIDs::kNameTakenText;
     static const CClassNode& ClassNode();
     const CClassNode& GetClassNode() const override { return ClassNode(); }
     void WriteLayer(qel_CWriteStream& stream) const;

@@ -8,12 +8,13 @@
 #include "vl_CListCellTextProperties.h"
 #include "vl_COperand.h"
 #include "vl_CUnitRegistry.h"
+#include "vl_UResourceIDs.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr int16_t kCommonWordsList = 512;
+constexpr int16_t kCommonWordsList = vl_UResourceIDs::kCommonWordsList;
 constexpr int32_t kDeletedItem = 8;
 
 } // namespace

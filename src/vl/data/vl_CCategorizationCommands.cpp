@@ -14,6 +14,7 @@
 #include "vl_CCollection.h"
 #include "vl_CDataElement.h"
 #include "vl_UCategorizationNames.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <map>
@@ -24,7 +25,7 @@
 namespace {
 
 // The undo and redo texts of the commands.
-constexpr int16_t kUndoTextsList = 581;
+constexpr int16_t kUndoTextsList = vl_UResourceIDs::kCaseUndoList;
 constexpr int32_t kNewSetItem = 36;
 constexpr int32_t kRenameSetItem = 38;
 constexpr int32_t kEditCategoriesItem = 40;

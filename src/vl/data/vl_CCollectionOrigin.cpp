@@ -9,6 +9,7 @@
 #include "vl_CCaseDataNotification.h"
 #include "vl_CCaseDataSource.h"
 #include "vl_CCollection.h"
+#include "vl_UResourceIDs.h"
 
 #include <utility>
 
@@ -24,7 +25,7 @@ CNoCancelRequests gNoCancelRequests;
 vl_MCancelRequestCheck* gCancelRequestCheck = nullptr;
 
 // The regenerate command's text for collections with formulas.
-constexpr int16_t kOriginStringList = 580;
+constexpr int16_t kOriginStringList = vl_UResourceIDs::kOriginTextsList;
 constexpr int32_t kRerandomizeItem = 7;
 
 // What a derived origin watches on its source, in this order.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CString.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <string>
@@ -28,7 +29,7 @@ namespace vl_UAttributeNames {
 constexpr int32_t kNotUniqueAlert = 21508;       // "Attribute names must be unique..."
 constexpr int32_t kDiacriticsAlert = 21509;      // "...differ by more than accents..." (stop)
 constexpr int32_t kIllegalNameAlert = 21525;     // "Attribute names begin with a letter..."
-constexpr int32_t kCharsRemovedAlert = 21526;    // "...Invalid characters have been removed."
+constexpr int32_t kCharsRemovedAlert = vl_UResourceIDs::kInvalidNameText;    // "...Invalid characters have been removed."
 constexpr int32_t kNameTooLongAlert = 21527;     // "...must be less than 64 characters..."
 
 // The longest name, in characters.

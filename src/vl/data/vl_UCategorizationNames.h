@@ -3,6 +3,7 @@
 
 #include "qel_CString.h"
 #include "vl_UCommands.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 
@@ -13,7 +14,7 @@ class vl_MNameAlerts;
 namespace vl_UCategorizationNames {
 
 // The text resources of the alerts.
-constexpr int32_t kNotUniqueAlert = 21507;     // "Category names must be unique..."
+constexpr int32_t kNotUniqueAlert = vl_UResourceIDs::kNotUniqueText;     // "Category names must be unique..."
 constexpr int32_t kIllegalNameAlert = 21531;   // "Category set names begin with a letter..."
 constexpr int32_t kNameTooLongAlert = 21532;   // "...must be less than 64 characters..."
 constexpr int32_t kCharsRemovedAlert = 21533;  // "...Invalid characters have been removed."

@@ -32,17 +32,18 @@
 #include "vl_CEngineContent.h"
 #include "vl_CNewComponentCommand.h"
 #include "vl_CNewComponentCreator.h"
+#include "vl_UResourceIDs.h"
 
 #include <limits>
 #include <stdexcept>
 #include <vector>
 
 namespace {
-constexpr int16_t kDocumentItemTexts = 514;
+constexpr int16_t kDocumentItemTexts = vl_UResourceIDs::kDocumentItemsList;
 constexpr int32_t kInspectObjectItem = 9;
 constexpr int32_t kShowPageBreaksItem = 11;
 constexpr int32_t kHidePageBreaksItem = 12;
-constexpr int16_t kEditItemTexts = 136;
+constexpr int16_t kEditItemTexts = qel_UResourceIDs::kEditItemsList;
 constexpr int32_t kHideItem = 1;
 constexpr int32_t kCutItem = 2;
 constexpr int32_t kCopyItem = 3;
@@ -52,9 +53,9 @@ constexpr int32_t kDeleteItem = 11;
 constexpr int32_t kSelectAllItem = 19;
 constexpr int32_t kShowHiddenObjectItem = 24;
 constexpr int32_t kShowHiddenObjectsItem = 25;
-constexpr int16_t kObjectNames = 132;
+constexpr int16_t kObjectNames = qel_UResourceIDs::kObjectNamesList;
 constexpr int32_t kObjectItem = 1;
-constexpr int16_t kUndoTexts = 129;
+constexpr int16_t kUndoTexts = qel_UResourceIDs::kUndoRedoList;
 constexpr int32_t kUndoShowHiddenObjects = 24;
 constexpr int32_t kUndoShowHiddenObject = 26;
 constexpr qel_FourCC kTextFrameClass = qel_FourChar("TxtF");

@@ -3,9 +3,10 @@
 #include "qel_UStringLists.h"
 #include "qel_UURLOpening.h"
 #include "vl_CAppInfo.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
-constexpr int16_t kFolderNames = 448;
+constexpr int16_t kFolderNames = vl_UResourceIDs::kFolderNamesList;
 constexpr int32_t kFirstHelpItem = 3;
 constexpr const char* kHelpPrefix = "/Help/";
 } // namespace

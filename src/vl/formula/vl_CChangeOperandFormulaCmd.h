@@ -4,6 +4,7 @@
 
 #include "qel_CCommand.h"
 #include "vl_UCommands.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -52,7 +53,7 @@ public:
     virtual vl_COperand* GetOperand() = 0;
 
     static constexpr int32_t kFirstFormulaCommand = vl_UCommands::kFirstFormula;
-    static constexpr int16_t kTextList = 1408;
+    static constexpr int16_t kTextList = vl_UResourceIDs::kComponentUndoList;
     static constexpr int32_t kTextBase = 23;
     // The undo and redo texts for the command number.
     void SetTextsFor(int32_t commandNumber);

@@ -5,6 +5,7 @@
 #include "vl_CFormulaFunction.h"
 
 #include "qel_CString.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -53,7 +54,7 @@ private:
 };
 
 // String lists of the registry's texts.
-inline constexpr int16_t kFunctionCategoryList = 1152; // categories and groups
+inline constexpr int16_t kFunctionCategoryList = vl_UResourceIDs::kFunctionCategoriesList; // categories and groups
 inline constexpr int16_t kFunctionNameList = 1156;     // display names of ordinary functions
 inline constexpr int16_t kBuiltinNameList = 1167;      // display names of the operators
 

@@ -1,10 +1,11 @@
 #include "vl_MFormulaList.h"
 
 #include "qel_UStringLists.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kFormulaTitleList = 1169;
+constexpr int16_t kFormulaTitleList = vl_UResourceIDs::kFormulaTitlesList;
 constexpr int32_t kExpressionForValueItem = 1;
 
 } // namespace

@@ -4,13 +4,14 @@
 #pragma once
 
 #include "vl_CDataElement.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 
 namespace vl_UBinFunctions {
 
 // The string list and item of the letter that begins every bin name ("b").
-inline constexpr int16_t kFormulaStringList = 1169;
+inline constexpr int16_t kFormulaStringList = vl_UResourceIDs::kFormulaTitlesList;
 inline constexpr int32_t kBinLetterItem = 5;
 
 // The index k of the interval [start + k width, start + (k + 1) width) that holds value:

@@ -7,6 +7,7 @@
 #include "qel_CFileSpec.h"
 #include "qel_UStringLists.h"
 #include "qel_UTextEncoding.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,7 +17,7 @@
 namespace {
 
 // String list 448: the names of the program's folders.
-constexpr int16_t kFolderNameList = 448;
+constexpr int16_t kFolderNameList = vl_UResourceIDs::kFolderNamesList;
 constexpr int32_t kHelpersItem = 16;
 constexpr int32_t kFunctionsItem = 21;
 

@@ -21,6 +21,7 @@
 #include "vl_CSetUnitsForAttributeCmd.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_UCategorizationMenu.h"
+#include "vl_UResourceIDs.h"
 #include "vl_UStdColors.h"
 
 #include <algorithm>
@@ -29,10 +30,10 @@ namespace {
 
 constexpr double kBandHeight = 20;
 constexpr int16_t kCategoryMenuID = 100;
-constexpr int16_t kPaneTexts = 1090;
+constexpr int16_t kPaneTexts = vl_UResourceIDs::kCategoryMenuList;
 constexpr int32_t kNoneItem = 2;
 constexpr int32_t kUnitsLabel = 6;
-constexpr int16_t kTitles = 1088;
+constexpr int16_t kTitles = vl_UResourceIDs::kInspectorTitlesList;
 constexpr int32_t kSetLabel = 12;
 constexpr int16_t kUnitsChars = 16;
 // The field and the popup follow every side of the pane.

@@ -10,10 +10,11 @@
 #include "vl_CInspectedCase.h"
 #include "vl_CInspectorState.h"
 #include "vl_UCasePanelBar.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kTitles = 1088;
+constexpr int16_t kTitles = vl_UResourceIDs::kInspectorTitlesList;
 constexpr int32_t kCasesTitle = 2;
 constexpr int32_t kAttributeHeader = 7;
 constexpr int32_t kCasesTable = 1;

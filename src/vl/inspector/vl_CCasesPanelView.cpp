@@ -21,12 +21,13 @@
 #include "vl_CInspectCaseHandler.h"
 #include "vl_CInspectedCase.h"
 #include "vl_UCasePanelBar.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int16_t kTitles = 1088;
+constexpr int16_t kTitles = vl_UResourceIDs::kInspectorTitlesList;
 constexpr int32_t kShowDetails = 15;
 constexpr int32_t kHideDetails = 16;
 constexpr int16_t kHelpTexts = 1092;

@@ -5,10 +5,11 @@
 #include "vl_CCategoryTableModel.h"
 #include "vl_CCollection.h"
 #include "vl_CInspectorState.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kTitles = 1088;
+constexpr int16_t kTitles = vl_UResourceIDs::kInspectorTitlesList;
 constexpr int32_t kCategoriesTitle = 6;
 
 } // namespace

@@ -6,10 +6,11 @@
 #include "vl_CCommentsPanelView.h"
 #include "vl_CComplexThing.h"
 #include "vl_LStdInspectorPanelCreator.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kInspectorTexts = 1088;
+constexpr int16_t kInspectorTexts = vl_UResourceIDs::kInspectorTitlesList;
 constexpr int32_t kCommentsTitleItem = 4;
 
 vl_CThing* FindCommentOwner(const vl_CInspectorPanelModel& model)

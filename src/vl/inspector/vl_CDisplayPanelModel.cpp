@@ -15,13 +15,14 @@
 #include "vl_CInspectedCase.h"
 #include "vl_CInspectorState.h"
 #include "vl_UCasePanelBar.h"
+#include "vl_UResourceIDs.h"
 #include "vl_UStdColors.h"
 
 #include <string>
 
 namespace {
 
-constexpr int16_t kTitles = 1088;
+constexpr int16_t kTitles = vl_UResourceIDs::kInspectorTitlesList;
 constexpr int32_t kDisplayTitle = 5;
 constexpr int32_t kDisplayTable = 4;
 // The bar under the table.

@@ -4,6 +4,7 @@
 
 #include "qel_CTableLayoutHelper.h"
 #include "qel_CTableView.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <vector>
@@ -15,7 +16,7 @@
 class vl_CInspectorColumnLayout : public qel_CStdLayoutHelper {
 public:
     // The program's inspector titles.
-    static constexpr int16_t kTitleList = 1088;
+    static constexpr int16_t kTitleList = vl_UResourceIDs::kInspectorTitlesList;
     static constexpr int32_t kAttributeTitle = 7;
     static constexpr int32_t kMeasureTitle = 8;
     static constexpr int32_t kValueTitle = 9;

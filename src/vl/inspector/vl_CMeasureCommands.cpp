@@ -6,12 +6,13 @@
 #include "vl_CNamespace.h"
 #include "vl_CDataElement.h"
 #include "vl_CFormula.h"
+#include "vl_UResourceIDs.h"
 
 #include <stdexcept>
 
 namespace {
 
-constexpr int16_t kTableUndoTexts = 644;
+constexpr int16_t kTableUndoTexts = vl_UResourceIDs::kTableUndoList;
 constexpr int32_t kUndoNewMeasure = 8;
 
 } // namespace

@@ -11,11 +11,12 @@
 #include "vl_CInspectorColumnLayout.h"
 #include "vl_CInspectorState.h"
 #include "vl_UCasePanelBar.h"
+#include "vl_UResourceIDs.h"
 #include "vl_UStdColors.h"
 
 namespace {
 
-constexpr int16_t kTitles = 1088;
+constexpr int16_t kTitles = vl_UResourceIDs::kInspectorTitlesList;
 constexpr int32_t kMeasuresTitle = 3;
 constexpr int32_t kMeasureHeader = 8;
 constexpr int32_t kMeasuresTable = 2;

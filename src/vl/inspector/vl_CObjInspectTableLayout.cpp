@@ -24,6 +24,7 @@
 #include "vl_CThing.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_UAttributeNames.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <string>
@@ -32,13 +33,13 @@ namespace {
 
 constexpr qel_FourCC kNotifyValueRenamed = qel_FourChar("NVnc");
 constexpr qel_FourCC kNotifyAttributeListChanged = qel_FourChar("Talc");
-constexpr int32_t kInvalidCharactersText = 21526;
-constexpr int32_t kNameTakenText = 21510;
+constexpr int32_t kInvalidCharactersText = vl_UResourceIDs::kInvalidNameText;
+constexpr int32_t kNameTakenText = vl_UResourceIDs::kNameTakenText;
 constexpr int16_t kBooleanMenuID = 101;
-constexpr int16_t kValueTexts = 128;
+constexpr int16_t kValueTexts = vl_UResourceIDs::kGeneralTextsList;
 constexpr int32_t kTrueItem = 12;
 constexpr int32_t kFalseItem = 13;
-constexpr int16_t kTableUndoTexts = 644;
+constexpr int16_t kTableUndoTexts = vl_UResourceIDs::kTableUndoList;
 constexpr int32_t kUndoValueChange = 0;
 constexpr int32_t kUndoRename = 10;
 constexpr qel_CColor kWhite = qel_CColor::From8Bit(255, 255, 255);

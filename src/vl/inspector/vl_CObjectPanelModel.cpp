@@ -6,10 +6,11 @@
 #include "vl_CInspectorState.h"
 #include "vl_CObjAttributeTableModel.h"
 #include "vl_CObjInspectTableLayout.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kTitles = 1088;
+constexpr int16_t kTitles = vl_UResourceIDs::kInspectorTitlesList;
 constexpr int32_t kPropertiesTitle = 17;
 constexpr int32_t kPropertyHeader = 18;
 constexpr int32_t kObjectPage = 1;

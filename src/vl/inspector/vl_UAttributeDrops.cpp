@@ -6,10 +6,11 @@
 #include "vl_CCaseDataNode.h"
 #include "vl_CEngineComponent.h"
 #include "vl_CEngineContent.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int32_t kCircularReferenceAlert = 21504;
+constexpr int32_t kCircularReferenceAlert = vl_UResourceIDs::kCircularReferenceText;
 
 vl_CComponent* ComponentOf(const bdl_CComponentReference& reference)
 {

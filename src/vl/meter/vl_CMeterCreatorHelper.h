@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vl_CMeterSource.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,7 +18,7 @@
 // item lets the tool make a meter of the default source. Main thread only.
 class vl_CMeterCreatorHelper {
 public:
-    static constexpr int16_t kTextsList = 901;
+    static constexpr int16_t kTextsList = vl_UResourceIDs::kValueObjectTipsList;
     static constexpr int32_t kNoSourcesItem = 3;
 
     // Shows the items and answers the chosen one's command, or 0 when dismissed.

@@ -4,6 +4,7 @@
 
 #include "vl_CValueObjectFrame.h"
 #include "vl_CValueObjectView.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -64,7 +65,7 @@ public:
     static constexpr qel_FourCC kClassID = qel_FourChar("MtrF");
     static constexpr qel_FourCC kMeterViewID = qel_FourChar("mtvw");
     static constexpr int16_t kContextMenuID = 3841;
-    static constexpr int16_t kTitleList = 898;
+    static constexpr int16_t kTitleList = vl_UResourceIDs::kValueObjectTitlesList;
     static constexpr int32_t kTitleItem = 6;
 
     explicit vl_CMeterFrame(qel_CHostWindow* window);

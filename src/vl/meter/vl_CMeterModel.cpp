@@ -13,12 +13,13 @@
 #include "vl_COperand.h"
 #include "vl_COperandList.h"
 #include "vl_COperandUpdaterTask.h"
+#include "vl_UResourceIDs.h"
 
 #include <limits>
 
 namespace {
 
-constexpr int16_t kDefaultNames = 898;
+constexpr int16_t kDefaultNames = vl_UResourceIDs::kValueObjectTitlesList;
 constexpr int32_t kMeterNameItem = 2;
 constexpr double kReadingsPerSecond = 2;
 

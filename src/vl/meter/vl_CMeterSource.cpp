@@ -8,6 +8,7 @@
 #include "vl_CMeterInterface.h"
 #include "vl_CMeterInterfaceRegistry.h"
 #include "vl_CUnitRegistry.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <fstream>
@@ -15,7 +16,7 @@
 namespace {
 
 // String list 448: the names of the program's folders.
-constexpr int16_t kFolderNameList = 448;
+constexpr int16_t kFolderNameList = vl_UResourceIDs::kFolderNamesList;
 constexpr int32_t kHelpersItem = 16;
 constexpr int32_t kMetersItem = 22;
 

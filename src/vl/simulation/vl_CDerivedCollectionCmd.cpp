@@ -23,13 +23,14 @@
 #include "vl_CSamplerModel.h"
 #include "vl_CScramblerModel.h"
 #include "vl_MSimulationRunUI.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kCreatedSound = 257;
-constexpr int16_t kUndoTexts = 581;
+constexpr int16_t kCreatedSound = vl_UResourceIDs::kDropSound;
+constexpr int16_t kUndoTexts = vl_UResourceIDs::kCaseUndoList;
 constexpr int32_t kCircularSampleAlert = 21528;
-constexpr int32_t kCircularMeasuresAlert = 21529;
+constexpr int32_t kCircularMeasuresAlert = vl_UResourceIDs::kCircularMeasuresText;
 
 class CSampleCollectionDropHandler final : public vl_CDerivedCollectionDropHandler {
 public:

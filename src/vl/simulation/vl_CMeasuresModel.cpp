@@ -11,16 +11,17 @@
 #include "vl_CSimulationSpec.h"
 #include "vl_MSimulationRunUI.h"
 #include "vl_UAttributeMatching.h"
+#include "vl_UResourceIDs.h"
 
 #include <utility>
 #include <vector>
 
 namespace {
 
-constexpr int16_t kPanelStrings = 1024;
+constexpr int16_t kPanelStrings = vl_UResourceIDs::kSimulationPanelList;
 constexpr int32_t kPanelTitleItem = 11;
 constexpr int32_t kActionTitleItem = 16;
-constexpr int16_t kTitleStrings = 1026;
+constexpr int16_t kTitleStrings = vl_UResourceIDs::kSimulationTitlesList;
 constexpr int32_t kTitleItem = 3;
 constexpr int32_t kProgressTitleItem = 4;
 

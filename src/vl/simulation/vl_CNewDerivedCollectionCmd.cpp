@@ -11,6 +11,7 @@
 #include "vl_CSamplerModel.h"
 #include "vl_CScramblerModel.h"
 #include "vl_MSimulationRunUI.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ constexpr qel_FourCC kCollectionClassID = qel_FourChar("DCol");
 constexpr double kFrameWidth = 60;
 constexpr double kFrameHeight = 56;
 constexpr qel_FourCC kOriginPanel = qel_FourChar("OrPn");
-constexpr int16_t kCreatedSound = 257;
-constexpr int16_t kUndoTexts = 581;
+constexpr int16_t kCreatedSound = vl_UResourceIDs::kDropSound;
+constexpr int16_t kUndoTexts = vl_UResourceIDs::kCaseUndoList;
 
 qel_CRect NewFrameRect(bdl_CFrameContainer* frameOwner)
 {

@@ -14,6 +14,7 @@
 #include "vl_CRandomGenerator.h"
 #include "vl_CSimulationSpec.h"
 #include "vl_CSynchronizeAttributes.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <numeric>
@@ -22,10 +23,10 @@
 
 namespace {
 
-constexpr int16_t kPanelStrings = 1024;
+constexpr int16_t kPanelStrings = vl_UResourceIDs::kSimulationPanelList;
 constexpr int32_t kPanelTitleItem = 0;
 constexpr int32_t kActionTitleItem = 5;
-constexpr int16_t kTitleStrings = 1026;
+constexpr int16_t kTitleStrings = vl_UResourceIDs::kSimulationTitlesList;
 constexpr int32_t kTitleItem = 1;
 
 // Attributes the destination lacks are copied without their formulas (their values are

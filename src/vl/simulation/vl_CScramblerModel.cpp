@@ -16,16 +16,17 @@
 #include "vl_CSynchronizeAttributes.h"
 #include "vl_CThing.h"
 #include "vl_CThingNotification.h"
+#include "vl_UResourceIDs.h"
 
 #include <utility>
 #include <vector>
 
 namespace {
 
-constexpr int16_t kPanelStrings = 1024;
+constexpr int16_t kPanelStrings = vl_UResourceIDs::kSimulationPanelList;
 constexpr int32_t kActionTitleItem = 6;
 constexpr int32_t kPanelTitleItem = 20;
-constexpr int16_t kTitleStrings = 1026;
+constexpr int16_t kTitleStrings = vl_UResourceIDs::kSimulationTitlesList;
 constexpr int32_t kTitleItem = 5;
 
 constexpr uint32_t kCopyOptions = vl_CAttribute::kCopyRemoveFormula;

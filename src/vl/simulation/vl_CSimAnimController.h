@@ -111,7 +111,7 @@ private:
 class vl_CMeasuresAnimController : public vl_CSimAnimController {
 public:
     static constexpr int32_t kMeasureIconID = 310;
-    static constexpr int16_t kItemSound = 260;
+    static constexpr int16_t kItemSound = vl_CSampleAnimController::kRunCompleteSound;
 
     explicit vl_CMeasuresAnimController(qel_MNotifier& model);
     ~vl_CMeasuresAnimController() override;

@@ -26,12 +26,13 @@
 #include "vl_CSamplerModel.h"
 #include "vl_CScramblerModel.h"
 #include "vl_CSimulationSpec.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int16_t kPanelTexts = 1024;
+constexpr int16_t kPanelTexts = vl_UResourceIDs::kSimulationPanelList;
 constexpr int32_t kWithReplacementItem = 2;
 constexpr int32_t kAnimationItem = 3;
 constexpr int32_t kSampleRerunItem = 4;
@@ -46,7 +47,7 @@ constexpr int32_t kMeasuresRunItem = 16;
 constexpr int32_t kMeasuresModesItem = 17;
 constexpr int32_t kMeasuresItem = 19;
 constexpr int32_t kLimitNoteItem = 21;
-constexpr int16_t kOriginTexts = 1026;
+constexpr int16_t kOriginTexts = vl_UResourceIDs::kSimulationTitlesList;
 constexpr int32_t kConditionTitleItem = 0;
 constexpr int16_t kCountWidthInChars = 6;
 constexpr double kMargin = 5;

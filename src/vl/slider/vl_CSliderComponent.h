@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vl_CValueObjectComponent.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -55,7 +56,7 @@ class vl_CSliderContent : public vl_CValueObjectContent {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("SlC2");
     // "Circular references among objects are not allowed."
-    static constexpr int32_t kCircularText = 21504;
+    static constexpr int32_t kCircularText = vl_UResourceIDs::kCircularReferenceText;
 
     // owner: the document's component owner, whose scope holds the global values.
     explicit vl_CSliderContent(bdl_MComponentOwner* owner);

@@ -3,6 +3,7 @@
 
 #include "qel_CTableControlText.h"
 #include "qel_MNotifier.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +20,7 @@ class vl_CValueObjectModel;
 // only.
 class vl_CSliderControlText : public qel_CTableControlText {
 public:
-    static constexpr int16_t kNameTexts = 901;
+    static constexpr int16_t kNameTexts = vl_UResourceIDs::kValueObjectTipsList;
     static constexpr int32_t kNotUniqueItem = 4;
 
     vl_CSliderControlText(vl_CValueObjectModel& model, bool isSlider);

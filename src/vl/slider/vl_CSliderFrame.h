@@ -5,6 +5,7 @@
 #include "bdl_MDroppableComponentView.h"
 #include "qel_MNotifier.h"
 #include "vl_CValueObjectFrame.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,9 +28,9 @@ public:
     static constexpr qel_FourCC kSourceViewID = qel_FourChar("dsrc");
     static constexpr qel_FourCC kSliderViewID = qel_FourChar("slvw");
     static constexpr int16_t kContextMenuID = 3840;
-    static constexpr int16_t kTitleList = 898;
+    static constexpr int16_t kTitleList = vl_UResourceIDs::kValueObjectTitlesList;
     static constexpr int32_t kTitleItem = 5;
-    static constexpr int32_t kDropSound = 257;
+    static constexpr int32_t kDropSound = vl_UResourceIDs::kDropSound;
     // The height of frames of older files, which grow to their minimum height.
     static constexpr double kOldFrameHeight = 61.0;
 

@@ -13,16 +13,17 @@
 #include "vl_COperandUpdaterTask.h"
 #include "vl_CThing.h"
 #include "vl_CValueAnimator.h"
+#include "vl_UResourceIDs.h"
 
 #include <cmath>
 #include <initializer_list>
 
 namespace {
 
-constexpr int16_t kDefaultNames = 898;
+constexpr int16_t kDefaultNames = vl_UResourceIDs::kValueObjectTitlesList;
 constexpr int32_t kSliderNameItem = 3;
 constexpr double kInitialValue = 5;
-constexpr int16_t kFormulaTexts = 1169;
+constexpr int16_t kFormulaTexts = vl_UResourceIDs::kFormulaTitlesList;
 constexpr int32_t kFormulaTitleItem = 2;
 
 // What a source reports of changes to its cases and attributes.

@@ -2,10 +2,11 @@
 
 #include "qel_CPropertyList.h"
 #include "vl_CValueObjectModel.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kFormatTexts = 1408;
+constexpr int16_t kFormatTexts = vl_UResourceIDs::kComponentUndoList;
 constexpr int32_t kUndoItem = 17;
 constexpr int32_t kRedoItem = 18;
 

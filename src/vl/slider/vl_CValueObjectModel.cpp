@@ -19,6 +19,7 @@
 #include "vl_COperandThing.h"
 #include "vl_CSliderAxisNameHelper.h"
 #include "vl_CUnitRegistry.h"
+#include "vl_UResourceIDs.h"
 
 #include <cmath>
 #include <limits>
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr int16_t kOperandNames = 900;
+constexpr int16_t kOperandNames = vl_UResourceIDs::kSliderOperandNamesList;
 constexpr int32_t kMultiplesName = 0;
 constexpr int32_t kMaxUpdatesName = 8;
 

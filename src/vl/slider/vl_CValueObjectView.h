@@ -10,6 +10,7 @@
 #include "qel_FourCharCode.h"
 #include "qel_MNotifier.h"
 #include "vl_CDataElement.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <vector>
@@ -43,7 +44,7 @@ public:
     static constexpr double kPlugWidth = 32.0;
     static constexpr double kPlugHeight = 22.0;
     // "Drag the plug to a collection to make an experiment."
-    static constexpr int16_t kTipsList = 901;
+    static constexpr int16_t kTipsList = vl_UResourceIDs::kValueObjectTipsList;
     static constexpr int32_t kPlugTip = 2;
 
     // The control text is the label's (not owned; the content keeps it with the model).
@@ -122,8 +123,8 @@ class vl_CThumbView : public qel_CView, public qel_MReceiver {
 public:
     static constexpr int32_t kThumbIcon = 263;
     static constexpr int32_t kLockedThumbIcon = 378;
-    static constexpr int32_t kOpenHandCursor = 128;
-    static constexpr int32_t kClosedHandCursor = 129;
+    static constexpr int32_t kOpenHandCursor = vl_UResourceIDs::kOpenHandCursor;
+    static constexpr int32_t kClosedHandCursor = vl_UResourceIDs::kClosedHandCursor;
 
     vl_CThumbView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId, vl_CValueObjectModel& model);
     ~vl_CThumbView() override;

@@ -4,6 +4,7 @@
 
 #include "vl_CAnovaTable.h"
 #include "vl_CStatTestHypothesis.h"
+#include "vl_UResourceIDs.h"
 
 #include <memory>
 
@@ -25,7 +26,7 @@ public:
     const CClassNode& GetClassNode() const override { return ClassNode(); }
 
     // The texts (string list 855).
-    static constexpr int16_t kTextsList = 855;
+    static constexpr int16_t kTextsList = vl_UResourceIDs::kStatTableTextsList;
     static constexpr int32_t kVerboseText = 13330;
     static constexpr int32_t kTerseText = 13331;
 

@@ -5,6 +5,7 @@
 
 #include "qel_CTable.h"
 #include "qel_CTableLayoutHelper.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -48,7 +49,7 @@ private:
 class vl_CAnovaTableLayout : public vl_CColumnarResultsLayout {
 public:
     // The table's texts (string list 850).
-    static constexpr int16_t kTextsList = 850;
+    static constexpr int16_t kTextsList = vl_UResourceIDs::kAnovaLabelsList;
     enum EColumn : int32_t { kSourceColumn, kDFColumn, kSSColumn, kMSColumn, kFColumn, kPColumn, kColumnCount };
 
     explicit vl_CAnovaTableLayout(qel_CTable* table);

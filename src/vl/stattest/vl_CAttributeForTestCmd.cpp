@@ -11,6 +11,7 @@
 #include "vl_CStatComponent.h"
 #include "vl_CStatContent.h"
 #include "vl_CStatModel.h"
+#include "vl_UResourceIDs.h"
 
 #include <utility>
 #include <vector>
@@ -18,7 +19,7 @@
 namespace {
 
 // The undo and redo texts of the test object's commands.
-constexpr int16_t kStatCommandTexts = 842;
+constexpr int16_t kStatCommandTexts = vl_UResourceIDs::kStatUndoList;
 
 } // namespace
 

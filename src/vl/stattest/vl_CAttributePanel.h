@@ -7,6 +7,7 @@
 #include "qel_MDraggable.h"
 #include "qel_MDroppable.h"
 #include "qel_MNotifier.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 
@@ -27,9 +28,9 @@ public:
     static constexpr qel_FourCC kViewID = qel_FourChar("STap");
     static constexpr qel_FourCC kAttributeFormat = qel_FourChar("DCar");
     static constexpr qel_FourCC kTextFormat = qel_FourChar("Qtxt");
-    static constexpr int16_t kDropSound = 257;
-    static constexpr int32_t kDraggableCursor = 128;
-    static constexpr int32_t kDraggingCursor = 129;
+    static constexpr int16_t kDropSound = vl_UResourceIDs::kDropSound;
+    static constexpr int32_t kDraggableCursor = vl_UResourceIDs::kOpenHandCursor;
+    static constexpr int32_t kDraggingCursor = vl_UResourceIDs::kClosedHandCursor;
 
     vl_CAttributePanel(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId, vl_CStatModel& model,
                        vl_CStatComponent* component);

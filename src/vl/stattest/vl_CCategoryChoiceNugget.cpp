@@ -4,12 +4,13 @@
 #include "qel_UTextUtilities.h"
 #include "vl_CNominalAnalysisEngine.h"
 #include "vl_COperand.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int16_t kTestWordsList = 848;
+constexpr int16_t kTestWordsList = vl_UResourceIDs::kHypothesisWordsList;
 constexpr int32_t kCategoryWordItem = 15;
 
 } // namespace

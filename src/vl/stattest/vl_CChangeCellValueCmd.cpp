@@ -4,12 +4,13 @@
 #include "vl_CChiSquare.h"
 #include "vl_CMTSharedLayout.h"
 #include "vl_CStatModel.h"
+#include "vl_UResourceIDs.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr int16_t kUndoTexts = 772;
+constexpr int16_t kUndoTexts = vl_UResourceIDs::kSummaryUndoList;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include "qel_CCommand.h"
 #include "qel_STableCell.h"
+#include "vl_UResourceIDs.h"
 
 class vl_CStatModel;
 
@@ -16,7 +17,7 @@ class vl_CStatModel;
 // and 1). Main thread only.
 class vl_CChangeCellValueCmd : public qel_CCommand {
 public:
-    static constexpr int16_t kAlertList = 773;
+    static constexpr int16_t kAlertList = vl_UResourceIDs::kCellValueAlertsList;
     static constexpr int32_t kNegativeItem = 1;
 
     vl_CChangeCellValueCmd(qel_MCommandOwner* target, vl_CStatModel& model, const qel_STableCell& cell, double value);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "vl_CStatTestHypothesis.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -41,7 +42,7 @@ public:
     const CClassNode& GetClassNode() const override { return ClassNode(); }
 
     // The texts of the chi-square tests (string list 855).
-    static constexpr int16_t kTextsList = 855;
+    static constexpr int16_t kTextsList = vl_UResourceIDs::kStatTableTextsList;
     static constexpr int32_t kWarningItem = 8;
     // The most categories a typed table takes along either axis.
     static constexpr int32_t kMaxTypedCategories = 100;

@@ -5,6 +5,7 @@
 
 #include "vl_CMTModel.h"
 #include "vl_CMeasuresAnalysis.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,7 +36,7 @@ public:
     qel_FourCC GetClassID() const override { return kClassID; }
 
     // The texts of the table (string list 855).
-    static constexpr int16_t kTextsList = 855;
+    static constexpr int16_t kTextsList = vl_UResourceIDs::kStatTableTextsList;
     static constexpr int32_t kCountHeadingItem = 9;
     static constexpr int32_t kProbabilityHeadingItem = 10;
 

@@ -6,6 +6,7 @@
 #include "vl_CFunctionNamespace.h"
 #include "vl_CTextTemplate.h"
 #include "vl_EngineConstants.h"
+#include "vl_UResourceIDs.h"
 
 #include <array>
 #include <cmath>
@@ -18,7 +19,7 @@ vl_CCompareMeans::vl_CCompareMeans()
 
 namespace {
 
-constexpr int16_t kTestPhraseList = 843;
+constexpr int16_t kTestPhraseList = vl_UResourceIDs::kStatTestLabelsList;
 constexpr int32_t kPoolingWords = 24;
 constexpr int32_t kPoolingPhrases = 26;
 constexpr int32_t kPooledNotes = 28;

@@ -5,6 +5,7 @@
 #include "vl_CFormulaValue.h"
 #include "vl_CFunctionNamespace.h"
 #include "vl_CTextTemplate.h"
+#include "vl_UResourceIDs.h"
 #include "vl_UStatTestFunctions.h"
 
 #include <array>
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int16_t kTestPhraseList = 843;
+constexpr int16_t kTestPhraseList = vl_UResourceIDs::kStatTestLabelsList;
 constexpr int32_t kPoolingWords = 24;
 constexpr int32_t kPooledNotes = 28;
 

@@ -3,13 +3,14 @@
 #include "qel_CTableControlText.h"
 #include "qel_UStringLists.h"
 #include "vl_EngineConstants.h"
+#include "vl_UResourceIDs.h"
 #include "vl_UStatTestFunctions.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr int16_t kTestWordsList = 843;
+constexpr int16_t kTestWordsList = vl_UResourceIDs::kStatTestLabelsList;
 constexpr int32_t kTooFewItem = 19;
 
 } // namespace

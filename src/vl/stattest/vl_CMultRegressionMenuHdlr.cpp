@@ -4,13 +4,14 @@
 #include "qel_CSystemEvent.h"
 #include "vl_CMultipleRegression.h"
 #include "vl_UCommands.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
 constexpr int32_t kCmdHideChart = vl_UCommands::kHideChart;
 constexpr int32_t kCmdHideAnova = vl_UCommands::kHideAnova;
 constexpr int32_t kCmdShowPredictors = vl_UCommands::kShowPredictors;
-constexpr int16_t kMenuTexts = 845;
+constexpr int16_t kMenuTexts = vl_UResourceIDs::kStatObjectMenuList;
 
 // A toggle of one display flag of the model; the model is forgotten when it dies.
 class CMultRegressionToggleItemHandler : public qel_CToggleItemHandler, public qel_MReceiver {

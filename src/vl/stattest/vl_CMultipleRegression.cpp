@@ -37,6 +37,7 @@
 #include "vl_CUnitRegistry.h"
 #include "vl_UAttributeNames.h"
 #include "vl_UCommands.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <cassert>
@@ -47,10 +48,10 @@
 
 namespace {
 
-constexpr int16_t kHeadingList = 852;
+constexpr int16_t kHeadingList = vl_UResourceIDs::kRegressionHeadingsList;
 constexpr int16_t kModelLabelList = 854;
 constexpr int32_t kResidualItem = 22;
-constexpr int16_t kAnovaLabelList = 850;
+constexpr int16_t kAnovaLabelList = vl_UResourceIDs::kAnovaLabelsList;
 
 // One caret-right move of the formula editor per character: each coefficient is left
 // through five of them before the next sign is typed, so that the sign does not land in

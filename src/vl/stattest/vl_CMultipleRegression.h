@@ -4,6 +4,7 @@
 
 #include "vl_CPlotSpec.h"
 #include "vl_CStatTest.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <limits>
@@ -250,7 +251,7 @@ protected:
     void BuildTerseText() override;
 
 private:
-    static constexpr int16_t kChartTextList = 1474;
+    static constexpr int16_t kChartTextList = vl_UResourceIDs::kReadoutList;
     static constexpr int16_t kChartTextItem = 19;
     // The chart layout over the results: a ribbon chart of "Sequential Contributions".
     void SetUpChart() const;

@@ -25,6 +25,7 @@
 #include "vl_CStatComponent.h"
 #include "vl_CStatContent.h"
 #include "vl_CStatView.h"
+#include "vl_UResourceIDs.h"
 #include "vl_UStdColors.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@
 #include <limits>
 
 namespace {
-constexpr int16_t kLabelTexts = 852;
+constexpr int16_t kLabelTexts = vl_UResourceIDs::kRegressionHeadingsList;
 constexpr int32_t kLabelTemplate = 20;
 constexpr double kHintMargin = 4;
 

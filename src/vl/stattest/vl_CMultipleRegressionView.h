@@ -8,6 +8,7 @@
 #include "qel_MDraggable.h"
 #include "qel_MDroppable.h"
 #include "qel_MNotifier.h"
+#include "vl_UResourceIDs.h"
 
 #include <memory>
 
@@ -32,8 +33,8 @@ class CRegressionTableView : public qel_CTableView, public qel_MDroppableView, p
 public:
     static constexpr qel_FourCC kAttributeFormat = qel_FourChar("DCar");
     static constexpr qel_FourCC kTextFormat = qel_FourChar("Qtxt");
-    static constexpr int32_t kDraggableCursor = 128;
-    static constexpr int32_t kDraggingCursor = 129;
+    static constexpr int32_t kDraggableCursor = vl_UResourceIDs::kOpenHandCursor;
+    static constexpr int32_t kDraggingCursor = vl_UResourceIDs::kClosedHandCursor;
 
     CRegressionTableView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId,
                          vl_CMultipleRegression* model, vl_CStatComponent* component);

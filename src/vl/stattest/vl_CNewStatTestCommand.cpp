@@ -6,11 +6,12 @@
 #include "vl_CNewComponentCreator.h"
 #include "vl_CStatComponent.h"
 #include "vl_CStatTest.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
 // Component base names: list 515, items counted from 0.
-constexpr int16_t kComponentNames = 515;
+constexpr int16_t kComponentNames = vl_UResourceIDs::kComponentNamesList;
 constexpr int32_t kStatTestNameItem = 5;
 
 qel_FourCC ClassOfKind(int32_t kind)

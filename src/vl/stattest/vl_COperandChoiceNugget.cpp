@@ -5,13 +5,14 @@
 #include "qel_USystemCursors.h"
 #include "qel_UStringLists.h"
 #include "vl_COperand.h"
+#include "vl_UResourceIDs.h"
 
 #include <cmath>
 #include <utility>
 
 namespace {
 
-constexpr int16_t kCommonWordsList = 512;
+constexpr int16_t kCommonWordsList = vl_UResourceIDs::kCommonWordsList;
 constexpr int32_t kDeletedItem = 8;
 
 // An item of a string list may hold LF line ends (a note that opens a paragraph); a control

@@ -5,13 +5,14 @@
 #include "vl_CAttributeReference.h"
 #include "vl_CStatModel.h"
 #include "vl_CStatSharedModel.h"
+#include "vl_UResourceIDs.h"
 
 #include <vector>
 
 namespace {
 
 // The undo and redo texts of the test object's commands.
-constexpr int16_t kStatCommandTexts = 842;
+constexpr int16_t kStatCommandTexts = vl_UResourceIDs::kStatUndoList;
 
 } // namespace
 

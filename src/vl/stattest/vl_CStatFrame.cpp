@@ -34,9 +34,10 @@
 #include "vl_CTestSpecificViewCreator.h"
 #include "vl_CTitleBarView.h"
 #include "qel_UStringLists.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
-constexpr int16_t kObjectMenuTexts = 845;
+constexpr int16_t kObjectMenuTexts = vl_UResourceIDs::kStatObjectMenuList;
 
 // "&Test", "E&stimate" or "&Model", as the component's kind says.
 std::unique_ptr<qel_CMenu> MakeObjectMenu(const vl_CStatContent* content)

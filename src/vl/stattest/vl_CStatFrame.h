@@ -35,7 +35,7 @@ public:
     static constexpr int16_t kObjectMenuID = 3584;
     static constexpr int16_t kPopupMenuID = 3585;
     // The object's own commands at the end of the context menu.
-    static constexpr int16_t kObjectCommandsMenuID = 3585;
+    static constexpr int16_t kObjectCommandsMenuID = kPopupMenuID;
     // The size of a new frame.
     static qel_CPoint DefaultSize() { return qel_CPoint(280.0, 310.0); }
 

@@ -19,17 +19,18 @@
 #include "vl_CStatToggleVerboseCmd.h"
 #include "vl_CStatView.h"
 #include "vl_MInspectorWindows.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
-constexpr int16_t kObjectMenuTexts = 845;
+constexpr int16_t kObjectMenuTexts = vl_UResourceIDs::kStatObjectMenuList;
 constexpr int32_t kRemoveOneItem = 5;
 constexpr int32_t kRemoveManyItem = 6;
 constexpr qel_FourCC kGraphClassID = qel_FourChar("graf");
-constexpr int16_t kComponentNames = 515;
+constexpr int16_t kComponentNames = vl_UResourceIDs::kComponentNamesList;
 constexpr int32_t kGraphNameItem = 2;
 constexpr double kGraphSide = 250;
 // "&Inspect <1>", <1> the component's display name in form 1.
-constexpr int16_t kDocumentItemTexts = 514;
+constexpr int16_t kDocumentItemTexts = vl_UResourceIDs::kDocumentItemsList;
 constexpr int32_t kInspectItem = 10;
 constexpr int32_t kInspectNameForm = 1;
 

@@ -20,6 +20,7 @@
 #include "vl_CStatTestRegistry.h"
 #include "vl_CThingNotification.h"
 #include "vl_UCommands.h"
+#include "vl_UResourceIDs.h"
 #include "vl_UStatStreams.h"
 
 #include <algorithm>
@@ -29,11 +30,11 @@
 
 namespace {
 
-constexpr int16_t kStatTestLabelsList = 843;
+constexpr int16_t kStatTestLabelsList = vl_UResourceIDs::kStatTestLabelsList;
 constexpr int32_t kUnassignedItem = 15;
 
 // The object menu's items: their texts in list 845 and their commands.
-constexpr int16_t kObjectMenuTexts = 845;
+constexpr int16_t kObjectMenuTexts = vl_UResourceIDs::kStatObjectMenuList;
 constexpr int32_t kVerboseCommand = vl_UCommands::kVerbose;
 constexpr int32_t kRemoveAttributeCommand = vl_UCommands::kRemoveTestAttribute;
 constexpr int32_t kCollectMeasuresCommand = vl_UCommands::kCollectMeasures;

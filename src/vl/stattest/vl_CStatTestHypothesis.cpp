@@ -10,6 +10,7 @@
 #include "vl_CTextTemplate.h"
 #include "vl_EngineConstants.h"
 #include "vl_UCommands.h"
+#include "vl_UResourceIDs.h"
 
 #include <cmath>
 
@@ -91,7 +92,7 @@ void vl_CStatTestHypothesis::AddMenuItems(qel_CMenu& menu) const
 vl_CResourceChoiceNugget& vl_CStatTestHypothesis::MakeAlternativeNugget(int32_t placeholder, vl_CTextTemplate& text,
                                                                         bool tailPhrases)
 {
-    constexpr int16_t kTestWordsList = 848;
+    constexpr int16_t kTestWordsList = vl_UResourceIDs::kHypothesisWordsList;
     constexpr int32_t kRelationWords = 2;
     constexpr int32_t kTailPhrases = 5;
     auto made = std::make_unique<vl_CResourceChoiceNugget>(mChoice, kTestWordsList,

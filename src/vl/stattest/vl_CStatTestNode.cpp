@@ -8,10 +8,11 @@
 #include "vl_COperandList.h"
 #include "vl_COperandThing.h"
 #include "vl_MGlobalValueScope.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kStatTestLabelsList = 843;
+constexpr int16_t kStatTestLabelsList = vl_UResourceIDs::kStatTestLabelsList;
 constexpr int32_t kSummaryStatisticsItem = 23;
 
 qel_CString LabelText(int32_t index)

@@ -2,11 +2,12 @@
 
 #include "qel_CUndoAction.h"
 #include "vl_CStatModel.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
 // The undo and redo texts of the test object's commands.
-constexpr int16_t kStatCommandTexts = 842;
+constexpr int16_t kStatCommandTexts = vl_UResourceIDs::kStatUndoList;
 
 } // namespace
 

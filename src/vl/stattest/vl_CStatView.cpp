@@ -19,6 +19,7 @@
 #include "vl_CStatTest.h"
 #include "vl_CStatTestRegistry.h"
 #include "vl_CTestSpecificViewCreator.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +36,7 @@ constexpr qel_FourCC kTableCodes[] = {qel_FourChar("TBcc"), qel_FourChar("TBci")
                                       qel_FourChar("TBri"), qel_FourChar("TBrr")};
 // Kept where Relayout puts them (left, top, width and height fixed).
 constexpr uint32_t kPlacedViewBinding = kBindLeft | kBindTop | kBindFixedWidth | kBindFixedHeight;
-constexpr int16_t kFormulaItemTexts = 1170;
+constexpr int16_t kFormulaItemTexts = vl_UResourceIDs::kFormulaItemsList;
 constexpr double kTextMargin = 4;
 
 template <size_t N>

@@ -17,6 +17,7 @@
 #include "vl_CTextTemplate.h"
 #include "vl_EngineConstants.h"
 #include "vl_UProportions.h"
+#include "vl_UResourceIDs.h"
 #include "vl_USpecialFunctions.h"
 #include "vl_UStatTestCategories.h"
 #include "vl_UStatTestFunctions.h"
@@ -27,7 +28,7 @@
 namespace {
 
 // Items of the test words list 843.
-constexpr int16_t kTestWordsList = 843;
+constexpr int16_t kTestWordsList = vl_UResourceIDs::kStatTestLabelsList;
 constexpr int32_t kNormalMethodItem = 6;
 constexpr int32_t kExactMethodItem = 7;
 constexpr int32_t kZNameItem = 8;

@@ -3,6 +3,7 @@
 #include "qel_CTableControlText.h"
 #include "qel_UStringLists.h"
 #include "vl_EngineConstants.h"
+#include "vl_UResourceIDs.h"
 #include "vl_USpecialFunctions.h"
 #include "vl_UStatTestFunctions.h"
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr int16_t kTestWordsList = 843;
+constexpr int16_t kTestWordsList = vl_UResourceIDs::kStatTestLabelsList;
 constexpr int32_t kZNameItem = 8;
 constexpr int32_t kTooFewItem = 18;
 

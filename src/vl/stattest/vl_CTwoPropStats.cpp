@@ -9,6 +9,7 @@
 #include "vl_CBreakdownAnalysisEngine.h"
 #include "vl_CNominalAnalysisEngine.h"
 #include "vl_COperand.h"
+#include "vl_UResourceIDs.h"
 #include "vl_UStatTestCategories.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr int32_t kPopulationTemplateText = 13313;
-constexpr int16_t kTestWordsList = 843;
+constexpr int16_t kTestWordsList = vl_UResourceIDs::kStatTestLabelsList;
 constexpr int32_t kIsItem = 16;
 constexpr int32_t kIsNotItem = 17;
 // The breakdown's selectors: A's categories are its columns, B's its rows.

@@ -4,10 +4,11 @@
 #include "qel_UStringLists.h"
 #include "vl_CNominalAnalysisEngine.h"
 #include "vl_COperand.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kStatTestWordsList = 848;
+constexpr int16_t kStatTestWordsList = vl_UResourceIDs::kHypothesisWordsList;
 constexpr int32_t kCategoryPlaceholderItem = 15;
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "qel_UNumberText.h"
 #include "qel_UStringLists.h"
 #include "vl_CDataElement.h"
+#include "vl_UResourceIDs.h"
 
 #include <cmath>
 #include <limits>
@@ -16,7 +17,7 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The texts of collected cells and typed-in tables.
-constexpr int16_t kCellTextsList = 774;
+constexpr int16_t kCellTextsList = vl_UResourceIDs::kCellTextsList;
 constexpr int32_t kRowItem = 6;
 constexpr int32_t kColumnItem = 7;
 constexpr int32_t kCategoryItem = 8;

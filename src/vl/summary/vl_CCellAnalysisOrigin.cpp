@@ -12,6 +12,7 @@
 #include "vl_CMeasuresTableComponent.h"
 #include "vl_CMeasuresTableContent.h"
 #include "vl_CThing.h"
+#include "vl_UResourceIDs.h"
 
 #include <set>
 #include <string>
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int16_t kCellTextsList = 774;
+constexpr int16_t kCellTextsList = vl_UResourceIDs::kCellTextsList;
 constexpr int32_t kDefaultNameItem = 0;
 constexpr int32_t kOriginNameItem = 1;
 constexpr qel_FourCC kNameChanged = qel_FourChar("Cnnc");

@@ -2,10 +2,11 @@
 
 #include "qel_UAlerts.h"
 #include "vl_CMeasuresAnalysis.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kUndoTexts = 772;
+constexpr int16_t kUndoTexts = vl_UResourceIDs::kSummaryUndoList;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include "qel_CCommand.h"
 #include "qel_STableCell.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 
@@ -17,7 +18,7 @@ class vl_CMeasuresAnalysis;
 // Change" and "&Redo Frequency Change" (list 772 items 0 and 1). Main thread only.
 class vl_CChangeCellCountCmd : public qel_CCommand {
 public:
-    static constexpr int16_t kAlertList = 773;
+    static constexpr int16_t kAlertList = vl_UResourceIDs::kCellValueAlertsList;
     static constexpr int32_t kNegativeItem = 1;
 
     vl_CChangeCellCountCmd(qel_MCommandOwner* target, vl_CMeasuresAnalysis& analysis, const qel_STableCell& cell,

@@ -5,9 +5,10 @@
 #include "vl_MFormulaList.h"
 #include "vl_MFormulaListOwner.h"
 #include "vl_UCommands.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
-constexpr int16_t kFormulaTexts = 1408;
+constexpr int16_t kFormulaTexts = vl_UResourceIDs::kComponentUndoList;
 constexpr int32_t kFirstFormulaText = 23;
 constexpr int32_t kLastTextedCommand = vl_UCommands::kClearFormula;
 }  // namespace

@@ -4,10 +4,11 @@
 #include "qel_CUndoAction.h"
 #include "qel_STableCell.h"
 #include "vl_CMeasuresAnalysis.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kFormatTexts = 1408;
+constexpr int16_t kFormatTexts = vl_UResourceIDs::kComponentUndoList;
 constexpr int32_t kUndoItem = 17;
 constexpr int32_t kRedoItem = 18;
 

@@ -3,6 +3,7 @@
 
 #include "bdl_CComponent.h"
 #include "qel_CCommand.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +21,7 @@ class vl_CMeasuresTableComponent;
 // Main thread only.
 class vl_CCollectionForTblCmd : public qel_CCommand {
 public:
-    static constexpr int16_t kTextsList = 1408;
+    static constexpr int16_t kTextsList = vl_UResourceIDs::kComponentUndoList;
     static constexpr int32_t kUndoItem = 7;
     static constexpr int32_t kRedoItem = 8;
 

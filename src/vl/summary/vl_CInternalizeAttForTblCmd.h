@@ -4,6 +4,7 @@
 
 #include "qel_CCommand.h"
 #include "vl_CAttributeFormat.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,7 +28,7 @@ class vl_CMeasuresTableFrame;
 class vl_CInternalizeAttForTblCmd : public qel_CCommand {
 public:
     static constexpr int32_t kNoPosition = static_cast<int32_t>(0x80000000u);
-    static constexpr int16_t kTextsList = 772;
+    static constexpr int16_t kTextsList = vl_UResourceIDs::kSummaryUndoList;
     static constexpr int32_t kUndoItem = 6;
     static constexpr int32_t kRedoItem = 7;
 

@@ -14,11 +14,12 @@
 #include "vl_CMTSharedLayout.h"
 #include "vl_CMeasuresAnalysis.h"
 #include "vl_CRenameCategoryCommand.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 
 namespace {
-constexpr int32_t kDuplicateNameText = 21507;
+constexpr int32_t kDuplicateNameText = vl_UResourceIDs::kNotUniqueText;
 }  // namespace
 
 vl_CMTHeaderLayout::vl_CMTHeaderLayout(qel_CTable* table, vl_CMTSharedLayout& shared)

@@ -6,6 +6,7 @@
 #include "qel_MDraggable.h"
 #include "qel_MDroppable.h"
 #include "vl_CDropArrowView.h"
+#include "vl_UResourceIDs.h"
 
 class vl_CMTModel;
 class vl_CMTHeaderLayout;
@@ -39,7 +40,7 @@ class vl_CMTDragDropHeaderView : public vl_CMTHeaderView, public qel_MDroppableV
 public:
     static constexpr qel_FourCC kAttributeFormat = qel_FourChar("DCar");
     static constexpr qel_FourCC kTextFormat = qel_FourChar("Qtxt");
-    static constexpr int16_t kDropSound = 257;
+    static constexpr int16_t kDropSound = vl_UResourceIDs::kDropSound;
 
     vl_CMTDragDropHeaderView(qel_CSuperView* superView, const qel_CRect& frame, qel_FourCC viewId, vl_CMTModel& model,
                              vl_CMeasuresTableComponent* component);

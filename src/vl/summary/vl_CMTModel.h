@@ -7,6 +7,7 @@
 #include "qel_CString.h"
 #include "qel_MNotifier.h"
 #include "vl_MFormulaListOwner.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -77,7 +78,7 @@ public:
     // The model's notifications.
     static constexpr qel_FourCC kNotifyAttributeSelected = qel_FourChar("MTas");
     // The texts of the summary table (string list 769): the drop prompt and the labels.
-    static constexpr int16_t kTextsList = 769;
+    static constexpr int16_t kTextsList = vl_UResourceIDs::kMeasuresTableList;
     static constexpr int32_t kDropPromptItem = 0;
     static constexpr int32_t kRowSummaryLabelItem = 7;
     static constexpr int32_t kColumnSummaryLabelItem = 8;

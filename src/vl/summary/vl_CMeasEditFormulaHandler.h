@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vl_CEditFormulaHandler.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 
@@ -24,7 +25,7 @@ class vl_MFormulaList;
 class vl_CMeasEditFormulaHandler : public vl_CEditFormulaHandler {
 public:
     // "Expression for value".
-    static constexpr int16_t kTitleList = 1169;
+    static constexpr int16_t kTitleList = vl_UResourceIDs::kFormulaTitlesList;
     static constexpr int32_t kTitleItem = 1;
 
     vl_CMeasEditFormulaHandler(vl_CMTModel& model, vl_CMTView& view);

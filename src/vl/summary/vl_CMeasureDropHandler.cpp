@@ -2,11 +2,12 @@
 
 #include "vl_CAttributeFormat.h"
 #include "vl_CMeasuresModel.h"
+#include "vl_UResourceIDs.h"
 
 #include <memory>
 
 namespace {
-constexpr int32_t kCircularMeasuresAlert = 21529;
+constexpr int32_t kCircularMeasuresAlert = vl_UResourceIDs::kCircularMeasuresText;
 } // namespace
 
 vl_CMeasureDropHandler::vl_CMeasureDropHandler()

@@ -22,6 +22,7 @@
 #include "vl_CNamespace.h"
 #include "vl_CNominalAnalysisEngine.h"
 #include "vl_CThing.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +58,7 @@ constexpr int32_t kCorrelationIndex = 5;
 constexpr int32_t kStandardSetSize = 5;
 
 // The texts of collected cells.
-constexpr int16_t kCellTextsList = 774;
+constexpr int16_t kCellTextsList = vl_UResourceIDs::kCellTextsList;
 constexpr int32_t kFormulaPrefixItem = 2;
 constexpr int32_t kNameItem = 3;
 constexpr int32_t kRowItem = 6;

@@ -9,6 +9,7 @@
 #include "vl_CAnalysisEngine.h"
 #include "vl_CCoordinateSpace.h"
 #include "vl_MFormulaList.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -89,7 +90,7 @@ public:
     static constexpr int16_t kNoFormula = -2;
     static constexpr int32_t kLastAttribute = static_cast<int32_t>(0x80000000u);
     // The string list of the summary table's texts and its items.
-    static constexpr int16_t kTextsList = 769;
+    static constexpr int16_t kTextsList = vl_UResourceIDs::kMeasuresTableList;
     static constexpr int32_t kFormulaLabelItem = 21;
     static constexpr int32_t kInvalidFormulaItem = 22;
 

@@ -27,11 +27,12 @@
 #include "vl_CShowBasicStatsCmd.h"
 #include "vl_CSortCategoriesCommand.h"
 #include "vl_MNumberFormatDialog.h"
+#include "vl_UResourceIDs.h"
 
 #include <string>
 
 namespace {
-constexpr int16_t kTableTexts = 769;
+constexpr int16_t kTableTexts = vl_UResourceIDs::kMeasuresTableList;
 constexpr int32_t kCreateTitleItem = 20;
 constexpr int32_t kFormulaLabelItem = 21;
 // The item's text, the title of the number format dialog it opens.

@@ -6,6 +6,7 @@
 #include "qel_MNotifier.h"
 #include "vl_CFilteredFrame.h"
 #include "vl_COrnamentedDropHandler.h"
+#include "vl_UResourceIDs.h"
 
 #include <memory>
 
@@ -55,7 +56,7 @@ public:
     static constexpr qel_FourCC kTitleBarID = qel_FourChar("atit");
     static constexpr qel_FourCC kFormulaViewID = qel_FourChar("STfv");
     // The formula rows' label: "S", numbered S1, S2...
-    static constexpr int16_t kFormulaLabelList = 769;
+    static constexpr int16_t kFormulaLabelList = vl_UResourceIDs::kMeasuresTableList;
     static constexpr int32_t kFormulaLabelItem = 21;
     static constexpr qel_FourCC kScrollerID = qel_FourChar("MTSV");
     // Room kept beside and below the table for the body's scroll bars.

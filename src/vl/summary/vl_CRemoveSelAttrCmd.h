@@ -3,6 +3,7 @@
 
 #include "qel_CCommand.h"
 #include "vl_CAttributeReference.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 
@@ -16,7 +17,7 @@ class vl_CMTModel;
 // target. Texts: list 772 items 8 and 9. Main thread only.
 class vl_CRemoveSelAttrCmd : public qel_CCommand {
 public:
-    static constexpr int16_t kTextsList = 772;
+    static constexpr int16_t kTextsList = vl_UResourceIDs::kSummaryUndoList;
     static constexpr int32_t kUndoItem = 8;
     static constexpr int32_t kRedoItem = 9;
 

@@ -3,10 +3,11 @@
 #include "qel_CUndoAction.h"
 #include "qel_STableCell.h"
 #include "vl_CMeasuresAnalysis.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kCommandTexts = 772;
+constexpr int16_t kCommandTexts = vl_UResourceIDs::kSummaryUndoList;
 constexpr int32_t kUndoItem = 2;
 constexpr int32_t kRedoItem = 3;
 

@@ -3,9 +3,10 @@
 #include "qel_CUndoAction.h"
 #include "vl_CMTModel.h"
 #include "vl_CMeasuresAnalysis.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
-constexpr int16_t kCommandTexts = 772;
+constexpr int16_t kCommandTexts = vl_UResourceIDs::kSummaryUndoList;
 constexpr int32_t kUndoItem = 12;
 constexpr int32_t kRedoItem = 13;
 }  // namespace

@@ -8,10 +8,11 @@
 #include "vl_CMeasuresAnalysis.h"
 #include "vl_CMeasuresAttributeList.h"
 #include "vl_CNominalAnalysisEngine.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kCommandTexts = 772;
+constexpr int16_t kCommandTexts = vl_UResourceIDs::kSummaryUndoList;
 constexpr int32_t kUndoItem = 14;
 constexpr int32_t kRedoItem = 15;
 

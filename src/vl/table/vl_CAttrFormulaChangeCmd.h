@@ -3,6 +3,7 @@
 
 #include "vl_CChangeOperandFormulaCmd.h"
 #include "vl_UCommands.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +25,7 @@ public:
     // The undo texts of formula changes by kind, in string list 1408: the pair of kind k
     // (7164 to 7167; any other kind counts as 7164) starts at item 23 + 2 (k - 7164),
     // items counted from 0.
-    static constexpr int16_t kFormulaUndoTexts = 1408;
+    static constexpr int16_t kFormulaUndoTexts = vl_UResourceIDs::kComponentUndoList;
     static constexpr int32_t kFirstFormulaItem = 23;
     static constexpr int32_t kFirstKind = vl_UCommands::kEditFormula;
     static constexpr int32_t kLastKind = vl_UCommands::kClearFormula;

@@ -23,12 +23,13 @@
 #include "vl_CSetUnitsForAttributeCmd.h"
 #include "vl_CUnitRegistry.h"
 #include "vl_UFormulaDrawing.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int16_t kTableTexts = 641;
+constexpr int16_t kTableTexts = vl_UResourceIDs::kTableTextsList;
 constexpr int32_t kNewAttributeItem = 18;
 // The formula-change kind of a formula typed into the header: that of Edit Formula.
 constexpr int32_t kFormulaChangeKind = vl_CCaseTableColHeaderLayout::kEditFormulaCommand;

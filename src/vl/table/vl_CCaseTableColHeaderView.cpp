@@ -36,6 +36,7 @@
 #include "vl_CRelateCollectionsCmd.h"
 #include "vl_CTableContent.h"
 #include "vl_UCaseTableAttributes.h"
+#include "vl_UResourceIDs.h"
 
 #include <memory>
 #include <string>
@@ -43,7 +44,7 @@
 namespace {
 
 constexpr qel_FourCC kViewID = qel_FourChar("CTch");
-constexpr int16_t kTableTexts = 641;
+constexpr int16_t kTableTexts = vl_UResourceIDs::kTableTextsList;
 constexpr int32_t kNewAttributePlaceholder = 18;
 // Tab, Return and Enter, and the down and up arrows; left and right stay with the editor.
 constexpr uint32_t kHeaderKeys = 1 | 2 | 16 | 32;

@@ -27,6 +27,7 @@
 #include "vl_UCaseClipboard.h"
 #include "vl_UCaseValueCell.h"
 #include "vl_UCommands.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,10 +37,10 @@
 
 namespace {
 
-constexpr int16_t kTableTexts = 641;
+constexpr int16_t kTableTexts = vl_UResourceIDs::kTableTextsList;
 // The status line's texts, items from 0: a cell's value, with its explanation, and the
 // explanation of an incompatible-types error.
-constexpr int16_t kStatusTexts = 643;
+constexpr int16_t kStatusTexts = vl_UResourceIDs::kTableStatusList;
 constexpr int32_t kCellStatus = 1;
 constexpr int32_t kExplainedCellStatus = 2;
 constexpr int32_t kNotANumberText = 3;

@@ -11,6 +11,7 @@
 #include "vl_CCaseTableLayout.h"
 #include "vl_CCaseTableSelection.h"
 #include "vl_CCaseTableSharedLayout.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <vector>
@@ -22,7 +23,7 @@ constexpr qel_FourCC kGlobalValueRemoved = qel_FourChar("GVvr");
 constexpr qel_FourCC kGlobalValueRenamed = qel_FourChar("GVnc");
 
 // Case table texts: list 641; items counted from 0 here.
-constexpr int16_t kTableTexts = 641;
+constexpr int16_t kTableTexts = vl_UResourceIDs::kTableTextsList;
 constexpr int32_t kUnitsLabelItem = 3;
 constexpr int32_t kNewAttributeItem = 18;
 

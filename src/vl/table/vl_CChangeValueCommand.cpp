@@ -18,6 +18,7 @@
 #include "vl_CTableComponent.h"
 #include "vl_CTableContent.h"
 #include "vl_UAttributeProperties.h"
+#include "vl_UResourceIDs.h"
 
 #include <stdexcept>
 #include <string>
@@ -25,7 +26,7 @@
 namespace {
 
 // The case table's undo texts (items counted from 0).
-constexpr int16_t kTableUndoTexts = 644;
+constexpr int16_t kTableUndoTexts = vl_UResourceIDs::kTableUndoList;
 constexpr int32_t kUndoValueChange = 0;
 constexpr int32_t kUndoNewCase = 4;
 

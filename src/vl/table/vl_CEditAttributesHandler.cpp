@@ -25,6 +25,7 @@
 #include "vl_CImportResults.h"
 #include "vl_CLocalAttributesNode.h"
 #include "vl_UCaseClipboard.h"
+#include "vl_UResourceIDs.h"
 
 #include <string>
 
@@ -35,7 +36,7 @@ constexpr int16_t kAttributeNouns = 514;
 constexpr int32_t kAttributeNoun = 4;
 constexpr int32_t kAttributesNoun = 5;
 // String list 644: the texts of Cut (12-15) and Delete (20-23) of one or more attributes.
-constexpr int16_t kAttributeUndoTexts = 644;
+constexpr int16_t kAttributeUndoTexts = vl_UResourceIDs::kTableUndoList;
 
 using vl_UCaseClipboard::ClipboardHas;
 using vl_UCaseClipboard::ReadClipboard;

@@ -4,6 +4,7 @@
 #include "qel_CTableGeometry.h"
 #include "vl_CCaseTableModel.h"
 #include "vl_CCaseTableSharedLayout.h"
+#include "vl_UResourceIDs.h"
 
 #include <stdexcept>
 #include <string>
@@ -12,7 +13,7 @@
 namespace {
 
 // The case table's undo texts (items counted from 0).
-constexpr int16_t kTableUndoTexts = 644;
+constexpr int16_t kTableUndoTexts = vl_UResourceIDs::kTableUndoList;
 constexpr int32_t kUndoHideOne = 26;
 constexpr int32_t kUndoHideMore = 28;
 constexpr int32_t kUndoShowOne = 30;

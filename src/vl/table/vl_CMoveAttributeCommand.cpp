@@ -7,16 +7,17 @@
 #include "vl_CCaseTableModel.h"
 #include "vl_CCaseTableSharedLayout.h"
 #include "vl_CHideShowAttributesCmd.h"
+#include "vl_UResourceIDs.h"
 
 #include <vector>
 
 namespace {
 
 // Items counted from 0.
-constexpr int16_t kMoveUndoTexts = 1408;
+constexpr int16_t kMoveUndoTexts = vl_UResourceIDs::kComponentUndoList;
 constexpr int32_t kUndoMoveOne = 35;
 constexpr int32_t kUndoMoveMore = 37;
-constexpr int16_t kTableTexts = 641;
+constexpr int16_t kTableTexts = vl_UResourceIDs::kTableTextsList;
 constexpr int32_t kAutoFitOneItem = 10;
 constexpr int32_t kAutoFitMoreItem = 11;
 

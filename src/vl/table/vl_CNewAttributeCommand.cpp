@@ -3,11 +3,12 @@
 #include "qel_MNotifier.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CCaseDataNode.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
 // The case table's undo texts (items counted from 0).
-constexpr int16_t kTableUndoTexts = 644;
+constexpr int16_t kTableUndoTexts = vl_UResourceIDs::kTableUndoList;
 constexpr int32_t kUndoNewAttribute = 6;
 constexpr int32_t kUndoNewMeasure = 8;
 constexpr int32_t kUndoRename = 10;

@@ -8,12 +8,13 @@
 #include "vl_CNewComponentCreator.h"
 #include "vl_CTableComponent.h"
 #include "vl_CTableContent.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 // Component base names: list 515, items counted from 0 here.
-constexpr int16_t kComponentNames = 515;
+constexpr int16_t kComponentNames = vl_UResourceIDs::kComponentNamesList;
 constexpr int32_t kCaseTableNameItem = 1;
-constexpr int16_t kDropSound = 257;
+constexpr int16_t kDropSound = vl_UResourceIDs::kDropSound;
 }  // namespace
 
 vl_CNewCaseTableCommand::vl_CNewCaseTableCommand(qel_MCommandOwner* target, bdl_CComponentContainer* container,

@@ -2,10 +2,11 @@
 
 #include "bdl_COverlapFrameContainer.h"
 #include "qel_UStringLists.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 // Component base names: list 515, items counted from 0 here.
-constexpr int16_t kComponentNames = 515;
+constexpr int16_t kComponentNames = vl_UResourceIDs::kComponentNamesList;
 constexpr int32_t kCollectionNameItem = 0;
 
 qel_CRect NewFrameRect(bdl_CFrameContainer* frameOwner)

@@ -26,6 +26,7 @@
 #include "vl_CTextFileBytes.h"
 #include "vl_UCaseClipboard.h"
 #include "vl_UCaseTextImport.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <cctype>
@@ -37,11 +38,11 @@
 namespace {
 
 // String list 581, items 18 and 19: "&Undo Paste Cases", "&Redo Paste Cases".
-constexpr int16_t kCaseUndoTexts = 581;
+constexpr int16_t kCaseUndoTexts = vl_UResourceIDs::kCaseUndoList;
 constexpr int32_t kUndoPasteCases = 18;
 constexpr int32_t kRedoPasteCases = 19;
 // "&Paste <1>" (list 136) with "Cases" (list 512).
-constexpr int16_t kEditItemTexts = 136;
+constexpr int16_t kEditItemTexts = qel_UResourceIDs::kEditItemsList;
 constexpr int32_t kPasteItem = 9;
 constexpr int16_t kCaseNouns = 512;
 constexpr int32_t kCasesNoun = 4;

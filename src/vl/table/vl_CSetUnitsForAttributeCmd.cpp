@@ -13,6 +13,7 @@
 #include "vl_CUnitRegistry.h"
 #include "vl_UAttributeNames.h"
 #include "vl_UAttributeProperties.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -26,7 +27,7 @@ constexpr int32_t kCreateUnitText = 21537;
 constexpr size_t kMaxUnitNameChars = 63;
 
 // Items counted from 0.
-constexpr int16_t kFormulaUndoTexts = 1408;
+constexpr int16_t kFormulaUndoTexts = vl_UResourceIDs::kComponentUndoList;
 constexpr int32_t kUndoUnitsChange = 21;
 constexpr int32_t kUndoShowUnits = 48;
 constexpr int32_t kUndoHideUnits = 50;

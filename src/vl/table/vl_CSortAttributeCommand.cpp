@@ -7,6 +7,7 @@
 #include "vl_CCollectionOrder.h"
 #include "vl_CDataElement.h"
 #include "vl_MCaseCollector.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <numeric>
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int16_t kSortUndoTexts = 1408;
+constexpr int16_t kSortUndoTexts = vl_UResourceIDs::kComponentUndoList;
 // Items counted from 0.
 constexpr int32_t kUndoSortAscending = 31;
 constexpr int32_t kUndoSortDescending = 33;

@@ -11,10 +11,11 @@
 #include "vl_CCaseDataSorter.h"
 #include "vl_CCaseTableModel.h"
 #include "vl_CCaseTableSharedLayout.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 // The status line's text: list 643, first item (items counted from 0 here).
-constexpr int16_t kStatusTexts = 643;
+constexpr int16_t kStatusTexts = vl_UResourceIDs::kTableStatusList;
 constexpr int32_t kStatusLineItem = 0;
 
 // Text storage, as the clipboard's text flavour carries it.

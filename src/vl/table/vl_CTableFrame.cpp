@@ -27,10 +27,11 @@
 #include "vl_CCTEditFormulaHandler.h"
 #include "vl_CTitleBarView.h"
 #include "vl_UCaseTableAttributes.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 constexpr uint8_t kTabKey = 48;
-constexpr int16_t kTableTexts = 641;
+constexpr int16_t kTableTexts = vl_UResourceIDs::kTableTextsList;
 constexpr int32_t kTableMenuTitle = 5;
 constexpr qel_FourCC kCollapsedViewID = qel_FourChar("icon");
 

@@ -32,11 +32,12 @@
 #include "vl_CUseAsCaptionHandler.h"
 #include "vl_UCaseTableAttributes.h"
 #include "vl_MNumberFormatDialog.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
 // Case table texts, string list 641; items from 0 here.
-constexpr int16_t kTableTexts = 641;
+constexpr int16_t kTableTexts = vl_UResourceIDs::kTableTextsList;
 constexpr int32_t kHideOne = 6;
 constexpr int32_t kHideSeveral = 7;
 constexpr int32_t kShowHiddenOne = 12;

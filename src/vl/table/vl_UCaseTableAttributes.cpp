@@ -15,17 +15,18 @@
 #include "vl_CNewCollectionCommand.h"
 #include "vl_CTableContent.h"
 #include "vl_UAttributeNames.h"
+#include "vl_UResourceIDs.h"
 
 #include <string>
 
 namespace {
 
-constexpr int16_t kNameTitles = 1344;
+constexpr int16_t kNameTitles = vl_UResourceIDs::kDialogButtonsList;
 // The question cuts its answer in bytes; the name check cuts it to 63 characters and says so.
 constexpr int32_t kMaxNameBytes = vl_UAttributeNames::kMaxNameLength * 4;
 constexpr int32_t kNewAttributeTitle = 5;
 constexpr int32_t kRenameAttributeTitle = 6;
-constexpr int16_t kDropSound = 257;
+constexpr int16_t kDropSound = vl_UResourceIDs::kDropSound;
 
 // The name checks' alerts, shown as the program shows text resources.
 class CResourceNameAlerts : public vl_MNameAlerts {

@@ -1,6 +1,8 @@
 // vl_EngineConstants: the missing values and the error values of the formula engine.
 #pragma once
 
+#include "vl_UResourceIDs.h"
+
 #include <bit>
 #include <cstdint>
 #include <limits>
@@ -31,8 +33,8 @@ enum class vl_EFormulaError : uint8_t {
 };
 
 // String lists of the value cell's texts.
-inline constexpr int16_t kTrueFalseWordList = 1155; // items 0 "true", 1 "false"
-inline constexpr int16_t kErrorTextList = 1171;     // item n: the text of error code n
+inline constexpr int16_t kTrueFalseWordList = vl_UResourceIDs::kConstantWordsList; // items 0 "true", 1 "false"
+inline constexpr int16_t kErrorTextList = vl_UResourceIDs::kEvaluationErrorsList;     // item n: the text of error code n
 inline constexpr int32_t kErrorTextCount = 11;
 
 // The bit pattern of the quiet NaN without payload.

@@ -5,6 +5,7 @@
 #include "qel_CMenuHandler.h"
 #include "qel_MNotifier.h"
 #include "vl_UCommands.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -47,9 +48,9 @@ public:
     // The filter formulas' command base.
     static constexpr int32_t kFilterCommandBase = vl_UCommands::kFilterFormula - vl_UCommands::kEditFormula;
     // The item texts, items 0 to 4: Edit, Cut, Copy, Paste, Clear Formula.
-    static constexpr int16_t kItemTexts = 1170;
+    static constexpr int16_t kItemTexts = vl_UResourceIDs::kFormulaItemsList;
     // The formula editor's titles; item 2 is "Formula for ^1".
-    static constexpr int16_t kTitleTexts = 1169;
+    static constexpr int16_t kTitleTexts = vl_UResourceIDs::kFormulaTitlesList;
     static constexpr int32_t kNamedFormulaTitle = 2;
     // "Case attributes here must occur inside functions such as max or mean."
     static constexpr int32_t kCaseFreeText = 21506;

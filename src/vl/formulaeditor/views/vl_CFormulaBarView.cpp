@@ -16,12 +16,13 @@
 #include "vl_CFormulaEditWindow.h"
 #include "vl_MFormulaEditorService.h"
 #include "vl_UFormulaDrawing.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int16_t kErrorTexts = 1171;
+constexpr int16_t kErrorTexts = vl_UResourceIDs::kEvaluationErrorsList;
 constexpr int32_t kNameNotRecognized = 1;
 // qel_CRect alignment codes: left edge, and top or vertical centre.
 constexpr uint16_t kAlignTopLeft = 0x11;

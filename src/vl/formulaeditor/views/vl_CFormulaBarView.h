@@ -6,6 +6,7 @@
 #include "qel_CView.h"
 #include "qel_MNotifier.h"
 #include "vl_UCommands.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,7 +39,7 @@ public:
     static constexpr qel_FourCC kFilterBarID = qel_FourChar("FBVw");
     static constexpr int32_t kFormulaCommand = vl_UCommands::kEditFormula;
     static constexpr int32_t kFilterCommand = vl_UCommands::kFilterFormula;
-    static constexpr int16_t kFormulaMenuID = 2304;
+    static constexpr int16_t kFormulaMenuID = vl_UResourceIDs::kFormulaMenu;
     static constexpr int16_t kFilterMenuID = 2306;
     static constexpr double kDefaultHeight = 20;
     static constexpr double kMinHeight = 20;

@@ -5,6 +5,7 @@
 #include "qel_CString.h"
 #include "qel_FourCharCode.h"
 #include "qel_MNotifier.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,7 +36,7 @@ public:
     static constexpr int32_t kTextSize = 16;
     // The hints below the formula: string list 1169, items 3 (in an exponent) and 4 (in a
     // fraction's denominator).
-    static constexpr int16_t kHintList = 1169;
+    static constexpr int16_t kHintList = vl_UResourceIDs::kFormulaTitlesList;
     // The longest plain text a paste reads as a formula, in bytes.
     static constexpr size_t kMaxPastedText = 16384;
 

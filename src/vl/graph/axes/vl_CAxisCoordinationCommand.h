@@ -4,6 +4,7 @@
 
 #include "qel_CStreamedObjectCommand.h"
 #include "vl_CAxisReference.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -87,10 +88,10 @@ private:
 // a's bounds to every axis of the group, and sound 259 plays.
 class vl_CSynchronizeAxesCommand : public vl_CAxisLinksCommand {
 public:
-    static constexpr int16_t kTextList = 705;
+    static constexpr int16_t kTextList = vl_UResourceIDs::kGraphUndoList;
     static constexpr int32_t kUndoTextIndex = 79;
     static constexpr int32_t kRedoTextIndex = 80;
-    static constexpr int16_t kLinkSound = 259;
+    static constexpr int16_t kLinkSound = vl_UResourceIDs::kSnapSound;
 
     vl_CSynchronizeAxesCommand(qel_MCommandOwner* target, vl_CAxisCoordination& coordination, uint32_t documentId,
                                const vl_CAxisReference& a, const vl_CAxisReference& b);

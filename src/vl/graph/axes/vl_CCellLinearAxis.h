@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vl_CCellAxis.h"
+#include "vl_UResourceIDs.h"
 
 // Gives an axis's four operands their names (views install one per axis index).
 class vl_CAxisOperandNameHelper {
@@ -35,7 +36,7 @@ public:
     static std::unique_ptr<vl_CAxis> Create(const void* context);
 
     // The sound played when a drag makes a bound snap to zero.
-    static constexpr int16_t kSnapToZeroSound = 259;
+    static constexpr int16_t kSnapToZeroSound = vl_UResourceIDs::kSnapSound;
 
     // x rounded down to 1, 2 or 5 times a power of ten; 1 for 0; never below 2^-52.
     // NaN stays NaN.

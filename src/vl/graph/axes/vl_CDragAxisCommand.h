@@ -4,6 +4,7 @@
 
 #include "qel_CCommand.h"
 #include "qel_MNotifier.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <vector>
@@ -23,7 +24,7 @@ class vl_MAxisOwner;
 class vl_CDragAxisCommand : public qel_CCommand, public qel_MReceiver {
 public:
     // The undo texts of a drag of an axis, string list 705.
-    static constexpr int16_t kTextList = 705;
+    static constexpr int16_t kTextList = vl_UResourceIDs::kGraphUndoList;
     static constexpr int32_t kDragUndoItem = 0;
     static constexpr int32_t kDragRedoItem = 1;
 

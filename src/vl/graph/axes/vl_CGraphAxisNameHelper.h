@@ -2,6 +2,7 @@
 #pragma once
 
 #include "vl_CCellLinearAxis.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 
@@ -11,7 +12,7 @@
 // 17 to 24, legend 25 to 32.
 class vl_CGraphAxisNameHelper : public vl_CAxisOperandNameHelper {
 public:
-    static constexpr int16_t kNameList = 714;
+    static constexpr int16_t kNameList = vl_UResourceIDs::kGraphAxisNamesList;
 
     void NameOperands(int32_t axisIndex, vl_COperand& lower, vl_COperand& upper, vl_COperand& autoRescale,
                       vl_COperand& reverseScale) override;

@@ -13,14 +13,15 @@
 #include "vl_CAxisReference.h"
 #include "vl_CAxisWrapperView.h"
 #include "vl_CGraphComponent.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kHintList = 717;
+constexpr int16_t kHintList = vl_UResourceIDs::kAxisHintsList;
 constexpr int32_t kNotLinkedItem = 0;
 constexpr int32_t kLinkedItem = 1;
-constexpr int32_t kDraggableCursor = 128;
-constexpr int32_t kDraggingCursor = 129;
+constexpr int32_t kDraggableCursor = vl_UResourceIDs::kOpenHandCursor;
+constexpr int32_t kDraggingCursor = vl_UResourceIDs::kClosedHandCursor;
 
 } // namespace
 

@@ -28,14 +28,15 @@
 #include "vl_CStackedAttributesNode.h"
 #include "vl_MAttributeRenamePrompt.h"
 #include "vl_UGraphViews.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr int32_t kDraggableCursor = 128;
-constexpr int32_t kDraggingCursor = 129;
+constexpr int32_t kDraggableCursor = vl_UResourceIDs::kOpenHandCursor;
+constexpr int32_t kDraggingCursor = vl_UResourceIDs::kClosedHandCursor;
 // An attribute with this flag keeps its name on a double click.
 constexpr uint32_t kKeepsNameFlag = 2;
 constexpr double kMinThickness = 20.0;

@@ -15,13 +15,14 @@
 #include "vl_CFormula.h"
 #include "vl_MFormulaList.h"
 #include "vl_MFormulaListOwner.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr qel_FourCC kFormulaChanged = qel_FourChar("FLfc");
-constexpr int16_t kNewFormulaList = 769;
+constexpr int16_t kNewFormulaList = vl_UResourceIDs::kMeasuresTableList;
 constexpr int32_t kNewFormulaItem = 3;
 
 } // namespace

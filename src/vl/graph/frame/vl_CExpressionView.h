@@ -6,6 +6,7 @@
 #include "qel_CSpecialViews.h"
 #include "qel_MNotifier.h"
 #include "vl_UCommands.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -31,7 +32,7 @@ class vl_MFormulaListOwner;
 class vl_CExpressionView : public qel_CSelectableView, public qel_MReceiver {
 public:
     static constexpr int32_t kEditFormulaCommand = vl_UCommands::kEditFormula;
-    static constexpr int16_t kContextMenuID = 2304;
+    static constexpr int16_t kContextMenuID = vl_UResourceIDs::kFormulaMenu;
     static constexpr int16_t kNoFormula = -2;
 
     vl_CExpressionView(qel_CSuperView* superView, const qel_CRect& frame, vl_MFormulaListOwner& owner,

@@ -4,6 +4,7 @@
 
 #include "qel_FourCharCode.h"
 #include "vl_CEditFormulaHandler.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,7 +30,7 @@ class vl_CPlot;
 // thread only.
 class vl_CGrEditFormulaHandler : public vl_CEditFormulaHandler {
 public:
-    static constexpr int16_t kTitleList = 1476;
+    static constexpr int16_t kTitleList = vl_UResourceIDs::kExpressionTextsList;
 
     explicit vl_CGrEditFormulaHandler(vl_CGraphFrame& frame);
     ~vl_CGrEditFormulaHandler() override;

@@ -6,6 +6,7 @@
 #include "qel_CPoint.h"
 #include "vl_CFilteredFrame.h"
 #include "vl_UCommands.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -66,7 +67,7 @@ public:
     static constexpr qel_FourCC kTitleBarID = qel_FourChar("gtit");
     static constexpr int16_t kGraphMenuID = 3072;
     static constexpr int16_t kContextMenuID = 3073;
-    static constexpr int16_t kGraphMenuTitleList = 711;
+    static constexpr int16_t kGraphMenuTitleList = vl_UResourceIDs::kGraphMenuList;
     static constexpr int32_t kGraphMenuTitleIndex = 1;
     static constexpr int32_t kFirstPlotCommand = vl_UCommands::kFirstPlot;
     static constexpr int32_t kInspectObjectCommand = vl_UCommands::kInspect;

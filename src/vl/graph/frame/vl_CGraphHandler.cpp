@@ -30,12 +30,13 @@
 #include "vl_CPlotView.h"
 #include "vl_CPlotWrapperView.h"
 #include "vl_CRescaleAxesCommand.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int16_t kMenuTextList = 711;
+constexpr int16_t kMenuTextList = vl_UResourceIDs::kGraphMenuList;
 // Items of the graph menu's texts.
 constexpr int32_t kRemoveXItem = 17;
 constexpr int32_t kRemoveYItem = 18;

@@ -8,6 +8,7 @@
 #include "qel_CMenuHandler.h"
 #include "qel_CString.h"
 #include "vl_UCommands.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <vector>
@@ -25,7 +26,7 @@ class vl_CGraphFrame;
 // left alone.
 class vl_CRemoveGraphAttributeCmd : public qel_CCommand {
 public:
-    static constexpr int16_t kTextList = 705;
+    static constexpr int16_t kTextList = vl_UResourceIDs::kGraphUndoList;
     static constexpr int32_t kUndoItem = 52;
     static constexpr int32_t kRedoItem = 53;
 

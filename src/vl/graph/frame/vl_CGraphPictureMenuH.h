@@ -2,6 +2,7 @@
 #pragma once
 
 #include "qel_CEditMenuHandler.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +19,7 @@ class vl_CGraphLayout;
 // outlives the handler (it owns it); the layout is looked up at each event.
 class vl_CGraphPictureMenuH : public qel_CEditMenuHandler {
 public:
-    static constexpr int16_t kNameList = 711;
+    static constexpr int16_t kNameList = vl_UResourceIDs::kGraphMenuList;
     static constexpr int32_t kNameItem = 36;
 
     explicit vl_CGraphPictureMenuH(vl_CGraphFrame& frame);

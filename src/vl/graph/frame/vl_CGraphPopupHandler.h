@@ -6,6 +6,7 @@
 #include "qel_CCommand.h"
 #include "qel_CMenuHandler.h"
 #include "qel_CString.h"
+#include "vl_UResourceIDs.h"
 
 class vl_CGraphComponent;
 class vl_CGraphFrame;
@@ -18,7 +19,7 @@ class vl_CGraphFrame;
 // reference when the command is done, so a component gone by then is left alone.
 class vl_CCreatePlotCommand : public qel_CCommand {
 public:
-    static constexpr int16_t kTextList = 705;
+    static constexpr int16_t kTextList = vl_UResourceIDs::kGraphUndoList;
     static constexpr int32_t kUndoItem = 50;
     static constexpr int32_t kRedoItem = 51;
 

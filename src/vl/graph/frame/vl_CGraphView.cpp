@@ -21,13 +21,14 @@
 #include "vl_CPlotView.h"
 #include "vl_CPlotWrapperView.h"
 #include "vl_UGraphViews.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr int16_t kHintList = 717;
+constexpr int16_t kHintList = vl_UResourceIDs::kAxisHintsList;
 // The hint in the form of this platform's keys.
 constexpr int32_t kDropHintItem = 3;
 constexpr double kMinPlotRoom = 32.0;

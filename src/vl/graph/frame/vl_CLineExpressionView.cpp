@@ -20,13 +20,14 @@
 #include "vl_CUnitRegistry.h"
 #include "vl_MFittedLineSource.h"
 #include "vl_UAdornment.h"
+#include "vl_UResourceIDs.h"
 
 #include <cmath>
 #include <string>
 
 namespace {
 
-constexpr int16_t kReadoutList = 1476;
+constexpr int16_t kReadoutList = vl_UResourceIDs::kExpressionTextsList;
 constexpr int32_t kSumOfSquaresItem = 11;
 constexpr int32_t kNoCasesItem = 21;
 constexpr int32_t kTooFewCasesItem = 22;

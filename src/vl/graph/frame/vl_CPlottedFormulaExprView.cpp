@@ -30,15 +30,16 @@
 #include "vl_CUnitRegistry.h"
 #include "vl_UAdornment.h"
 #include "vl_UAnalysis.h"
+#include "vl_UResourceIDs.h"
 
 #include <cmath>
 #include <string>
 
 namespace {
 
-constexpr int16_t kNewFormulaList = 769;
+constexpr int16_t kNewFormulaList = vl_UResourceIDs::kMeasuresTableList;
 constexpr int32_t kNewFormulaItem = 3;
-constexpr int16_t kReadoutList = 1476;
+constexpr int16_t kReadoutList = vl_UResourceIDs::kExpressionTextsList;
 constexpr int32_t kSumOfSquaresItem = 11;
 constexpr int16_t kMovableValueList = 1473;
 constexpr int32_t kMovableValueItem = 3;

@@ -5,6 +5,7 @@
 #include "qel_MDraggable.h"
 #include "vl_CExpressionBaseView.h"
 #include "vl_UCommands.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,7 +23,7 @@ class vl_CPlottedFormulaExpression;
 class vl_CPlottedFormulaExprView : public vl_CExpressionBaseView {
 public:
     static constexpr int32_t kEditFormulaCommand = vl_UCommands::kEditFormula;
-    static constexpr int16_t kFormulaMenuID = 2304;
+    static constexpr int16_t kFormulaMenuID = vl_UResourceIDs::kFormulaMenu;
     static constexpr int32_t kFormatNumbersCommand = vl_UCommands::kFormatNumbers;
     static constexpr int32_t kFormatNumbersItem = 35;
 

@@ -5,6 +5,7 @@
 #include "qel_FourCharCode.h"
 #include "vl_CChangeOperandFormulaCmd.h"
 #include "vl_UCommands.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -33,7 +34,7 @@ class vl_CChangePlotFunctionCmd : public vl_CChangeFormulaCommand {
 public:
     static constexpr int32_t kEditFormulaCommand = vl_UCommands::kEditFormula;
     static constexpr int32_t kClearFormulaCommand = vl_UCommands::kClearFormula;
-    static constexpr int16_t kTextList = 1408;
+    static constexpr int16_t kTextList = vl_UResourceIDs::kComponentUndoList;
     static constexpr int32_t kFirstTextItem = 23;
 
     // Copies the formula and the plot's formula at the index (none for -1 or an index the

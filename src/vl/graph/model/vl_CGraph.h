@@ -7,6 +7,7 @@
 #include "qel_MNotifier.h"
 #include "vl_MAxisOwner.h"
 #include "vl_MFormulaListOwner.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <functional>
@@ -74,7 +75,7 @@ public:
     const CClassNode& GetClassNode() const override { return ClassNode(); }
 
     // The graph menu's texts.
-    static constexpr int16_t kMenuTextList = 711;
+    static constexpr int16_t kMenuTextList = vl_UResourceIDs::kGraphMenuList;
     // The highest plot index the substitute section may name.
     static constexpr int32_t kMaxPlotIndex = 255;
 

@@ -4,6 +4,7 @@
 
 #include "qel_CCommand.h"
 #include "vl_CGraphLayout.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,7 +24,7 @@ class qel_CPicture;
 // outlives the command; the command owns the image it holds. Main thread.
 class vl_CGraphBackgroundCommand : public qel_CIDCommand {
 public:
-    static constexpr int16_t kTextList = 705;
+    static constexpr int16_t kTextList = vl_UResourceIDs::kGraphUndoList;
 
     // Cut or Clear of the layout's background.
     vl_CGraphBackgroundCommand(qel_MCommandOwner* target, int32_t command, vl_CGraphLayout& layout);

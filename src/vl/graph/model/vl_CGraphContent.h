@@ -5,6 +5,7 @@
 #include "qel_CStreamedObjectCommand.h"
 #include "qel_MNotifier.h"
 #include "vl_CEngineContent.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,7 +44,7 @@ class vl_CGraphContent : public vl_CContent, public qel_MReceiver {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("GrCn");
     // The texts of the content (string list 714).
-    static constexpr int16_t kTextList = 714;
+    static constexpr int16_t kTextList = vl_UResourceIDs::kGraphAxisNamesList;
     static constexpr int32_t kPlotWordIndex = 34;
 
     explicit vl_CGraphContent(const void* context);

@@ -11,10 +11,11 @@
 #include "vl_CGraphComponent.h"
 #include "vl_CGraphContent.h"
 #include "vl_CStackedAttributesNode.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kUndoList = 705;
+constexpr int16_t kUndoList = vl_UResourceIDs::kGraphUndoList;
 constexpr int32_t kUndoAssignmentItem = 20;
 constexpr int32_t kRedoAssignmentItem = 21;
 

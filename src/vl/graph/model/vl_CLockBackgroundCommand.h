@@ -4,6 +4,7 @@
 
 #include "qel_CCommand.h"
 #include "vl_CGraphLayout.h"
+#include "vl_UResourceIDs.h"
 
 // Toggles the layout's background lock: locking records the axes' bounds then and the
 // attributes on them, unlocking forgets the attributes. Undo and redo toggle again and put
@@ -12,7 +13,7 @@
 // outlives the command. Main thread.
 class vl_CLockBackgroundCommand : public qel_CCommand {
 public:
-    static constexpr int16_t kTextList = 705;
+    static constexpr int16_t kTextList = vl_UResourceIDs::kGraphUndoList;
 
     vl_CLockBackgroundCommand(qel_MCommandOwner* target, vl_CGraphLayout& layout);
 

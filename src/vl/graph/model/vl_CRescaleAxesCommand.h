@@ -3,6 +3,7 @@
 #pragma once
 
 #include "qel_CCommand.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 #include <functional>
@@ -44,7 +45,7 @@ private:
 // command. Main thread.
 class vl_CRescaleAxesCommand : public qel_CCommand {
 public:
-    static constexpr int16_t kTextList = 705;
+    static constexpr int16_t kTextList = vl_UResourceIDs::kGraphUndoList;
     static constexpr int32_t kUndoItem = 70;
     static constexpr int32_t kRedoItem = 71;
 

@@ -20,6 +20,7 @@
 #include "vl_CUnitRegistry.h"
 #include "vl_SBreakdownGrid.h"
 #include "vl_UCommands.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,10 +30,10 @@
 
 namespace {
 
-constexpr int16_t kAxisLabelList = 1477;
+constexpr int16_t kAxisLabelList = vl_UResourceIDs::kAxisLabelsList;
 constexpr int32_t kFrequencyItem = 3;
 constexpr int32_t kFrequencyOfItem = 7;
-constexpr int16_t kGraphMenuList = 711;
+constexpr int16_t kGraphMenuList = vl_UResourceIDs::kGraphMenuList;
 constexpr int32_t kSortBarsItem = 14;
 constexpr int32_t kSortBarsCommand = vl_UCommands::kSortBars;
 constexpr int32_t kValueRole = 0;

@@ -4,6 +4,7 @@
 
 #include "qel_CCommand.h"
 #include "qel_CPropertyList.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 
@@ -17,7 +18,7 @@ class vl_CPlot;
 class vl_CChangeGraphFormatCmd : public qel_CCommand {
 public:
     static constexpr int32_t kWhole = -2;
-    static constexpr int16_t kTextList = 1408;
+    static constexpr int16_t kTextList = vl_UResourceIDs::kComponentUndoList;
     static constexpr int32_t kUndoItem = 17;
     static constexpr int32_t kRedoItem = 18;
 

@@ -15,13 +15,14 @@
 #include "vl_CDataElement.h"
 #include "vl_CCoordinateSpace.h"
 #include "vl_UCommands.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr int16_t kGraphMenuList = 711;
+constexpr int16_t kGraphMenuList = vl_UResourceIDs::kGraphMenuList;
 
 struct SItem {
     int32_t item;

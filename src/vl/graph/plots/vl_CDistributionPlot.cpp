@@ -10,13 +10,14 @@
 #include "vl_CNtigramAnalysisEngine.h"
 #include "vl_COperandList.h"
 #include "vl_UCommands.h"
+#include "vl_UResourceIDs.h"
 
 #include <string>
 
 namespace {
 
-constexpr int16_t kAxisLabelList = 1477;
-constexpr int16_t kGraphMenuList = 711;
+constexpr int16_t kAxisLabelList = vl_UResourceIDs::kAxisLabelsList;
+constexpr int16_t kGraphMenuList = vl_UResourceIDs::kGraphMenuList;
 constexpr int32_t kScaleMenuItem = 34;
 constexpr int32_t kScaleMenuCommand = vl_UCommands::kScaleMenu;
 constexpr qel_FourCC kNotifyHeightScaleChanged = qel_FourChar("HSsc");

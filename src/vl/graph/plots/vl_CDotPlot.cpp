@@ -10,10 +10,11 @@
 #include "vl_CCollection.h"
 #include "vl_COperandList.h"
 #include "vl_UCommands.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kGraphMenuList = 711;
+constexpr int16_t kGraphMenuList = vl_UResourceIDs::kGraphMenuList;
 constexpr int32_t kStackDotsItem = 33;
 constexpr int32_t kStackDotsCommand = vl_UCommands::kStackDots;
 

@@ -7,13 +7,14 @@
 #include "vl_CAxis.h"
 #include "vl_CCellLinearAxis.h"
 #include "vl_CFormulaSet.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kAxisLabelList = 1477;
+constexpr int16_t kAxisLabelList = vl_UResourceIDs::kAxisLabelsList;
 constexpr int32_t kXItem = 13;
 constexpr int32_t kYItem = 14;
-constexpr int16_t kGraphMenuList = 711;
+constexpr int16_t kGraphMenuList = vl_UResourceIDs::kGraphMenuList;
 constexpr int32_t kPlotValueItem = 6;
 constexpr int32_t kPlotFunctionItem = 32;
 constexpr double kInitialBound = 10.0;

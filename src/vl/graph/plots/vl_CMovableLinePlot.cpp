@@ -6,12 +6,13 @@
 #include "qel_UStringLists.h"
 #include "vl_CExpressionList.h"
 #include "vl_CMovableLineExpression.h"
+#include "vl_UResourceIDs.h"
 
 #include <string>
 
 namespace {
 
-constexpr int16_t kGraphMenuList = 711;
+constexpr int16_t kGraphMenuList = vl_UResourceIDs::kGraphMenuList;
 constexpr int32_t kAddLineItem = 7;
 constexpr int32_t kRemoveLineItem = 8;
 // A line's smallest stored form: the object header and one layer entry, then its layer.

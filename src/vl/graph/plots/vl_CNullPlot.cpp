@@ -3,10 +3,11 @@
 #include "qel_UStringLists.h"
 #include "vl_CAnalysisEngine.h"
 #include "vl_CAxis.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kAxisLabelList = 1477;
+constexpr int16_t kAxisLabelList = vl_UResourceIDs::kAxisLabelsList;
 constexpr int32_t kDropAttributeItem = 2;
 
 } // namespace

@@ -9,13 +9,14 @@
 #include "vl_CQuantileLineExpression.h"
 #include "vl_CStackedAttributesNode.h"
 #include "vl_UAnalysis.h"
+#include "vl_UResourceIDs.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
 
-constexpr int16_t kAxisLabelList = 1477;
+constexpr int16_t kAxisLabelList = vl_UResourceIDs::kAxisLabelsList;
 constexpr int32_t kPercentileItem = 11;
 constexpr int32_t kNormalQuantileItem = 12;
 constexpr int32_t kPositionRole = 1;

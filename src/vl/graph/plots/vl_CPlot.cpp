@@ -23,17 +23,18 @@
 #include "vl_MGlobalValueScope.h"
 #include "vl_MGraphDisplayOperands.h"
 #include "vl_UCommands.h"
+#include "vl_UResourceIDs.h"
 
 #include <limits>
 #include <string>
 
 namespace {
 
-constexpr int16_t kPlotNameList = 1472;
-constexpr int16_t kFormulaPromptList = 1476;
-constexpr int16_t kAxisLabelList = 1477;
+constexpr int16_t kPlotNameList = vl_UResourceIDs::kPlotNamesList;
+constexpr int16_t kFormulaPromptList = vl_UResourceIDs::kExpressionTextsList;
+constexpr int16_t kAxisLabelList = vl_UResourceIDs::kAxisLabelsList;
 constexpr int16_t kScaleWordList = 1480;
-constexpr int16_t kGraphMenuList = 711;
+constexpr int16_t kGraphMenuList = vl_UResourceIDs::kGraphMenuList;
 
 constexpr int32_t kLockBackgroundItem = 37;
 constexpr int32_t kLockBackgroundCommand = vl_UCommands::kLockBackground;

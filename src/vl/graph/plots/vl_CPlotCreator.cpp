@@ -15,13 +15,14 @@
 #include "vl_CPercentilePlot.h"
 #include "vl_CNullPlot.h"
 #include "vl_CScatterPlot.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <string>
 
 namespace {
 
-constexpr int16_t kPlotNameList = 1472;
+constexpr int16_t kPlotNameList = vl_UResourceIDs::kPlotNamesList;
 
 using P = vl_CAttributePlacement;
 

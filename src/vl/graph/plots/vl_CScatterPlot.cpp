@@ -21,6 +21,7 @@
 #include "vl_CPlottedFormulaExpression.h"
 #include "vl_UAnalysis.h"
 #include "vl_UCommands.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,10 +31,10 @@
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr int16_t kGraphMenuList = 711;
-constexpr int16_t kPlotNameList = 1472;
+constexpr int16_t kGraphMenuList = vl_UResourceIDs::kGraphMenuList;
+constexpr int16_t kPlotNameList = vl_UResourceIDs::kPlotNamesList;
 constexpr int32_t kScatterNameItem = 5;
-constexpr int16_t kExpressionTextList = 1476;
+constexpr int16_t kExpressionTextList = vl_UResourceIDs::kExpressionTextsList;
 constexpr int32_t kResidualItem = 20;
 
 struct SItem {

@@ -6,12 +6,13 @@
 #include "vl_CCellAxisView.h"
 #include "vl_CCellLinearAxis.h"
 #include "vl_CCellLinearAxisView.h"
+#include "vl_UResourceIDs.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr int32_t kCellMoveCursor = 129;
+constexpr int32_t kCellMoveCursor = vl_UResourceIDs::kClosedHandCursor;
 // While the value under the pointer stands still, the axis moves at most this often.
 constexpr double kRestingStepMilliseconds = 20.0;
 

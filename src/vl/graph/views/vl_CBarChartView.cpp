@@ -15,6 +15,7 @@
 #include "vl_CColorLegendView.h"
 #include "vl_CPlotSpec.h"
 #include "vl_SBreakdownGrid.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int32_t kBarCursor = 128;
+constexpr int32_t kBarCursor = vl_UResourceIDs::kOpenHandCursor;
 
 qel_CPenColors PaintColours(const qel_CColor& foreground, const qel_CColor& background)
 {

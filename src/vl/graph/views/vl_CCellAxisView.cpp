@@ -9,6 +9,7 @@
 #include "vl_CAxisTracker.h"
 #include "vl_CCellAxis.h"
 #include "vl_CNominalAnalysisEngine.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int32_t kCellDragCursor = 128;
+constexpr int32_t kCellDragCursor = vl_UResourceIDs::kOpenHandCursor;
 constexpr double kTickLength = 4.0;
 constexpr double kLabelGap = 5.0;
 

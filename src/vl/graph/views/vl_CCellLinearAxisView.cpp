@@ -15,6 +15,7 @@
 #include "vl_CCellLinearAxis.h"
 #include "vl_CDragAxisCommand.h"
 #include "vl_CNominalAnalysisEngine.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,8 +37,8 @@ qel_CPoint Measure(const qel_CString& text)
     return qel_CGraphicsContext::MeasureStringOffscreen(text.c_str(), GetDefaultTextFont());
 }
 
-constexpr int32_t kZoomOutCursor = 135;
-constexpr int32_t kZoomInCursor = 136;
+constexpr int32_t kZoomOutCursor = vl_UResourceIDs::kZoomOutCursor;
+constexpr int32_t kZoomInCursor = vl_UResourceIDs::kZoomInCursor;
 // The undo texts of the zooms, string list 705.
 constexpr int32_t kZoomInUndoItem = 34;
 constexpr int32_t kZoomInRedoItem = 35;

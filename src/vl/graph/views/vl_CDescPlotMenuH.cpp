@@ -11,10 +11,11 @@
 #include "vl_CGraph.h"
 #include "vl_CGraphLayout.h"
 #include "vl_CSortPlottedValuesCmd.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kGraphMenuList = 711;
+constexpr int16_t kGraphMenuList = vl_UResourceIDs::kGraphMenuList;
 // Items of the graph menu's texts.
 constexpr int32_t kPlotValueItem = 6;
 constexpr int32_t kAddMovableLineItem = 7;

@@ -25,6 +25,7 @@
 #include "vl_UAdornment.h"
 #include "vl_UAnalysis.h"
 #include "vl_UGraphCursors.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,7 @@
 
 namespace {
 
-constexpr int16_t kUndoList = 705;
+constexpr int16_t kUndoList = vl_UResourceIDs::kGraphUndoList;
 constexpr qel_FourCC kNotifyStatisticsShown = qel_FourChar("Dspv");
 constexpr qel_FourCC kNotifyGlobalAdded = qel_FourChar("GVva");
 constexpr qel_FourCC kNotifyGlobalRemoved = qel_FourChar("GVvr");

@@ -19,13 +19,14 @@
 #include "vl_CScatterPlotMenuH.h"
 #include "vl_CStreamedAnalysisCommand.h"
 #include "vl_UGraphCursors.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr int32_t kBarCursor = 128;
+constexpr int32_t kBarCursor = vl_UResourceIDs::kOpenHandCursor;
 
 qel_CPenColors Colours(const qel_CColor& foreground)
 {

@@ -26,6 +26,7 @@
 #include "vl_UAttributeValues.h"
 #include "vl_CCaseDataNotification.h"
 #include "vl_UGraphCursors.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +47,7 @@ constexpr int32_t kMaxValueChangesBetweenDraws = 8;
 
 namespace {
 
-constexpr int16_t kUndoList = 705;
+constexpr int16_t kUndoList = vl_UResourceIDs::kGraphUndoList;
 
 // What every functor of the simple dot plot view shares: where a case's dot goes. With
 // stacking, each dot takes the next place of its bin (one dot diameter of the value axis)

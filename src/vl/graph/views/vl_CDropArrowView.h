@@ -4,6 +4,7 @@
 
 #include "qel_CView.h"
 #include "qel_MDroppable.h"
+#include "vl_UResourceIDs.h"
 
 #include <cstdint>
 
@@ -38,7 +39,7 @@ public:
 // that made a command plays sound 257. The target is borrowed. Main thread only.
 class vl_CDropArrowView : public qel_CView, public qel_MDroppableView {
 public:
-    static constexpr int16_t kDropSound = 257;
+    static constexpr int16_t kDropSound = vl_UResourceIDs::kDropSound;
     // The icons of the column and the row arrow.
     static constexpr int32_t kColumnArrowIcon = 376;
     static constexpr int32_t kRowArrowIcon = 377;

@@ -12,10 +12,11 @@
 #include "vl_CAttributeFormat.h"
 #include "vl_CGraphComponent.h"
 #include "vl_CInternAttForGraphCmd.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kDropSound = 257;
+constexpr int16_t kDropSound = vl_UResourceIDs::kDropSound;
 
 } // namespace
 

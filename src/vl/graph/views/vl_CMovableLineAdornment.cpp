@@ -14,13 +14,14 @@
 #include "vl_UAdornment.h"
 #include "vl_UAnalysis.h"
 #include "vl_UGraphCursors.h"
+#include "vl_UResourceIDs.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
 
-constexpr int16_t kUndoList = 705;
+constexpr int16_t kUndoList = vl_UResourceIDs::kGraphUndoList;
 constexpr int32_t kUndoDragLineItem = 32;
 constexpr int32_t kRedoDragLineItem = 33;
 // A handle counts as on the line while it lies this close to it, relative to 100.

@@ -28,17 +28,18 @@
 #include "vl_CStackedAttributesNode.h"
 #include "vl_UAdornment.h"
 #include "vl_UPlotZoom.h"
+#include "vl_UResourceIDs.h"
 
 #include <climits>
 #include <cmath>
 
 namespace {
 
-constexpr int16_t kReadoutList = 1474;
+constexpr int16_t kReadoutList = vl_UResourceIDs::kReadoutList;
 constexpr int32_t kTwoExtentsItem = 16;
 constexpr int32_t kOneExtentItem = 17;
-constexpr int32_t kZoomOutCursor = 135;
-constexpr int32_t kZoomInCursor = 136;
+constexpr int32_t kZoomOutCursor = vl_UResourceIDs::kZoomOutCursor;
+constexpr int32_t kZoomInCursor = vl_UResourceIDs::kZoomInCursor;
 // The increment sign, U+2206.
 constexpr const char* kIncrement = "\u2206";
 

@@ -9,12 +9,13 @@
 #include "vl_CPlotView.h"
 #include "vl_UAdornment.h"
 #include "vl_UAttributeValues.h"
+#include "vl_UResourceIDs.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr int16_t kUndoList = 705;
+constexpr int16_t kUndoList = vl_UResourceIDs::kGraphUndoList;
 constexpr int32_t kUndoDragPointItem = 16;
 constexpr int32_t kUndoDragPointsItem = 18;
 

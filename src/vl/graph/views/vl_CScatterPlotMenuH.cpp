@@ -22,11 +22,12 @@
 #include "vl_CMovableLinePlot.h"
 #include "vl_CScatterPlot.h"
 #include "vl_UCommands.h"
+#include "vl_UResourceIDs.h"
 
 namespace {
 
-constexpr int16_t kGraphMenuList = 711;
-constexpr int16_t kUndoList = 705;
+constexpr int16_t kGraphMenuList = vl_UResourceIDs::kGraphMenuList;
+constexpr int16_t kUndoList = vl_UResourceIDs::kGraphUndoList;
 constexpr int32_t kEditFormulaCommand = vl_UCommands::kEditFormula;
 
 // Items of the graph menu's texts.

@@ -12,6 +12,7 @@
 #include "vl_CCaseDataNode.h"
 #include "vl_CCellLinearAxisView.h"
 #include "vl_CPlot.h"
+#include "vl_UResourceIDs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,8 +21,8 @@ namespace vl_UAdornment {
 
 namespace {
 
-constexpr int16_t kReadoutList = 1474;
-constexpr int16_t kPlusMinusList = 1476;
+constexpr int16_t kReadoutList = vl_UResourceIDs::kReadoutList;
+constexpr int16_t kPlusMinusList = vl_UResourceIDs::kExpressionTextsList;
 constexpr int32_t kPlusMinusItem = 12;
 constexpr double kHitDistance = 3.0;
 

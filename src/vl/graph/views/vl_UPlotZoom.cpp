@@ -10,6 +10,7 @@
 #include "vl_CDragAxisCommand.h"
 #include "vl_CPlotSelectionMarquee.h"
 #include "vl_CPlotView.h"
+#include "vl_UResourceIDs.h"
 
 #include <cmath>
 #include <memory>
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int16_t kTextList = 705;
+constexpr int16_t kTextList = vl_UResourceIDs::kGraphUndoList;
 constexpr int32_t kZoomInUndoItem = 58;
 constexpr int32_t kZoomInRedoItem = 59;
 constexpr int32_t kZoomOutUndoItem = 60;
