@@ -22,6 +22,9 @@
 #include "vl_CGraph.h"
 #include "vl_CGraphContent.h"
 #include "vl_CGraphFrame.h"
+#include "vl_CGraphView.h"
+#include "vl_CCaseDataNotification.h"
+#include "vl_NotificationRecorder.h"
 #include "vl_CTableComponent.h"
 #include "vl_CTableContent.h"
 #include "vl_CTableFrame.h"
@@ -38,6 +41,8 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -1039,6 +1044,51 @@ TEST_F(CPageCommandUndoTest, EachNewFrameResizedByItsSizeBoxUndoesToItsBytes)
         ExpectUndoneAndRedoneTwice(driver, before, after);
         Close(*document);
     }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// One value typed into the case table of a page that holds every kind of component, as the
+// user types it: every object the value's notice reaches hears it once, whatever number of
+// objects pass it on (the collection, its copies' and the graphs' nodes, each plot's
+// engine, the summary's analysis, the test's, the estimate's and the model's); the graph
+// views among them, which hear it from their graphs.
+TEST_F(CPageCommandUndoTest, OneTypedValueReachesEveryReceiverOfThePageOnce)
+{
+    CVelmoraDoc* document = OpenEveryKind();
+    ASSERT_NE(document, nullptr);
+    CPageCommandDriver driver(*mApp, *document, 1);
+    const std::vector<vl_CTableFrame*> tables = FramesOfKind<vl_CTableFrame>(*document);
+    ASSERT_FALSE(tables.empty());
+    const vl_CCaseTableSharedLayout& layout =
+        tables[0]->GetTableComponent()->GetTableContent().GetModel().GetSharedLayout();
+    int32_t column = -1;
+    for (int32_t c = 0; c < layout.GetVisibleCount(); ++c) {
+        vl_CAttributeReference attribute;
+        layout.GetAttributeReference(c, attribute);
+        if (attribute.GetName() == "height")
+            column = c;
+    }
+    ASSERT_GE(column, 0);
+    std::vector<std::pair<const qel_MReceiver*, int32_t>> reached;
+    {
+        vl_CDeliveryCounter counter({kNotifyCaseValuesChanged});
+        ASSERT_TRUE(driver.TypeIntoCell(IdOf(*tables[0]), column, 2, "17")) << Log(driver);
+        QApplication::processEvents();
+        reached = counter.Receivers();
+    }
+    int32_t graphViews = 0;
+    std::string heard;
+    for (const auto& [receiver, count] : reached) {
+        graphViews += dynamic_cast<const vl_CGraphView*>(receiver) != nullptr ? 1 : 0;
+        heard += std::string(typeid(*receiver).name()) + " " + std::to_string(count) + "\n";
+    }
+    SCOPED_TRACE(heard);
+    for (const auto& [receiver, count] : reached)
+        EXPECT_EQ(count, 1) << typeid(*receiver).name();
+    // The graph of Plants at least; the other graph's copy may hear nothing of Plants.
+    EXPECT_GE(graphViews, 1);
+    EXPECT_GE(reached.size(), 20U);
+    Close(*document);
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
