@@ -953,6 +953,21 @@ uint32_t IdOf(const bdl_CComponentFrame& frame)
     return frame.GetComponentReference().GetComponentID();
 }
 
+// The column of the case table that shows the attribute of the name; -1 when none does.
+int32_t ColumnNamed(const vl_CTableFrame& table, const std::string& name)
+{
+    const vl_CCaseTableSharedLayout& layout =
+        table.GetTableComponent()->GetTableContent().GetModel().GetSharedLayout();
+    int32_t column = -1;
+    for (int32_t c = 0; c < layout.GetVisibleCount(); ++c) {
+        vl_CAttributeReference attribute;
+        layout.GetAttributeReference(c, attribute);
+        if (attribute.GetName() == name)
+            column = c;
+    }
+    return column;
+}
+
 } // namespace
 
 // Plant Heights' graph shows feed and height of Plants. A collection made from Plants by
@@ -1059,15 +1074,7 @@ TEST_F(CPageCommandUndoTest, OneTypedValueReachesEveryReceiverOfThePageOnce)
     CPageCommandDriver driver(*mApp, *document, 1);
     const std::vector<vl_CTableFrame*> tables = FramesOfKind<vl_CTableFrame>(*document);
     ASSERT_FALSE(tables.empty());
-    const vl_CCaseTableSharedLayout& layout =
-        tables[0]->GetTableComponent()->GetTableContent().GetModel().GetSharedLayout();
-    int32_t column = -1;
-    for (int32_t c = 0; c < layout.GetVisibleCount(); ++c) {
-        vl_CAttributeReference attribute;
-        layout.GetAttributeReference(c, attribute);
-        if (attribute.GetName() == "height")
-            column = c;
-    }
+    const int32_t column = ColumnNamed(*tables[0], "height");
     ASSERT_GE(column, 0);
     std::vector<std::pair<const qel_MReceiver*, int32_t>> reached;
     {
@@ -1129,15 +1136,7 @@ TEST_F(CPageCommandUndoTest, ATypedValueUndoesToItsBytes)
             tables = FramesOfKind<vl_CTableFrame>(*document);
             ASSERT_EQ(tables.size(), 1u);
         }
-        const vl_CCaseTableSharedLayout& layout =
-            tables[0]->GetTableComponent()->GetTableContent().GetModel().GetSharedLayout();
-        int32_t column = -1;
-        for (int32_t c = 0; c < layout.GetVisibleCount(); ++c) {
-            vl_CAttributeReference attribute;
-            layout.GetAttributeReference(c, attribute);
-            if (attribute.GetName() == row.attribute)
-                column = c;
-        }
+        const int32_t column = ColumnNamed(*tables[0], row.attribute);
         ASSERT_GE(column, 0);
         qel_CUndoHistory& history = document->GetDocument().GetUndoHistory();
         const int32_t changes = history.GetChangeCount();
