@@ -22,6 +22,9 @@
 #include "vl_CGraph.h"
 #include "vl_CGraphContent.h"
 #include "vl_CGraphFrame.h"
+#include "vl_CGraphView.h"
+#include "vl_CCaseDataNotification.h"
+#include "vl_NotificationRecorder.h"
 #include "vl_CTableComponent.h"
 #include "vl_CTableContent.h"
 #include "vl_CTableFrame.h"
@@ -38,6 +41,8 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -948,6 +953,21 @@ uint32_t IdOf(const bdl_CComponentFrame& frame)
     return frame.GetComponentReference().GetComponentID();
 }
 
+// The column of the case table that shows the attribute of the name; -1 when none does.
+int32_t ColumnNamed(const vl_CTableFrame& table, const std::string& name)
+{
+    const vl_CCaseTableSharedLayout& layout =
+        table.GetTableComponent()->GetTableContent().GetModel().GetSharedLayout();
+    int32_t column = -1;
+    for (int32_t c = 0; c < layout.GetVisibleCount(); ++c) {
+        vl_CAttributeReference attribute;
+        layout.GetAttributeReference(c, attribute);
+        if (attribute.GetName() == name)
+            column = c;
+    }
+    return column;
+}
+
 } // namespace
 
 // Plant Heights' graph shows feed and height of Plants. A collection made from Plants by
@@ -1042,6 +1062,43 @@ TEST_F(CPageCommandUndoTest, EachNewFrameResizedByItsSizeBoxUndoesToItsBytes)
     EXPECT_TRUE(mAlerts.texts.empty());
 }
 
+// One value typed into the case table of a page that holds every kind of component, as the
+// user types it: every object the value's notice reaches hears it once, whatever number of
+// objects pass it on (the collection, its copies' and the graphs' nodes, each plot's
+// engine, the summary's analysis, the test's, the estimate's and the model's); the graph
+// views among them, which hear it from their graphs.
+TEST_F(CPageCommandUndoTest, OneTypedValueReachesEveryReceiverOfThePageOnce)
+{
+    CVelmoraDoc* document = OpenEveryKind();
+    ASSERT_NE(document, nullptr);
+    CPageCommandDriver driver(*mApp, *document, 1);
+    const std::vector<vl_CTableFrame*> tables = FramesOfKind<vl_CTableFrame>(*document);
+    ASSERT_FALSE(tables.empty());
+    const int32_t column = ColumnNamed(*tables[0], "height");
+    ASSERT_GE(column, 0);
+    std::vector<std::pair<const qel_MReceiver*, int32_t>> reached;
+    {
+        vl_CDeliveryCounter counter({kNotifyCaseValuesChanged});
+        ASSERT_TRUE(driver.TypeIntoCell(IdOf(*tables[0]), column, 2, "17")) << Log(driver);
+        QApplication::processEvents();
+        reached = counter.Receivers();
+    }
+    int32_t graphViews = 0;
+    std::string heard;
+    for (const auto& [receiver, count] : reached) {
+        graphViews += dynamic_cast<const vl_CGraphView*>(receiver) != nullptr ? 1 : 0;
+        heard += std::string(typeid(*receiver).name()) + " " + std::to_string(count) + "\n";
+    }
+    SCOPED_TRACE(heard);
+    for (const auto& [receiver, count] : reached)
+        EXPECT_EQ(count, 1) << typeid(*receiver).name();
+    // The graph of Plants at least; the other graph's copy may hear nothing of Plants.
+    EXPECT_GE(graphViews, 1);
+    EXPECT_GE(reached.size(), 20U);
+    Close(*document);
+    EXPECT_TRUE(mAlerts.texts.empty());
+}
+
 // Values typed into Plant Heights' table, as the user types them: a number with a unit
 // into a column without one (which gives the column that unit), a number at an end of the
 // range, into the numeric height and the categorical plant; into the sample's table and
@@ -1079,15 +1136,7 @@ TEST_F(CPageCommandUndoTest, ATypedValueUndoesToItsBytes)
             tables = FramesOfKind<vl_CTableFrame>(*document);
             ASSERT_EQ(tables.size(), 1u);
         }
-        const vl_CCaseTableSharedLayout& layout =
-            tables[0]->GetTableComponent()->GetTableContent().GetModel().GetSharedLayout();
-        int32_t column = -1;
-        for (int32_t c = 0; c < layout.GetVisibleCount(); ++c) {
-            vl_CAttributeReference attribute;
-            layout.GetAttributeReference(c, attribute);
-            if (attribute.GetName() == row.attribute)
-                column = c;
-        }
+        const int32_t column = ColumnNamed(*tables[0], row.attribute);
         ASSERT_GE(column, 0);
         qel_CUndoHistory& history = document->GetDocument().GetUndoHistory();
         const int32_t changes = history.GetChangeCount();

@@ -5,9 +5,12 @@
 #include "qel_MDeliveryWatch.h"
 #include "qel_MNotifier.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Records "CODE" for each notification (or "-102" for the dying notice), followed by what
@@ -86,6 +89,21 @@ public:
         for (const SDelivery& delivery : mDelivered)
             count += delivery.receiver == receiver ? 1 : 0;
         return count;
+    }
+    // Each receiver that was reached, in the order first reached, with how many deliveries
+    // of the codes reached it.
+    std::vector<std::pair<const qel_MReceiver*, int32_t>> Receivers() const
+    {
+        std::vector<std::pair<const qel_MReceiver*, int32_t>> out;
+        for (const SDelivery& delivery : mDelivered) {
+            auto found = std::find_if(out.begin(), out.end(),
+                                      [&](const auto& entry) { return entry.first == delivery.receiver; });
+            if (found == out.end())
+                out.push_back({delivery.receiver, 1});
+            else
+                ++found->second;
+        }
+        return out;
     }
     void Clear() { mDelivered.clear(); }
 

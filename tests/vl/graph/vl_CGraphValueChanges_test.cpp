@@ -191,7 +191,8 @@ struct SCollectionDotPlot {
         auto* view = new vl_CGraphLayoutView(frame.get(), bounds, layout);
         window.AdoptFrameView(std::move(frame));
         view->BuildContents();
-        dots = dynamic_cast<vl_CSimpleDotPlotView*>(view->GetMainGraphView()->GetPlotWrapper()->GetPlotView(0));
+        graphView = view->GetMainGraphView();
+        dots = dynamic_cast<vl_CSimpleDotPlotView*>(graphView->GetPlotWrapper()->GetPlotView(0));
         window.UpdateNow();
     }
     vl_CGraph& Graph() { return layout.GetGraph(); }
@@ -211,6 +212,7 @@ struct SCollectionDotPlot {
     vl_CStackedAttributesNode node;
     vl_CGraphLayout layout;
     CTestWindow window{320, 220};
+    vl_CGraphView* graphView = nullptr;
     vl_CSimpleDotPlotView* dots = nullptr;
 };
 
@@ -257,6 +259,7 @@ TEST(VlGraphChangeNotices, OneTypedValueReachesGraphEngineAndViewOnce)
         EXPECT_EQ(counter.To(&plot.Graph()), 1) << "graph";
         EXPECT_EQ(counter.To(plot.Graph().GetFirstPlot()->GetAnalysisEngine()), 1) << "engine";
         EXPECT_EQ(counter.To(plot.dots), 1) << "view";
+        EXPECT_EQ(counter.To(plot.graphView), 1) << "graph view";
         EXPECT_EQ(plot.PlottedSpan(), row.span);
         // The formula values are those computed afresh.
         for (int32_t i = 0; i < 6; ++i) {
@@ -266,6 +269,61 @@ TEST(VlGraphChangeNotices, OneTypedValueReachesGraphEngineAndViewOnce)
                                                                                   : x;
             EXPECT_DOUBLE_EQ(plot.collection.GetNumber(i, plot.plotted), expected) << i;
         }
+    }
+}
+
+// Each plot of a graph has an engine of its own (a dot plot's descriptive companion too),
+// and each engine passes the typed value on; the graph's view hears it from its graph, once.
+TEST(VlGraphChangeNotices, OneTypedValueReachesTheGraphViewOnceHoweverManyEngines)
+{
+    SGraphClasses classes;
+    struct SRow {
+        const char* name;
+        int32_t mode; // of y or g on the vertical axis; -1: nothing there
+        bool category;
+        size_t engines; // the dot plot's and its companion's (the descriptive plot's)
+    };
+    const SRow rows[] = {
+        {"dot plot", -1, false, 2},
+        {"dot plot split by a category", vl_CGraph::kModeCategorical, true, 2},
+        {"scatter plot", vl_CGraph::kModeNumeric, false, 1},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        SCollectionDotPlot plot("", "");
+        if (row.mode >= 0) {
+            vl_CAttributeReference second;
+            plot.collection.AddAttribute(second, row.category ? "g" : "y", 0);
+            for (int32_t i = 0; i < 6; ++i) {
+                vl_CDataElement value;
+                if (row.category)
+                    value.SetString(i < 3 ? "a" : "b");
+                else
+                    value.SetReal(10.0 * i);
+                plot.collection.SetValue(i, second, value);
+            }
+            second.RefreshName();
+            plot.Graph().PlaceAttribute(second, 1, row.mode, false, false);
+            plot.window.UpdateNow();
+        }
+        std::vector<const qel_MReceiver*> engines;
+        std::vector<const qel_MReceiver*> views;
+        for (int32_t i = 0; i < plot.Graph().GetPlotCount(); ++i)
+            if (vl_CPlot* each = plot.Graph().GetPlotAt(i); each != nullptr && each->GetAnalysisEngine() != nullptr)
+                engines.push_back(each->GetAnalysisEngine());
+        for (int32_t i = 0; i < plot.graphView->GetPlotWrapper()->CountPlotViews(); ++i)
+            views.push_back(plot.graphView->GetPlotWrapper()->GetPlotView(i));
+        ASSERT_EQ(engines.size(), row.engines);
+        vl_CDeliveryCounter counter({kNotifyCaseValuesChanged});
+        plot.collection.SetNumber(3, plot.x, 10);
+        plot.window.UpdateNow();
+        EXPECT_EQ(counter.To(&plot.Graph()), 1) << "graph";
+        EXPECT_EQ(counter.To(plot.graphView), 1) << "graph view";
+        for (size_t i = 0; i < engines.size(); ++i)
+            EXPECT_EQ(counter.To(engines[i]), 1) << "engine " << i;
+        // A plot view hears its own engine's notice or none (a view that draws no case).
+        for (size_t i = 0; i < views.size(); ++i)
+            EXPECT_LE(counter.To(views[i]), 1) << "plot view " << i;
     }
 }
 

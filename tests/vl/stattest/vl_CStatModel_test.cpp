@@ -8,6 +8,7 @@
 #include "qel_Exceptions.h"
 #include "qel_ObjectTestSupport.h"
 #include "vl_CAppPreferences.h"
+#include "vl_CCaseDataNotification.h"
 #include "vl_CStatSharedModel.h"
 #include "vl_CStatTest.h"
 #include "vl_CStatTestArchiver.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -362,4 +364,35 @@ TEST_F(VlStatModel, LetsTheTestDropAnAttributeByReference)
     test.RemoveAttributeReference(1, weight);
     EXPECT_FALSE(test.HasAttribute(1, 0));
     EXPECT_TRUE(test.HasAttribute(0, 0));
+}
+
+// A value typed into the tested attribute reaches the test once, through its node, and
+// every object on the way (the node, the model and what they tell) hears it once too.
+TEST_F(VlStatModel, OneTypedValueReachesTheTestOnce)
+{
+    struct SRow {
+        int32_t kind;
+        const char* test;
+    };
+    const SRow rows[] = {
+        {kStatHypothesisTest, "Test Mean"},
+        {kStatHypothesisTest, "Compare Means"},
+        {kStatEstimate, "Estimate Mean"},
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(row.test);
+        std::unique_ptr<vl_CStatModel> model = MakeModel(row.kind);
+        model->SwitchTestByName(row.test);
+        ASSERT_EQ(MenuNameOf(*model), row.test);
+        model->AssignAttribute(0, height, -1, -1, 0);
+        ASSERT_TRUE(model->GetTest().HasAttribute(0, 0));
+
+        vl_CDeliveryCounter counter({kNotifyCaseValuesChanged});
+        vl_CDataElement value;
+        value.SetReal(200);
+        collection.SetValue(1, height, value);
+        EXPECT_EQ(counter.To(&model->GetTest()), 1) << "test";
+        for (const auto& [receiver, count] : counter.Receivers())
+            EXPECT_EQ(count, 1) << typeid(*receiver).name();
+    }
 }

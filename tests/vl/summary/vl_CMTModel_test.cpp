@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -400,6 +401,9 @@ TEST_F(vl_CSummaryTest, OneTypedValueReachesTheSummaryTableOnce)
         collection.SetNumber(3, x, 10);
         EXPECT_EQ(counter.To(model.GetAnalysis()), 1) << "analysis";
         EXPECT_EQ(counter.To(&model), 1) << "model";
+        // The cells' origins and whatever else the analysis tells hear it once as well.
+        for (const auto& [receiver, count] : counter.Receivers())
+            EXPECT_EQ(count, 1) << typeid(*receiver).name();
         vl_CDataElement value;
         model.GetAnalysis()->GetCellValue(qel_STableCell(0, 0), 0, value);
         EXPECT_NEAR(value.GetReal(), row.cell, 1e-12);

@@ -33,10 +33,6 @@ constexpr int16_t kHintList = vl_UResourceIDs::kAxisHintsList;
 constexpr int32_t kDropHintItem = 3;
 constexpr double kMinPlotRoom = 32.0;
 
-const qel_FourCC kEngineCodes[] = {qel_FourChar("Ccvl"), qel_FourChar("Ccin"), qel_FourChar("Ccrm"),
-                                   qel_FourChar("Cacr"), qel_FourChar("Tslc"), qel_FourChar("CStC"),
-                                   qel_FourChar("Aech"), kNotifyChangeBatchBegins, kNotifyChangeBatchEnds};
-
 bool IsRedrawCode(uint32_t code)
 {
     static const qel_FourCC kCodes[] = {kNotifyAxisChanged,   qel_FourChar("Aech"), qel_FourChar("CStC"),
@@ -58,6 +54,9 @@ vl_CGraphView::vl_CGraphView(qel_CSuperView* superView, const qel_CRect& frame, 
     if (mGraph != nullptr) {
         for (qel_FourCC code : {kNotifyGraphAttributesChanged, kNotifyGraphShowLinksChanged, kNotifyGraphMenuChanged,
                                 qel_FourChar("AAch"), qel_FourChar("GSov")})
+            ListenTo(mGraph, code);
+        // The plots' engines' notices of the cases come through the graph, once per change.
+        for (qel_FourCC code : vl_CGraph::CodesPassedToViews())
             ListenTo(mGraph, code);
         ListenTo(mGraph, kNotifyNotifierDying);
     }
@@ -102,9 +101,6 @@ void vl_CGraphView::ConstructViews()
 
 void vl_CGraphView::ConstructPlotView(int32_t index, vl_CPlot& plot)
 {
-    if (vl_CAnalysisEngine* engine = plot.GetAnalysisEngine(); engine != nullptr && !engine->HasReceiver(this, kEngineCodes[0]))
-        for (qel_FourCC code : kEngineCodes)
-            ListenTo(engine, code);
     vl_CPlotView* existing = mPlots->GetPlotView(index);
     if (existing != nullptr && vl_IsPlotViewForClass(existing, plot.GetClassID()) && existing->GetPlot() == &plot)
         return;

@@ -30,6 +30,7 @@
 #include "vl_UCommands.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -42,6 +43,11 @@ constexpr qel_FourCC kNodeCodes[] = {kNotifyAttributeRemoved, kNotifyAllCleared,
                                      kNotifyAttributeChanged, kNotifyCaseValuesChanged, kNotifySourceAttached,
                                      kNotifySourceDetached,   kNotifySourcesChanged,  kNotifyCategoriesChanged,
                                      kNotifyChangeBatchBegins, kNotifyChangeBatchEnds, kNotifyStackingOff};
+
+// The notices of the cases that the first plot's engine passes on, heard by the graph
+// beside its node's, for its views. Every plot's engine brings them alike.
+constexpr qel_FourCC kEngineCaseCodes[] = {kNotifyCaseValuesChanged, kNotifyChangeBatchEnds, kNotifyCasesRemoved,
+                                           kNotifyAllCleared, kNotifySelectionChanged, kNotifyCategoriesChanged};
 
 // The kind of value change below which a 'Ccvl' may change what the attributes are.
 constexpr int32_t kValueOnlyChangeKind = 3;
@@ -359,6 +365,7 @@ void vl_CGraph::ListenToPlot(vl_CPlot& plot)
                                   kNotifyPlottedFormulasChanged, kNotifyGraphObjectSelected, kNotifyGraphCasesSelected})
         ListenTo(&plot, code);
     ListenTo(plot.GetAnalysisEngine(), kNotifyCasesInserted);
+    ListenTo(plot.GetAnalysisEngine(), kNotifyEngineChanged);
     // Only the first plot's engine answers for the axes; a companion's would bring every
     // value change once more.
     if (&plot == GetFirstPlot())
@@ -1207,10 +1214,53 @@ int32_t vl_CGraph::IndexOfFormulaList(const vl_MFormulaList* list)
 
 bool vl_CGraph::SenderInBatch(qel_MNotifier* sender) const { return sender != nullptr && sender->IsInChangeBatch(); }
 
+const std::vector<qel_FourCC>& vl_CGraph::CodesPassedToViews()
+{
+    static const std::vector<qel_FourCC> codes = [] {
+        std::vector<qel_FourCC> out(std::begin(kEngineCaseCodes), std::end(kEngineCaseCodes));
+        out.push_back(kNotifyCasesInserted);
+        out.push_back(kNotifyEngineChanged);
+        return out;
+    }();
+    return codes;
+}
+
 void vl_CGraph::ReceiveNotification(qel_CNotification& notification)
 {
     if (mImpl->reading)
         return;
+    const uint32_t code = notification.GetCode();
+    qel_MNotifier* sender = notification.GetSender();
+    const bool fromEngine = sender != mImpl->node && IsPlotEngine(sender);
+    // Of a plot's engine the graph itself hears the values, their batch's end and new cases;
+    // the rest it hears for its views only.
+    if (!fromEngine || code == kNotifyCaseValuesChanged || code == kNotifyChangeBatchEnds ||
+        code == kNotifyCasesInserted)
+        HearNotification(notification);
+    if (fromEngine)
+        PassOnToViews(notification);
+}
+
+void vl_CGraph::PassOnToViews(qel_CNotification& notification)
+{
+    const uint32_t code = notification.GetCode();
+    qel_MNotifier* sender = notification.GetSender();
+    // The graph may have let go of the plot while it heard the notice.
+    if (sender == nullptr || !IsPlotEngine(sender))
+        return;
+    const vl_CPlot* first = GetFirstPlot();
+    const bool fromFirst = first != nullptr && static_cast<qel_MNotifier*>(first->GetAnalysisEngine()) == sender;
+    const bool passed = code == kNotifyEngineChanged ||
+                        (fromFirst && std::find(CodesPassedToViews().begin(), CodesPassedToViews().end(), code) !=
+                                          CodesPassedToViews().end());
+    // Inside a batch the views wait for its end.
+    if (!passed || (code != kNotifyChangeBatchEnds && sender->IsInChangeBatch()))
+        return;
+    Broadcast(notification);
+}
+
+void vl_CGraph::HearNotification(qel_CNotification& notification)
+{
     const uint32_t code = notification.GetCode();
     qel_MNotifier* sender = notification.GetSender();
     if ((code == kNotifyCaseValuesChanged || code == kNotifyChangeBatchEnds) && sender != mImpl->node &&
@@ -1335,8 +1385,8 @@ void vl_CGraph::ListenToEngineValues(vl_CPlot* plot)
     vl_CAnalysisEngine* engine = plot != nullptr ? plot->GetAnalysisEngine() : nullptr;
     if (engine == nullptr || engine->HasReceiver(this, kNotifyCaseValuesChanged))
         return;
-    ListenTo(engine, kNotifyCaseValuesChanged);
-    ListenTo(engine, kNotifyChangeBatchEnds);
+    for (const qel_FourCC code : kEngineCaseCodes)
+        ListenTo(engine, code);
 }
 
 void vl_CGraph::ValuesReachedEngine(uint32_t code, qel_MNotifier* engine)

@@ -235,6 +235,12 @@ public:
     vl_MFormulaList* GetFormulaList(int32_t index) override;
     int32_t IndexOfFormulaList(const vl_MFormulaList* list) override;
 
+    // What the graph passes on to its views, once per change: the first plot's engine's
+    // notices of the cases ('Ccvl', 'Ccin', 'Ccrm', 'Cacr', 'Tslc', 'CStC' and 'NSen'),
+    // which every plot's engine brings alike, and any plot's engine's own 'Aech'. The
+    // graph hears them first; a view listens to its graph, not to each plot's engine.
+    static const std::vector<qel_FourCC>& CodesPassedToViews();
+
     void ReceiveNotification(qel_CNotification& notification) override;
 
     // Checks the placement's bindings first.
@@ -257,8 +263,14 @@ private:
     void HandleAttributeRemoved(qel_CNotification& notification);
     bool SenderInBatch(qel_MNotifier* sender) const;
     bool IsPlotEngine(const qel_MNotifier* sender) const;
-    // Listens to the plot's engine for 'Ccvl' and 'NSen' unless it does already.
+    // Listens to the plot's engine for 'Ccvl', 'NSen' and the other notices of the cases
+    // the graph passes on, unless it does already.
     void ListenToEngineValues(vl_CPlot* plot);
+    // The notification of a plot's engine as the graph heard it: to the graph's views,
+    // once per change (see CodesPassedToViews); nothing inside the engine's batch.
+    void PassOnToViews(qel_CNotification& notification);
+    // What the graph does with a notification of its node, space, plots or first engine.
+    void HearNotification(qel_CNotification& notification);
     // A value change reaches the graph by one road: through the first plot's engine when it
     // has a node (the engine has taken the change in by then), from the node otherwise.
     void HearValuesOnce();
