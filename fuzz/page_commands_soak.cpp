@@ -10,7 +10,9 @@
 // measured after each run; its growth from the end of the first run to the largest seen
 // after it must stay under the ceiling (default 16 MB). A difference fails the run and
 // ends the soak, shown with the steps that led there (QUARLO_SOAK_STRICT=0 only reports
-// it and goes on); an alert or a heap over the ceiling fails it (exit 1), a sanitizer's
+// it and goes on); an alert (but for a typed value's refusal, which is counted), a menu or
+// dialog that nothing of a step answered (the driver closes it and names the step) or a
+// heap over the ceiling fails it (exit 1), a sanitizer's
 // report (memory leaked at exit among them) ends it with the sanitizer's exit code (23 as
 // scripts/fuzz runs it). The last lines give the runs, the steps compared and those
 // undone and redone exactly.
@@ -52,13 +54,24 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
+// Counts the alerts, apart from the program's refusal of a typed value ("The value ... does
+// not fit the attribute ... and was not stored.", which a value with a unit typed into a
+// column of another unit meets, and which changes nothing): any other alert fails the run.
 struct CAlertCounter : qel_MAlertPresenter {
     void ShowAlert(qel_EAlertKind /*kind*/, const qel_CString& text) override
     {
-        std::cerr << "page_commands_soak: alert: " << std::string(text) << '\n';
+        const std::string said(text);
+        const std::string ending = "and was not stored.";
+        if (said.starts_with("The value \"") && said.ends_with(ending)) {
+            std::cout << "page_commands_soak: a typed value refused: " << said << '\n';
+            ++refused;
+            return;
+        }
+        std::cerr << "page_commands_soak: alert: " << said << '\n';
         ++count;
     }
     int count = 0;
+    int refused = 0;
 };
 
 // The bytes the program holds on its heap now (the sanitizer's count under a sanitizer,
@@ -190,7 +203,13 @@ int main(int argc, char** argv)
             const std::string difference = driver.MakeUndoAndRedo(30, steps.steps);
             compared += driver.GetComparedSteps();
             exact += driver.GetExactSteps();
-            // An alert fails the run: the steps that led to it are shown.
+            // An alert fails the run: the steps that led to it are shown. A menu or dialog
+            // that nothing answered was closed and fails it too, with the step named.
+            if (!driver.GetUnasked().empty()) {
+                std::cerr << "page_commands_soak: " << sample << " seed " << seed << ": "
+                          << driver.GetUnasked().front() << '\n';
+                ++failures;
+            }
             if (alerts.count > alertsBefore) {
                 std::cerr << "page_commands_soak: " << sample << " seed " << seed << ": an alert among the steps\n";
                 for (const std::string& line : driver.GetLog())
@@ -228,6 +247,7 @@ int main(int argc, char** argv)
     }
     if (alerts.count > 0)
         ++failures;
+    std::cout << "page_commands_soak: " << alerts.refused << " typed values refused\n";
     std::cout << "page_commands_soak: " << differences << " of " << runs << " runs not undone or redone exactly; "
               << exact << " of " << compared << " steps undone and redone exactly\n";
     if (strict && differences > 0)

@@ -176,9 +176,9 @@ public:
     // mixed so that two starts differ even within one second, and neither is ever 0.
     static std::pair<uint32_t, uint32_t> MakeRandomSeeds(uint64_t clockNanoseconds, uint64_t processId);
 
-    // Runs the delivery of one event: out of memory shows text 7176 with -108, a platform
-    // error text 7177 with its code, anything else 7177 with 0; the event then counts as
-    // not handled.
+    // Runs the delivery of one event: out of memory shows text 7176 with -108, an error
+    // report its own message, a platform error text 7177 with its code, anything else 7177
+    // with 0; the event then counts as not handled.
     static bool GuardEvent(const std::function<bool()>& deliver) noexcept;
 
     bool eventFilter(QObject* watched, QEvent* event) override;

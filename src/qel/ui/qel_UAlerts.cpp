@@ -285,6 +285,14 @@ void qel_UAlerts::ReportException(const std::exception_ptr& error) noexcept
     int32_t code = 0;
     try {
         std::rethrow_exception(error);
+    } catch (const qel_XErrorReport& report) {
+        // Its message is the whole text for the user (a typed value the column refused,
+        // say): shown as it stands, not as an error without a cause.
+        try {
+            ShowStopAlert(qel_CString(report.what()));
+        } catch (...) {
+        }
+        return;
     } catch (const std::bad_alloc&) {
         textId = kOutOfMemoryAlertText;
         code = kOutOfMemoryCode;

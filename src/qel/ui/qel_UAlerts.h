@@ -173,8 +173,9 @@ qel_CString MakeErrorAlertText(int32_t textId, int32_t code);
 void ShowErrorAlert(int32_t textId, int32_t code);
 
 // Reports an exception caught at the top of an event: out of memory (std::bad_alloc,
-// qel_XMemoryError) shows text 7176 with -108, a qel_XPlatformError text 7177 with its
-// code, anything else text 7177 with 0. Never throws.
+// qel_XMemoryError) shows text 7176 with -108, a qel_XErrorReport its own message as a stop
+// alert, a qel_XPlatformError text 7177 with its code, anything else text 7177 with 0.
+// Never throws.
 void ReportException(const std::exception_ptr& error) noexcept;
 
 } // namespace qel_UAlerts

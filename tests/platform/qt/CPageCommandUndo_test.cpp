@@ -5,6 +5,7 @@
 #include "CQuarloAppFixture.h"
 
 #include "bdl_COverlapFrameContainer.h"
+#include "qel_CSpecialViews.h"
 #include "qel_CTableLayoutHelper.h"
 #include "qel_CTableView.h"
 #include "qel_CUndoHistory.h"
@@ -1315,12 +1316,9 @@ TEST_F(CPageCommandUndoTest, DropsAfterADropWithAKeyHeldUndoToTheirBytes)
 {
     struct Row {
         const char* held;
-        Qt::Key key;
         Qt::KeyboardModifier modifier;
     };
-    const Row rows[] = {{"Shift", Qt::Key_Shift, Qt::ShiftModifier},
-                        {"Option", Qt::Key_Alt, Qt::AltModifier},
-                        {"no key", Qt::Key_unknown, Qt::NoModifier}};
+    const Row rows[] = {{"Shift", Qt::ShiftModifier}, {"Option", Qt::AltModifier}, {"no key", Qt::NoModifier}};
     struct Drop {
         const char* attribute;
         int32_t placement;
@@ -1344,7 +1342,6 @@ TEST_F(CPageCommandUndoTest, DropsAfterADropWithAKeyHeldUndoToTheirBytes)
                     return index;
             return -1;
         };
-        QWidget& page = document->GetFrame()->GetView().GetPage();
         struct SDone {
             std::vector<uint8_t> before;
             std::vector<uint8_t> after;
@@ -1354,27 +1351,15 @@ TEST_F(CPageCommandUndoTest, DropsAfterADropWithAKeyHeldUndoToTheirBytes)
             SCOPED_TRACE(drop.attribute);
             const int32_t index = indexOf(drop.attribute);
             ASSERT_GE(index, 0);
-            const bool holds = &drop == &drops[0] && row.key != Qt::Key_unknown;
-            if (holds) {
-                // The key pressed (its event carries the modifiers held before it).
-                QKeyEvent press(QEvent::KeyPress, row.key, Qt::NoModifier);
-                QApplication::sendEvent(&page, &press);
-                ASSERT_EQ(QGuiApplication::queryKeyboardModifiers(), Qt::KeyboardModifiers(row.modifier));
-            }
+            // The first drop with the row's key held (through the drop, let go after it).
+            const Qt::KeyboardModifiers held =
+                &drop == &drops[0] ? Qt::KeyboardModifiers(row.modifier) : Qt::KeyboardModifiers(Qt::NoModifier);
             // A drop the graph takes no change from (an attribute where it already is) is
             // no step.
-            const bool dropped = driver.DropAttributeOn(IdOf(*boxes[0]), index, IdOf(*graphs[0]), drop.placement);
+            const bool dropped =
+                driver.DropAttributeOn(IdOf(*boxes[0]), index, IdOf(*graphs[0]), drop.placement, held);
             ASSERT_TRUE(dropped || !done.empty()) << Log(driver);
-            if (holds) {
-                QKeyEvent release(QEvent::KeyRelease, row.key, row.modifier);
-                QApplication::sendEvent(&page, &release);
-                // The next key typed tells that none is held any more.
-                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-                    QKeyEvent escape(type, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
-                    QApplication::sendEvent(&page, &escape);
-                }
-                ASSERT_EQ(QGuiApplication::queryKeyboardModifiers(), Qt::KeyboardModifiers(Qt::NoModifier));
-            }
+            ASSERT_EQ(QGuiApplication::queryKeyboardModifiers(), Qt::KeyboardModifiers(Qt::NoModifier));
             if (dropped)
                 done.push_back({driver.GetBytesBeforeCommand(), driver.Bytes()});
         }
@@ -1392,4 +1377,121 @@ TEST_F(CPageCommandUndoTest, DropsAfterADropWithAKeyHeldUndoToTheirBytes)
         Close(*document);
     }
     EXPECT_TRUE(mAlerts.texts.empty());
+}
+
+// A value a column refuses (a time typed into a column a length gave its unit, as in the
+// soak's seed 7192) changes nothing and says why in its own words, not as an error without
+// a cause ("Error Code: 0").
+TEST_F(CPageCommandUndoTest, ARefusedValueSaysWhyAndChangesNothing)
+{
+    CVelmoraDoc* document = OpenSample("Plant Heights.qro");
+    ASSERT_NE(document, nullptr);
+    CPageCommandDriver driver(*mApp, *document, 1);
+    const std::vector<vl_CTableFrame*> tables = FramesOfKind<vl_CTableFrame>(*document);
+    ASSERT_EQ(tables.size(), 1u);
+    const vl_CCaseTableSharedLayout& layout =
+        tables[0]->GetTableComponent()->GetTableContent().GetModel().GetSharedLayout();
+    int32_t column = -1;
+    for (int32_t c = 0; c < layout.GetVisibleCount(); ++c) {
+        vl_CAttributeReference attribute;
+        layout.GetAttributeReference(c, attribute);
+        if (attribute.GetName() == "height")
+            column = c;
+    }
+    ASSERT_GE(column, 0);
+    ASSERT_TRUE(driver.TypeIntoCell(IdOf(*tables[0]), column, 0, "3 m")) << Log(driver);
+    ASSERT_TRUE(mAlerts.texts.empty()) << mAlerts.texts.front();
+    const std::vector<uint8_t> metres = driver.Bytes();
+    ASSERT_TRUE(driver.TypeIntoCell(IdOf(*tables[0]), column, 1, "40 s")) << Log(driver);
+    EXPECT_EQ(CPageCommandDriver::DescribeDifference(metres, driver.Bytes()), "");
+    ASSERT_EQ(mAlerts.texts.size(), 1u);
+    EXPECT_EQ(mAlerts.texts[0], "The value \"40 s\" does not fit the attribute \"height\" and was not stored.");
+    Close(*document);
+}
+
+// A click that opens a menu no step asked for (the graph's pop-up menu of plots, under a
+// click meant for a cell it covers) has it closed again, and the driver says which: the
+// run goes on, or fails with the step named, and never waits on the menu.
+TEST_F(CPageCommandUndoTest, AMenuNoStepAskedForIsClosedAndNamed)
+{
+    CVelmoraDoc* document = OpenSample("Plant Heights.qro");
+    ASSERT_NE(document, nullptr);
+    CPageCommandDriver driver(*mApp, *document, 1);
+    const std::vector<vl_CGraphFrame*> graphs = FramesOfKind<vl_CGraphFrame>(*document);
+    ASSERT_EQ(graphs.size(), 1u);
+    ASSERT_NE(graphs[0]->GetPlotPopup(), nullptr);
+    dynamic_cast<vl_CContainerContent&>(document->GetDocument().GetContent()).GetPage().BringFrameToFront(graphs[0]);
+    QApplication::processEvents();
+    const qel_CPoint at = graphs[0]->GetPlotPopup()->GetFrameInCanvas().GetCenter();
+    EXPECT_FALSE(driver.ClickAt(at.x, at.y));
+    ASSERT_EQ(driver.GetUnasked().size(), 1u) << Log(driver);
+    EXPECT_NE(driver.GetUnasked()[0].find("a menu ("), std::string::npos) << driver.GetUnasked()[0];
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    // A click on the graph's face opens nothing.
+    const qel_CPoint face = graphs[0]->GetFrameInCanvas().GetCenter();
+    CPageCommandDriver quiet(*mApp, *document, 1);
+    EXPECT_TRUE(quiet.ClickAt(face.x, face.y)) << Log(quiet);
+    EXPECT_TRUE(quiet.GetUnasked().empty());
+    Close(*document);
+}
+
+// The bytes with the documents' owner ids in component references ("CmRf", the length 8,
+// then the owner's id and the component's) written as 0: each document opened takes the
+// next owner id.
+std::vector<uint8_t> WithoutOwnerIDs(std::vector<uint8_t> bytes)
+{
+    static const uint8_t kReference[] = {'C', 'm', 'R', 'f', 0, 8};
+    for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), std::begin(kReference), std::end(kReference))) !=
+                                  bytes.end();) {
+        at += std::size(kReference);
+        for (int i = 0; i < 4 && at != bytes.end(); ++i, ++at)
+            *at = 0;
+    }
+    return bytes;
+}
+
+// A seed makes the same steps to the same bytes whatever ran before it: run first, with no
+// key held, and again after a run whose last key was the redo shortcut (Ctrl+Shift+Z),
+// whose Ctrl and Shift the drops and clicks once took as held.
+TEST_F(CPageCommandUndoTest, ASeedMakesTheSameStepsWhateverRanBefore)
+{
+    // Every kind of step, and drops alone (the first of them right after the run before).
+    const std::vector<CPageCommandDriver::EStep> drops = {CPageCommandDriver::EStep::kAssignAxis};
+    for (const char* sample : {"Plant Heights.qro", "Town Weather.qro"}) {
+        for (const auto& [seed, kinds] : {std::pair(7192u, CPageCommandDriver::AllSteps()),
+                                          std::pair(7004u, CPageCommandDriver::AllSteps()), std::pair(7001u, drops),
+                                          std::pair(7002u, drops)}) {
+            SCOPED_TRACE(std::string(sample) + " seed " + std::to_string(seed) + ", " +
+                         std::to_string(kinds.size()) + " kinds of step");
+            std::vector<std::string> logs;
+            std::vector<std::vector<uint8_t>> ends;
+            for (int run = 0; run < 2; ++run) {
+                {
+                    // A run before, on a document of its own (which the components' references
+                    // count), undone, then redone only before the second run.
+                    CVelmoraDoc* other = OpenSample(sample);
+                    ASSERT_NE(other, nullptr);
+                    CPageCommandDriver before(*mApp, *other, seed + 1);
+                    EXPECT_EQ(before.MakeRandom(2, {CPageCommandDriver::EStep::kMove}), 2) << Log(before);
+                    before.UndoAll();
+                    if (run == 0)
+                        ReleaseHeldKeys();
+                    else
+                        EXPECT_GT(before.RedoAll(), 0);
+                    Close(*other);
+                }
+                CVelmoraDoc* document = OpenSample(sample);
+                ASSERT_NE(document, nullptr);
+                CPageCommandDriver driver(*mApp, *document, seed);
+                driver.MakeRandom(kinds.size() == 1 ? 4 : 20, kinds);
+                logs.push_back(Log(driver));
+                ends.push_back(WithoutOwnerIDs(driver.Bytes()));
+                EXPECT_TRUE(driver.GetUnasked().empty()) << driver.GetUnasked().front();
+                Close(*document);
+            }
+            EXPECT_EQ(logs[0], logs[1]);
+            EXPECT_EQ(CPageCommandDriver::DescribeDifference(ends[0], ends[1]), "");
+        }
+    }
+    mAlerts.texts.clear();
 }

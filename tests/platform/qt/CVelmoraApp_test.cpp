@@ -1050,12 +1050,15 @@ TEST(CVelmoraAppGuard, TurnsAnEscapedExceptionIntoTheErrorAlert)
     struct SRow {
         const char* name;
         std::function<bool()> deliver;
-        std::string alert;
+        qel_CString alert;
     };
+    // An error report's message is the whole text the user reads: it shows as it stands.
+    const std::string refused = "The value \"40 s\" does not fit the attribute \"height\" and was not stored.";
     const std::vector<SRow> rows{
-        {"memory", [] () -> bool { throw std::bad_alloc(); }, "7176 -108"},
-        {"platform", [] () -> bool { throw qel_XPlatformError(28); }, "7177 28"},
-        {"other", [] () -> bool { throw std::runtime_error("x"); }, "7177 0"},
+        {"memory", [] () -> bool { throw std::bad_alloc(); }, qel_UAlerts::MakeErrorAlertText(7176, -108)},
+        {"platform", [] () -> bool { throw qel_XPlatformError(28); }, qel_UAlerts::MakeErrorAlertText(7177, 28)},
+        {"report", [refused] () -> bool { throw qel_XErrorReport(refused); }, qel_CString(refused)},
+        {"other", [] () -> bool { throw std::runtime_error("x"); }, qel_UAlerts::MakeErrorAlertText(7177, 0)},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -1065,9 +1068,7 @@ TEST(CVelmoraAppGuard, TurnsAnEscapedExceptionIntoTheErrorAlert)
         qel_MAlertPresenter::Install(previous);
         EXPECT_FALSE(handled);
         ASSERT_EQ(alerts.texts.size(), 1u);
-        const std::string id = row.alert.substr(0, 4);
-        const std::string code = row.alert.substr(5);
-        EXPECT_EQ(alerts.texts[0], qel_UAlerts::MakeErrorAlertText(std::stoi(id), std::stoi(code)));
+        EXPECT_EQ(alerts.texts[0], row.alert);
     }
     EXPECT_TRUE(CVelmoraApp::GuardEvent([] { return true; }));
 }

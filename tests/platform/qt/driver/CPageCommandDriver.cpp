@@ -62,6 +62,7 @@
 #include <cstdio>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -100,12 +101,101 @@ void SendMouse(QWidget& widget, QEvent::Type type, QPointF local, Qt::MouseButto
     QApplication::sendEvent(&widget, &event);
 }
 
+// What the watch below closed: each menu or dialog that stayed up under a click, a drag, a
+// key or a command with nothing of the step answering it (a pop-up menu of the page under a
+// click meant for something else, say), one line each.
+std::vector<std::string>& Unasked()
+{
+    static std::vector<std::string> closed;
+    return closed;
+}
+
+// While it lives, closes any pop-up menu or modal dialog that stays up for two of its
+// ticks, and notes it among the unasked: the steps' own answerers (the context menus'
+// choosers, the dialogs' answers) act within a few milliseconds of a menu or dialog
+// showing, so what is still up a few hundred later waits for no one, and would hold the
+// run in its loop for ever.
+class CUnaskedWatch {
+public:
+    explicit CUnaskedWatch(const char* what) : mWhat(what)
+    {
+        mTimer.setInterval(150);
+        QObject::connect(&mTimer, &QTimer::timeout, [this] { Tick(); });
+        mTimer.start();
+    }
+    CUnaskedWatch(const CUnaskedWatch&) = delete;
+    CUnaskedWatch& operator=(const CUnaskedWatch&) = delete;
+
+private:
+    void Tick()
+    {
+        QWidget* open = QApplication::activePopupWidget();
+        if (open == nullptr)
+            open = QApplication::activeModalWidget();
+        if (open == nullptr || open != mSeen) {
+            mSeen = open;
+            return;
+        }
+        mSeen = nullptr;
+        std::string named;
+        if (auto* menu = qobject_cast<QMenu*>(open)) {
+            named = "a menu";
+            std::string items;
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator() && items.size() < 80)
+                    items += (items.empty() ? "" : ", ") + action->text().remove('&').toStdString();
+            named += " (" + items + ")";
+        } else {
+            named = std::string("a dialog (") + open->metaObject()->className() + " \"" +
+                    open->windowTitle().toStdString() + "\")";
+        }
+        Unasked().push_back(named + " opened by " + mWhat + ", closed");
+        if (auto* dialog = qobject_cast<QDialog*>(open))
+            dialog->reject();
+        else
+            open->close();
+    }
+
+    const char* mWhat;
+    QTimer mTimer;
+    QPointer<QWidget> mSeen;
+};
+
+// Makes the application take the modifier keys as held (none: all let go), as a key event
+// carrying them tells it: the page's drops and clicks read the keys held, not the event's.
+void HoldModifiers(Qt::KeyboardModifiers modifiers)
+{
+    if (QGuiApplication::queryKeyboardModifiers() == modifiers)
+        return;
+    QWidget nobody;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, modifiers);
+    QApplication::sendEvent(&nobody, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, modifiers);
+    QApplication::sendEvent(&nobody, &release);
+}
+
+// The key typed with the modifiers held, then the modifier keys let go, Shift, Alt, then
+// Ctrl, as a keyboard sends them (a modifier key's release carries the modifiers held
+// before it): no key stays held after it, so what a later step does never depends on the
+// shortcut before it.
 void SendKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, QString text = {})
 {
+    CUnaskedWatch watch("a key");
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(&widget, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(&widget, &release);
+    Qt::KeyboardModifiers held = modifiers;
+    for (const auto& [modifier, modifierKey] : {std::pair(Qt::ShiftModifier, Qt::Key_Shift),
+                                                std::pair(Qt::AltModifier, Qt::Key_Alt),
+                                                std::pair(Qt::ControlModifier, Qt::Key_Control)}) {
+        if (!held.testFlag(modifier))
+            continue;
+        QKeyEvent letGo(QEvent::KeyRelease, modifierKey, held);
+        QApplication::sendEvent(&widget, &letGo);
+        held &= ~modifier;
+    }
+    HoldModifiers(Qt::NoModifier);
 }
 
 // Letters, digits, spaces, '.', '-', '+' and '*' as the keyboard sends them.
@@ -151,13 +241,16 @@ void Click(QWidget& widget, QPointF at, Qt::KeyboardModifiers modifiers = Qt::No
     if (last.since.isValid() && std::abs(at.x() - last.at.x()) <= 5 && std::abs(at.y() - last.at.y()) <= 5 &&
         last.since.elapsed() < interval)
         QThread::msleep(static_cast<unsigned long>(interval - last.since.elapsed()));
+    CUnaskedWatch watch("a click");
     CPathMouse still({});
+    HoldModifiers(modifiers);
     SendMouse(widget, QEvent::MouseMove, at, Qt::NoButton, modifiers);
     SendMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton, modifiers);
     SendMouse(widget, QEvent::MouseButtonRelease, at, Qt::LeftButton, modifiers);
     last.at = at;
     last.since.start();
     QApplication::processEvents();
+    HoldModifiers(Qt::NoModifier);
 }
 
 // A press at from, the mouse held along to to in a few steps, let go there.
@@ -166,7 +259,9 @@ void Drag(QWidget& widget, QPointF from, QPointF to)
     std::vector<qel_CPoint> path;
     for (int i = 1; i <= 4; ++i)
         path.emplace_back(from.x() + (to.x() - from.x()) * i / 4, from.y() + (to.y() - from.y()) * i / 4);
+    CUnaskedWatch watch("a drag");
     CPathMouse mouse(path);
+    HoldModifiers(Qt::NoModifier);
     SendMouse(widget, QEvent::MouseMove, from, Qt::NoButton);
     SendMouse(widget, QEvent::MouseButtonPress, from, Qt::LeftButton);
     SendMouse(widget, QEvent::MouseButtonRelease, to, Qt::LeftButton);
@@ -209,6 +304,8 @@ bool ChooseInContextMenu(QWidget& widget, const QPoint& at, const QString& text)
     });
     chooser->start();
     const QPointer<QTimer> guard(chooser);
+    CUnaskedWatch watch("a right-click");
+    HoldModifiers(Qt::NoModifier);
     const Qt::MouseButtons down = Qt::RightButton;
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), widget.mapToGlobal(QPointF(at)), Qt::RightButton, down,
                       Qt::NoModifier);
@@ -449,6 +546,31 @@ int CPageCommandDriver::Draw(int low, int high)
 
 bool CPageCommandDriver::Make(EStep step)
 {
+    const size_t closed = Unasked().size();
+    const bool made = MakeStep(step);
+    if (Unasked().size() == closed)
+        return made;
+    // A menu or dialog came up that the step did not answer: it was closed, and the run
+    // fails with the step named.
+    for (size_t i = closed; i < Unasked().size(); ++i)
+        mUnasked.push_back(StepName(step) + ": " + Unasked()[i]);
+    Note(StepName(step) + ": " + Unasked()[closed]);
+    return false;
+}
+
+bool CPageCommandDriver::ClickAt(double x, double y)
+{
+    const size_t closed = Unasked().size();
+    Click(mDocument.GetFrame()->GetView().GetPage(), QPointF(x, y));
+    for (size_t i = closed; i < Unasked().size(); ++i) {
+        mUnasked.push_back("click at " + std::to_string(int(x)) + "," + std::to_string(int(y)) + ": " + Unasked()[i]);
+        Note(mUnasked.back());
+    }
+    return Unasked().size() == closed;
+}
+
+bool CPageCommandDriver::MakeStep(EStep step)
+{
     switch (step) {
     case EStep::kNewComponent: return NewComponent(true);
     case EStep::kNewOtherComponent: return NewComponent(false);
@@ -472,7 +594,7 @@ int CPageCommandDriver::MakeRandom(int count, const std::vector<EStep>& kinds)
 {
     const std::vector<EStep> steps = kinds.empty() ? AllSteps() : kinds;
     int made = 0;
-    for (int tries = 0; made < count && tries < count * 20; ++tries)
+    for (int tries = 0; made < count && tries < count * 20 && mUnasked.empty(); ++tries)
         if (Make(steps[static_cast<size_t>(Draw(0, static_cast<int>(steps.size()) - 1))]))
             ++made;
     return made;
@@ -503,6 +625,8 @@ std::string CPageCommandDriver::MakeUndoAndRedo(int count, const std::vector<ESt
         bool exact = true;
     };
     qel_CUndoHistory& history = mDocument.GetDocument().GetUndoHistory();
+    mCompared = 0;
+    mExact = 0;
     const std::vector<uint32_t> opened = GetStacking();
     const std::vector<uint8_t> first = Bytes();
     const int32_t start = history.GetRedoPosition();
@@ -510,9 +634,20 @@ std::string CPageCommandDriver::MakeUndoAndRedo(int count, const std::vector<ESt
     const std::vector<EStep> all = kinds.empty() ? AllSteps() : kinds;
     // As MakeRandom makes them.
     int made = 0;
+    const auto unasked = [this](const std::string& when) {
+        std::string text = "a menu or dialog that nothing answered " + when + ":\n";
+        for (const std::string& line : mLog)
+            text += "  " + line + "\n";
+        for (const std::string& line : mUnasked)
+            text += "  " + line + "\n";
+        return text;
+    };
     for (int tries = 0; made < count && tries < count * 20; ++tries) {
         const size_t logged = mLog.size();
-        if (!Make(all[static_cast<size_t>(Draw(0, static_cast<int>(all.size()) - 1))]))
+        const bool stepMade = Make(all[static_cast<size_t>(Draw(0, static_cast<int>(all.size()) - 1))]);
+        if (!mUnasked.empty())
+            return unasked("in the steps");
+        if (!stepMade)
             continue;
         ++made;
         // A step that made no command (a value typed over the same value) has nothing to
@@ -546,6 +681,7 @@ std::string CPageCommandDriver::MakeUndoAndRedo(int count, const std::vector<ESt
             found = what + ":\n" + log + difference;
     };
     QWidget& page = mDocument.GetFrame()->GetView().GetPage();
+    size_t closedBefore = Unasked().size();
     // Undone one record at a time: where the history stands right before a step's command,
     // that step is undone.
     for (int taken = 0; taken < 1000 && history.CanUndo() && history.GetRedoPosition() > start; ++taken) {
@@ -562,6 +698,8 @@ std::string CPageCommandDriver::MakeUndoAndRedo(int count, const std::vector<ESt
     UndoAll();
     Restack(opened);
     compare(nullptr, "undone", first, Bytes());
+    if (NoteUnasked("undo", closedBefore))
+        return unasked("while undoing");
     for (int taken = 0; taken < 1000 && history.CanRedo(); ++taken) {
         SendKey(page, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("\x1a"));
         QApplication::processEvents();
@@ -575,9 +713,19 @@ std::string CPageCommandDriver::MakeUndoAndRedo(int count, const std::vector<ESt
     }
     Restack(ended);
     compare(nullptr, "redone", last, Bytes());
+    if (NoteUnasked("redo", closedBefore))
+        return unasked("while redoing");
     mCompared = static_cast<int>(steps.size());
     mExact = static_cast<int>(std::count_if(steps.begin(), steps.end(), [](const SStep& s) { return s.exact; }));
     return found;
+}
+
+bool CPageCommandDriver::NoteUnasked(const std::string& what, size_t& closed)
+{
+    const bool any = Unasked().size() > closed;
+    for (; closed < Unasked().size(); ++closed)
+        mUnasked.push_back(what + ": " + Unasked()[closed]);
+    return any;
 }
 
 int CPageCommandDriver::UndoAll(int limit)
@@ -844,6 +992,7 @@ bool CPageCommandDriver::DeleteSelection()
     if (item == nullptr)
         return false;
     Commanding();
+    CUnaskedWatch watch("Edit > Delete");
     item->trigger();
     QApplication::processEvents();
     Note("clear " + names);
@@ -1033,9 +1182,16 @@ bool CPageCommandDriver::NewCases()
     // Right-clicked on the new-case row's first cell, where no case is selected.
     const int32_t cases = table->GetTableComponent()->GetTableContent().GetModel().GetSharedLayout().GetCaseCount();
     const qel_CRect shown = body.GetFrameInCanvas();
-    QPointF at = CellCenter(body, qel_STableCell(0, cases));
-    if (at.y() > shown.bottom - 2)
-        at = CellCenter(body, qel_STableCell(0, 0));
+    qel_STableCell cell(0, cases);
+    if (CellCenter(body, cell).y() > shown.bottom - 2)
+        cell = qel_STableCell(0, 0);
+    // A cell another frame covers, or out of the window, is not where the click goes (it
+    // would land on that frame: a pop-up menu of a graph, say).
+    if (!CanClickCell(mDocument, *table, body, cell)) {
+        delete answer.data();
+        return false;
+    }
+    const QPointF at = CellCenter(body, cell);
     // The right-click targets the table (and brings it to the front) first. The press of
     // a right-click chooses what it is on as a click would (the cases rather than the
     // table's attributes): a first right-click, whose menu closes, chooses it before the
@@ -1181,6 +1337,7 @@ bool CPageCommandDriver::FormulaFor(uint32_t tableID, int32_t drawn, const std::
         QAction* show = FindMenuItem(mApp, QStringLiteral("Table"), QStringLiteral("Show Formulas"));
         if (show == nullptr)
             return false;
+        CUnaskedWatch watch("Table > Show Formulas");
         show->trigger();
         QApplication::processEvents();
         Note("show formulas of " + FrameName(*table));
@@ -1273,11 +1430,14 @@ bool CPageCommandDriver::AssignAxis(bool legend)
     if (!HasFirstValue(*collection, index))
         return false;
     const int32_t placement = legend ? 2 : Draw(0, 1);
+    // One drop in four with Shift held, which asks the graph for another kind of plot.
+    const Qt::KeyboardModifiers modifiers = Draw(0, 3) == 0 ? Qt::ShiftModifier : Qt::NoModifier;
     return DropAttributeOn(box->GetComponentReference().GetComponentID(), index,
-                           graph->GetComponentReference().GetComponentID(), placement);
+                           graph->GetComponentReference().GetComponentID(), placement, modifiers);
 }
 
-bool CPageCommandDriver::DropAttributeOn(uint32_t boxID, int32_t attributeIndex, uint32_t graphID, int32_t placement)
+bool CPageCommandDriver::DropAttributeOn(uint32_t boxID, int32_t attributeIndex, uint32_t graphID, int32_t placement,
+                                         Qt::KeyboardModifiers modifiers)
 {
     vl_CGraphFrame* graph = FrameOfComponent<vl_CGraphFrame>(mDocument, graphID);
     vl_CCollectionFrame* box = FrameOfComponent<vl_CCollectionFrame>(mDocument, boxID);
@@ -1323,15 +1483,28 @@ bool CPageCommandDriver::DropAttributeOn(uint32_t boxID, int32_t attributeIndex,
     const qel_CPoint point = target->GetFrameInCanvas().GetCenter();
     Commanding();
     const int32_t changes = mDocument.GetDocument().GetUndoHistory().GetChangeCount();
-    graph->GetDropHandler()->DragEnter(drag, point);
-    if (!graph->GetDropHandler()->Drop(drag, point))
-        return false;
-    QApplication::processEvents();
-    if (mDocument.GetDocument().GetUndoHistory().GetChangeCount() == changes)
+    // The drop's keys are its own, held through the drop and let go after it.
+    HoldModifiers(modifiers);
+    bool dropped = false;
+    {
+        CUnaskedWatch watch("a drop");
+        graph->GetDropHandler()->DragEnter(drag, point);
+        dropped = graph->GetDropHandler()->Drop(drag, point);
+        QApplication::processEvents();
+    }
+    HoldModifiers(Qt::NoModifier);
+    if (!dropped || mDocument.GetDocument().GetUndoHistory().GetChangeCount() == changes)
         return false;
     static const char* const kPlaces[] = {"horizontal axis", "vertical axis", "legend"};
+    std::string keys;
+    if (modifiers.testFlag(Qt::ShiftModifier))
+        keys += " Shift";
+    if (modifiers.testFlag(Qt::ControlModifier))
+        keys += " Ctrl";
+    if (modifiers.testFlag(Qt::AltModifier))
+        keys += " Alt";
     Note("drop " + attribute.GetName() + " of " + FrameName(*box) + " on the " + kPlaces[placement] + " of " +
-         FrameName(*graph));
+         FrameName(*graph) + (keys.empty() ? "" : " with" + keys + " held"));
     return true;
 }
 

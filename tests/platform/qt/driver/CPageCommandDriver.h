@@ -4,6 +4,8 @@
 
 #include "qel_FourCharCode.h"
 
+#include <qnamespace.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -79,7 +81,15 @@ public:
     // Makes one step of the kind (its target and values drawn from the generator); false
     // when the page offers nothing for it (no table to type in, say). The log gets a line
     // per step made.
+    // A menu or dialog that comes up under the step and that nothing of the step answers
+    // is closed: the step then counts as not made, and GetUnasked says what it was.
     bool Make(EStep step);
+    // A click at the point of the page's window (its coordinates); false when a menu or
+    // dialog came up that nothing answered (closed again, noted in GetUnasked and the log).
+    bool ClickAt(double x, double y);
+    // What came up under the steps, the clicks and the undo and redo keys with nothing to
+    // answer it, one line each, naming the step: closed, so that the run never waits on it.
+    const std::vector<std::string>& GetUnasked() const { return mUnasked; }
     // The steps made on the frame of the component of the id: Edit > Delete after a
     // marquee selected it, and a drag by its bar; false when the page cannot do it.
     bool ClearFrameOf(uint32_t componentID);
@@ -104,8 +114,10 @@ public:
     bool ResizeFrameOf(uint32_t componentID, double width, double height);
     // The attribute at the index of the collection of the box, as the box's drag carries
     // it, dropped on the graph's horizontal axis (placement 0), vertical axis (1) or plot
-    // area (2, which places it in the legend); false when the graph takes no such drop.
-    bool DropAttributeOn(uint32_t boxID, int32_t attributeIndex, uint32_t graphID, int32_t placement);
+    // area (2, which places it in the legend), with the modifier keys held through the drop
+    // (none unless given) and let go after it; false when the graph takes no such drop.
+    bool DropAttributeOn(uint32_t boxID, int32_t attributeIndex, uint32_t graphID, int32_t placement,
+                         Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Clicks the body cell of the case table of the component and types the text (letters,
     // digits, spaces and '.', '-', '+', '*'), ended by Return; false when the cell is not
     // where a click reaches it.
@@ -151,7 +163,8 @@ public:
     // redoing, the last. Before each comparison the frames are put back in the stacking
     // they had then (a click that chose a target brought its frame to the front, which no
     // command records). Empty when all agree, else the first difference, with the steps
-    // made; GetComparedSteps and GetExactSteps count what the last call compared.
+    // made; GetComparedSteps and GetExactSteps count what the last call compared. A menu or
+    // dialog that nothing answered ends the run there, with the step named (GetUnasked).
     std::string MakeUndoAndRedo(int count, const std::vector<EStep>& kinds = {});
     // The steps of the last MakeUndoAndRedo that recorded a command (each compared after its
     // undo and its redo), and those of them whose undo and redo both gave their bytes.
@@ -172,6 +185,10 @@ public:
     static std::string DescribeDifference(const std::vector<uint8_t>& expected, const std::vector<uint8_t>& actual);
 
 private:
+    bool MakeStep(EStep step);
+    // Notes what the watch closed from the index on under the name, moving the index past
+    // it; true when there was any.
+    bool NoteUnasked(const std::string& what, size_t& closed);
     bool NewComponent(bool exact);
     bool Clear();
     bool Move();
@@ -201,6 +218,7 @@ private:
     CVelmoraDoc& mDocument;
     std::mt19937 mRandom;
     std::vector<std::string> mLog;
+    std::vector<std::string> mUnasked;
     std::vector<uint8_t> mBeforeCommand;
     std::vector<uint32_t> mStackingBeforeCommand;
     int32_t mPositionBeforeCommand = 0;
