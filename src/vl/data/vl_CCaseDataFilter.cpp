@@ -46,6 +46,11 @@ vl_CCaseDataFilter::vl_CCaseDataFilter() : mFormula(NewFormula()), mSpareFormula
 
 vl_CCaseDataFilter::~vl_CCaseDataFilter()
 {
+    // Its receivers hear that it is going while it is still whole: one of them may redraw
+    // the page, and a view there ask its own client, still reading from this filter, for
+    // the name or the cases. They let go of it here (as a graph's companion plot's do) and
+    // take the notice the notifier part sends again as it goes for one they have heard.
+    Notify(kNotifyNotifierDying);
     if (mNamespace != nullptr)
         StopListening(mNamespace);
 }

@@ -1495,3 +1495,29 @@ TEST_F(CPageCommandUndoTest, ASeedMakesTheSameStepsWhateverRanBefore)
     }
     mAlerts.texts.clear();
 }
+
+// Closing a document whose page redraws while its collection goes: after the seeded steps
+// below (a new attribute in Plant Heights' case table, the table made narrow, the
+// collection box expanded and resized, drops on the graph), the collection's case filter
+// goes while the table, the graph and their titles are still on the page. Its first
+// client, the table's, redraws the whole page as the table scrolls back, and a title
+// naming the collection asks its own client, still reading from the filter, for the
+// name: the filter must be whole then (it once answered from its base part, "pure
+// virtual method called"). A second document stays open and usable throughout.
+TEST_F(CPageCommandUndoTest, ClosingADocumentWhoseTableScrollsBackAsItsCollectionGoes)
+{
+    CVelmoraDoc* other = OpenSample("Town Weather.qro");
+    ASSERT_NE(other, nullptr);
+    CVelmoraDoc* document = OpenSample("Plant Heights.qro");
+    ASSERT_NE(document, nullptr);
+    CPageCommandDriver driver(*mApp, *document, 7102);
+    ASSERT_EQ(driver.MakeRandom(20, CPageCommandDriver::AllSteps()), 20) << Log(driver);
+    EXPECT_TRUE(driver.GetUnasked().empty()) << driver.GetUnasked().front();
+    Close(*document);
+
+    CPageCommandDriver next(*mApp, *other, 7103);
+    EXPECT_EQ(next.MakeRandom(2, {CPageCommandDriver::EStep::kMove}), 2) << Log(next);
+    EXPECT_EQ(next.UndoAll(), 2);
+    Close(*other);
+    EXPECT_TRUE(mAlerts.texts.empty()) << mAlerts.texts.front();
+}
