@@ -55,8 +55,10 @@ struct SEndlessBody {
     }
 };
 // What a server may have sent before a client that drops the reply at its head closed the
-// connection: what the loopback socket buffers hold, far less than the whole body.
-constexpr int64_t kMostSentBeforeClose = int64_t{16} << 20;
+// connection: what the loopback socket buffers and Qt's network thread take in while the
+// main thread comes round to the head (on a loaded machine 21 MB was seen), half the 64 MB
+// body at most.
+constexpr int64_t kMostSentBeforeClose = int64_t{32} << 20;
 
 std::string Contents(const qel_CDequeSink& sink)
 {
