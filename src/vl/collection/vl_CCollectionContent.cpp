@@ -81,14 +81,15 @@ struct vl_CCollectionContent::SImpl {
 vl_CCollectionContent::vl_CCollectionContent(bdl_MComponentOwner* owner) : mImpl(std::make_unique<SImpl>())
 {
     mImpl->owner = owner;
+    // Bound first: the collection takes its document's name dependency registry when made.
+    if (owner != nullptr)
+        vl_CGlobalValueScopeLookup::Instance().BindKey(owner, owner->GetOwnerID());
     mImpl->collection = std::make_unique<vl_CCollection>(owner);
     mImpl->appearances = std::make_unique<vl_CCollectionAppearances>(*mImpl->collection);
     mImpl->filter = std::make_unique<vl_CCaseDataFilter>();
     AdoptOrigin(std::make_unique<vl_CDefaultCollectionOrigin>(nullptr));
     mImpl->filter->SetUpstream(mImpl->collection.get());
     SetInspectorState(std::make_unique<vl_CCollInspectorState>());
-    if (owner != nullptr)
-        vl_CGlobalValueScopeLookup::Instance().BindKey(owner, owner->GetOwnerID());
 }
 
 vl_CCollectionContent::~vl_CCollectionContent()

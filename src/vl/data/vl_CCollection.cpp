@@ -79,9 +79,10 @@ private:
 };
 
 vl_CCollection::vl_CCollection(void* namespaceOwner)
-    : mNamespaceOwner(namespaceOwner), mThing(std::make_unique<vl_CComplexThing>()),
-      mCases(std::make_unique<vl_CCollectionCases>())
+    : mNamespaceOwner(namespaceOwner), mNameDependencies(vl_CNameDependencyRegistry::For(namespaceOwner)),
+      mThing(std::make_unique<vl_CComplexThing>()), mCases(std::make_unique<vl_CCollectionCases>())
 {
+    mThing->SetNameDependencies(mNameDependencies);
     mThing->SetNamespaceForAll(MakeNamespace());
     // The display name is the translated one when the resources have it; the internal
     // name, under which the program finds the attribute, is fixed.
@@ -97,9 +98,8 @@ vl_CCollection::vl_CCollection(void* namespaceOwner)
     comment.GetAttribute()->SetInternalName(internal);
     mFormulaRegistry = std::make_unique<vl_CAttrFormulaRegistry>(mNamespaceOwner, *this, mThing.get());
     mNameOwner = std::make_unique<CNameOwner>(*mCases, *mFormulaRegistry);
-    vl_CNameDependencyRegistry& names = vl_CNameDependencyRegistry::Instance();
-    names.RegisterOwner(static_cast<vl_MAttributeOwnerImp*>(mCases.get()), *mNameOwner);
-    names.RegisterOwner(static_cast<vl_MAttributeOwnerImp*>(mThing.get()), *mThing);
+    mNameDependencies->RegisterOwner(static_cast<vl_MAttributeOwnerImp*>(mCases.get()), *mNameOwner);
+    mNameDependencies->RegisterOwner(static_cast<vl_MAttributeOwnerImp*>(mThing.get()), *mThing);
     mSelection = std::make_unique<vl_CCollectionSelection>(*this);
     ListenTo(mSelection.get(), kNotifySelectionChanged);
     mCategorizations = std::make_unique<vl_CCategorizationList>();
@@ -113,9 +113,8 @@ vl_CCollection::~vl_CCollection()
     Announce(kNotifyAllCleared, 0, 1);
     StopListening(mSelection.get());
     StopListening(mCategorizations.get());
-    vl_CNameDependencyRegistry& names = vl_CNameDependencyRegistry::Instance();
-    names.UnregisterOwner(static_cast<vl_MAttributeOwnerImp*>(mCases.get()));
-    names.UnregisterOwner(static_cast<vl_MAttributeOwnerImp*>(mThing.get()));
+    mNameDependencies->UnregisterOwner(static_cast<vl_MAttributeOwnerImp*>(mCases.get()));
+    mNameDependencies->UnregisterOwner(static_cast<vl_MAttributeOwnerImp*>(mThing.get()));
     mSelection.reset();
     // The formula attributes leave the registry as they go, so it goes after them.
     mCases.reset();
@@ -180,7 +179,7 @@ void vl_CCollection::RenameAttribute(const vl_CAttributeReference& ref, const qe
     const qel_CString oldName = attribute != nullptr ? attribute->GetName() : qel_CString();
     mCases->RenameAttribute(ref, name);
     if (attribute != nullptr)
-        vl_CNameDependencyRegistry::Instance().RenameKey(KeyOf(*attribute, oldName), KeyOf(*attribute, name));
+        mNameDependencies->RenameKey(KeyOf(*attribute, oldName), KeyOf(*attribute, name));
     vl_CAttributeReference renamed = ref;
     renamed.RefreshName();
     BroadcastAttributeChange(kNotifyAttributeRenamed, renamed);
@@ -303,7 +302,7 @@ void vl_CCollection::ReportValuesChanged(const vl_CAttributeReference& ref) cons
 {
     mFormulaRegistry->BeginNameWalk();
     if (const vl_CAttribute* attribute = ref.GetAttribute())
-        vl_CNameDependencyRegistry::Instance().NotifyChanged(KeyOf(*attribute, attribute->GetName()));
+        mNameDependencies->NotifyChanged(KeyOf(*attribute, attribute->GetName()));
 }
 
 void vl_CCollection::AnnounceWalkedValues(const vl_CAttributeReference& ref, int32_t first, int32_t count)

@@ -19,6 +19,7 @@ class vl_CAttrFormulaRegistry;
 class vl_CCaseDataNamespace;
 class vl_CComplexThing;
 class vl_CFormula;
+class vl_CNameDependencyRegistry;
 
 // The root of a chain of case-data nodes. It stores no case itself: its case store
 // (vl_CCollectionCases) holds the cases and the case attributes, and nearly every attribute
@@ -65,7 +66,8 @@ public:
     static constexpr uint8_t kLockValuesFlag = 0x02;
 
     // An empty collection whose thing holds the built-in Comment attribute. The namespace
-    // owner (not owned, may be null) selects the global values its formulas see.
+    // owner (not owned, may be null) selects the global values its formulas see and the
+    // name dependency registry of its document (bound to it before the collection is made).
     explicit vl_CCollection(void* namespaceOwner = nullptr);
     // Empties the store and announces 'Cacr' (unless suspended) before anything goes.
     ~vl_CCollection() override;
@@ -124,6 +126,9 @@ public:
     std::unique_ptr<vl_CCaseDataNamespace> MakeNamespace();
     vl_CAttrFormulaRegistry* GetFormulaRegistry() const override { return mFormulaRegistry.get(); }
     void* GetNamespaceOwner() const { return mNamespaceOwner; }
+    // The name dependency registry of the collection's document (the standalone one outside
+    // any document).
+    vl_CNameDependencyRegistry& GetNameDependencies() const { return *mNameDependencies; }
     // The property that names an attribute's categorization by id.
     static constexpr qel_FourCC kCategorizationKey = qel_FourChar("CSpr");
     // The categorization the attribute's 'CSpr' property names (its default, -1, without one).
@@ -284,6 +289,8 @@ private:
     class CNameOwner;
 
     void* mNamespaceOwner;
+    // Outlives the thing and the cases, which report to it.
+    std::shared_ptr<vl_CNameDependencyRegistry> mNameDependencies;
     uint32_t mOriginClassID = 0;
     std::unique_ptr<vl_CComplexThing> mThing;
     std::unique_ptr<vl_CAttrFormulaRegistry> mFormulaRegistry;

@@ -164,6 +164,16 @@ vl_CComplexThing::~vl_CComplexThing()
     SetQuiet(true);
 }
 
+void vl_CComplexThing::SetNameDependencies(std::shared_ptr<vl_CNameDependencyRegistry> names)
+{
+    mNameDependencies = std::move(names);
+}
+
+vl_CNameDependencyRegistry& vl_CComplexThing::NameDependencies() const
+{
+    return mNameDependencies ? *mNameDependencies : *vl_CNameDependencyRegistry::Standalone();
+}
+
 vl_CThingAttribute* vl_CComplexThing::ThingAttributeOf(const vl_CAttributeReference& ref) const
 {
     return OwnsAttribute(ref) ? dynamic_cast<vl_CThingAttribute*>(ref.GetAttribute()) : nullptr;
@@ -174,7 +184,7 @@ void vl_CComplexThing::RenameAttribute(const vl_CAttributeReference& ref, const 
     if (vl_CAttribute* attribute = ref.GetAttribute()) {
         const vl_SDependencyKey oldKey(attribute->GetOwner(), attribute->GetName());
         attribute->SetName(name);
-        vl_CNameDependencyRegistry::Instance().RenameKey(oldKey, vl_SDependencyKey(attribute->GetOwner(), name));
+        NameDependencies().RenameKey(oldKey, vl_SDependencyKey(attribute->GetOwner(), name));
         NotifyAttribute(kNotifyAttributeRenamed, ref);
     }
 }
@@ -314,7 +324,7 @@ void vl_CComplexThing::SetValue(const vl_CAttributeReference& ref, const vl_CDat
     vl_CThingAttribute* attribute = ThingAttributeOf(ref);
     if (attribute == nullptr)
         return;
-    vl_CNameDependencyRegistry::Instance().NotifyChanged(vl_SDependencyKey(attribute->GetOwner(), attribute->GetName()));
+    NameDependencies().NotifyChanged(vl_SDependencyKey(attribute->GetOwner(), attribute->GetName()));
     attribute->SetValue(value);
     qel_CChangeBatchScope batch(this);
     NotifyThing(kNotifyThingValues);

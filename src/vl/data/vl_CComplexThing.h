@@ -13,6 +13,7 @@
 class vl_CAttrFormulaRegistry;
 class vl_CFormula;
 class vl_CNamespace;
+class vl_CNameDependencyRegistry;
 
 // One value of a complex thing, or the formula that computes it (owned). A formula is kept
 // only when it is not empty; its namespace's owner key is (the attribute's owner, its
@@ -119,6 +120,9 @@ public:
     // has a formula.
     void SetNamespaceForAll(std::unique_ptr<vl_CNamespace> ns);
     const vl_CNamespace* GetNamespace() const { return mNamespace.get(); }
+    // The registry told of renamed and changed values: the collection's document's (null:
+    // the standalone one, as for a thing of no collection).
+    void SetNameDependencies(std::shared_ptr<vl_CNameDependencyRegistry> names);
     // The attribute of the key's name drops its formula's cached values.
     void InvalidateName(const vl_SDependencyKey& key) override;
     // A new thing attribute, appended by the end rule, then 'Tain' in a change batch.
@@ -156,8 +160,11 @@ private:
 
     void ListenToFormula(const vl_CFormula* formula);
 
+    vl_CNameDependencyRegistry& NameDependencies() const;
+
     vl_CAttributeList mAttributes;
     std::unique_ptr<vl_CNamespace> mNamespace;
+    std::shared_ptr<vl_CNameDependencyRegistry> mNameDependencies;
     uint8_t mLockFlags = 0;
     uint8_t mSelected = 0;
 };

@@ -1,5 +1,6 @@
 #include "vl_CGlobalValueScope.h"
 
+#include "vl_CNameDependencyRegistry.h"
 #include "vl_COperand.h"
 
 #include "qel_UTextUtilities.h"
@@ -21,6 +22,8 @@ std::map<uint32_t, std::unique_ptr<vl_CGlobalValueScope>>& Scopes()
 }
 
 } // namespace
+
+vl_CGlobalValueScope::vl_CGlobalValueScope() : mNames(std::make_shared<vl_CNameDependencyRegistry>()) {}
 
 vl_CGlobalValueScope::~vl_CGlobalValueScope() = default;
 
@@ -77,6 +80,7 @@ void vl_CGlobalValueScope::AddValue(vl_COperand& value)
     if (const auto held = FindEntryOf(&value); held != mValues.end() && held->first != value.GetName())
         mValues.erase(held);
     Hold(value);
+    value.SetNameDependencies(mNames);
     CNotification added(kNotifyGlobalValueAdded, &value);
     Broadcast(added);
 }

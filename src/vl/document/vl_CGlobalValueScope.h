@@ -30,7 +30,8 @@ class vl_COperand;
 //
 // The program-wide table maps a document's owner id to its scope (made on first use with
 // the null scope under id 0, whose AddValue does nothing); the document creates its scope
-// and destroys it. Main thread only.
+// and destroys it. Each scope holds its document's name dependency registry and gives it
+// to every value added (the null scope keeps the standalone one). Main thread only.
 class vl_CGlobalValueScope : public vl_MGlobalValueScope, public qel_MReceiver {
 public:
     class CNotification : public qel_CNotification {
@@ -48,7 +49,7 @@ public:
         std::string mOldName;
     };
 
-    vl_CGlobalValueScope() = default;
+    vl_CGlobalValueScope();
     ~vl_CGlobalValueScope() override;
 
     // The scope registered for the id. An id without entry gets an empty one and answers
@@ -62,7 +63,8 @@ public:
     static bool HasScopeEntry(uint32_t ownerId);
 
     // Listens to the value for -102, 'NVnc' and 'NVvc'; the entry under exactly its name
-    // holds it from now on (a value held there before loses its entry); then 'GVva'.
+    // holds it from now on (a value held there before loses its entry); the value reports
+    // to the scope's name dependencies from now on, also once removed; then 'GVva'.
     virtual void AddValue(vl_COperand& value);
     // Stops listening, erases the value's entry (nothing when it has none); then 'GVvr'.
     virtual void RemoveValue(vl_COperand& value);
@@ -70,6 +72,7 @@ public:
     // Exact name first, then the first value in byte order whose name equals the name
     // under the user's collation ignoring case; null when none.
     vl_COperand* FindValueByName(std::string_view name) const override;
+    std::shared_ptr<vl_CNameDependencyRegistry> GetNameDependencies() const override { return mNames; }
     bool HasName(std::string_view name) const { return FindValueByName(name) != nullptr; }
     // No value has the name, or the one that has it is value.
     bool IsNameFree(const vl_COperand* value, std::string_view name) const;
@@ -95,12 +98,18 @@ private:
     void Hold(vl_COperand& value);
 
     std::map<std::string, SEntry> mValues;
+    std::shared_ptr<vl_CNameDependencyRegistry> mNames;
 };
 
-// The scope of owner id 0: nothing can be added to it.
+// The scope of owner id 0: nothing can be added to it, and what finds it records its names
+// in the standalone registry.
 class vl_CNullGlobalScope : public vl_CGlobalValueScope {
 public:
     void AddValue(vl_COperand&) override {}
+    std::shared_ptr<vl_CNameDependencyRegistry> GetNameDependencies() const override
+    {
+        return vl_MGlobalValueScope::GetNameDependencies();
+    }
 };
 
 // Gives formula namespaces the scope of their document. Objects that own namespaces (a

@@ -70,10 +70,13 @@ private:
 
 static_assert(vl_CFormula::kBlockCases == vl_UFormulaMachine::kMaxBlockCases);
 
-// Sets the owner's dependency-propagation block flag for a scope.
+// Sets the owner's dependency-propagation block flag for a scope, in the graph of the
+// formula's namespace.
 class StPropagationBlock {
 public:
-    explicit StPropagationBlock(const void* owner) : mOwner(owner), mGraph(&vl_MDependencyGraph::Get())
+    explicit StPropagationBlock(vl_CNamespace* ns)
+        : mOwner(ns != nullptr ? ns->GetOwnerKey().mOwner : nullptr),
+          mGraph(mOwner != nullptr ? &ns->GetDependencyGraph() : nullptr)
     {
         if (mOwner)
             mPrevious = mGraph->SetPropagationBlocked(mOwner, true);
@@ -210,7 +213,7 @@ void vl_CFormula::CopyExpression(const vl_CFormula& other)
 {
     if (&other == this)
         return;
-    StPropagationBlock block(mNamespace ? mNamespace->GetOwnerKey().mOwner : nullptr);
+    StPropagationBlock block(mNamespace.get());
     mHolder->SetRoot(MECopyTree(other.mHolder->GetRoot()));
     mUnreadText = other.mUnreadText;
     DropCode();

@@ -2,11 +2,23 @@
 #include "vl_CNameDependencyRegistry.h"
 
 #include "vl_MBindableOwner.h"
+#include "vl_MGlobalValueScope.h"
 
-vl_CNameDependencyRegistry& vl_CNameDependencyRegistry::Instance()
+const std::shared_ptr<vl_CNameDependencyRegistry>& vl_CNameDependencyRegistry::Standalone()
 {
-    static vl_CNameDependencyRegistry registry;
+    static const std::shared_ptr<vl_CNameDependencyRegistry> registry = std::make_shared<vl_CNameDependencyRegistry>();
     return registry;
+}
+
+std::shared_ptr<vl_CNameDependencyRegistry> vl_CNameDependencyRegistry::For(const void* namespaceOwner)
+{
+    const vl_MGlobalValueScope* scope = vl_MGlobalValueScopeLookup::Get().FindScope(namespaceOwner);
+    return scope != nullptr ? scope->GetNameDependencies() : Standalone();
+}
+
+std::shared_ptr<vl_CNameDependencyRegistry> vl_MGlobalValueScope::GetNameDependencies() const
+{
+    return vl_CNameDependencyRegistry::Standalone();
 }
 
 void vl_CNameDependencyRegistry::AddDependency(const vl_SDependencyKey& source, const vl_SDependencyKey& dependent)

@@ -1,10 +1,11 @@
-// vl_CNameDependencyRegistry: the program-wide graph of which named values the formulas of
+// vl_CNameDependencyRegistry: a document's graph of which named values the formulas of
 // other named values use, and the walk that tells their owners when a value changed.
 #pragma once
 
 #include "vl_MDependencyGraph.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -21,10 +22,19 @@ class vl_MBindableOwner;
 // keys are never dereferenced, so an owner that goes away only has to unregister. An
 // unregistered or suspended owner's names are walked through without calling it.
 //
-// One instance, made on first use and destroyed at exit. Main thread only, not locked.
+// Each document has one, held by its scope of global values (vl_MGlobalValueScope::
+// GetNameDependencies) and shared with the objects of the document that record or report
+// names in it: a collection and its thing, the operands of the scope, each namespace from
+// its first link on. It goes when the document and the last of them are gone, with every
+// entry. Objects outside any document (no scope) share the standalone registry.
+// Main thread only, not locked.
 class vl_CNameDependencyRegistry : public vl_MDependencyGraph {
 public:
-    static vl_CNameDependencyRegistry& Instance();
+    // The registry of objects outside any document, made on first use.
+    static const std::shared_ptr<vl_CNameDependencyRegistry>& Standalone();
+    // The registry of the document whose scope the namespace owner finds
+    // (vl_MGlobalValueScopeLookup), else the standalone one.
+    static std::shared_ptr<vl_CNameDependencyRegistry> For(const void* namespaceOwner);
 
     vl_CNameDependencyRegistry() = default;
     ~vl_CNameDependencyRegistry() override = default;

@@ -1,6 +1,7 @@
 // vl_CNamespace: identifier table, names table, aggregate cache and dependencies.
 #include "vl_CNamespace.h"
 
+#include "vl_CNameDependencyRegistry.h"
 #include "vl_EngineConstants.h"
 #include "vl_FormulaResults.h"
 
@@ -36,6 +37,7 @@ struct vl_CNamespace::SImpl {
     std::vector<qel_CString> names;
     vl_SDependencyKey ownerKey;
     bool trackDependencies = true;
+    std::shared_ptr<vl_CNameDependencyRegistry> registry;
 };
 
 // --- Identifiers
@@ -105,6 +107,7 @@ vl_CNamespace::vl_CNamespace(const vl_CNamespace& other) : mOwner(other.mOwner),
 {
     mImpl->names = other.mImpl->names;
     mImpl->ownerKey = other.mImpl->ownerKey;
+    mImpl->registry = other.mImpl->registry;
 }
 
 vl_CNamespace::~vl_CNamespace()
@@ -193,12 +196,12 @@ void vl_CNamespace::RemoveDependency(const CIdentifier& identifier) { ChangeDepe
 
 void vl_CNamespace::ChangeDependency(const CIdentifier& identifier, bool add)
 {
-    vl_MDependencyGraph& graph = vl_MDependencyGraph::Get();
     if (!mImpl->trackDependencies || !mImpl->ownerKey.HasOwner())
         return;
     const vl_SDependencyKey key = identifier.GetDependencyKey();
     if (!key.HasOwner())
         return;
+    vl_MDependencyGraph& graph = GetDependencyGraph();
     if (add)
         graph.AddDependencyLink(mImpl->ownerKey, key);
     else
@@ -415,5 +418,14 @@ void vl_CNamespace::SetOwnerReference(const void* owner, std::string_view name)
 
 void vl_CNamespace::SetTrackDependencies(bool track) { mImpl->trackDependencies = track; }
 bool vl_CNamespace::GetTrackDependencies() const { return mImpl->trackDependencies; }
+
+vl_MDependencyGraph& vl_CNamespace::GetDependencyGraph()
+{
+    if (vl_MDependencyGraph* installed = vl_MDependencyGraph::Installed())
+        return *installed;
+    if (!mImpl->registry)
+        mImpl->registry = vl_CNameDependencyRegistry::For(mOwner);
+    return *mImpl->registry;
+}
 
 vl_CNamespace::LocalSlots& vl_CNamespace::GetLocalSlots() { return mImpl->localSlots; }

@@ -212,6 +212,10 @@ public:
     void SetOwnerReference(const void* owner, std::string_view name);
     void SetTrackDependencies(bool track);
     bool GetTrackDependencies() const;
+    // Where the namespace records its links: the installed graph, else the name dependency
+    // registry of the owner's document, taken at the first call and kept, so that every
+    // link leaves where it was made.
+    vl_MDependencyGraph& GetDependencyGraph();
 
     // The 100 local slots of the evaluation machine.
     LocalSlots& GetLocalSlots();

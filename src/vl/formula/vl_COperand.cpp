@@ -75,7 +75,8 @@ vl_COperand::vl_COperand(const vl_COperand& other)
       mMainValue(other.mMainValue),
       mNumberRequired(other.mNumberRequired),
       mBooleanRequired(other.mBooleanRequired),
-      mEditable(other.mEditable)
+      mEditable(other.mEditable),
+      mNameDependencies(other.mNameDependencies)
 {
     mValueChangedCode = other.mValueChangedCode;
     mValue = other.mValue;
@@ -85,11 +86,16 @@ vl_COperand::vl_COperand(const vl_COperand& other)
 
 vl_COperand::~vl_COperand() = default;
 
+vl_CNameDependencyRegistry& vl_COperand::GetNameDependencies() const
+{
+    return mNameDependencies ? *mNameDependencies : *vl_CNameDependencyRegistry::Standalone();
+}
+
 void vl_COperand::StoreName(std::string_view name)
 {
     const vl_SDependencyKey oldKey(this, GetName());
     vl_LNamedValue<vl_CAttributeValue>::StoreName(name);
-    vl_CNameDependencyRegistry::Instance().RenameKey(oldKey, vl_SDependencyKey(this, GetName()));
+    GetNameDependencies().RenameKey(oldKey, vl_SDependencyKey(this, GetName()));
 }
 
 void vl_COperand::SetValue(const vl_CAttributeValue& value)
@@ -105,9 +111,9 @@ void vl_COperand::SetValue(const vl_CAttributeValue& value)
     if (value.IsEqual(mValue, false))
         return;
     StoreValue(value);
-    // The formulas that name this value hear of it through the name dependency registry
+    // The formulas that name this value hear of it through the name dependency registry of its document
     // (and their namespaces through 'NVvc').
-    vl_CNameDependencyRegistry::Instance().NotifyChanged(vl_SDependencyKey(this, GetName()));
+    GetNameDependencies().NotifyChanged(vl_SDependencyKey(this, GetName()));
     Notify(mValueChangedCode);
 }
 

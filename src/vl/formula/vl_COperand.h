@@ -10,9 +10,12 @@
 #include "vl_MBindableOwner.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <utility>
 
 class vl_CFormula;
+class vl_CNameDependencyRegistry;
 
 // 'NVvc' and 'NVnc': the value and the name of a named value changed.
 inline constexpr qel_FourCC kNotifyValueChanged = qel_FourChar("NVvc");
@@ -103,6 +106,11 @@ public:
     void SetValue(const vl_CAttributeValue& value) override;
     // Stores the name and moves the name dependencies of the old name to it.
     void StoreName(std::string_view name) override;
+    // The registry that hears of the operand's value and name changes: its document's, given
+    // by the scope of global values that holds it, else the standalone one. Null gives back
+    // the standalone one. A copy keeps the original's.
+    void SetNameDependencies(std::shared_ptr<vl_CNameDependencyRegistry> names) { mNameDependencies = std::move(names); }
+    vl_CNameDependencyRegistry& GetNameDependencies() const;
     virtual void OwnerBindingsChanging() {}
     virtual void OwnerBindingsChanged() {}
     virtual bool IsEditable() const { return mEditable; }
@@ -181,6 +189,9 @@ protected:
     bool mNumberRequired = false;
     bool mBooleanRequired = false;
     bool mEditable = true;
+
+private:
+    std::shared_ptr<vl_CNameDependencyRegistry> mNameDependencies;
 };
 
 // An operand that takes only positive numbers (and 0 when allowed). Any other value is

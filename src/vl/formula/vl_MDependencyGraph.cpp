@@ -2,7 +2,6 @@
 #include "vl_MDependencyGraph.h"
 
 #include "qel_UTextUtilities.h"
-#include "vl_CNameDependencyRegistry.h"
 
 #include <functional>
 #include <string>
@@ -26,10 +25,7 @@ bool vl_SDependencyKey::operator<(const vl_SDependencyKey& other) const
     return std::string_view(mName) < std::string_view(other.mName);
 }
 
-vl_MDependencyGraph& vl_MDependencyGraph::Get()
-{
-    return gGraph != nullptr ? *gGraph : vl_CNameDependencyRegistry::Instance();
-}
+vl_MDependencyGraph* vl_MDependencyGraph::Installed() { return gGraph; }
 
 vl_MDependencyGraph* vl_MDependencyGraph::Install(vl_MDependencyGraph* graph)
 {

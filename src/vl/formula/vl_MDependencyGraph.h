@@ -21,8 +21,8 @@ struct vl_SDependencyKey {
     qel_CString mName;
 };
 
-// The program-wide graph of dependencies between named owners; a service
-// (qel_UServices.h). Namespaces reach it through Get: the name dependency registry
+// The graph of dependencies between named owners; a service (qel_UServices.h). A
+// namespace records its links in its document's name dependency registry
 // (vl_CNameDependencyRegistry) unless another graph was installed (tests record links that
 // way). Main thread only.
 class vl_MDependencyGraph {
@@ -38,9 +38,10 @@ public:
     // the owner to recompute) and answers the previous value; false for an unknown owner.
     virtual bool SetPropagationBlocked(const void* owner, bool blocked) = 0;
 
-    // The installed graph; without one, the name dependency registry. The program installs none: that is its graph.
-    static vl_MDependencyGraph& Get();
-    // Installs a graph (borrowed; null goes back to the registry) and answers the one it
+    // The installed graph, or null. The program installs none: each document's registry is
+    // its graph.
+    static vl_MDependencyGraph* Installed();
+    // Installs a graph (borrowed; null goes back to the registries) and answers the one it
     // replaces (null when none was installed).
     static vl_MDependencyGraph* Install(vl_MDependencyGraph* graph);
 };

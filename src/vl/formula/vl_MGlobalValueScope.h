@@ -4,8 +4,10 @@
 
 #include "qel_MNotifier.h"
 
+#include <memory>
 #include <string_view>
 
+class vl_CNameDependencyRegistry;
 class vl_COperand;
 
 // 'GVva', 'GVvr', 'GVnc': a global value was added, removed, or changed its name.
@@ -22,6 +24,9 @@ public:
     // The value whose name equals the name under the user's collation ignoring case, or
     // null. The value is not owned by the caller.
     virtual vl_COperand* FindValueByName(std::string_view name) const = 0;
+    // The registry of name dependencies of the scope's document; here the standalone one
+    // (vl_CNameDependencyRegistry::Standalone), shared by everything outside a document.
+    virtual std::shared_ptr<vl_CNameDependencyRegistry> GetNameDependencies() const;
 };
 
 // Finds the scope of a key object; a service (qel_UServices.h) the document layer installs.

@@ -24,7 +24,7 @@ bool ThingUsesValue(const vl_CThing* thing, const vl_CFormulaValue& value)
     if (thing == nullptr)
         return false;
     const void* thingKey = static_cast<const vl_MAttributeOwnerImp*>(thing);
-    const vl_CNameDependencyRegistry& registry = vl_CNameDependencyRegistry::Instance();
+    const vl_CNameDependencyRegistry& registry = value.GetNameDependencies();
     std::string name = value.GetName();
     qel_UTextUtilities::LowercaseString(name);
     std::vector<vl_SDependencyKey> pending{vl_SDependencyKey(&value, name)};

@@ -200,7 +200,7 @@ TEST_F(VlCollectionFormulas, RenamingAnAttributeRenamesItInEveryFormula)
     EXPECT_EQ(collection.GetThing()->GetNumber(total), 14);
 
     // The formula of f is recorded under the new name, and the name x is gone.
-    vl_CNameDependencyRegistry& names = vl_CNameDependencyRegistry::Instance();
+    vl_CNameDependencyRegistry& names = collection.GetNameDependencies();
     EXPECT_FALSE(names.HasNode(vl_SDependencyKey(CasesOwner(), "x")));
     const std::vector<vl_SDependencyKey> users = names.GetDependents(vl_SDependencyKey(CasesOwner(), "height"));
     EXPECT_EQ(std::set<vl_SDependencyKey>(users.begin(), users.end()),
@@ -322,7 +322,7 @@ TEST_F(VlCollectionFormulas, ValueChangesPropagateThroughTheNameRegistryOnce)
     collection.AddAttribute(a, "a", 0);
     SetFormula("b", "a+1");
     SetFormula("c", "b*2");
-    vl_CNameDependencyRegistry& names = vl_CNameDependencyRegistry::Instance();
+    vl_CNameDependencyRegistry& names = collection.GetNameDependencies();
     CSpyOwner spy;
     names.RegisterOwner(CasesOwner(), spy);
     collection.SetNumber(0, Ref("a"), 4);
