@@ -7,6 +7,7 @@
 #include "vl_CGlobalValueScope.h"
 #include "vl_CNameDependencyRegistry.h"
 #include "vl_COperand.h"
+#include "vl_MBindableOwner.h"
 #include "vl_CollectionFormulaTestSupport.h"
 #include "vl_ValueObjectTestSupport.h"
 
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,6 +70,44 @@ private:
     std::unique_ptr<vl_CCollection> mCollection;
 };
 
+// A change of one name that f uses, f of the changed document's first case after it, and
+// the names of the cases that the registry's walk visits (a changed case value's own name
+// first).
+struct SChange {
+    const char* change;
+    void (*apply)(COpenDocument&);
+    double changedF0;
+    std::vector<std::string> walked;
+};
+const SChange kChanges[] = {
+    {"global value", [](COpenDocument& d) { d.Value().SetNumericValue(20); }, 1 + 20 + 100, {"f", "!"}},
+    {"case value", [](COpenDocument& d) { d.Collection().SetNumber(0, d.height, 5); }, 5 + 10 + 100,
+     {"height", "f", "!"}},
+    {"thing value", [](COpenDocument& d) { d.SetThingValue(200); }, 1 + 10 + 200, {"f", "!"}},
+};
+
+// Stands for a collection's cases as the owner of their names in a registry, and writes
+// down the names the registry's walk tells it of ("!" for the walk's end).
+class CSpyCases : public vl_MBindableOwner {
+public:
+    explicit CSpyCases(const COpenDocument& document)
+        : mNames(document.Collection().GetNameDependencies()),
+          mOwner(static_cast<const vl_MAttributeOwnerImp*>(&document.Collection().GetCases()))
+    {
+        mNames.RegisterOwner(mOwner, *this);
+    }
+    ~CSpyCases() override { mNames.UnregisterOwner(mOwner); }
+    bool IsEmpty() const override { return false; }
+    void InvalidateName(const vl_SDependencyKey& key) override { log.push_back(std::string(key.mName)); }
+    void FinishInvalidation() override { log.push_back("!"); }
+
+    std::vector<std::string> log;
+
+private:
+    vl_CNameDependencyRegistry& mNames;
+    const void* mOwner;
+};
+
 class VlDocumentNameDependencies : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { vl_CollectionTest::RegisterFunctions(); }
@@ -108,16 +148,7 @@ TEST_F(VlDocumentNameDependencies, EachDocumentHasARegistryOfItsOwn)
 // rename), the other's keeps what it computed.
 TEST_F(VlDocumentNameDependencies, ChangesReachTheFormulasOfTheirDocumentOnly)
 {
-    struct SRow {
-        const char* change;
-        void (*apply)(COpenDocument&);
-        double changedF0;
-    } rows[] = {
-        {"global value", [](COpenDocument& d) { d.Value().SetNumericValue(20); }, 1 + 20 + 100},
-        {"case value", [](COpenDocument& d) { d.Collection().SetNumber(0, d.height, 5); }, 5 + 10 + 100},
-        {"thing value", [](COpenDocument& d) { d.SetThingValue(200); }, 1 + 10 + 200},
-    };
-    for (const SRow& row : rows) {
+    for (const SChange& row : kChanges) {
         SCOPED_TRACE(row.change);
         for (const bool firstChanges : {true, false}) {
             // Both made afresh (the old ones closed first: a document owns its id's scope).
@@ -133,6 +164,25 @@ TEST_F(VlDocumentNameDependencies, ChangesReachTheFormulasOfTheirDocumentOnly)
             EXPECT_EQ(TallyCalls(), 0) << "the unchanged document computed f again";
             EXPECT_EQ(changed.F(0), row.changedF0);
             EXPECT_GT(TallyCalls(), 0);
+        }
+    }
+}
+
+// The walk of a changed name reaches the formula of its own document and no other.
+TEST_F(VlDocumentNameDependencies, TheWalkOfAChangeStaysInItsDocument)
+{
+    for (const SChange& row : kChanges) {
+        SCOPED_TRACE(row.change);
+        for (const bool firstChanges : {true, false}) {
+            first.reset();
+            second.reset();
+            first = std::make_unique<COpenDocument>(4201);
+            second = std::make_unique<COpenDocument>(4202);
+            CSpyCases firstCases(*first);
+            CSpyCases secondCases(*second);
+            row.apply(firstChanges ? *first : *second);
+            EXPECT_EQ(firstCases.log, firstChanges ? row.walked : std::vector<std::string>());
+            EXPECT_EQ(secondCases.log, firstChanges ? std::vector<std::string>() : row.walked);
         }
     }
 }
