@@ -112,6 +112,15 @@ class VlDocumentNameDependencies : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { vl_CollectionTest::RegisterFunctions(); }
 
+    // Both documents closed and made afresh, the old ones closed first: a document owns the
+    // scope of its id.
+    void Reopen()
+    {
+        first.reset();
+        second.reset();
+        first = std::make_unique<COpenDocument>(4201);
+        second = std::make_unique<COpenDocument>(4202);
+    }
     // f of the open documents computed; the tally counts from 0.
     void ReadBoth()
     {
@@ -144,18 +153,14 @@ TEST_F(VlDocumentNameDependencies, EachDocumentHasARegistryOfItsOwn)
     EXPECT_FALSE(vl_CNameDependencyRegistry::Standalone()->HasNode(height));
 }
 
-// A change of each kind in one document: that document's f is computed again (and follows a
-// rename), the other's keeps what it computed.
+// A change of each kind in one document: that document's f is computed again, the other's
+// keeps what it computed.
 TEST_F(VlDocumentNameDependencies, ChangesReachTheFormulasOfTheirDocumentOnly)
 {
     for (const SChange& row : kChanges) {
         SCOPED_TRACE(row.change);
         for (const bool firstChanges : {true, false}) {
-            // Both made afresh (the old ones closed first: a document owns its id's scope).
-            first.reset();
-            second.reset();
-            first = std::make_unique<COpenDocument>(4201);
-            second = std::make_unique<COpenDocument>(4202);
+            Reopen();
             COpenDocument& changed = firstChanges ? *first : *second;
             COpenDocument& other = firstChanges ? *second : *first;
             ReadBoth();
@@ -174,10 +179,7 @@ TEST_F(VlDocumentNameDependencies, TheWalkOfAChangeStaysInItsDocument)
     for (const SChange& row : kChanges) {
         SCOPED_TRACE(row.change);
         for (const bool firstChanges : {true, false}) {
-            first.reset();
-            second.reset();
-            first = std::make_unique<COpenDocument>(4201);
-            second = std::make_unique<COpenDocument>(4202);
+            Reopen();
             CSpyCases firstCases(*first);
             CSpyCases secondCases(*second);
             row.apply(firstChanges ? *first : *second);
