@@ -46,6 +46,13 @@
 //     median 1.41 (target 1.5, met in the median); R 10.3. The build before these:
 //     1.62, 1.25, 1.41 in three of the rounds.
 //   2*x + sqrt(y), ours / numpy / R: 2.68 / 6.56 / 15.7, 2.54 / 5.94, 2.63 / 7.16.
+// Later, formulas run over blocks of 4096 cases instead of 1024 (Release, five rounds of
+// bench/peers/compare.py, load 9 to 13 on 15 cores, ratio min / median / max):
+//   x - mean(x), random doubles: 0.92 ms, 0.75 / 1.11 / 1.37 times numpy's x - x.mean()
+//     (1.58 before; target 1, not met: the mean's exact sum, compute-bound, is about half
+//     of a pass, the constant's pass over the column and its results most of the rest),
+//     0.08 of R. Periodic: 0.65 ms, 0.39 / 0.87 / 1.07 times numpy (met).
+//   2*x + sqrt(y), random: 2.60 ms, 0.35 of numpy, 0.96 of numpy into kept arrays.
 #include "vl_CAnalysisCursor.h"
 #include "vl_CAttrFormulaRegistry.h"
 #include "vl_CAttribute.h"

@@ -142,7 +142,7 @@ public:
     bool UsesAggregates();
     bool UsesPerCaseAggregates();
     // The most cases EvaluateBlock takes at once.
-    static constexpr int32_t kBlockCases = 1024;
+    static constexpr int32_t kBlockCases = 4096;
     enum class EBlockResult { kDone, kFailed, kNotStarted };
     // Whether the formula (compiled when changed) can be evaluated for blocks of cases.
     bool CanEvaluateBlocks();

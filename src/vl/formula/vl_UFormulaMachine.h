@@ -78,7 +78,7 @@ protected:
 namespace vl_UFormulaMachine {
 
 // The largest block ExecuteBlock takes.
-constexpr int32_t kMaxBlockCases = 1024;
+constexpr int32_t kMaxBlockCases = 4096;
 
 // The block form of the program; null when it has none.
 std::unique_ptr<vl_SBlockProgram> MakeBlockProgram(const vl_SCompiledCode& program);

@@ -774,8 +774,8 @@ TEST_F(VlFormulaRuns, BlockReadsOfResultsEqualEachCaseAlone)
 // rule's sum of the number and the negated mean. Read after the first computation, in blocks as the engines read after every
 // value went stale, and after one value changed. Table: halves, decimals, thirds, random
 // doubles, values a plain sum would lose (1e16, 1, -1e16), zeros of both signs, a missing
-// value (the doubles are then read a block at a time); over 0, 1, 1023, 1024, 1025 and 2500
-// cases.
+// value (the doubles are then read a block at a time), uniform random doubles with and
+// without one; over 0, 1, 1023, 1024, 1025 and 2500 cases and each side of a run's length.
 TEST(VlFormulaRunsOfAColumn, MinusMeanMatchesTheStepwiseRule)
 {
     RegisterFunctions();
@@ -794,10 +794,14 @@ TEST(VlFormulaRunsOfAColumn, MinusMeanMatchesTheStepwiseRule)
         {"values a plain sum loses", [](int32_t i) { return i % 3 == 0 ? 1e16 : (i % 3 == 1 ? 1.0 : -1e16); }},
         {"zeros of both signs", [](int32_t i) { return i % 2 == 0 ? -0.0 : 0.0; }},
         {"halves and a missing value", [](int32_t i) { return i == 700 ? kMissing : 0.5 * i; }},
+        {"uniform random doubles", [&](int32_t) { return static_cast<double>(random() >> 11) * 0x1p-53 * 1000; }},
+        {"uniform random doubles and a missing value", [&](int32_t i) {
+             return i == kRun + 3 ? kMissing : static_cast<double>(random() >> 11) * 0x1p-53 * 1000;
+         }},
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        for (const int32_t cases : {0, 1, 1023, 1024, 1025, 2500}) {
+        for (const int32_t cases : {0, 1, 1023, 1024, 1025, 2500, kRun - 1, kRun, kRun + 1, 2 * kRun + 500}) {
             SCOPED_TRACE(cases);
             std::vector<double> values;
             for (int32_t i = 0; i < cases; ++i)

@@ -256,14 +256,16 @@ TEST(VlFormulaOperators, DecimalExactSumMatchesItsRule)
 // of the kinds a chunk is told apart by (short binary fractions that add exactly in any
 // order, values with no small denominator that add plainly in order, decimals and thirds
 // that need the rule), their borders (sums near 2^46 and 2^48, tiny values, whole numbers),
-// zeros of both signs and totals of zero, infinities, kinds mixed within a chunk, and later
-// chunks that leave the grid of the chunk before; each
-// from a start of 0, -0, a half, a third and a large sum, over lengths around the chunk.
+// zeros of both signs and totals of zero, infinities, kinds mixed within a chunk, later
+// chunks that leave the grid of the chunk before, and random doubles with ties on their
+// sum's grid, cancelling, of huge and tiny magnitudes and among infinities; each from a
+// start of 0, -0, a half, a third and a large sum, over lengths around the chunk.
 TEST(VlFormulaOperators, RunningSumMatchesTheStepwiseRule)
 {
     std::mt19937_64 random(2718);
     const auto uniform = [&] { return static_cast<double>(random() >> 11) * 0x1p-53; };
     const auto sign = [&] { return (random() & 1) != 0 ? -1.0 : 1.0; };
+    double previous = 0; // the number before, for rows of pairs
     struct SRow {
         const char* name;
         std::function<double(int32_t)> value;
@@ -315,6 +317,44 @@ TEST(VlFormulaOperators, RunningSumMatchesTheStepwiseRule)
         {"kinds changing chunk by chunk", [&](int32_t i) {
              const int32_t chunk = i / 256;
              return chunk % 3 == 0 ? uniform() : (chunk % 3 == 1 ? 0.5 * (i % 9) : (i % 50 == 0 ? 0.1 : uniform()));
+         }},
+        // Random doubles on a sum of about 1.5 * 2^30, whose grid is 2^-22, with numbers
+        // half-way on it (odd multiples of 2^-23, of random size) in every lane of either
+        // vector of a step, or only in the tail of a run's last chunk: each is a tie of the
+        // sum in order, which goes up or down by the sum's last bit.
+        {"random doubles with ties on their sum's grid", [&](int32_t i) {
+             if (i == 0)
+                 return 0x1.8p30 + 0.375;
+             if (i % 37 == 5)
+                 return sign() * static_cast<double>(2 * (random() % (uint64_t{1} << 31)) + 1) * 0x1p-23;
+             return sign() * uniform() * 100;
+         }},
+        {"random doubles with ties in the tail", [&](int32_t i) {
+             if (i == 0)
+                 return 0x1.8p30 + 0.375;
+             if (i == 250 || i == 256 || i == 1020 || i == 1298)
+                 return static_cast<double>(2 * (random() % (uint64_t{1} << 31)) + 1) * 0x1p-23;
+             return sign() * uniform() * 100;
+         }},
+        // Cancellation: signed random doubles about a sum of 2^40, which crosses the power
+        // of two back and forth, and pairs of opposite numbers that bring the sum back to 0.
+        {"random doubles about 2^40", [&](int32_t i) { return i == 0 ? 0x1p40 : sign() * uniform() * 1000; }},
+        {"opposite random doubles", [&](int32_t i) {
+             previous = i % 2 == 0 ? sign() * uniform() * 1000 : -previous;
+             return previous;
+         }},
+        // Huge and tiny magnitudes: sums about the largest and the smallest binades the grid
+        // takes, a sum that overflows to infinity, subnormal numbers.
+        {"random doubles about 2^999", [&](int32_t) { return sign() * uniform() * 0x1p990; }},
+        {"random doubles overflowing", [&](int32_t i) { return i == 0 ? 0x1.fp1023 : uniform() * 0x1p1010; }},
+        {"random doubles about 2^-950", [&](int32_t) { return sign() * uniform() * 0x1p-950; }},
+        {"random subnormal numbers", [&](int32_t) { return sign() * uniform() * 0x1p-1030; }},
+        // Infinities among random doubles on a large sum: one, and both (whose sum is NaN).
+        {"an infinity among random doubles", [&](int32_t i) {
+             return i == 0 ? 0x1p30 : (i == 600 ? -kInf : uniform() * 1000);
+         }},
+        {"both infinities among random doubles", [&](int32_t i) {
+             return i == 300 ? kInf : (i == 900 ? -kInf : uniform() * 1000);
          }},
     };
     const double starts[] = {0.0, -0.0, 0.5, 1.0 / 3, 0x1p47};
