@@ -278,17 +278,23 @@ qel_SMFSNode* TidyCommonStyle(qel_SMFSNode* node)
     return group;
 }
 
+// Moves node's children, in their order, into parent after its child after (first when
+// after is null).
+void MoveChildrenAfter(qel_SMFSNode* node, qel_SMFSNode* parent, qel_SMFSNode* after)
+{
+    for (qel_SMFSNode* c = DetachChildren(node); c;) {
+        qel_SMFSNode* n = c->next;
+        LinkAfter(parent, after, c);
+        after = c;
+        c = n;
+    }
+}
+
 // A row inside a row gives its items to the outer row in its place; answers the item to
 // look at next (the first of those given).
 qel_SMFSNode* SpliceNestedRow(qel_SMFSNode* row, qel_SMFSNode* previous, qel_SMFSNode* item)
 {
-    qel_SMFSNode* after = previous;
-    for (qel_SMFSNode* c = DetachChildren(item); c;) {
-        qel_SMFSNode* n = c->next;
-        LinkAfter(row, after, c);
-        after = c;
-        c = n;
-    }
+    MoveChildrenAfter(item, row, previous);
     RemoveFromList(row, item);
     FreeShell(item);
     return previous ? previous->next : row->firstChild;
@@ -762,13 +768,7 @@ void Unwrap(qel_SMFSNode* node)
         FreeTree(node);
         return;
     }
-    qel_SMFSNode* after = node;
-    for (qel_SMFSNode* c = DetachChildren(node); c;) {
-        qel_SMFSNode* n = c->next;
-        LinkAfter(parent, after, c);
-        after = c;
-        c = n;
-    }
+    MoveChildrenAfter(node, parent, node);
     FreeTree(node);
 }
 
