@@ -64,6 +64,7 @@ private:
     void WriteCall(const MENode* n, std::string_view name);
     void WriteNumber(const MENode* n);
     void WriteString(const MENode* n);
+    void WriteList(const MENode* n);
     void WritePower(const MENode* n);
     void WriteAbs(const MENode* n);
     void WriteIf(const MENode* n);
@@ -269,6 +270,14 @@ void Writer::WriteString(const MENode* n)
     }
 }
 
+// Items are parted by the locale's list separator (a plain comma under classic punctuation).
+void Writer::WriteList(const MENode* n)
+{
+    std::string separator;
+    AppendChar(separator, mClient.GetSeparatorChar(U','));
+    WriteRow(n, separator, kLevelOr);
+}
+
 // The exponent takes what follows "^", so a power as base is typed bare before its own move
 // out; for reading it is put in parentheses. Typing "^" also raises a whole product typed
 // before it ("a*b^2" is (a*b)^2): the keystrokes keep that, the reading form shows the
@@ -338,12 +347,7 @@ void Writer::WriteNode(const MENode* n)
     case kMEGreaterthan: WriteRow(n, ">", kLevelSum); return;
     case kMEPlus: WriteSum(n); return;
     case kMETimes: WriteProduct(n); return;
-    case kMEComma: {
-        std::string separator;
-        AppendChar(separator, mClient.GetSeparatorChar(U','));
-        WriteRow(n, separator, kLevelOr);
-        return;
-    }
+    case kMEComma: WriteList(n); return;
     case kMEMinus: {
         mOut += '-';
         const MENode* operand = n->children[0];
