@@ -537,6 +537,16 @@ int32_t BreakCharWidth(uint8_t c, qel_SMFSWalk& walk)
     return walk.port->TextWidth(std::string_view(&text, 1));
 }
 
+// Appends a line break's character (codes 0 and 1 have none) to row as text; false when
+// the text cannot be made.
+bool AppendBreakChar(qel_SMFSNode* row, uint8_t c)
+{
+    if (c <= 1)
+        return true;
+    const char text = static_cast<char>(c);
+    return CreateTextNode(std::string_view(&text, 1), row) != nullptr;
+}
+
 // Puts the content of previous->next at the end of previous, with the break character
 // between them; answers the node that stands where previous stood (null on failure).
 qel_SMFSNode* JoinWithPrevious(qel_SMFSNode* lines, qel_SMFSNode* previous, int32_t i, qel_SMFSWalk& walk)
@@ -550,11 +560,8 @@ qel_SMFSNode* JoinWithPrevious(qel_SMFSNode* lines, qel_SMFSNode* previous, int3
             return nullptr;
         Wrap(previous, row);
     }
-    if (c > 1) {
-        const char text = static_cast<char>(c);
-        if (CreateTextNode(std::string_view(&text, 1), row) == nullptr)
-            return nullptr;
-    }
+    if (!AppendBreakChar(row, c))
+        return nullptr;
     Unlink(lines, line, nullptr);
     AppendChild(row, line);
     const uint8_t entry = GetLineBreak(lines, i);
@@ -579,10 +586,7 @@ bool PrependToLine(qel_SMFSNode* lines, qel_SMFSNode* line, qel_SMFSNode* piece,
         return false;
     Unlink(lines, line, row);
     AppendChild(row, piece);
-    if (c > 1) {
-        const char text = static_cast<char>(c);
-        CreateTextNode(std::string_view(&text, 1), row);
-    }
+    AppendBreakChar(row, c);
     AppendChild(row, line);
     LayoutNode(TidyTree(row, walk.style), walk);
     return true;
@@ -753,10 +757,7 @@ qel_SMFSNode* PullUpPart(qel_SMFSNode* lines, qel_SMFSNode*& previous, qel_SMFSN
     if (row != nullptr) {
         Unlink(lines, previous, row);
         AppendChild(row, previous);
-        if (c > 1) {
-            const char text = static_cast<char>(c);
-            CreateTextNode(std::string_view(&text, 1), row);
-        }
+        AppendBreakChar(row, c);
         AppendChild(row, a);
         SetLineBreak(lines, i - 1, split);
         previous = TidyTree(row, walk.style);
