@@ -139,6 +139,146 @@ QLabel* MakeDescriptionPane()
     return description;
 }
 
+// The line that says a command did what shows nowhere else (a rule kept), hidden until one
+// comes.
+QLabel* MakeNoteLine()
+{
+    auto* note = new QLabel;
+    note->setObjectName(QStringLiteral("note"));
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    note->hide();
+    return note;
+}
+
+// The window's top pane: the prompt strip, the formula, and under it the refusal and note
+// lines.
+struct SFormulaPane {
+    QWidget* pane = nullptr;
+    SPromptStrip strip;
+    vl_qt_CFormulaEditViewWidget* field = nullptr;
+    QLabel* error = nullptr;
+    QLabel* note = nullptr;
+};
+
+SFormulaPane MakeFormulaPane(vl_CFormula& formula, const qel_CString& prompt)
+{
+    SFormulaPane made;
+    made.pane = new QWidget;
+    auto* column = new QVBoxLayout(made.pane);
+    column->setContentsMargins(2, 2, 2, 0);
+    column->setSpacing(1);
+    made.strip = MakePromptStrip(prompt);
+    column->addWidget(made.strip.strip);
+    made.field = new vl_qt_CFormulaEditViewWidget(formula, nullptr);
+    made.field->setObjectName(QStringLiteral("formula"));
+    made.strip.prompt->setBuddy(made.field);
+    column->addWidget(made.field, 1);
+    made.error = MakeRefusalLine();
+    column->addWidget(made.error);
+    made.note = MakeNoteLine();
+    column->addWidget(made.note);
+    return made;
+}
+
+// The divider between the formula, the control panel and the description pane.
+QSplitter* MakeDivider()
+{
+    auto* divider = new QSplitter(Qt::Vertical);
+    divider->setObjectName(QStringLiteral("divider"));
+    divider->setChildrenCollapsible(false);
+    return divider;
+}
+
+// Adds the control panel and the description pane under the formula pane (already the
+// divider's first); the panel takes the most of the room that grows.
+vl_qt_CFormulaControlPanel* AddControlPanes(QSplitter& divider, vl_CFormula& formula, vl_qt_CFormulaEditViewWidget& field)
+{
+    QLabel* description = MakeDescriptionPane();
+    auto* controls = new vl_qt_CFormulaControlPanel(formula, field, *description, nullptr);
+    divider.addWidget(controls);
+    divider.addWidget(description);
+    divider.setStretchFactor(0, 1);
+    divider.setStretchFactor(1, 2);
+    divider.setStretchFactor(2, 0);
+    return controls;
+}
+
+// An edit hides both lines; a note or a refusal from the formula shows in its line.
+void ShowMessagesUnder(const SFormulaPane& pane)
+{
+    QLabel* error = pane.error;
+    QLabel* note = pane.note;
+    vl_qt_CFormulaEditViewWidget* field = pane.field;
+    field->SetChangedHandler([error, note] {
+        error->hide();
+        note->hide();
+    });
+    field->SetNotedHandler([note](const qel_CString& text) {
+        note->setText(ToQString(text));
+        note->show();
+    });
+    field->SetRefusedHandler([error, field](const qel_CString& message) {
+        error->setText(ToQString(message));
+        error->show();
+        field->setFocus();
+    });
+}
+
+// A formula refused on Apply or OK: the reason under the formula and in a stop alert, and
+// the focus back in the formula.
+void ShowRefusal(const SFormulaPane& pane, const qel_CString& message)
+{
+    pane.error->setText(ToQString(message));
+    pane.error->show();
+    pane.field->update();
+    qel_UAlerts::ShowStandardAlert(qel_EAlertKind::kStop, message, false, nullptr);
+    pane.field->setFocus();
+}
+
+// The Edit and algebra menus, acting on the formula.
+QMenuBar* MakeMenuBar(vl_qt_CFormulaEditViewWidget& field)
+{
+    auto* menuBar = new QMenuBar;
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    vl_qt_UFormulaEditMenus::Build(*menuBar, field);
+    return menuBar;
+}
+
+// The formula is edited at the stored size; choosing another stores it (the handler) and
+// the prompt view's 'VwCh' lays the formula out again at once. A failure is kept for the
+// run to throw and closes the window.
+class CTextSizeChoice {
+public:
+    CTextSizeChoice(vl_CFormulaPromptView& promptView, vl_CAppPreferences& preferences,
+                    vl_qt_CFormulaEditViewWidget* field, QComboBox* sizes, std::exception_ptr& failure, QDialog& dialog)
+        : mShowStoredSize([&preferences, field, sizes] {
+              const int32_t size = vl_CFormulaPromptView::GetTextSize(preferences.GetFormulaTextSize());
+              field->GetView().SetTextSize(size);
+              sizes->setCurrentIndex(vl_CFormulaPromptView::FindTextSize(size));
+              field->Refresh();
+          }),
+          mRelayout(promptView, mShowStoredSize),
+          mHandler(promptView, preferences)
+    {
+        mShowStoredSize();
+        QObject::connect(sizes, &QComboBox::activated, field, [this, &failure, &dialog](int index) {
+            try {
+                mHandler.ObeyCommand(qel_CMenuEvent(vl_CFormulaPromptView::GetSizeCommand(index), 0,
+                                                    static_cast<int16_t>(index), nullptr));
+            } catch (...) {
+                failure = std::current_exception();
+                dialog.reject();
+            }
+        });
+    }
+
+private:
+    std::function<void()> mShowStoredSize;
+    CViewChangedReceiver mRelayout;
+    vl_CFontSizePopupHandler mHandler;
+};
+
 } // namespace
 
 bool vl_qt_CFormulaEditorService::RunFormulaEditor(qel_CHostWindow* owner, vl_CFormula& formula,
@@ -155,87 +295,22 @@ bool vl_qt_CFormulaEditorService::RunFormulaEditor(qel_CHostWindow* owner, vl_CF
     vl_qt_CFormulaEditWindow dialog(OwnerWidget(owner), ToQString(title));
     auto* layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(1, 1, 1, 1);
-    auto* divider = new QSplitter(Qt::Vertical);
-    divider->setObjectName(QStringLiteral("divider"));
-    divider->setChildrenCollapsible(false);
+    QSplitter* divider = MakeDivider();
     layout->addWidget(divider);
 
-    // The formula with its prompt, and the line where a refusal is explained.
-    auto* top = new QWidget;
-    auto* topColumn = new QVBoxLayout(top);
-    topColumn->setContentsMargins(2, 2, 2, 0);
-    topColumn->setSpacing(1);
     vl_CFormulaPromptView promptView(prompt);
-    const SPromptStrip strip = MakePromptStrip(prompt);
-    QLabel* promptLabel = strip.prompt;
-    QComboBox* sizes = strip.sizes;
-    topColumn->addWidget(strip.strip);
-    auto* field = new vl_qt_CFormulaEditViewWidget(editor.GetFormula(), nullptr);
-    field->setObjectName(QStringLiteral("formula"));
-    promptLabel->setBuddy(field);
-    topColumn->addWidget(field, 1);
+    const SFormulaPane top = MakeFormulaPane(editor.GetFormula(), prompt);
+    vl_qt_CFormulaEditViewWidget* field = top.field;
+    CTextSizeChoice textSize(promptView, GetAppPreferences(), field, top.strip.sizes, failure, dialog);
+    divider->addWidget(top.pane);
 
-    // The formula is edited at the stored size; choosing another stores it (the handler)
-    // and the prompt view's 'VwCh' lays the formula out again at once.
-    vl_CAppPreferences& preferences = GetAppPreferences();
-    const auto showStoredSize = [&preferences, field, sizes] {
-        const int32_t size = vl_CFormulaPromptView::GetTextSize(preferences.GetFormulaTextSize());
-        field->GetView().SetTextSize(size);
-        sizes->setCurrentIndex(vl_CFormulaPromptView::FindTextSize(size));
-        field->Refresh();
-    };
-    showStoredSize();
-    CViewChangedReceiver relayout(promptView, showStoredSize);
-    vl_CFontSizePopupHandler sizeHandler(promptView, preferences);
-    QObject::connect(sizes, &QComboBox::activated, field, [&sizeHandler, &failure, &dialog](int index) {
-        try {
-            sizeHandler.ObeyCommand(qel_CMenuEvent(vl_CFormulaPromptView::GetSizeCommand(index), 0,
-                                                   static_cast<int16_t>(index), nullptr));
-        } catch (...) {
-            failure = std::current_exception();
-            dialog.reject();
-        }
-    });
-    QLabel* error = MakeRefusalLine();
-    topColumn->addWidget(error);
-    // The line that says a command did what shows nowhere else (a rule kept).
-    auto* note = new QLabel;
-    note->setObjectName(QStringLiteral("note"));
-    note->setTextFormat(Qt::PlainText);
-    note->setWordWrap(true);
-    note->hide();
-    topColumn->addWidget(note);
-    divider->addWidget(top);
-
-    QLabel* description = MakeDescriptionPane();
-    auto* controls = new vl_qt_CFormulaControlPanel(editor.GetFormula(), *field, *description, nullptr);
-    divider->addWidget(controls);
-    divider->addWidget(description);
-    divider->setStretchFactor(0, 1);
-    divider->setStretchFactor(1, 2);
-    divider->setStretchFactor(2, 0);
-    // The Edit and algebra menus act on the formula.
-    auto* menuBar = new QMenuBar;
-    menuBar->setObjectName(QStringLiteral("menuBar"));
-    vl_qt_UFormulaEditMenus::Build(*menuBar, *field);
-    layout->setMenuBar(menuBar);
+    auto* controls = AddControlPanes(*divider, editor.GetFormula(), *field);
+    layout->setMenuBar(MakeMenuBar(*field));
     dialog.RestoreDivider(*divider);
     field->GetView().SelectAll();
     field->setFocus();
 
-    field->SetChangedHandler([error, note] {
-        error->hide();
-        note->hide();
-    });
-    field->SetNotedHandler([note](const qel_CString& text) {
-        note->setText(ToQString(text));
-        note->show();
-    });
-    field->SetRefusedHandler([error, field](const qel_CString& message) {
-        error->setText(ToQString(message));
-        error->show();
-        field->setFocus();
-    });
+    ShowMessagesUnder(top);
     // The window's editing commands go to the formula.
     dialog.SetCommandHandler([field](int32_t command) { return field->RunCommand(command); });
 
@@ -255,14 +330,8 @@ bool vl_qt_CFormulaEditorService::RunFormulaEditor(qel_CHostWindow* owner, vl_CF
             } else {
                 taken = close ? editor.DoOK(message) : editor.DoApply(message);
             }
-            if (!taken) {
-                error->setText(ToQString(message));
-                error->show();
-                field->update();
-                qel_UAlerts::ShowStandardAlert(qel_EAlertKind::kStop, message, false, nullptr);
-                field->setFocus();
-                return;
-            }
+            if (!taken)
+                return ShowRefusal(top, message);
             if (editor.GetOutcome() == vl_CFormulaEditWindow::EOutcome::kAccepted) {
                 dialog.RememberDivider(*divider);
                 dialog.accept();

@@ -159,6 +159,132 @@ void qel_CMFSEditSession::VerticalMove(bool down, bool extend)
     MoveSelection(target, extend);
 }
 
+// Left and right move the caret one place, collapse a selection to its side, or (extending)
+// move the selection's free end. Positions are counted.
+void qel_CMFSEditSession::HorizontalMove(bool right, bool extend)
+{
+    qel_SMFSEditRecord& r = *mRecord;
+    const int32_t s = r.start;
+    const int32_t e = r.end;
+    const int32_t n = r.root->positions;
+    const int32_t freeEnd = r.anchorAtStart ? e : s;
+    if (right) {
+        if (r.IsCaret() && !extend)
+            MoveSelection(std::min(e + 1, n), false);
+        else if (!extend)
+            MoveSelection(e, false);
+        else
+            MoveSelection(std::min(freeEnd + 1, n), true);
+    } else {
+        if (r.IsCaret() && !extend)
+            MoveSelection(std::max(s - 1, 0), false);
+        else if (!extend)
+            MoveSelection(s, false);
+        else
+            MoveSelection(std::max(freeEnd - 1, 0), true);
+    }
+}
+
+// To the end of the word after the selection or the start of the one before it, skipping
+// the word the caret already stands at the edge of. Positions are counted.
+void qel_CMFSEditSession::WordMove(bool right, bool extend)
+{
+    qel_SMFSEditRecord& r = *mRecord;
+    const int32_t s = r.start;
+    const int32_t e = r.end;
+    const int32_t n = r.root->positions;
+    int32_t a = 0;
+    int32_t b = 0;
+    if (right) {
+        if (e >= n)
+            return;
+        WordRange(r.root, r.environment, e, false, a, b);
+        if (b <= e)
+            WordRange(r.root, r.environment, std::min(e + 1, n), false, a, b);
+        if (extend)
+            SetSelection(r, s, std::max(b, s));
+        else
+            MoveSelection(std::min(std::max(b, e + 1), n), false);
+    } else {
+        if (s <= 0)
+            return;
+        WordRange(r.root, r.environment, s, false, a, b);
+        if (a >= s)
+            WordRange(r.root, r.environment, s - 1, false, a, b);
+        if (extend)
+            SetSelection(r, std::min(a, e), e);
+        else
+            MoveSelection(std::max(0, std::min(a, s - 1)), false);
+    }
+}
+
+// Deletes the selection, or the one position before (or after) the caret. Positions are
+// counted.
+void qel_CMFSEditSession::DeleteKey(bool forward)
+{
+    qel_SMFSEditRecord& r = *mRecord;
+    const int32_t s = r.start;
+    if (!r.IsCaret())
+        DeleteRange(r, s, r.end);
+    else if (forward && s < r.root->positions)
+        DeleteRange(r, s, s + 1);
+    else if (!forward && s > 0)
+        DeleteRange(r, s - 1, s);
+}
+
+// Replaces the selection with a line break; the new line starts at level 0 in the style
+// typed before it. Beeps when the line cannot break there.
+void qel_CMFSEditSession::NewLineKey(bool extend)
+{
+    qel_SMFSEditRecord& r = *mRecord;
+    if (!r.IsCaret())
+        DeleteRange(r, r.start, r.end);
+    const qel_SMFSStyle before = r.selectionStyle;
+    WithSnapshot();
+    if (BreakLine(r.root, r.start, r.environment, extend)) {
+        RecountPositions(r.root);
+        r.start = r.end = std::min(r.start + 1, r.root->positions);
+        ShowCaret(r);
+        RefreshDisplay();
+        if (r.onStyleChanged) {
+            r.typingStyle = before;
+            r.typingStyle[qel_SMFSStyle::kLevel] = 0;
+            ReportStyle(r);
+        }
+    } else {
+        r.environment.port->Beep();
+        ShowCaret(r);
+    }
+}
+
+void qel_CMFSEditSession::AlignKey(int32_t code)
+{
+    qel_SMFSEditRecord& r = *mRecord;
+    const int32_t s = r.start;
+    const int32_t e = r.end;
+    WithSnapshot();
+    const int32_t alignment = code == kMFSKeyAlignLeft ? kMFSAlignLeft
+                              : code == kMFSKeyAlignRight ? kMFSAlignRight
+                                                          : kMFSAlignCenter;
+    if (SetAlignmentInRange(r.root, r.environment, s, e, alignment)) {
+        UpdateLayout(r.root, r.environment);
+        RefreshDisplay();
+    } else {
+        r.environment.port->Beep();
+    }
+    ShowCaret(r);
+}
+
+void qel_CMFSEditSession::InsertTemplateKey(int32_t code)
+{
+    static constexpr int32_t kKinds[] = {kMFSFraction, kMFSBrackets, kMFSParens, kMFSBraces,
+                                         kMFSSuper,    kMFSRadical,  kMFSBars,   kMFSSub};
+    qel_SMFSNode* select = nullptr;
+    qel_SMFSNode* node = NewTemplate(kKinds[code - kMFSKeyFraction], &select);
+    if (node != nullptr)
+        InsertFragment(*mRecord, node, select);
+}
+
 void qel_CMFSEditSession::DoKey(int32_t code, bool extend)
 {
     if (mRecord == nullptr)
@@ -178,108 +304,24 @@ void qel_CMFSEditSession::DoKey(int32_t code, bool extend)
         return;
     }
     RecountPositions(r.root);
-    const int32_t s = r.start;
-    const int32_t e = r.end;
     const int32_t n = r.root->positions;
-    const int32_t freeEnd = r.anchorAtStart ? e : s;
     switch (code) {
     case kMFSKeyLeft:
-        if (r.IsCaret() && !extend)
-            MoveSelection(std::max(s - 1, 0), false);
-        else if (!extend)
-            MoveSelection(s, false);
-        else
-            MoveSelection(std::max(freeEnd - 1, 0), true);
-        break;
-    case kMFSKeyRight:
-        if (r.IsCaret() && !extend)
-            MoveSelection(std::min(e + 1, n), false);
-        else if (!extend)
-            MoveSelection(e, false);
-        else
-            MoveSelection(std::min(freeEnd + 1, n), true);
-        break;
+    case kMFSKeyRight: HorizontalMove(code == kMFSKeyRight, extend); break;
     case kMFSKeyUp:
     case kMFSKeyDown: VerticalMove(code == kMFSKeyDown, extend); break;
     case kMFSKeyDeleteBackward:
-        if (!r.IsCaret())
-            DeleteRange(r, s, e);
-        else if (s > 0)
-            DeleteRange(r, s - 1, s);
-        break;
-    case kMFSKeyDeleteForward:
-        if (!r.IsCaret())
-            DeleteRange(r, s, e);
-        else if (s < n)
-            DeleteRange(r, s, s + 1);
-        break;
-    case kMFSKeyNewLine: {
-        if (!r.IsCaret())
-            DeleteRange(r, s, e);
-        const qel_SMFSStyle before = r.selectionStyle;
-        WithSnapshot();
-        if (BreakLine(r.root, r.start, r.environment, extend)) {
-            RecountPositions(r.root);
-            r.start = r.end = std::min(r.start + 1, r.root->positions);
-            ShowCaret(r);
-            RefreshDisplay();
-            if (r.onStyleChanged) {
-                r.typingStyle = before;
-                r.typingStyle[qel_SMFSStyle::kLevel] = 0;
-                ReportStyle(r);
-            }
-        } else {
-            r.environment.port->Beep();
-            ShowCaret(r);
-        }
-        break;
-    }
+    case kMFSKeyDeleteForward: DeleteKey(code == kMFSKeyDeleteForward); break;
+    case kMFSKeyNewLine: NewLineKey(extend); break;
     case kMFSKeySelectAll: SetSelection(r, 0, n); break;
     case kMFSKeyHome:
     case kMFSKeyEnd: MoveSelection(code == kMFSKeyHome ? 0 : n, extend); break;
     case kMFSKeyAlignLeft:
     case kMFSKeyAlignRight:
     case kMFSKeyAlignCenter:
-    case kMFSKeyAlignCenter2: {
-        WithSnapshot();
-        const int32_t alignment = code == kMFSKeyAlignLeft ? kMFSAlignLeft
-                                  : code == kMFSKeyAlignRight ? kMFSAlignRight
-                                                              : kMFSAlignCenter;
-        if (SetAlignmentInRange(r.root, r.environment, s, e, alignment)) {
-            UpdateLayout(r.root, r.environment);
-            RefreshDisplay();
-        } else {
-            r.environment.port->Beep();
-        }
-        ShowCaret(r);
-        break;
-    }
+    case kMFSKeyAlignCenter2: AlignKey(code); break;
     case kMFSKeyWordRight:
-        if (e < n) {
-            int32_t a = 0;
-            int32_t b = 0;
-            WordRange(r.root, r.environment, e, false, a, b);
-            if (b <= e)
-                WordRange(r.root, r.environment, std::min(e + 1, n), false, a, b);
-            if (extend)
-                SetSelection(r, s, std::max(b, s));
-            else
-                MoveSelection(std::min(std::max(b, e + 1), n), false);
-        }
-        break;
-    case kMFSKeyWordLeft:
-        if (s > 0) {
-            int32_t a = 0;
-            int32_t b = 0;
-            WordRange(r.root, r.environment, s, false, a, b);
-            if (a >= s)
-                WordRange(r.root, r.environment, s - 1, false, a, b);
-            if (extend)
-                SetSelection(r, std::min(a, e), e);
-            else
-                MoveSelection(std::max(0, std::min(a, s - 1)), false);
-        }
-        break;
+    case kMFSKeyWordLeft: WordMove(code == kMFSKeyWordRight, extend); break;
     case kMFSKeyFraction:
     case kMFSKeyBrackets:
     case kMFSKeyParentheses:
@@ -287,15 +329,7 @@ void qel_CMFSEditSession::DoKey(int32_t code, bool extend)
     case kMFSKeySuperscript:
     case kMFSKeyRadical:
     case kMFSKeyBars:
-    case kMFSKeySubscript: {
-        static constexpr int32_t kKinds[] = {kMFSFraction, kMFSBrackets, kMFSParens, kMFSBraces,
-                                             kMFSSuper,    kMFSRadical,  kMFSBars,   kMFSSub};
-        qel_SMFSNode* select = nullptr;
-        qel_SMFSNode* node = NewTemplate(kKinds[code - kMFSKeyFraction], &select);
-        if (node != nullptr)
-            InsertFragment(r, node, select);
-        break;
-    }
+    case kMFSKeySubscript: InsertTemplateKey(code); break;
     default: break;
     }
     mLastVertical = vertical;

@@ -110,6 +110,12 @@ public:
 private:
     void MoveSelection(int32_t target, bool extend);
     void VerticalMove(bool down, bool extend);
+    void HorizontalMove(bool right, bool extend);
+    void WordMove(bool right, bool extend);
+    void DeleteKey(bool forward);
+    void NewLineKey(bool extend);
+    void AlignKey(int32_t code);
+    void InsertTemplateKey(int32_t code);
     void WithSnapshot();
 
     qel_CMFSExpression* mExpression = nullptr;

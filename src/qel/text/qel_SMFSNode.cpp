@@ -278,6 +278,110 @@ qel_SMFSNode* TidyCommonStyle(qel_SMFSNode* node)
     return group;
 }
 
+// Moves node's children, in their order, into parent after its child after (first when
+// after is null).
+void MoveChildrenAfter(qel_SMFSNode* node, qel_SMFSNode* parent, qel_SMFSNode* after)
+{
+    for (qel_SMFSNode* c = DetachChildren(node); c;) {
+        qel_SMFSNode* n = c->next;
+        LinkAfter(parent, after, c);
+        after = c;
+        c = n;
+    }
+}
+
+// A row inside a row gives its items to the outer row in its place; answers the item to
+// look at next (the first of those given).
+qel_SMFSNode* SpliceNestedRow(qel_SMFSNode* row, qel_SMFSNode* previous, qel_SMFSNode* item)
+{
+    MoveChildrenAfter(item, row, previous);
+    RemoveFromList(row, item);
+    FreeShell(item);
+    return previous ? previous->next : row->firstChild;
+}
+
+// An item holding lines (a styled group around them) is pushed down into each line, and the
+// lines take its place in the row; answers the lines.
+qel_SMFSNode* PushIntoLines(qel_SMFSNode* row, qel_SMFSNode* item)
+{
+    qel_SMFSNode* lines = item->firstChild;
+    for (qel_SMFSNode* line = lines->firstChild; line;) {
+        qel_SMFSNode* n = line->next;
+        qel_SMFSNode* copy = CopyNode(item);
+        if (copy != nullptr)
+            Wrap(line, copy);
+        line = n;
+    }
+    RemoveFromList(item, lines);
+    Unlink(row, item, lines);
+    FreeShell(item);
+    return lines;
+}
+
+bool AreMergeableStyled(const qel_SMFSNode* previous, const qel_SMFSNode* item)
+{
+    return previous != nullptr && previous->kind == kMFSStyled && item->kind == kMFSStyled
+        && previous->style == item->style && previous->firstChild && item->firstChild;
+}
+
+// Two neighbouring groups of one style become one: the second's content joins the first's
+// row. False (nothing changed) when the row cannot be made.
+bool MergeStyledIntoPrevious(qel_SMFSNode* row, qel_SMFSNode* previous, qel_SMFSNode* item)
+{
+    qel_SMFSNode* target = AsRow(previous->firstChild);
+    if (target == nullptr)
+        return false;
+    qel_SMFSNode* moved = item->firstChild;
+    RemoveFromList(item, moved);
+    AppendChild(target, moved);
+    RemoveFromList(row, item);
+    FreeShell(item);
+    MarkForTidy(target);
+    return true;
+}
+
+// Neighbouring texts join; false (nothing changed) when the text cannot grow.
+bool MergeTextIntoPrevious(qel_SMFSNode* row, qel_SMFSNode* previous, qel_SMFSNode* item)
+{
+    if (!AppendNodeText(previous, item->Text()))
+        return false;
+    RemoveFromList(row, item);
+    FreeTree(item);
+    MarkDirty(previous);
+    return true;
+}
+
+// Turns the row inside out: what stands before the lines joins the first line, what follows
+// joins the last, and the lines take the row's place. Answers the lines, or null (the row
+// left whole) when a line cannot be made a row.
+qel_SMFSNode* TurnRowInsideOut(qel_SMFSNode* row, qel_SMFSNode* lines)
+{
+    qel_SMFSNode* firstLine = AsRow(lines->firstChild);
+    qel_SMFSNode* lastLine = firstLine ? AsRow(LastChild(lines)) : nullptr;
+    if (lastLine == nullptr)
+        return nullptr;
+    qel_SMFSNode* before = nullptr;
+    while (row->firstChild != lines) {
+        qel_SMFSNode* c = row->firstChild;
+        RemoveFromList(row, c);
+        LinkAfter(firstLine, before, c);
+        before = c;
+    }
+    while (lines->next != nullptr) {
+        qel_SMFSNode* c = lines->next;
+        RemoveFromList(row, c);
+        AppendChild(lastLine, c);
+    }
+    RemoveFromList(row, lines);
+    ReplaceNode(row, lines);
+    FreeShell(row);
+    MarkForTidy(firstLine);
+    MarkForTidy(lastLine);
+    MarkSubtreeDirty(lines);
+    lines->needsTidy = 1;
+    return lines;
+}
+
 qel_SMFSNode* TidyRow(qel_SMFSNode* row)
 {
     bool changed = false;
@@ -303,84 +407,28 @@ qel_SMFSNode* TidyRow(qel_SMFSNode* row)
             item = following;
             continue;
         } else if (item->kind == kMFSRow) {
-            qel_SMFSNode* after = previous;
-            for (qel_SMFSNode* c = DetachChildren(item); c;) {
-                qel_SMFSNode* n = c->next;
-                LinkAfter(row, after, c);
-                after = c;
-                c = n;
-            }
-            RemoveFromList(row, item);
-            FreeShell(item);
+            item = SpliceNestedRow(row, previous, item);
             changed = true;
-            item = previous ? previous->next : row->firstChild;
             continue;
         } else if (HoldsLines(item)) {
-            qel_SMFSNode* lines = item->firstChild;
-            for (qel_SMFSNode* line = lines->firstChild; line;) {
-                qel_SMFSNode* n = line->next;
-                qel_SMFSNode* copy = CopyNode(item);
-                if (copy != nullptr)
-                    Wrap(line, copy);
-                line = n;
-            }
-            RemoveFromList(item, lines);
-            Unlink(row, item, lines);
-            FreeShell(item);
+            item = PushIntoLines(row, item);
             changed = true;
-            item = lines;
             continue;
-        } else if (previous != nullptr && previous->kind == kMFSStyled && item->kind == kMFSStyled &&
-                   previous->style == item->style && previous->firstChild && item->firstChild) {
-            qel_SMFSNode* target = AsRow(previous->firstChild);
-            if (target != nullptr) {
-                qel_SMFSNode* moved = item->firstChild;
-                RemoveFromList(item, moved);
-                AppendChild(target, moved);
-                RemoveFromList(row, item);
-                FreeShell(item);
-                MarkForTidy(target);
+        } else if (AreMergeableStyled(previous, item)) {
+            if (MergeStyledIntoPrevious(row, previous, item)) {
                 changed = true;
                 item = following;
                 continue;
             }
         } else if (previous != nullptr && previous->kind == kMFSText && item->kind == kMFSText) {
-            if (AppendNodeText(previous, item->Text())) {
-                RemoveFromList(row, item);
-                FreeTree(item);
-                MarkDirty(previous);
+            if (MergeTextIntoPrevious(row, previous, item)) {
                 changed = true;
                 item = following;
                 continue;
             }
         } else if (item->kind == kMFSLines && item->firstChild != nullptr) {
-            // Turn the row inside out: what stands before the lines joins the first line,
-            // what follows joins the last, and the lines take the row's place.
-            qel_SMFSNode* lines = item;
-            qel_SMFSNode* firstLine = AsRow(lines->firstChild);
-            qel_SMFSNode* lastLine = firstLine ? AsRow(LastChild(lines)) : nullptr;
-            if (lastLine != nullptr) {
-                qel_SMFSNode* before = nullptr;
-                while (row->firstChild != lines) {
-                    qel_SMFSNode* c = row->firstChild;
-                    RemoveFromList(row, c);
-                    LinkAfter(firstLine, before, c);
-                    before = c;
-                }
-                while (lines->next != nullptr) {
-                    qel_SMFSNode* c = lines->next;
-                    RemoveFromList(row, c);
-                    AppendChild(lastLine, c);
-                }
-                RemoveFromList(row, lines);
-                ReplaceNode(row, lines);
-                FreeShell(row);
-                MarkForTidy(firstLine);
-                MarkForTidy(lastLine);
-                MarkSubtreeDirty(lines);
-                lines->needsTidy = 1;
+            if (qel_SMFSNode* lines = TurnRowInsideOut(row, item))
                 return lines;
-            }
         }
         previous = item;
         item = following;
@@ -720,13 +768,7 @@ void Unwrap(qel_SMFSNode* node)
         FreeTree(node);
         return;
     }
-    qel_SMFSNode* after = node;
-    for (qel_SMFSNode* c = DetachChildren(node); c;) {
-        qel_SMFSNode* n = c->next;
-        LinkAfter(parent, after, c);
-        after = c;
-        c = n;
-    }
+    MoveChildrenAfter(node, parent, node);
     FreeTree(node);
 }
 

@@ -656,23 +656,32 @@ bool InsertNodeAt(qel_SMFSNode*& root, int32_t position, const qel_SMFSEnvironme
     return true;
 }
 
-bool BreakLine(qel_SMFSNode*& root, int32_t position, const qel_SMFSEnvironment& environment, bool insideStructures)
+namespace {
+
+// Puts node where the placeholder stands in parent (or makes it the root when there is no
+// parent) and frees the placeholder.
+void FillPlaceholder(qel_SMFSNode*& root, qel_SMFSNode* parent, qel_SMFSNode* placeholder, qel_SMFSNode* node)
 {
-    RecountPositions(root);
-    position = std::clamp(position, 0, root->positions);
-    SBreakPlace place = FindBreakPlace(root, position);
-    if (place.insideStructure && !insideStructures && place.place != kPlaceLine)
-        return false;
-    if (place.insideStructure && !insideStructures)
-        return false;
-    qel_SMFSNode* unit = place.unit;
-    // The part after the position becomes the second piece.
-    qel_SMFSNode* second = nullptr;
+    if (parent != nullptr) {
+        Unlink(parent, placeholder, node);
+        FreeTree(placeholder);
+    } else {
+        FreeTree(placeholder);
+        root = node;
+    }
+}
+
+// Takes the unit out of its parent (a placeholder keeps its place) and cuts it at offset:
+// first is the part before, second a new row holding the part after. False when memory
+// runs out; the unit is then put back in its place.
+bool CutUnit(qel_SMFSNode*& root, qel_SMFSNode* unit, int32_t offset, qel_SMFSNode*& placeholder, qel_SMFSNode*& first,
+             qel_SMFSNode*& second)
+{
     qel_SMFSNode* holder = NewRow();
     if (holder == nullptr)
         return false;
     qel_SMFSNode* parent = unit->parent;
-    qel_SMFSNode* placeholder = CreateNode(kMFSSlot, nullptr, 0);
+    placeholder = CreateNode(kMFSSlot, nullptr, 0);
     if (placeholder == nullptr) {
         FreeTree(holder);
         return false;
@@ -684,14 +693,14 @@ bool BreakLine(qel_SMFSNode*& root, int32_t position, const qel_SMFSEnvironment&
     SExtract state;
     if (dest == nullptr) {
         state.failed = true;
-    } else if (place.offset < unit->positions) {
-        if (place.offset == 0 && unit->positions > 0) {
+    } else if (offset < unit->positions) {
+        if (offset == 0 && unit->positions > 0) {
             MoveWhole(unit, dest);
         } else {
-            Extract(unit, place.offset, unit->positions, dest, state);
+            Extract(unit, offset, unit->positions, dest, state);
         }
     }
-    qel_SMFSNode* first = holder->firstChild;
+    first = holder->firstChild;
     Unlink(holder, first, nullptr);
     FreeTree(holder);
     if (dest != nullptr && dest->firstChild == nullptr)
@@ -699,60 +708,77 @@ bool BreakLine(qel_SMFSNode*& root, int32_t position, const qel_SMFSEnvironment&
     second = dest;
     if (state.failed || second == nullptr) {
         FreeTree(second);
-        if (parent != nullptr) {
-            Unlink(parent, placeholder, first);
-            FreeTree(placeholder);
-        } else {
-            FreeTree(placeholder);
-            root = first;
-        }
+        FillPlaceholder(root, parent, placeholder, first);
         return false;
     }
+    return true;
+}
+
+// A break in a line of lines: first takes the line's place, second follows it, and the
+// line's break moves to the new line.
+void AddLineAfter(qel_SMFSNode* lines, qel_SMFSNode* placeholder, qel_SMFSNode* first, qel_SMFSNode* second)
+{
+    Unlink(lines, placeholder, first);
+    FreeTree(placeholder);
+    const int32_t index = IndexOfChild(lines, first);
+    qel_SMFSNode* following = first->next;
+    first->next = second;
+    second->parent = lines;
+    second->next = following;
+    MarkForTidy(lines);
+    MarkDirty(lines);
+    if (lines->breaks != nullptr) {
+        const uint8_t old = GetLineBreak(lines, index);
+        SetLineBreak(lines, index, 0);
+        InsertLineBreak(lines, index + 1, old);
+    }
+}
+
+// A break anywhere else stacks the two pieces as new lines in the unit's place, aligned by
+// where they stand: left at the top and in scripts, right in a base, centred elsewhere.
+// False when memory runs out; the first piece is then back in place.
+bool StackAsLines(qel_SMFSNode*& root, EPlace place, qel_SMFSNode* parent, qel_SMFSNode* placeholder,
+                  qel_SMFSNode* first, qel_SMFSNode* second)
+{
+    qel_SMFSNode* lines = CreateNode(kMFSLines, nullptr, 0);
+    if (lines == nullptr) {
+        FreeTree(second);
+        FillPlaceholder(root, parent, placeholder, first);
+        return false;
+    }
+    lines->alignment = place == kPlaceTop || place == kPlaceScript ? kMFSAlignLeft
+                       : place == kPlaceBase                       ? kMFSAlignRight
+                                                                   : kMFSAlignCenter;
+    AppendChild(lines, first);
+    AppendChild(lines, second);
+    FillPlaceholder(root, parent, placeholder, lines);
+    return true;
+}
+
+} // namespace
+
+bool BreakLine(qel_SMFSNode*& root, int32_t position, const qel_SMFSEnvironment& environment, bool insideStructures)
+{
+    RecountPositions(root);
+    position = std::clamp(position, 0, root->positions);
+    SBreakPlace place = FindBreakPlace(root, position);
+    if (place.insideStructure && !insideStructures)
+        return false;
+    qel_SMFSNode* unit = place.unit;
+    qel_SMFSNode* parent = unit->parent;
+    qel_SMFSNode* placeholder = nullptr;
+    qel_SMFSNode* first = nullptr;
+    qel_SMFSNode* second = nullptr;
+    if (!CutUnit(root, unit, place.offset, placeholder, first, second))
+        return false;
     first->needsTidy = 1;
     first = TidyTree(first, environment.style);
     second->needsTidy = 1;
     second = TidyTree(second, environment.style);
-    if (place.place == kPlaceLine && parent != nullptr && parent->kind == kMFSLines) {
-        Unlink(parent, placeholder, first);
-        FreeTree(placeholder);
-        const int32_t index = IndexOfChild(parent, first);
-        qel_SMFSNode* following = first->next;
-        first->next = second;
-        second->parent = parent;
-        second->next = following;
-        MarkForTidy(parent);
-        MarkDirty(parent);
-        if (parent->breaks != nullptr) {
-            const uint8_t old = GetLineBreak(parent, index);
-            SetLineBreak(parent, index, 0);
-            InsertLineBreak(parent, index + 1, old);
-        }
-    } else {
-        qel_SMFSNode* lines = CreateNode(kMFSLines, nullptr, 0);
-        if (lines == nullptr) {
-            FreeTree(second);
-            if (parent != nullptr) {
-                Unlink(parent, placeholder, first);
-                FreeTree(placeholder);
-            } else {
-                FreeTree(placeholder);
-                root = first;
-            }
-            return false;
-        }
-        lines->alignment = place.place == kPlaceTop || place.place == kPlaceScript ? kMFSAlignLeft
-                           : place.place == kPlaceBase                           ? kMFSAlignRight
-                                                                                  : kMFSAlignCenter;
-        AppendChild(lines, first);
-        AppendChild(lines, second);
-        if (parent != nullptr) {
-            Unlink(parent, placeholder, lines);
-            FreeTree(placeholder);
-        } else {
-            FreeTree(placeholder);
-            root = lines;
-        }
-    }
+    if (place.place == kPlaceLine && parent != nullptr && parent->kind == kMFSLines)
+        AddLineAfter(parent, placeholder, first, second);
+    else if (!StackAsLines(root, place.place, parent, placeholder, first, second))
+        return false;
     root = FinishTree(second, environment);
     UpdateLayout(root, environment);
     return true;

@@ -537,6 +537,16 @@ int32_t BreakCharWidth(uint8_t c, qel_SMFSWalk& walk)
     return walk.port->TextWidth(std::string_view(&text, 1));
 }
 
+// Appends a line break's character (codes 0 and 1 have none) to row as text; false when
+// the text cannot be made.
+bool AppendBreakChar(qel_SMFSNode* row, uint8_t c)
+{
+    if (c <= 1)
+        return true;
+    const char text = static_cast<char>(c);
+    return CreateTextNode(std::string_view(&text, 1), row) != nullptr;
+}
+
 // Puts the content of previous->next at the end of previous, with the break character
 // between them; answers the node that stands where previous stood (null on failure).
 qel_SMFSNode* JoinWithPrevious(qel_SMFSNode* lines, qel_SMFSNode* previous, int32_t i, qel_SMFSWalk& walk)
@@ -550,11 +560,8 @@ qel_SMFSNode* JoinWithPrevious(qel_SMFSNode* lines, qel_SMFSNode* previous, int3
             return nullptr;
         Wrap(previous, row);
     }
-    if (c > 1) {
-        const char text = static_cast<char>(c);
-        if (CreateTextNode(std::string_view(&text, 1), row) == nullptr)
-            return nullptr;
-    }
+    if (!AppendBreakChar(row, c))
+        return nullptr;
     Unlink(lines, line, nullptr);
     AppendChild(row, line);
     const uint8_t entry = GetLineBreak(lines, i);
@@ -579,10 +586,7 @@ bool PrependToLine(qel_SMFSNode* lines, qel_SMFSNode* line, qel_SMFSNode* piece,
         return false;
     Unlink(lines, line, row);
     AppendChild(row, piece);
-    if (c > 1) {
-        const char text = static_cast<char>(c);
-        CreateTextNode(std::string_view(&text, 1), row);
-    }
+    AppendBreakChar(row, c);
     AppendChild(row, line);
     LayoutNode(TidyTree(row, walk.style), walk);
     return true;
@@ -715,6 +719,89 @@ bool SplitLine(const qel_SMFSNode* line, int32_t width, bool preferLast, qel_SMF
     return true;
 }
 
+namespace {
+
+// Pulls up whole lines while they fit after the previous one (line i - 1) in the width W;
+// answers the line they were joined into.
+qel_SMFSNode* PullUpWholeLines(qel_SMFSNode* lines, qel_SMFSNode* previous, int32_t i, int32_t W, qel_SMFSWalk& walk)
+{
+    while (previous != nullptr && GetLineBreak(lines, i - 1) != 0 && previous->next != nullptr) {
+        qel_SMFSNode* line = previous->next;
+        if (line->dirty != 0)
+            LayoutNode(line, walk);
+        const int32_t room = previous->width + BreakCharWidth(GetLineBreak(lines, i - 1), walk) + line->width;
+        if (room >= W)
+            break;
+        qel_SMFSNode* joined = JoinWithPrevious(lines, previous, i, walk);
+        if (joined == nullptr)
+            break;
+        previous = joined;
+    }
+    return previous;
+}
+
+// Pulls up the part of line i that fits after the previous one, joined by the break's
+// character; previous becomes the joined line. Answers line i as it is then.
+qel_SMFSNode* PullUpPart(qel_SMFSNode* lines, qel_SMFSNode*& previous, qel_SMFSNode* line, int32_t i, int32_t W,
+                         qel_SMFSWalk& walk)
+{
+    const uint8_t c = GetLineBreak(lines, i - 1);
+    const int32_t room = W - previous->width - BreakCharWidth(c, walk);
+    qel_SMFSNode* a = nullptr;
+    qel_SMFSNode* b = nullptr;
+    uint8_t split = 0;
+    if (room <= 0 || !SplitLine(line, room, true, walk, a, b, split))
+        return line;
+    ReplaceLine(lines, line, b);
+    qel_SMFSNode* row = CreateNode(kMFSRow, nullptr, 0);
+    if (row != nullptr) {
+        Unlink(lines, previous, row);
+        AppendChild(row, previous);
+        AppendBreakChar(row, c);
+        AppendChild(row, a);
+        SetLineBreak(lines, i - 1, split);
+        previous = TidyTree(row, walk.style);
+        LayoutNode(previous, walk);
+    } else {
+        FreeTree(a);
+    }
+    line = previous->next;
+    LayoutNode(line, walk);
+    return line;
+}
+
+// Pushes down what does not fit of line i in the width W: onto the start of the next line
+// when the break after it is soft, else into a new line of its own. Answers line i as it is
+// then.
+qel_SMFSNode* PushDownOverflow(qel_SMFSNode* lines, qel_SMFSNode* line, int32_t i, int32_t W, qel_SMFSWalk& walk)
+{
+    qel_SMFSNode* a = nullptr;
+    qel_SMFSNode* b = nullptr;
+    uint8_t split = 0;
+    if (!SplitLine(line, W, true, walk, a, b, split) && !SplitLine(line, W, false, walk, a, b, split))
+        return line;
+    const uint8_t entry = GetLineBreak(lines, i);
+    qel_SMFSNode* following = line->next;
+    ReplaceLine(lines, line, a);
+    if (entry != 0 && following != nullptr) {
+        PrependToLine(lines, following, b, entry, walk);
+    } else {
+        // b becomes the line after a.
+        b->parent = lines;
+        b->next = a->next;
+        a->next = b;
+        MarkDirty(b);
+        InsertLineBreak(lines, i + 1, 0);
+    }
+    SetLineBreak(lines, i, split);
+    line = TidyTree(a, walk.style);
+    LayoutNode(line, walk);
+    MarkForTidy(lines);
+    return line;
+}
+
+} // namespace
+
 void Rewrap(qel_SMFSNode* lines, qel_SMFSWalk& walk)
 {
     if (lines->breaks == nullptr && !AllocLineBreaks(lines))
@@ -731,77 +818,18 @@ void Rewrap(qel_SMFSNode* lines, qel_SMFSWalk& walk)
                 break;
             if (line->dirty != 0)
                 LayoutNode(line, walk);
-            // Pull up whole lines while they fit after the previous one.
-            while (previous != nullptr && GetLineBreak(lines, i - 1) != 0 && previous->next != nullptr) {
-                line = previous->next;
-                if (line->dirty != 0)
-                    LayoutNode(line, walk);
-                const int32_t room = previous->width + BreakCharWidth(GetLineBreak(lines, i - 1), walk) + line->width;
-                if (room >= W)
-                    break;
-                qel_SMFSNode* joined = JoinWithPrevious(lines, previous, i, walk);
-                if (joined == nullptr)
-                    break;
-                previous = joined;
-            }
+            previous = PullUpWholeLines(lines, previous, i, W, walk);
             line = previous ? previous->next : lines->firstChild;
             if (line == nullptr)
                 break;
-            // Pull up the part of this line that fits after the previous one.
-            if (previous != nullptr && GetLineBreak(lines, i - 1) != 0) {
-                const uint8_t c = GetLineBreak(lines, i - 1);
-                const int32_t room = W - previous->width - BreakCharWidth(c, walk);
-                qel_SMFSNode* a = nullptr;
-                qel_SMFSNode* b = nullptr;
-                uint8_t split = 0;
-                if (room > 0 && SplitLine(line, room, true, walk, a, b, split)) {
-                    ReplaceLine(lines, line, b);
-                    qel_SMFSNode* row = CreateNode(kMFSRow, nullptr, 0);
-                    if (row != nullptr) {
-                        Unlink(lines, previous, row);
-                        AppendChild(row, previous);
-                        if (c > 1) {
-                            const char text = static_cast<char>(c);
-                            CreateTextNode(std::string_view(&text, 1), row);
-                        }
-                        AppendChild(row, a);
-                        SetLineBreak(lines, i - 1, split);
-                        previous = TidyTree(row, walk.style);
-                        LayoutNode(previous, walk);
-                    } else {
-                        FreeTree(a);
-                    }
-                    line = previous->next;
-                    LayoutNode(line, walk);
-                }
-            }
-            // Push down what does not fit.
-            if (line->width >= W) {
-                qel_SMFSNode* a = nullptr;
-                qel_SMFSNode* b = nullptr;
-                uint8_t split = 0;
-                if (SplitLine(line, W, true, walk, a, b, split) || SplitLine(line, W, false, walk, a, b, split)) {
-                    const uint8_t entry = GetLineBreak(lines, i);
-                    qel_SMFSNode* following = line->next;
-                    ReplaceLine(lines, line, a);
-                    if (entry != 0 && following != nullptr) {
-                        PrependToLine(lines, following, b, entry, walk);
-                    } else {
-                        // b becomes the line after a.
-                        b->parent = lines;
-                        b->next = a->next;
-                        a->next = b;
-                        MarkDirty(b);
-                        InsertLineBreak(lines, i + 1, 0);
-                    }
-                    SetLineBreak(lines, i, split);
-                    line = TidyTree(a, walk.style);
-                    LayoutNode(line, walk);
-                    MarkForTidy(lines);
-                }
-            }
+            if (previous != nullptr && GetLineBreak(lines, i - 1) != 0)
+                line = PullUpPart(lines, previous, line, i, W, walk);
+            if (line->width >= W)
+                line = PushDownOverflow(lines, line, i, W, walk);
             if (line->dirty != 0)
                 LayoutNode(line, walk);
+            // A line that cannot be split to fit widens the wrap for every line, and the
+            // pass starts again.
             if (line->width >= W && lines->mode != 0) {
                 lines->wrapWidth = line->width + 1;
                 for (qel_SMFSNode* l = lines->firstChild; l; l = l->next)

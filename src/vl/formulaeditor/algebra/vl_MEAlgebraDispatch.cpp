@@ -115,6 +115,23 @@ MENode* ExpandOnce(MENode* n)
     return CleanUpSigns(n);
 }
 
+// Vector calculus in Cartesian (0), spherical (1) or cylindrical (2) coordinates.
+MENode* RunVectorCalculus(int32_t code, MENode* sel)
+{
+    const int32_t system = code == kMEAlgVectorCalculusCartesian ? 0 : (code == kMEAlgVectorCalculusSpherical ? 1 : 2);
+    return Rewrite(sel, [system](MENode* n) { return VectorCalculus(n, system); });
+}
+
+// Each direction has three moves: one place, into the neighbour, and to the end.
+MENode* RunOperandMove(int32_t code, MENode* sel)
+{
+    MEAlgebraSettings& s = S();
+    const int32_t step = code - (code <= kMEAlgMoveRightToEnd ? kMEAlgMoveRight : kMEAlgMoveLeft);
+    s.moveIntoNeighbour = step == 1;
+    s.moveToEnd = step == 2;
+    return MoveOperand(sel, code <= kMEAlgMoveRightToEnd ? +1 : -1);
+}
+
 MENode* RunOn(int32_t code, MENode* sel)
 {
     SettingsScope scope;
@@ -128,68 +145,45 @@ MENode* RunOn(int32_t code, MENode* sel)
     case kMEAlgSimplifyExpanded:
         s.expandProducts = true;
         return Rewrite(sel, [](MENode* n) { return Simplified(DistributeOverEquations(n)); });
-    case kMEAlgExpandOnce:
-        return Rewrite(sel, ExpandOnce);
+    case kMEAlgExpandOnce: return Rewrite(sel, ExpandOnce);
     case kMEAlgDifferentiate:
     case kMEAlgDifferentiateOneStep:
         return Rewrite(sel, [code](MENode* n) { return EvaluateDerivatives(n, code == kMEAlgDifferentiateOneStep); });
-    case kMEAlgIntegrate:
-        return Rewrite(sel, IntegrateAll);
+    case kMEAlgIntegrate: return Rewrite(sel, IntegrateAll);
     case kMEAlgSnapshotOnly:
-    case kMEAlgSnapshotOnly2:
-        return sel;
-    case kMEAlgPeelFirstTerm:
-        return Rewrite(sel, PeelSums);
-    case kMEAlgExpandFiniteSums:
-        return Rewrite(sel, ExpandFiniteSums);
-    case kMEAlgEvaluateSubstitutions:
-        return Rewrite(sel, EvaluateSubstitutions);
-    case kMEAlgFactorOut:
-        return FactorOut(sel);
-    case kMEAlgCollectFactor:
-        return CollectFactor(sel);
-    case kMEAlgPolynomialDivisionStep:
-        return PolynomialDivisionStep(sel);
-    case kMEAlgTranspose:
-        return Rewrite(sel, Transpose);
-    case kMEAlgDistributeOverEquations:
-        return Rewrite(sel, DistributeOverEquations);
-    case kMEAlgDistribute:
-        return Distribute(sel);
+    case kMEAlgSnapshotOnly2: return sel;
+    case kMEAlgPeelFirstTerm: return Rewrite(sel, PeelSums);
+    case kMEAlgExpandFiniteSums: return Rewrite(sel, ExpandFiniteSums);
+    case kMEAlgEvaluateSubstitutions: return Rewrite(sel, EvaluateSubstitutions);
+    case kMEAlgFactorOut: return FactorOut(sel);
+    case kMEAlgCollectFactor: return CollectFactor(sel);
+    case kMEAlgPolynomialDivisionStep: return PolynomialDivisionStep(sel);
+    case kMEAlgTranspose: return Rewrite(sel, Transpose);
+    case kMEAlgDistributeOverEquations: return Rewrite(sel, DistributeOverEquations);
+    case kMEAlgDistribute: return Distribute(sel);
     case kMEAlgDivisionsToPowers:
     case kMEAlgDivisionsToPowersTop:
         return Rewrite(sel, [code](MENode* n) { return DivisionsToPowers(n, code == kMEAlgDivisionsToPowersTop); });
     case kMEAlgPowersToDivisions:
     case kMEAlgPowersToDivisionsTop:
         return Rewrite(sel, [code](MENode* n) { return PowersToDivisions(n, code == kMEAlgPowersToDivisionsTop); });
-    case kMEAlgSolveFor:
-        return SolveFor(sel);
-    case kMEAlgMatrixArithmetic:
-        return Rewrite(sel, MatrixArithmetic);
+    case kMEAlgSolveFor: return SolveFor(sel);
+    case kMEAlgMatrixArithmetic: return Rewrite(sel, MatrixArithmetic);
     case kMEAlgSortByDegreeDescending:
-    case kMEAlgSortByDegreeAscending:
-        return SortByDegree(sel, code == kMEAlgSortByDegreeDescending);
+    case kMEAlgSortByDegreeAscending: return SortByDegree(sel, code == kMEAlgSortByDegreeDescending);
     case kMEAlgSimplifyOverCommonDenominator:
         s.combineFractions = true;
         return Rewrite(sel, Simplified);
     case kMEAlgSpecialForms:
         return Rewrite(sel, [](MENode* n) { return SpecialForms(DistributeOverEquations(n)); });
-    case kMEAlgUngroup:
-        return Rewrite(sel, Ungroup);
-    case kMEAlgToSinesAndCosines:
-        return Rewrite(sel, ToSinesAndCosines);
-    case kMEAlgToExponentials:
-        return Rewrite(sel, ToExponentials);
-    case kMEAlgVectorComponents:
-        return Rewrite(sel, VectorComponents);
-    case kMEAlgTaylorSeries:
-        return Rewrite(sel, TaylorSeries);
+    case kMEAlgUngroup: return Rewrite(sel, Ungroup);
+    case kMEAlgToSinesAndCosines: return Rewrite(sel, ToSinesAndCosines);
+    case kMEAlgToExponentials: return Rewrite(sel, ToExponentials);
+    case kMEAlgVectorComponents: return Rewrite(sel, VectorComponents);
+    case kMEAlgTaylorSeries: return Rewrite(sel, TaylorSeries);
     case kMEAlgVectorCalculusSpherical:
     case kMEAlgVectorCalculusCylindrical:
-    case kMEAlgVectorCalculusCartesian: {
-        const int32_t system = code == kMEAlgVectorCalculusCartesian ? 0 : (code == kMEAlgVectorCalculusSpherical ? 1 : 2);
-        return Rewrite(sel, [system](MENode* n) { return VectorCalculus(n, system); });
-    }
+    case kMEAlgVectorCalculusCartesian: return RunVectorCalculus(code, sel);
     case kMEAlgSphericalToCartesian:
     case kMEAlgCartesianToSpherical:
     case kMEAlgCylindricalToCartesian:
@@ -200,26 +194,17 @@ MENode* RunOn(int32_t code, MENode* sel)
     case kMEAlgMoveRightToEnd:
     case kMEAlgMoveLeft:
     case kMEAlgMoveLeftIntoNeighbour:
-    case kMEAlgMoveLeftToEnd: {
-        const int32_t step = code - (code <= kMEAlgMoveRightToEnd ? kMEAlgMoveRight : kMEAlgMoveLeft);
-        s.moveIntoNeighbour = step == 1;
-        s.moveToEnd = step == 2;
-        return MoveOperand(sel, code <= kMEAlgMoveRightToEnd ? +1 : -1);
-    }
+    case kMEAlgMoveLeftToEnd: return RunOperandMove(code, sel);
     case kMEAlgMoveUp:
-    case kMEAlgMoveDown:
-        return MoveVertical(sel, code == kMEAlgMoveUp);
+    case kMEAlgMoveDown: return MoveVertical(sel, code == kMEAlgMoveUp);
     case kMEAlgSwapLeft:
-    case kMEAlgSwapRight:
-        return Swap(sel, code == kMEAlgSwapLeft ? -1 : +1);
+    case kMEAlgSwapRight: return Swap(sel, code == kMEAlgSwapLeft ? -1 : +1);
     case kMEAlgRememberRule:
         RememberRule(sel);
         ++gRulesRemembered;
         return sel;
-    case kMEAlgApplyRules:
-        return Rewrite(sel, ApplyRules);
-    default:
-        return sel;
+    case kMEAlgApplyRules: return Rewrite(sel, ApplyRules);
+    default: return sel;
     }
 }
 

@@ -5,6 +5,7 @@
 // a whole result past 2^53 is left as written, since the digits could not hold it.
 #include "vl_MEAlgebraSupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mealg {
@@ -159,16 +160,33 @@ MENode* MergePowers(std::vector<MENode*>& f)
     return nullptr;
 }
 
-MENode* SimplifyTimes(MENode* n)
-{
-    if (n->childCount == 1)
-        return Hoist(n, 0);
-    std::vector<MENode*> in = TakeAll(n);
-    Free(n);
-    std::vector<MENode*> f;
+// A product taken apart: its non-numeric factors in order, its sign and its numeric
+// coefficient.
+struct ProductParts {
+    std::vector<MENode*> factors;
     bool negate = false;
     double coefficient = 1;
     bool hasCoefficient = false;
+};
+
+// Multiplies numbers into the coefficient, exactly where the result is exact. Takes the
+// node.
+void MultiplyCoefficient(ProductParts& p, MENode* number)
+{
+    double r = 0;
+    if (!ExactMul(p.coefficient, Val(number), r))
+        r = p.coefficient * Val(number);
+    p.coefficient = r;
+    p.hasCoefficient = true;
+    Free(number);
+}
+
+// Flattens nested products and pulls out negations and numbers. A number stays a factor
+// where multiplying it in gives no finite result, or a result that is not whole from two
+// whole numbers.
+ProductParts TakeProductApart(std::vector<MENode*> in)
+{
+    ProductParts p;
     for (size_t i = 0; i < in.size(); ++i) {
         Step();
         MENode* x = in[i];
@@ -179,125 +197,152 @@ MENode* SimplifyTimes(MENode* n)
             continue;
         }
         if (IsKind(x, kMEMinus) && x->childCount == 1) {
-            negate = !negate;
+            p.negate = !p.negate;
             in.insert(in.begin() + static_cast<std::ptrdiff_t>(i) + 1, Hoist(x, 0));
             continue;
         }
         if (IsNum(x)) {
             double r = 0;
-            if (!ExactMul(coefficient, Val(x), r))
-                r = coefficient * Val(x);
-            if (std::isfinite(r) && (IsWholeValue(r) || !IsWholeValue(coefficient) || !IsWholeValue(Val(x)))) {
-                coefficient = r;
-                hasCoefficient = true;
+            if (!ExactMul(p.coefficient, Val(x), r))
+                r = p.coefficient * Val(x);
+            if (std::isfinite(r) && (IsWholeValue(r) || !IsWholeValue(p.coefficient) || !IsWholeValue(Val(x)))) {
+                p.coefficient = r;
+                p.hasCoefficient = true;
                 Free(x);
                 continue;
             }
         }
-        f.push_back(x);
+        p.factors.push_back(x);
     }
-    auto build = [&](std::vector<MENode*> factors) {
-        if (hasCoefficient && coefficient == -1 && !factors.empty()) {
-            negate = !negate;
-        } else if (hasCoefficient && coefficient != 1) {
-            factors.insert(factors.begin(), Num(coefficient));
-        }
-        return Times(std::move(factors));
-    };
-    if (hasCoefficient && coefficient == 0) {
-        for (MENode* x : f)
-            Free(x);
-        return Num(0);
+    return p;
+}
+
+// The product of factors with the coefficient in front; a coefficient of -1 flips the
+// sign instead.
+MENode* BuildProduct(ProductParts& p, std::vector<MENode*> factors)
+{
+    if (p.hasCoefficient && p.coefficient == -1 && !factors.empty()) {
+        p.negate = !p.negate;
+    } else if (p.hasCoefficient && p.coefficient != 1) {
+        factors.insert(factors.begin(), Num(p.coefficient));
     }
+    return Times(std::move(factors));
+}
+
+bool IsZeroProduct(ProductParts& p)
+{
+    if (!(p.hasCoefficient && p.coefficient == 0))
+        return false;
+    for (MENode* x : p.factors)
+        Free(x);
+    return true;
+}
+
+// Multiplies out the sum at factor i: one product per term, the term in the sum's place.
+MENode* ExpandSumFactor(ProductParts& p, size_t i)
+{
     MEAlgebraSettings& s = S();
+    if (s.expandOnce)
+        s.expandProducts = false;
+    std::vector<MENode*>& f = p.factors;
+    MENode* sum = f[i];
+    f.erase(f.begin() + static_cast<std::ptrdiff_t>(i));
+    std::vector<MENode*> terms = TakeAll(sum);
+    Free(sum);
+    std::vector<MENode*> products;
+    for (MENode* t : terms) {
+        std::vector<MENode*> g;
+        for (size_t k = 0; k < f.size(); ++k) {
+            if (k == i)
+                g.push_back(t);
+            g.push_back(Copy(f[k]));
+        }
+        if (i >= f.size())
+            g.push_back(t);
+        if (p.hasCoefficient && p.coefficient != 1)
+            g.insert(g.begin(), Num(p.coefficient));
+        products.push_back(Times(std::move(g)));
+    }
+    for (MENode* x : f)
+        Free(x);
+    MENode* expanded = SimplifyTree(Plus(std::move(products)));
+    return WithSign(expanded, p.negate);
+}
+
+// A product with quotients among its factors as one quotient: the numerators over the
+// product of the denominators.
+MENode* CombineQuotients(ProductParts& p)
+{
+    std::vector<MENode*> num, den;
+    for (MENode* x : p.factors) {
+        if (IsKind(x, kMEOver)) {
+            num.push_back(Take(x, 0));
+            den.push_back(Take(x, 1));
+            Free(x);
+        } else {
+            num.push_back(x);
+        }
+    }
+    MENode* top = BuildProduct(p, std::move(num));
+    MENode* q = Over(SimplifyNode(top), SimplifyNode(Times(std::move(den))));
+    q = SimplifyNode(q);
+    return WithSign(q, p.negate);
+}
+
+// Bubble sort into canonical order; two factors neither of which comes before the other
+// keep their places.
+void SortFactorsCanonically(std::vector<MENode*>& f)
+{
+    for (size_t pass = 0; pass < f.size(); ++pass) {
+        bool swapped = false;
+        for (size_t i = 0; i + 1 < f.size(); ++i) {
+            Step();
+            if (CanonicalBefore(f[i + 1], f[i]) && !CanonicalBefore(f[i], f[i + 1])) {
+                std::swap(f[i], f[i + 1]);
+                swapped = true;
+            }
+        }
+        if (!swapped)
+            break;
+    }
+}
+
+MENode* SimplifyTimes(MENode* n)
+{
+    if (n->childCount == 1)
+        return Hoist(n, 0);
+    std::vector<MENode*> in = TakeAll(n);
+    Free(n);
+    ProductParts p = TakeProductApart(std::move(in));
+    std::vector<MENode*>& f = p.factors;
+    if (IsZeroProduct(p))
+        return Num(0);
+    const MEAlgebraSettings& s = S();
     if (s.expandProducts) {
         for (size_t i = 0; i < f.size(); ++i) {
-            if (!IsKind(f[i], kMEPlus))
-                continue;
-            if (s.expandOnce)
-                s.expandProducts = false;
-            MENode* sum = f[i];
-            f.erase(f.begin() + static_cast<std::ptrdiff_t>(i));
-            std::vector<MENode*> terms = TakeAll(sum);
-            Free(sum);
-            std::vector<MENode*> products;
-            for (MENode* t : terms) {
-                std::vector<MENode*> g;
-                for (size_t k = 0; k < f.size(); ++k) {
-                    if (k == i)
-                        g.push_back(t);
-                    g.push_back(Copy(f[k]));
-                }
-                if (i >= f.size())
-                    g.push_back(t);
-                if (hasCoefficient && coefficient != 1)
-                    g.insert(g.begin(), Num(coefficient));
-                products.push_back(Times(std::move(g)));
-            }
-            for (MENode* x : f)
-                Free(x);
-            MENode* expanded = SimplifyTree(Plus(std::move(products)));
-            return WithSign(expanded, negate);
+            if (IsKind(f[i], kMEPlus))
+                return ExpandSumFactor(p, i);
         }
     }
-    if (!s.keepFractionsApart) {
-        bool anyQuotient = false;
-        for (MENode* x : f)
-            anyQuotient = anyQuotient || IsKind(x, kMEOver);
-        if (anyQuotient) {
-            std::vector<MENode*> num, den;
-            for (MENode* x : f) {
-                if (IsKind(x, kMEOver)) {
-                    num.push_back(Take(x, 0));
-                    den.push_back(Take(x, 1));
-                    Free(x);
-                } else {
-                    num.push_back(x);
-                }
-            }
-            MENode* top = build(std::move(num));
-            MENode* q = Over(SimplifyNode(top), SimplifyNode(Times(std::move(den))));
-            q = SimplifyNode(q);
-            return WithSign(q, negate);
-        }
-    }
-    if (s.canonicalFactorOrder) {
-        for (size_t pass = 0; pass < f.size(); ++pass) {
-            bool swapped = false;
-            for (size_t i = 0; i + 1 < f.size(); ++i) {
-                Step();
-                if (CanonicalBefore(f[i + 1], f[i]) && !CanonicalBefore(f[i], f[i + 1])) {
-                    std::swap(f[i], f[i + 1]);
-                    swapped = true;
-                }
-            }
-            if (!swapped)
-                break;
-        }
-    }
+    if (!s.keepFractionsApart && std::any_of(f.begin(), f.end(), [](MENode* x) { return IsKind(x, kMEOver); }))
+        return CombineQuotients(p);
+    if (s.canonicalFactorOrder)
+        SortFactorsCanonically(f);
     if (s.mergePowers)
         MergePowers(f);
     // Merged powers may have become numbers (x^0 is 1).
     for (size_t i = 0; i < f.size();) {
         if (IsNum(f[i])) {
-            double r = 0;
-            if (!ExactMul(coefficient, Val(f[i]), r))
-                r = coefficient * Val(f[i]);
-            coefficient = r;
-            hasCoefficient = true;
-            Free(f[i]);
+            MultiplyCoefficient(p, f[i]);
             f.erase(f.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
         }
     }
-    if (hasCoefficient && coefficient == 0) {
-        for (MENode* x : f)
-            Free(x);
+    if (IsZeroProduct(p))
         return Num(0);
-    }
-    MENode* product = build(std::move(f)); // may flip the sign
-    return WithSign(product, negate);
+    MENode* product = BuildProduct(p, std::move(f)); // may flip the sign
+    return WithSign(product, p.negate);
 }
 
 // The leading numeric coefficient of a term and the rest's factors (borrowed).

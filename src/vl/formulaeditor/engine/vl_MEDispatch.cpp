@@ -170,9 +170,79 @@ void MEForgetLastCommands() { gLastCode = gPreviousCode = 0; }
 bool MEIsExpertMode() { return gExpert; }
 void MESetExpertMode(bool expert) { gExpert = expert; }
 
+namespace {
+
+void ToggleReciprocal()
+{
+    if (!TemplateSelection())
+        return;
+    MENode* cur = MEE().current;
+    if (cur->kind == kMEOver && MEIsPlainNumber(cur->children[0]) && cur->children[0]->number->value == 1) {
+        MERemoveChild(cur, 0);
+        MESetCaret(cur, kSelNode);
+    } else {
+        MENode* over = MEWrapCurrent(kMEOver, 2, 1);
+        MEReplaceNode(NewDigitsNumber(1), over->children[0]);
+        MESetCaret(over, kSelNode);
+    }
+}
+
+// A cube root and a base-2 logarithm come with their index filled in; an nth root leaves
+// the index to be typed.
+void WrapInRootOrLog(int32_t code)
+{
+    if (!TemplateSelection())
+        return;
+    MENode* argument = MEE().current;
+    MENode* node = MEWrapCurrent(code == kMECmdLog2 ? kMELog : kMESqrt, 2, 0);
+    if (code == kMECmdNthRoot) {
+        MESetCaret(node->children[1], kSelNode);
+    } else {
+        MEReplaceNode(NewDigitsNumber(code == kMECmdCubeRoot ? 3 : 2), node->children[1]);
+        SelectPromptOrNode(argument, node);
+    }
+}
+
+void ApplyDerivative(int32_t code)
+{
+    if (!TemplateSelection())
+        return;
+    MENode* function = MEWrapCurrent(kMEFunction, 2, 1);
+    MENode* op = function->children[0];
+    MEReplaceNode(MENewUnary(code == kMECmdTotalDerivative ? kMEOptotal : kMEOppartial, MENewPromptAt(nullptr, 0)), op);
+    MESetCaret(op->children[0], kSelNode);
+}
+
+// Adds a limit (or index) prompt to the nearest enclosing operator that takes one, while
+// it has room for another.
+void AddLimitSlot()
+{
+    for (MENode* a = MEE().current; a; a = a->parent) {
+        const int32_t k = a->kind;
+        const bool big = MEIsBigOperatorKind(k) || k == kMEExtended || k == kMESubstitution;
+        if (big || k == kMELog || k == kMESqrt || k == kMEGrad) {
+            const bool derivative = k == kMEOptotal || k == kMEOppartial;
+            const int32_t most = (big && !derivative) ? 2 : 1;
+            if (derivative || a->childCount <= most)
+                MESetCaret(MEAppendChild(a, MENewPromptAt(nullptr, 0)), kSelNode);
+            return;
+        }
+    }
+}
+
+void WrapInMatrix()
+{
+    if (!TemplateSelection())
+        return;
+    MENode* m = MEWrapCurrent(kMEMatrix, 1, 0);
+    m->code = m->columns = 1;
+    MESetCaret(m->children[0], kSelNode);
+}
+
+} // namespace
+
 void MEInsertTemplateCommand(int32_t code)
 {
-    MEExpression& e = MEE();
     switch (code) {
     case kMEIf:
         if (TemplateSelection())
@@ -182,191 +252,148 @@ void MEInsertTemplateCommand(int32_t code)
         if (TemplateSelection())
             MEWrapCurrent(kMEMinus, 1, 0);
         break;
-    case kMECmdReciprocal: {
-        if (!TemplateSelection())
-            break;
-        MENode* cur = MEE().current;
-        if (cur->kind == kMEOver && MEIsPlainNumber(cur->children[0]) && cur->children[0]->number->value == 1) {
-            MERemoveChild(cur, 0);
-            MESetCaret(cur, kSelNode);
-        } else {
-            MENode* over = MEWrapCurrent(kMEOver, 2, 1);
-            MEReplaceNode(NewDigitsNumber(1), over->children[0]);
-            MESetCaret(over, kSelNode);
-        }
-        break;
-    }
+    case kMECmdReciprocal: ToggleReciprocal(); break;
     case kMECmdSquare:
-    case kMECmdCube:
-        PowerWith(code == kMECmdSquare ? 2 : 3);
-        break;
-    case kMECmdExpPower:
-        PowerOf(MENewString("e"));
-        break;
+    case kMECmdCube: PowerWith(code == kMECmdSquare ? 2 : 3); break;
+    case kMECmdExpPower: PowerOf(MENewString("e")); break;
     case kMECmdTwoPower:
-    case kMECmdTenPower:
-        PowerOf(NewDigitsNumber(code == kMECmdTwoPower ? 2 : 10));
-        break;
+    case kMECmdTenPower: PowerOf(NewDigitsNumber(code == kMECmdTwoPower ? 2 : 10)); break;
     case kMECmdCubeRoot:
     case kMECmdNthRoot:
-    case kMECmdLog2: {
-        if (!TemplateSelection())
-            break;
-        MENode* argument = MEE().current;
-        MENode* node = MEWrapCurrent(code == kMECmdLog2 ? kMELog : kMESqrt, 2, 0);
-        if (code == kMECmdNthRoot) {
-            MESetCaret(node->children[1], kSelNode);
-        } else {
-            MEReplaceNode(NewDigitsNumber(code == kMECmdCubeRoot ? 3 : 2), node->children[1]);
-            SelectPromptOrNode(argument, node);
-        }
-        break;
-    }
+    case kMECmdLog2: WrapInRootOrLog(code); break;
     case kMECmdTotalDerivative:
-    case kMECmdPartialDerivative: {
-        if (!TemplateSelection())
-            break;
-        MENode* function = MEWrapCurrent(kMEFunction, 2, 1);
-        MENode* op = function->children[0];
-        MEReplaceNode(MENewUnary(code == kMECmdTotalDerivative ? kMEOptotal : kMEOppartial, MENewPromptAt(nullptr, 0)), op);
-        MESetCaret(op->children[0], kSelNode);
-        break;
-    }
-    case kMECmdAddLimitSlot: {
-        for (MENode* a = e.current; a; a = a->parent) {
-            const int32_t k = a->kind;
-            const bool big = MEIsBigOperatorKind(k) || k == kMEExtended || k == kMESubstitution;
-            if (big || k == kMELog || k == kMESqrt || k == kMEGrad) {
-                const bool derivative = k == kMEOptotal || k == kMEOppartial;
-                const int32_t most = (big && !derivative) ? 2 : 1;
-                if (derivative || a->childCount <= most)
-                    MESetCaret(MEAppendChild(a, MENewPromptAt(nullptr, 0)), kSelNode);
-                break;
-            }
-        }
-        break;
-    }
-    case kMEMatrix:
-        if (TemplateSelection()) {
-            MENode* m = MEWrapCurrent(kMEMatrix, 1, 0);
-            m->code = m->columns = 1;
-            MESetCaret(m->children[0], kSelNode);
-        }
-        break;
+    case kMECmdPartialDerivative: ApplyDerivative(code); break;
+    case kMECmdAddLimitSlot: AddLimitSlot(); break;
+    case kMEMatrix: WrapInMatrix(); break;
     case kMECmdAddRow:
-    case kMECmdAddColumn:
-        AddMatrixLine(code == kMECmdAddRow);
-        break;
+    case kMECmdAddColumn: AddMatrixLine(code == kMECmdAddRow); break;
     case kMECmdSuperscript:
-    case kMECmdSubscript:
-        AddScript(code == kMECmdSuperscript);
-        break;
-    case kMECmdEqual:
-        MEInsertRelation(kMEEqual);
-        break;
-    case kMECmdLessThan:
-        MEInsertRelation(kMELessthan);
-        break;
-    case kMECmdGreaterThan:
-        MEInsertRelation(kMEGreaterthan);
-        break;
-    case kMECmdLeq:
-        MEInsertRelation(kMELeq);
-        break;
-    case kMECmdGeq:
-        MEInsertRelation(kMEGeq);
-        break;
-    case kMECmdNotEqual:
-        MEInsertRelation(kMENotequal);
-        break;
-    case kMECmdAnd:
-        MEInsertLogical(kMEWedge);
-        break;
-    case kMECmdOr:
-        MEInsertLogical(kMEVee);
-        break;
-    default:
-        return;
+    case kMECmdSubscript: AddScript(code == kMECmdSuperscript); break;
+    case kMECmdEqual: MEInsertRelation(kMEEqual); break;
+    case kMECmdLessThan: MEInsertRelation(kMELessthan); break;
+    case kMECmdGreaterThan: MEInsertRelation(kMEGreaterthan); break;
+    case kMECmdLeq: MEInsertRelation(kMELeq); break;
+    case kMECmdGeq: MEInsertRelation(kMEGeq); break;
+    case kMECmdNotEqual: MEInsertRelation(kMENotequal); break;
+    case kMECmdAnd: MEInsertLogical(kMEWedge); break;
+    case kMECmdOr: MEInsertLogical(kMEVee); break;
+    default: return;
     }
     MEBeginLayout(MEE().root);
 }
 
-bool MEDispatchCommand(int32_t code)
+namespace {
+
+bool IsMoveCommand(int32_t code) { return code >= kMECmdNextLeaf && code <= kMECmdEnd && code != kMECmdBackspace; }
+
+bool RunMoveCommand(int32_t code)
 {
-    MEExpression& e = MEE();
-    gPreviousCode = gLastCode;
-    gLastCode = code;
-    if (code >= kMECmdNextLeaf && code <= kMECmdEnd && code != kMECmdBackspace) {
-        gSnapshotNeeded = true;
-        MEAutoConvertNames();
-        switch (code) {
-        case kMECmdNextLeaf: MESelectNextLeaf(); break;
-        case kMECmdMoveOut: case kMECmdMoveOut2: MEMoveOut(); break;
-        case kMECmdMoveInto: case kMECmdMoveInto2: MEMoveInto(); break;
-        case kMECmdMoveRight: case kMECmdMoveRight2: MEMoveRight(); break;
-        case kMECmdMoveLeft: case kMECmdMoveLeft2: MEMoveLeft(); break;
-        case kMECmdSelectWhole: MESelectWhole(); break;
-        case kMECmdMoveIntoLast: MEMoveIntoLast(); break;
-        case kMECmdPrevLeaf: MESelectPrevLeaf(); break;
-        case kMECmdNextPrompt: MENextPrompt(); break;
-        case kMECmdEnclosingId: MESelectEnclosingId(); break;
-        case kMECmdHome: MEMoveHome(); break;
-        case kMECmdEnd: MEMoveEnd(); break;
-        case kMECmdExtendLeft: MEExtendLeft(); break;
-        case kMECmdExtendRight: MEExtendRight(); break;
-        default: return false;
-        }
-        return true;
+    gSnapshotNeeded = true;
+    MEAutoConvertNames();
+    switch (code) {
+    case kMECmdNextLeaf: MESelectNextLeaf(); break;
+    case kMECmdMoveOut: case kMECmdMoveOut2: MEMoveOut(); break;
+    case kMECmdMoveInto: case kMECmdMoveInto2: MEMoveInto(); break;
+    case kMECmdMoveRight: case kMECmdMoveRight2: MEMoveRight(); break;
+    case kMECmdMoveLeft: case kMECmdMoveLeft2: MEMoveLeft(); break;
+    case kMECmdSelectWhole: MESelectWhole(); break;
+    case kMECmdMoveIntoLast: MEMoveIntoLast(); break;
+    case kMECmdPrevLeaf: MESelectPrevLeaf(); break;
+    case kMECmdNextPrompt: MENextPrompt(); break;
+    case kMECmdEnclosingId: MESelectEnclosingId(); break;
+    case kMECmdHome: MEMoveHome(); break;
+    case kMECmdEnd: MEMoveEnd(); break;
+    case kMECmdExtendLeft: MEExtendLeft(); break;
+    case kMECmdExtendRight: MEExtendRight(); break;
+    default: return false;
     }
-    if (code == kMECmdBackspace) {
-        if (gPreviousCode != kMECmdBackspace) {
-            MESaveSnapshot();
-            gSnapshotNeeded = true;
-        }
-        MEBackspace();
-        return true;
-    }
-    if (code >= kMECmdCut && code <= kMECmdClear) {
+    return true;
+}
+
+// Backspaces in a row share one undo step.
+bool RunBackspace()
+{
+    if (gPreviousCode != kMECmdBackspace) {
         MESaveSnapshot();
         gSnapshotNeeded = true;
-        switch (code) {
-        case kMECmdCut: MECut(); break;
-        case kMECmdCopy: MECopy(); break;
-        case kMECmdPaste: MEPaste(); break;
-        default: MEClear(); break;
+    }
+    MEBackspace();
+    return true;
+}
+
+bool IsClipboardCommand(int32_t code) { return code >= kMECmdCut && code <= kMECmdClear; }
+
+bool RunClipboardCommand(int32_t code)
+{
+    MESaveSnapshot();
+    gSnapshotNeeded = true;
+    switch (code) {
+    case kMECmdCut: MECut(); break;
+    case kMECmdCopy: MECopy(); break;
+    case kMECmdPaste: MEPaste(); break;
+    default: MEClear(); break;
+    }
+    return true;
+}
+
+bool IsStyleCommand(int32_t code)
+{
+    return (code >= kMECmdFirstStyle && code <= kMECmdLastStyle) || (code >= kMECmdFirstLayout && code <= kMECmdLastLayout)
+        || code == kMECmdCycleVariant;
+}
+
+bool RunStyleCommand(int32_t code)
+{
+    Prepare();
+    gSnapshotNeeded = true;
+    if (code == kMECmdCycleVariant)
+        MECycleVariant();
+    else if (code <= kMECmdLastStyle)
+        MEApplyAccentOrStyle(code);
+    else
+        MEApplyLayoutCommand(code);
+    return true;
+}
+
+bool RunAlgebraCommand(MEAlgebraCommands& algebra, int32_t code)
+{
+    // One undo step per command; moves in a row share one.
+    if (!(algebra.IsMove(code) && algebra.IsMove(gPreviousCode)))
+        MESaveSnapshot();
+    gSnapshotNeeded = true;
+    MEAutoConvertNames();
+    algebra.Run(code);
+    return true;
+}
+
+// A typed quote closes the quoted text it is in, or quotes the selected name; false when
+// it does neither.
+bool TypeQuote()
+{
+    MEExpression& e = MEE();
+    if (e.kind == kSelText && MEIsString(e.current) && e.current->quoted) {
+        gSnapshotNeeded = true;
+        MEAutoConvertNames();
+        MESetCaret(e.current, kSelAfter);
+        return true;
+    }
+    if (e.kind == kSelNode && MEIsUnquotedString(e.current)) {
+        Prepare();
+        // A name that became a function or a symbol is no text to quote any more.
+        if (MEIsUnquotedString(e.current)) {
+            e.current->quoted = 1;
+            MEBeginLayout(e.current);
         }
         return true;
     }
-    if (MEIsMemoryLow()) {
-        MEMemoryLowNotice();
-        return false;
-    }
-    if ((code >= kMECmdFirstStyle && code <= kMECmdLastStyle) || (code >= kMECmdFirstLayout && code <= kMECmdLastLayout)
-        || code == kMECmdCycleVariant) {
-        Prepare();
-        gSnapshotNeeded = true;
-        if (code == kMECmdCycleVariant)
-            MECycleVariant();
-        else if (code <= kMECmdLastStyle)
-            MEApplyAccentOrStyle(code);
-        else
-            MEApplyLayoutCommand(code);
-        return true;
-    }
-    MEAlgebraCommands& algebra = MEAlgebraCommands::Get();
-    if (algebra.IsCommand(code)) {
-        // One undo step per command; moves in a row share one.
-        if (!(algebra.IsMove(code) && algebra.IsMove(gPreviousCode)))
-            MESaveSnapshot();
-        gSnapshotNeeded = true;
-        MEAutoConvertNames();
-        algebra.Run(code);
-        return true;
-    }
-    const char32_t c = MECommandChar(code);
-    // No node pointer is kept across Prepare: converting a typed name into a function can
-    // free the current node (a two-factor row is hoisted into its other factor), so every
-    // step after it looks at what is current then.
+    return false;
+}
+
+// Text typed into, before and after names and quoted text; false when the character
+// goes elsewhere.
+bool TypeIntoName(char32_t c)
+{
+    MEExpression& e = MEE();
     if (c == U' ' && gExpert) {
         OpenEdit();
         MESelectWhole();
@@ -382,7 +409,6 @@ bool MEDispatchCommand(int32_t code)
             MEInsertLetterOrSymbol(static_cast<int32_t>(c));
         return true;
     }
-    // Text typed into and after names.
     if (e.kind == kSelBefore && MEIsUnquotedString(e.current) && (c == U'"' || IsNameChar(c, 1))) {
         OpenEdit();
         MESetSelection(e.current, kSelText, 0, 0);
@@ -394,36 +420,48 @@ bool MEDispatchCommand(int32_t code)
         MEAppendToString(c);
         return true;
     }
-    if (c == U'"') {
-        if (e.kind == kSelText && MEIsString(e.current) && e.current->quoted) {
-            gSnapshotNeeded = true;
-            MEAutoConvertNames();
-            MESetCaret(e.current, kSelAfter);
-            return true;
-        }
-        if (e.kind == kSelNode && MEIsUnquotedString(e.current)) {
-            Prepare();
-            // A name that became a function or a symbol is no text to quote any more.
-            if (MEIsUnquotedString(e.current)) {
-                e.current->quoted = 1;
-                MEBeginLayout(e.current);
-            }
-            return true;
-        }
-    }
+    if (c == U'"' && TypeQuote())
+        return true;
     if (e.kind == kSelText && MEIsString(e.current) && c != 0
         && (c == U'.' || IsNameChar(c, 3) || (e.current->quoted && c != U'"'))) {
         OpenEdit();
         MEInsertCharInString(c);
         return true;
     }
-    if (c == U' ') {
-        if (MECaretAfter(e.kind) && MEIsString(e.current)) {
-            Prepare();
-            return MEMatchLogicalKeyword(e.current);
-        }
-        return false;
+    return false;
+}
+
+// A space after a name may finish a logical keyword; anywhere else it does nothing.
+bool TypeSpace()
+{
+    MEExpression& e = MEE();
+    if (MECaretAfter(e.kind) && MEIsString(e.current)) {
+        Prepare();
+        return MEMatchLogicalKeyword(e.current);
     }
+    return false;
+}
+
+bool TypeComma()
+{
+    if (!CommaItem(MEE().current))
+        return false;
+    // Found again after the names are converted, which may rebuild the tree around the
+    // current node.
+    Prepare();
+    MENode* item = CommaItem(MEE().current);
+    if (!item)
+        return true;
+    MESetCaret(item, kSelNode);
+    MEInsertSibling(kMEComma);
+    MEBeginLayout(MEE().root);
+    return true;
+}
+
+// Numbers, names, templates, commas and operators: what the typed code puts into the tree.
+bool InsertTyped(int32_t code, char32_t c)
+{
+    MEExpression& e = MEE();
     if (c != 0 && c == static_cast<char32_t>(MEDecimalSeparator())
         && (MEIsPrompt(e.current) || MEIsPlainNumber(e.current))) {
         Prepare();
@@ -440,20 +478,8 @@ bool MEDispatchCommand(int32_t code)
         MEInsertLetterOrSymbol(c != 0 ? static_cast<int32_t>(c) : code);
         return true;
     }
-    if (code == kMEComma) {
-        if (!CommaItem(e.current))
-            return false;
-        // Found again after the names are converted, which may rebuild the tree around the
-        // current node.
-        Prepare();
-        MENode* item = CommaItem(e.current);
-        if (!item)
-            return true;
-        MESetCaret(item, kSelNode);
-        MEInsertSibling(kMEComma);
-        MEBeginLayout(MEE().root);
-        return true;
-    }
+    if (code == kMEComma)
+        return TypeComma();
     if (c >= U'0' && c <= U'9') {
         Prepare();
         METypeDigit(c);
@@ -467,4 +493,36 @@ bool MEDispatchCommand(int32_t code)
         return true;
     }
     return false;
+}
+
+} // namespace
+
+bool MEDispatchCommand(int32_t code)
+{
+    gPreviousCode = gLastCode;
+    gLastCode = code;
+    if (IsMoveCommand(code))
+        return RunMoveCommand(code);
+    if (code == kMECmdBackspace)
+        return RunBackspace();
+    if (IsClipboardCommand(code))
+        return RunClipboardCommand(code);
+    if (MEIsMemoryLow()) {
+        MEMemoryLowNotice();
+        return false;
+    }
+    if (IsStyleCommand(code))
+        return RunStyleCommand(code);
+    MEAlgebraCommands& algebra = MEAlgebraCommands::Get();
+    if (algebra.IsCommand(code))
+        return RunAlgebraCommand(algebra, code);
+    const char32_t c = MECommandChar(code);
+    // No node pointer is kept across Prepare: converting a typed name into a function can
+    // free the current node (a two-factor row is hoisted into its other factor), so every
+    // step after it looks at what is current then.
+    if (TypeIntoName(c))
+        return true;
+    if (c == U' ')
+        return TypeSpace();
+    return InsertTyped(code, c);
 }

@@ -35,6 +35,166 @@ void VerticalLine(const MENode* node, MEFixed x)
     PenLine(0, -(OperandExtent(node) - VU() * 100));
 }
 
+// A binomial's two operands stacked between round parentheses.
+void MeasureChoice(MENode* node, MEFixed paren)
+{
+    MENode* top = node->children[0];
+    MENode* bottom = node->children[1];
+    const MEFixed r = HU() * 238 + paren;
+    const MEFixed o = std::max(top->width, bottom->width);
+    top->dx = r + (o - top->width) / 2;
+    top->dy = MEClampFixed(-int64_t{bottom->descent} - bottom->ascent - VU() * 100);
+    bottom->dx = r + (o - bottom->width) / 2;
+    bottom->dy = 0;
+    node->width = MEClampFixed(int64_t{o} + 2 * int64_t{r});
+    node->ascent = node->descent = MEClampFixed(
+        (int64_t{top->descent} + top->ascent + bottom->descent + bottom->ascent + VU() * 100) / 2);
+    node->onBaseline = 0;
+}
+
+// A fence grows to cover its operand, centred on the axis; a brace that would be drawn
+// from pieces is made tall enough for all three of them.
+void MeasureFence(MENode* node, MEFixed paren)
+{
+    const int32_t k = node->kind;
+    const int32_t variant = node->variant;
+    MENode* c = node->childCount > 0 ? node->children[0] : nullptr;
+    if (k == kMEId && c && c->kind == kMEId && c->variant == variant) {
+        c->dx = paren + HU() * 238;
+        c->dy = 0;
+        node->width = MEClampFixed(int64_t{c->width} + 2 * int64_t{paren} + HU() * 476);
+        node->ascent = c->ascent;
+        node->descent = c->descent;
+        node->onBaseline = 1;
+        return;
+    }
+    const MEFixed m = variant == 2 ? GlyphWidth(U'{') : paren;
+    MERunningMax maxima{S() / 4, S()};
+    MEExtent e;
+    if (c)
+        e = maxima.Add(c);
+    const MEFixed a = maxima.above, b = maxima.below;
+    const MEFixed axis = AxisHeight();
+    const MEFixed g = b + axis, v = a - axis, u = U() * 500;
+    MEFixed extraDepth = 0, extraHeight = 0;
+    if (g + u < v)
+        extraDepth = v - g - u;
+    else if (v + u < g)
+        extraHeight = g - v - u;
+    if (variant == 2) {
+        const MEFixed total = MEClampFixed(int64_t{a} + b + extraDepth + extraHeight);
+        const MEFixed three = ThreeBracePieces();
+        if (total < three && total > H(kParenExtension) * 3 / 2) {
+            extraDepth += three - total;
+            extraHeight += three - total;
+        }
+    }
+    if (c) {
+        c->dy = MEClampFixed(int64_t{e.below} - extraDepth - b);
+        c->dx = k == kMERparen ? 0 : MEClampFixed(int64_t{HU()} * 238 + U() * 25 + m);
+    }
+    int64_t width = int64_t{c ? c->width : 0} + m + HU() * 476;
+    if (k == kMEId)
+        width += m;
+    node->width = MEClampFixed(width);
+    node->descent = MEClampFixed(int64_t{extraDepth} + b);
+    node->ascent = MEClampFixed(int64_t{extraHeight} + a);
+    node->onBaseline = 1;
+}
+
+// The sides of a fence being drawn: which of them, and the x of each.
+struct FenceSides {
+    bool left = true, right = true;
+    MEFixed xl = 0, xr = 0;
+
+    void Draw(char32_t l, char32_t r, int64_t y) const
+    {
+        if (left)
+            DrawPiece(l, xl, MEClampFixed(y));
+        if (right)
+            DrawPiece(r, xr, MEClampFixed(y));
+    }
+};
+
+// Square brackets too tall for the glyph are drawn as lines.
+void DrawSquareBrackets(const MENode* node, const FenceSides& sides)
+{
+    const MEFixed arm = P(10) * U();
+    const MEFixed up = MEClampFixed(int64_t{node->descent} + node->ascent - VU() * 200 - P(4) * VU());
+    const MEFixed y = node->bottom - P(4) * VU();
+    if (sides.left) {
+        MEMoveTo(node->left + arm + HU() * 200, y);
+        PenLine(-arm, 0);
+        PenLine(0, -up);
+        PenLine(arm, 0);
+    }
+    if (sides.right) {
+        MEMoveTo(node->left + node->width - HU() * 200 - arm, y);
+        PenLine(arm, 0);
+        PenLine(0, -up);
+        PenLine(-arm, 0);
+    }
+}
+
+// Braces stacked from their pieces: bottom, extensions with the middle piece half-way up,
+// and the top, the whole centred in the height h.
+void DrawStackedBraces(const MENode* node, FenceSides sides, MEFixed ow, MEFixed h)
+{
+    const MEFixed y0 = node->bottom - VU() * 100;
+    sides.xr = node->kind == kMERparen ? sides.xl + HU() * 142 + ow
+                                       : sides.xl + ow + GlyphWidth(kBraceBottom) + HU() * 142;
+    int64_t rest = int64_t{h} - ThreeBracePieces();
+    const MEFixed pair = 2 * H(kBraceExtension);
+    while (pair > 0 && rest >= pair)
+        rest -= pair;
+    const MEFixed u = MEClampFixed(std::max<int64_t>(0, rest) / 2);
+    sides.Draw(kBraceBottom, kRightBraceBottom, y0 - u - D(kBraceBottom));
+    int64_t c = int64_t{u} + H(kBraceBottom);
+    const int64_t a = int64_t{h} - 2 * int64_t{u};
+    bool middleDrawn = false;
+    for (int32_t guard = 0; guard < 10000; ++guard) {
+        if (c >= a - H(kBraceTop)) {
+            sides.Draw(kBraceTop, kRightBraceTop, MEClampFixed(y0 - c - D(kBraceTop)));
+            break;
+        }
+        if (!middleDrawn
+            && c + H(kBraceMiddle) / 2 - u >= H(kBraceBottom) + (a - H(kBraceBottom) - H(kBraceTop)) / 2) {
+            sides.Draw(kBraceMiddle, kRightBraceMiddle, MEClampFixed(y0 - c - D(kBraceMiddle)));
+            middleDrawn = true;
+            c += H(kBraceMiddle);
+        } else {
+            sides.Draw(kBraceExtension, kBraceExtension, MEClampFixed(y0 - c - D(kBraceExtension)));
+            c += std::max<MEFixed>(H(kBraceExtension), kMEFixedOne);
+        }
+    }
+}
+
+// Round parentheses stacked from their pieces (and every binomial).
+void DrawStackedParentheses(const MENode* node, FenceSides sides, MEFixed ow, MEFixed h, MEFixed paren)
+{
+    const int32_t k = node->kind;
+    const MEFixed y0 = node->bottom - VU() * 100;
+    int64_t rest = int64_t{h} - H(kParenBottom) - H(kParenTop);
+    const MEFixed extension = H(kParenExtension);
+    while (extension > 0 && extension < rest)
+        rest -= extension;
+    const MEFixed u = MEClampFixed(std::max<int64_t>(0, rest) / 2);
+    if (k == kMEChoice)
+        sides.xr = sides.xl + ow + paren + HU() * 309;
+    else if (k == kMERparen)
+        sides.xr = sides.xl + HU() * 309 + ow;
+    else
+        sides.xr = sides.xl + ow + paren + HU() * 309 - HU() * 200;
+    sides.Draw(kParenBottom, kRightParenBottom, int64_t{y0} - u - D(kParenBottom));
+    int64_t a = int64_t{u} + H(kParenBottom);
+    const int64_t stop = int64_t{h} - H(kParenTop) - u - VU() * 100;
+    for (int32_t guard = 0; a < stop && guard < 10000; ++guard) {
+        sides.Draw(kParenExtension, kRightParenExtension, int64_t{y0} - a - D(kParenExtension));
+        a += std::max<MEFixed>(extension, kMEFixedOne);
+    }
+    sides.Draw(kParenTop, kRightParenTop, int64_t{y0} - a - D(kParenTop));
+}
+
 } // namespace
 
 void HandleParenthesis(MENode* node, int32_t action)
@@ -42,165 +202,32 @@ void HandleParenthesis(MENode* node, int32_t action)
     SetFont(kMESymbolFont);
     const int32_t k = node->kind;
     const int32_t variant = node->variant;
-    const char32_t openChar = variant == 1 ? U'[' : variant == 2 ? U'{' : U'(';
-    const char32_t closeChar = variant == 1 ? U']' : variant == 2 ? U'}' : U')';
     const MEFixed paren = GlyphWidth(U'(');
-    if (action == kMEMeasure) {
-        if (k == kMEChoice) {
-            if (node->childCount != 2)
-                return MELayoutInfix(node, action, kMEComma);
-            MENode* top = node->children[0];
-            MENode* bottom = node->children[1];
-            const MEFixed r = HU() * 238 + paren;
-            const MEFixed o = std::max(top->width, bottom->width);
-            top->dx = r + (o - top->width) / 2;
-            top->dy = MEClampFixed(-int64_t{bottom->descent} - bottom->ascent - VU() * 100);
-            bottom->dx = r + (o - bottom->width) / 2;
-            bottom->dy = 0;
-            node->width = MEClampFixed(int64_t{o} + 2 * int64_t{r});
-            node->ascent = node->descent = MEClampFixed(
-                (int64_t{top->descent} + top->ascent + bottom->descent + bottom->ascent + VU() * 100) / 2);
-            node->onBaseline = 0;
-            return;
-        }
-        MENode* c = node->childCount > 0 ? node->children[0] : nullptr;
-        if (k == kMEId && c && c->kind == kMEId && c->variant == variant) {
-            c->dx = paren + HU() * 238;
-            c->dy = 0;
-            node->width = MEClampFixed(int64_t{c->width} + 2 * int64_t{paren} + HU() * 476);
-            node->ascent = c->ascent;
-            node->descent = c->descent;
-            node->onBaseline = 1;
-            return;
-        }
-        const MEFixed m = variant == 2 ? GlyphWidth(U'{') : paren;
-        MERunningMax maxima{S() / 4, S()};
-        MEExtent e;
-        if (c)
-            e = maxima.Add(c);
-        const MEFixed a = maxima.above, b = maxima.below;
-        const MEFixed axis = AxisHeight();
-        const MEFixed g = b + axis, v = a - axis, u = U() * 500;
-        MEFixed extraDepth = 0, extraHeight = 0;
-        if (g + u < v)
-            extraDepth = v - g - u;
-        else if (v + u < g)
-            extraHeight = g - v - u;
-        if (variant == 2) {
-            const MEFixed total = MEClampFixed(int64_t{a} + b + extraDepth + extraHeight);
-            const MEFixed three = ThreeBracePieces();
-            if (total < three && total > H(kParenExtension) * 3 / 2) {
-                extraDepth += three - total;
-                extraHeight += three - total;
-            }
-        }
-        if (c) {
-            c->dy = MEClampFixed(int64_t{e.below} - extraDepth - b);
-            c->dx = k == kMERparen ? 0 : MEClampFixed(int64_t{HU()} * 238 + U() * 25 + m);
-        }
-        int64_t width = int64_t{c ? c->width : 0} + m + HU() * 476;
-        if (k == kMEId)
-            width += m;
-        node->width = MEClampFixed(width);
-        node->descent = MEClampFixed(int64_t{extraDepth} + b);
-        node->ascent = MEClampFixed(int64_t{extraHeight} + a);
-        node->onBaseline = 1;
-        return;
-    }
     if (k == kMEChoice && node->childCount != 2)
         return MELayoutInfix(node, action, kMEComma);
+    if (action == kMEMeasure)
+        return k == kMEChoice ? MeasureChoice(node, paren) : MeasureFence(node, paren);
     const bool previousCopy = SetDrawingPen(false);
-    const bool left = k != kMERparen, right = k != kMELparen;
+    FenceSides sides;
+    sides.left = k != kMERparen;
+    sides.right = k != kMELparen;
+    sides.xl = node->left + HU() * 167;
     const MEFixed ow = k == kMEChoice ? std::max(node->children[0]->width, node->children[1]->width) : OperandWidth(node);
     const MEFixed h = MEClampFixed(int64_t{node->descent} + node->ascent - U() * 200);
-    const MEFixed xl = node->left + HU() * 167;
-    const MEFixed baseline = Baseline(node);
     const bool single = k != kMEChoice
         && (variant == 2 ? h < ThreeBracePieces() : int64_t{h} <= 2 * int64_t{BracketHeight()});
     if (single) {
-        const MEFixed xr = k == kMERparen ? xl + HU() * 309 + ow : xl + paren + ow + HU() * 142;
-        if (left)
-            DrawPiece(openChar, xl, baseline);
-        if (right)
-            DrawPiece(closeChar, xr, baseline);
+        // One glyph each side.
+        sides.xr = k == kMERparen ? sides.xl + HU() * 309 + ow : sides.xl + paren + ow + HU() * 142;
+        const MEFixed baseline = Baseline(node);
+        sides.Draw(variant == 1 ? U'[' : variant == 2 ? U'{' : U'(', variant == 1 ? U']' : variant == 2 ? U'}' : U')',
+            baseline);
     } else if (variant == 1 && k != kMEChoice) {
-        const MEFixed arm = P(10) * U();
-        const MEFixed up = MEClampFixed(int64_t{node->descent} + node->ascent - VU() * 200 - P(4) * VU());
-        const MEFixed y = node->bottom - P(4) * VU();
-        if (left) {
-            MEMoveTo(node->left + arm + HU() * 200, y);
-            PenLine(-arm, 0);
-            PenLine(0, -up);
-            PenLine(arm, 0);
-        }
-        if (right) {
-            MEMoveTo(node->left + node->width - HU() * 200 - arm, y);
-            PenLine(arm, 0);
-            PenLine(0, -up);
-            PenLine(-arm, 0);
-        }
+        DrawSquareBrackets(node, sides);
     } else if (variant == 2 && k != kMEChoice) {
-        const MEFixed y0 = node->bottom - VU() * 100;
-        const MEFixed xr = k == kMERparen ? xl + HU() * 142 + ow : xl + ow + GlyphWidth(kBraceBottom) + HU() * 142;
-        int64_t rest = int64_t{h} - ThreeBracePieces();
-        const MEFixed pair = 2 * H(kBraceExtension);
-        while (pair > 0 && rest >= pair)
-            rest -= pair;
-        const MEFixed u = MEClampFixed(std::max<int64_t>(0, rest) / 2);
-        const auto pieces = [&](char32_t l, char32_t r, MEFixed y) {
-            if (left)
-                DrawPiece(l, xl, y);
-            if (right)
-                DrawPiece(r, xr, y);
-        };
-        pieces(kBraceBottom, kRightBraceBottom, y0 - u - D(kBraceBottom));
-        int64_t c = int64_t{u} + H(kBraceBottom);
-        const int64_t a = int64_t{h} - 2 * int64_t{u};
-        bool middleDrawn = false;
-        for (int32_t guard = 0; guard < 10000; ++guard) {
-            if (c >= a - H(kBraceTop)) {
-                pieces(kBraceTop, kRightBraceTop, MEClampFixed(y0 - c - D(kBraceTop)));
-                break;
-            }
-            if (!middleDrawn
-                && c + H(kBraceMiddle) / 2 - u >= H(kBraceBottom) + (a - H(kBraceBottom) - H(kBraceTop)) / 2) {
-                pieces(kBraceMiddle, kRightBraceMiddle, MEClampFixed(y0 - c - D(kBraceMiddle)));
-                middleDrawn = true;
-                c += H(kBraceMiddle);
-            } else {
-                pieces(kBraceExtension, kBraceExtension, MEClampFixed(y0 - c - D(kBraceExtension)));
-                c += std::max<MEFixed>(H(kBraceExtension), kMEFixedOne);
-            }
-        }
+        DrawStackedBraces(node, sides, ow, h);
     } else {
-        // Round parentheses stacked from their pieces (and every binomial).
-        const MEFixed y0 = node->bottom - VU() * 100;
-        int64_t rest = int64_t{h} - H(kParenBottom) - H(kParenTop);
-        const MEFixed extension = H(kParenExtension);
-        while (extension > 0 && extension < rest)
-            rest -= extension;
-        const MEFixed u = MEClampFixed(std::max<int64_t>(0, rest) / 2);
-        MEFixed xr;
-        if (k == kMEChoice)
-            xr = xl + ow + paren + HU() * 309;
-        else if (k == kMERparen)
-            xr = xl + HU() * 309 + ow;
-        else
-            xr = xl + ow + paren + HU() * 309 - HU() * 200;
-        const auto pieces = [&](char32_t l, char32_t r, int64_t y) {
-            if (left)
-                DrawPiece(l, xl, MEClampFixed(y));
-            if (right)
-                DrawPiece(r, xr, MEClampFixed(y));
-        };
-        pieces(kParenBottom, kRightParenBottom, int64_t{y0} - u - D(kParenBottom));
-        int64_t a = int64_t{u} + H(kParenBottom);
-        const int64_t stop = int64_t{h} - H(kParenTop) - u - VU() * 100;
-        for (int32_t guard = 0; a < stop && guard < 10000; ++guard) {
-            pieces(kParenExtension, kRightParenExtension, int64_t{y0} - a - D(kParenExtension));
-            a += std::max<MEFixed>(extension, kMEFixedOne);
-        }
-        pieces(kParenTop, kRightParenTop, int64_t{y0} - a - D(kParenTop));
+        DrawStackedParentheses(node, sides, ow, h, paren);
     }
     SetDrawingPen(previousCopy);
 }

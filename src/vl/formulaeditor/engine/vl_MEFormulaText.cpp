@@ -233,6 +233,12 @@ private:
     std::string ReadQuoted(size_t maxBytes);
     void ReadAttributes(MENode* n);
     void ReadPayload(MENode* n);
+    void ReadCharPayload(MENode* n);
+    void ReadAccents(MENode* n);
+    void ReadNumberPayload(MENode* n);
+    void ReadShapePayload(MENode* n);
+    void ReadChemPayload(MENode* n);
+    void ReadStringPayload(MENode* n);
     void ReadHeader(MENode* n);
     [[noreturn]] void TooDeep() const;
     [[noreturn]] void TooWide() const;
@@ -383,80 +389,130 @@ void Reader::ReadAttributes(MENode* n)
     Expect(')');
 }
 
+// A character is written as itself, as its decimal code or by its symbol name.
+void Reader::ReadCharPayload(MENode* n)
+{
+    const std::string_view run = TakeRun();
+    int32_t code = 0;
+    if (run.size() == 1) {
+        code = static_cast<unsigned char>(run[0]);
+    } else if (run.size() > 1 && std::all_of(run.begin(), run.end(), [](char c) { return IsAsciiDigit(c); })) {
+        int64_t value = 0;
+        const auto r = std::from_chars(run.data(), run.data() + run.size(), value);
+        if (r.ec != std::errc() || value > 0xFFFF)
+            return Fail();
+        code = static_cast<int32_t>(value);
+    } else {
+        code = MEFindSymbolByName(run);
+        if (code == 0)
+            return Fail();
+    }
+    n->code = static_cast<uint16_t>(code);
+    n->accents = 0;
+    if (Accept(','))
+        ReadAccents(n);
+}
+
+// Five accent fields after a character, packed into its accent word.
+void Reader::ReadAccents(MENode* n)
+{
+    int64_t fields[5] = {};
+    for (int32_t i = 0; i < 5 && !mError; ++i) {
+        if (!ReadInt(kAnyLow, kAnyHigh, fields[i]))
+            return;
+        if (i < 4) {
+            SkipPast(',');
+        } else {
+            // The closing "]" stays for the node's end.
+            SkipPast(']');
+            if (!mError)
+                --mPos;
+        }
+    }
+    if (mError)
+        return;
+    n->accents = static_cast<uint16_t>((fields[0] & 3) | ((fields[1] & 3) << 4) | ((fields[2] & 3) << 2)
+        | ((fields[3] & 1) << 6) | ((fields[4] & 3) << 7));
+}
+
+// A number's value, then its digits as typed (with "." for the decimal separator).
+void Reader::ReadNumberPayload(MENode* n)
+{
+    n->number = MENewNumberRecord();
+    const double value = ReadDouble();
+    if (std::isnan(value))
+        return Fail();
+    SkipPast(',');
+    if (!Expect('"'))
+        return;
+    const std::string digits = ReadQuoted(MENumber::kDigitCapacity - 1);
+    if (mError)
+        return;
+    MENumber& number = *n->number;
+    number.value = value;
+    MESetDigits(number, digits);
+    for (char& c : number.digits) {
+        if (c == '.') {
+            c = MEDecimalSeparator();
+            break;
+        }
+    }
+    if (digits == MEInfinityWord()) {
+        number.value = 0;
+        number.special = kMENumberPlusInfinity;
+    } else if (digits == MENaNWord()) {
+        number.value = 0;
+        number.special = kMENumberNaN;
+    }
+}
+
+// A matrix's rows and columns, or the upper and lower script counts of indexes.
+void Reader::ReadShapePayload(MENode* n)
+{
+    int64_t first = 0, second = 0;
+    if (!ReadInt(0, 0xFFFF, first))
+        return;
+    SkipPast(',');
+    if (!ReadInt(0, 0xFFFF, second))
+        return;
+    SkipPast(',');
+    n->code = static_cast<uint16_t>(first);
+    n->columns = static_cast<uint16_t>(second);
+}
+
+void Reader::ReadChemPayload(MENode* n)
+{
+    uint32_t word = 0;
+    for (const int32_t bit : {2, 3, 0, 1}) {
+        int64_t flag = 0;
+        if (!ReadInt(kAnyLow, kAnyHigh, flag))
+            return;
+        SkipPast(',');
+        if (flag != 0)
+            word |= 1u << bit;
+    }
+    MESetPayloadWord(n, word);
+}
+
+void Reader::ReadStringPayload(MENode* n)
+{
+    n->font = Accept('g') ? kMESymbolFont : kMETextFont;
+    n->quoted = Accept('q') ? 1 : 0;
+    if (!Expect('"'))
+        return;
+    n->text = ReadQuoted(std::numeric_limits<size_t>::max());
+    if (!mError && !n->quoted)
+        MEClientCallbacks::Get().FindOrAddName(n->text);
+}
+
 void Reader::ReadPayload(MENode* n)
 {
     if (mError)
         return;
     switch (n->kind) {
     case kMEChar:
-    case kMEDummy: {
-        const std::string_view run = TakeRun();
-        int32_t code = 0;
-        if (run.size() == 1) {
-            code = static_cast<unsigned char>(run[0]);
-        } else if (run.size() > 1 && std::all_of(run.begin(), run.end(), [](char c) { return IsAsciiDigit(c); })) {
-            int64_t value = 0;
-            const auto r = std::from_chars(run.data(), run.data() + run.size(), value);
-            if (r.ec != std::errc() || value > 0xFFFF)
-                return Fail();
-            code = static_cast<int32_t>(value);
-        } else {
-            code = MEFindSymbolByName(run);
-            if (code == 0)
-                return Fail();
-        }
-        n->code = static_cast<uint16_t>(code);
-        n->accents = 0;
-        if (Accept(',')) {
-            int64_t fields[5] = {};
-            for (int32_t i = 0; i < 5 && !mError; ++i) {
-                if (!ReadInt(kAnyLow, kAnyHigh, fields[i]))
-                    return;
-                if (i < 4) {
-                    SkipPast(',');
-                } else {
-                    // The closing "]" stays for the node's end.
-                    SkipPast(']');
-                    if (!mError)
-                        --mPos;
-                }
-            }
-            if (mError)
-                return;
-            n->accents = static_cast<uint16_t>((fields[0] & 3) | ((fields[1] & 3) << 4) | ((fields[2] & 3) << 2)
-                | ((fields[3] & 1) << 6) | ((fields[4] & 3) << 7));
-        }
-        return;
-    }
-    case kMENum: {
-        n->number = MENewNumberRecord();
-        const double value = ReadDouble();
-        if (std::isnan(value))
-            return Fail();
-        SkipPast(',');
-        if (!Expect('"'))
-            return;
-        const std::string digits = ReadQuoted(MENumber::kDigitCapacity - 1);
-        if (mError)
-            return;
-        MENumber& number = *n->number;
-        number.value = value;
-        MESetDigits(number, digits);
-        for (char& c : number.digits) {
-            if (c == '.') {
-                c = MEDecimalSeparator();
-                break;
-            }
-        }
-        if (digits == MEInfinityWord()) {
-            number.value = 0;
-            number.special = kMENumberPlusInfinity;
-        } else if (digits == MENaNWord()) {
-            number.value = 0;
-            number.special = kMENumberNaN;
-        }
-        return;
-    }
+    case kMEDummy: return ReadCharPayload(n);
+    case kMENum: return ReadNumberPayload(n);
     case kMETensor: {
         int64_t mask = 0;
         if (ReadInt(0, std::numeric_limits<uint32_t>::max(), mask)) {
@@ -466,43 +522,10 @@ void Reader::ReadPayload(MENode* n)
         return;
     }
     case kMEMatrix:
-    case kMEIndexes: {
-        int64_t first = 0, second = 0;
-        if (!ReadInt(0, 0xFFFF, first))
-            return;
-        SkipPast(',');
-        if (!ReadInt(0, 0xFFFF, second))
-            return;
-        SkipPast(',');
-        n->code = static_cast<uint16_t>(first);
-        n->columns = static_cast<uint16_t>(second);
-        return;
-    }
-    case kMEChem: {
-        uint32_t word = 0;
-        for (const int32_t bit : {2, 3, 0, 1}) {
-            int64_t flag = 0;
-            if (!ReadInt(kAnyLow, kAnyHigh, flag))
-                return;
-            SkipPast(',');
-            if (flag != 0)
-                word |= 1u << bit;
-        }
-        MESetPayloadWord(n, word);
-        return;
-    }
-    case kMEString: {
-        n->font = Accept('g') ? kMESymbolFont : kMETextFont;
-        n->quoted = Accept('q') ? 1 : 0;
-        if (!Expect('"'))
-            return;
-        n->text = ReadQuoted(std::numeric_limits<size_t>::max());
-        if (!mError && !n->quoted)
-            MEClientCallbacks::Get().FindOrAddName(n->text);
-        return;
-    }
-    default:
-        return;
+    case kMEIndexes: return ReadShapePayload(n);
+    case kMEChem: return ReadChemPayload(n);
+    case kMEString: return ReadStringPayload(n);
+    default: return;
     }
 }
 

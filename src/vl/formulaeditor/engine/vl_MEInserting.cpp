@@ -603,6 +603,117 @@ void MEInsertLetterOrSymbol(int32_t c)
 
 // --- Operators
 
+namespace {
+
+// An operator typed over selected matrix cells applies the clipboard to each cell: plus and
+// minus add or subtract the matching cell of a copied matrix of the same shape, times
+// multiplies each cell by a copied non-matrix.
+void ApplyClipboardToCells(int32_t kind)
+{
+    MEExpression& e = MEE();
+    const MENode* clip = MEGetClipboardTree();
+    MENode* m = e.current;
+    if (!clip || !MEIsKindOf(m, kMEMatrix) || m->columns == 0)
+        return;
+    const int32_t c0 = e.start % m->columns, c1 = e.end % m->columns;
+    const int32_t r0 = e.start / m->columns, r1 = e.end / m->columns;
+    const int32_t rows = std::abs(r1 - r0) + 1, cols = std::abs(c1 - c0) + 1;
+    const bool additive = kind == kMEPlus || kind == kMEMinus;
+    if (additive && !(clip->kind == kMEMatrix && clip->code == rows && clip->columns == cols))
+        return;
+    if (!additive && !(kind == kMETimes && clip->kind != kMEMatrix))
+        return;
+    for (int32_t r = 0; r < rows; ++r) {
+        for (int32_t c = 0; c < cols; ++c) {
+            MENode* cell = m->children[(std::min(r0, r1) + r) * m->columns + std::min(c0, c1) + c];
+            MENode* operand = MECopyTree(additive ? clip->children[r * cols + c] : clip);
+            if (kind == kMEMinus)
+                operand = MENewUnary(kMEMinus, operand);
+            if (kind == kMETimes)
+                MEAppendFactor(cell, operand);
+            else
+                MEAppendTerm(cell, operand);
+        }
+    }
+    MEBeginLayout(m);
+}
+
+bool IsSignKind(int32_t kind) { return kind == kMEPm || kind == kMEMp || kind == kMEMinus; }
+
+// An operator typed after a node applies to the product or the function application the
+// node ends.
+void InsertOperatorAfter(int32_t kind)
+{
+    MEExpression& e = MEE();
+    const MEOpClass c = MEClassOf(kind);
+    MENode* n = e.current;
+    while (n->parent && MEIsLastChild(n)
+           && (MEIsKindOf(n->parent, kMETimes)
+               || (MEIsApplyingParent(n->parent) && (n->parent->kind != kMELog || n->indexInParent == 0))))
+        n = n->parent;
+    e.current = n;
+    if (kind == kMEPlus) {
+        WrapAsSum();
+    } else if (kind == kMETimes) {
+        while (n->parent && (MEIsKindOf(n->parent, kMETimes) || MEIsNamedFunctionKind(n->parent->kind)))
+            n = n->parent;
+        e.current = n;
+        MEInsertSibling(kMETimes);
+    } else if (kind == kMEString || kind == kMEMatrix) {
+        MEInsertSibling(kMETimes);
+        InsertTemplate(kind);
+    } else if (IsSignKind(kind)) {
+        WrapAsSum();
+        MEWrapCurrent(kind, 1, 0);
+    } else if (GradientOperator(kind)) {
+    } else if (c == kMEClassRow) {
+        MEInsertSibling(kind);
+    } else if (c == kMEClassPostfix) {
+        MEWrapCurrent(kind, SlotsOf(kind), 0);
+    } else if (c == kMEClassPrefix || c == kMEClassEnclosing) {
+        MEInsertSibling(kMETimes);
+        InsertTemplate(kind);
+    } else if (c == kMEClassBinary) {
+        MEWrapCurrent(kind, 2, 0);
+    }
+}
+
+// An operator typed after one factor of a product applies to that factor alone.
+void InsertOperatorAfterFactor(int32_t kind)
+{
+    const MEOpClass c = MEClassOf(kind);
+    const bool sign = IsSignKind(kind);
+    MENode* cur = MEE().current;
+    if (kind == kMETimes) {
+        MEInsertSibling(kMETimes);
+    } else if (kind == kMEPlus || sign) {
+        SplitRowAt(kMEPlus);
+        if (sign) {
+            MESetCaret(MEE().current, kSelNode);
+            MEWrapCurrent(kind, 1, 0);
+        }
+    } else if (kind == kMEString || kind == kMEMatrix) {
+        MEInsertSibling(kMETimes);
+        InsertTemplate(kind);
+    } else if (c == kMEClassBinary) {
+        MEWrapCurrent(kind, 2, 0);
+    } else if (c == kMEClassPostfix) {
+        MEWrapCurrent(kind, SlotsOf(kind), 0);
+    } else if (c == kMEClassPrefix) {
+        if (MENode* next = MENextAfterSubtree(cur)) {
+            MESetCaret(next, kSelNode);
+            MEWrapCurrent(kind, SlotsOf(kind), 0);
+        }
+    } else if (c == kMEClassEnclosing) {
+        MEInsertSibling(kMETimes);
+        InsertTemplate(kind);
+    } else if (c == kMEClassRow) {
+        SplitRowAt(kind);
+    }
+}
+
+} // namespace
+
 void MEInsertOperatorKind(int32_t kind)
 {
     MEExpression& e = MEE();
@@ -610,34 +721,8 @@ void MEInsertOperatorKind(int32_t kind)
         if (kind != kMEString)
             return;
     }
-    if (e.kind == kSelCells) {
-        const MENode* clip = MEGetClipboardTree();
-        MENode* m = e.current;
-        if (!clip || !MEIsKindOf(m, kMEMatrix) || m->columns == 0)
-            return;
-        const int32_t c0 = e.start % m->columns, c1 = e.end % m->columns;
-        const int32_t r0 = e.start / m->columns, r1 = e.end / m->columns;
-        const int32_t rows = std::abs(r1 - r0) + 1, cols = std::abs(c1 - c0) + 1;
-        const bool additive = kind == kMEPlus || kind == kMEMinus;
-        if (additive && !(clip->kind == kMEMatrix && clip->code == rows && clip->columns == cols))
-            return;
-        if (!additive && !(kind == kMETimes && clip->kind != kMEMatrix))
-            return;
-        for (int32_t r = 0; r < rows; ++r) {
-            for (int32_t c = 0; c < cols; ++c) {
-                MENode* cell = m->children[(std::min(r0, r1) + r) * m->columns + std::min(c0, c1) + c];
-                MENode* operand = MECopyTree(additive ? clip->children[r * cols + c] : clip);
-                if (kind == kMEMinus)
-                    operand = MENewUnary(kMEMinus, operand);
-                if (kind == kMETimes)
-                    MEAppendFactor(cell, operand);
-                else
-                    MEAppendTerm(cell, operand);
-            }
-        }
-        MEBeginLayout(m);
-        return;
-    }
+    if (e.kind == kSelCells)
+        return ApplyClipboardToCells(kind);
     if (kind == kMEList) {
         MESetCaret(e.root, kSelNode);
         MEInsertSibling(kMEList);
@@ -661,80 +746,12 @@ void MEInsertOperatorKind(int32_t kind)
     if (e.kind == kSelRange)
         MEGroupRange();
 
-    const MEOpClass c = MEClassOf(kind);
-    const bool sign = kind == kMEPm || kind == kMEMp || kind == kMEMinus;
     switch (e.kind) {
-    case kSelNode:
-        InsertTemplate(kind);
-        break;
-    case kSelBefore:
-        InsertTemplateBefore(kind);
-        break;
-    case kSelAfter: {
-        MENode* n = e.current;
-        while (n->parent && MEIsLastChild(n)
-               && (MEIsKindOf(n->parent, kMETimes)
-                   || (MEIsApplyingParent(n->parent) && (n->parent->kind != kMELog || n->indexInParent == 0))))
-            n = n->parent;
-        e.current = n;
-        if (kind == kMEPlus) {
-            WrapAsSum();
-        } else if (kind == kMETimes) {
-            while (n->parent && (MEIsKindOf(n->parent, kMETimes) || MEIsNamedFunctionKind(n->parent->kind)))
-                n = n->parent;
-            e.current = n;
-            MEInsertSibling(kMETimes);
-        } else if (kind == kMEString || kind == kMEMatrix) {
-            MEInsertSibling(kMETimes);
-            InsertTemplate(kind);
-        } else if (sign) {
-            WrapAsSum();
-            MEWrapCurrent(kind, 1, 0);
-        } else if (GradientOperator(kind)) {
-        } else if (c == kMEClassRow) {
-            MEInsertSibling(kind);
-        } else if (c == kMEClassPostfix) {
-            MEWrapCurrent(kind, SlotsOf(kind), 0);
-        } else if (c == kMEClassPrefix || c == kMEClassEnclosing) {
-            MEInsertSibling(kMETimes);
-            InsertTemplate(kind);
-        } else if (c == kMEClassBinary) {
-            MEWrapCurrent(kind, 2, 0);
-        }
-        break;
-    }
-    case kSelAfterFactor: {
-        MENode* cur = e.current;
-        if (kind == kMETimes) {
-            MEInsertSibling(kMETimes);
-        } else if (kind == kMEPlus || sign) {
-            SplitRowAt(kMEPlus);
-            if (sign) {
-                MESetCaret(MEE().current, kSelNode);
-                MEWrapCurrent(kind, 1, 0);
-            }
-        } else if (kind == kMEString || kind == kMEMatrix) {
-            MEInsertSibling(kMETimes);
-            InsertTemplate(kind);
-        } else if (c == kMEClassBinary) {
-            MEWrapCurrent(kind, 2, 0);
-        } else if (c == kMEClassPostfix) {
-            MEWrapCurrent(kind, SlotsOf(kind), 0);
-        } else if (c == kMEClassPrefix) {
-            if (MENode* next = MENextAfterSubtree(cur)) {
-                MESetCaret(next, kSelNode);
-                MEWrapCurrent(kind, SlotsOf(kind), 0);
-            }
-        } else if (c == kMEClassEnclosing) {
-            MEInsertSibling(kMETimes);
-            InsertTemplate(kind);
-        } else if (c == kMEClassRow) {
-            SplitRowAt(kind);
-        }
-        break;
-    }
-    default:
-        break;
+    case kSelNode: InsertTemplate(kind); break;
+    case kSelBefore: InsertTemplateBefore(kind); break;
+    case kSelAfter: InsertOperatorAfter(kind); break;
+    case kSelAfterFactor: InsertOperatorAfterFactor(kind); break;
+    default: break;
     }
     MENode* cur = MEE().current;
     MEBeginLayout(cur->parent && cur->parent->parent ? cur->parent->parent : MEE().root);

@@ -63,6 +63,12 @@ private:
     void WriteBox(const MENode* n, int32_t readingLevel);
     void WriteCall(const MENode* n, std::string_view name);
     void WriteNumber(const MENode* n);
+    void WriteString(const MENode* n);
+    void WriteList(const MENode* n);
+    void WritePower(const MENode* n);
+    void WriteAbs(const MENode* n);
+    void WriteIf(const MENode* n);
+    void WriteFunctionCall(const MENode* n);
     void Separator() { AppendChar(mOut, mClient.GetSeparatorChar(U',')); }
 
     bool mKeys;
@@ -253,26 +259,84 @@ void Writer::WriteNumber(const MENode* n)
         mOut += kMoveRight;
 }
 
+void Writer::WriteString(const MENode* n)
+{
+    if (n->quoted) {
+        mOut += '"';
+        mOut += n->text;
+        mOut += '"';
+    } else {
+        mOut += mClient.GetStoredName(n->text, 1);
+    }
+}
+
+// Items are parted by the locale's list separator (a plain comma under classic punctuation).
+void Writer::WriteList(const MENode* n)
+{
+    std::string separator;
+    AppendChar(separator, mClient.GetSeparatorChar(U','));
+    WriteRow(n, separator, kLevelOr);
+}
+
+// The exponent takes what follows "^", so a power as base is typed bare before its own move
+// out; for reading it is put in parentheses. Typing "^" also raises a whole product typed
+// before it ("a*b^2" is (a*b)^2): the keystrokes keep that, the reading form shows the
+// parentheses.
+void Writer::WritePower(const MENode* n)
+{
+    Write(n->children[0], !mKeys ? kLevelAtom : n->children[0]->kind == kMETimes ? kLevelProduct : kLevelPower);
+    mOut += '^';
+    WriteBox(n->children[1], kLevelUnary);
+}
+
+// Typed, the bar is a box the caret leaves; read, it is closed by a second bar.
+void Writer::WriteAbs(const MENode* n)
+{
+    mOut += '|';
+    if (mKeys) {
+        WriteBox(n->children[0], kLevelAny);
+    } else {
+        Write(n->children[0], kLevelAny);
+        mOut += '|';
+    }
+}
+
+// The condition, then each branch after a move to the next box (typed) or a separator
+// (read).
+void Writer::WriteIf(const MENode* n)
+{
+    mOut += mClient.GetDisplayName("if");
+    mOut += '(';
+    Write(n->children[0]->children[0], kLevelAny);
+    for (int32_t i = 1; i < 3; ++i) {
+        if (mKeys) {
+            mOut += kNextBox;
+        } else {
+            Separator();
+            mOut += ' ';
+        }
+        Write(n->children[i], kLevelAny);
+    }
+    mOut += ')';
+}
+
+// A function without a shown name goes by its stored one.
+void Writer::WriteFunctionCall(const MENode* n)
+{
+    std::string name = n->functionIndex >= 0 ? mClient.GetFunctionName(n->functionIndex, 1) : n->functionName;
+    if (name.empty() && n->functionIndex >= 0)
+        name = mClient.GetFunctionName(n->functionIndex, 0);
+    WriteCall(n, name);
+}
+
 void Writer::WriteNode(const MENode* n)
 {
     switch (n->kind) {
     case kMENum: WriteNumber(n); return;
     case kMEPrompt: return;
     case kMEChar: AppendChar(mOut, U'\u03C0'); return;
-    case kMEString:
-        if (n->quoted) {
-            mOut += '"';
-            mOut += n->text;
-            mOut += '"';
-        } else {
-            mOut += mClient.GetStoredName(n->text, 1);
-        }
-        return;
-    case kMEVee: {
-        const std::string word = " " + mClient.GetDisplayName("vee") + " ";
-        WriteRow(n, word, kLevelAnd);
-        return;
-    }
+    case kMEString: WriteString(n); return;
+    case kMEVee: WriteRow(n, " " + mClient.GetDisplayName("vee") + " ", kLevelAnd); return;
     case kMEWedge: WriteRow(n, "&", kLevelNot); return;
     case kMENeg:
         mOut += '~';
@@ -283,12 +347,7 @@ void Writer::WriteNode(const MENode* n)
     case kMEGreaterthan: WriteRow(n, ">", kLevelSum); return;
     case kMEPlus: WriteSum(n); return;
     case kMETimes: WriteProduct(n); return;
-    case kMEComma: {
-        std::string separator;
-        AppendChar(separator, mClient.GetSeparatorChar(U','));
-        WriteRow(n, separator, kLevelOr);
-        return;
-    }
+    case kMEComma: WriteList(n); return;
     case kMEMinus: {
         mOut += '-';
         const MENode* operand = n->children[0];
@@ -300,15 +359,7 @@ void Writer::WriteNode(const MENode* n)
         Write(n->children[0], mKeys ? kLevelPower : kLevelAtom);
         mOut += '!';
         return;
-    case kMEPower:
-        // The exponent takes what follows "^", so a power as base is typed bare before its
-        // own move out; for reading it is put in parentheses.
-        // Typing "^" also raises a whole product typed before it ("a*b^2" is (a*b)^2): the
-        // keystrokes keep that, the reading form shows the parentheses.
-        Write(n->children[0], !mKeys ? kLevelAtom : n->children[0]->kind == kMETimes ? kLevelProduct : kLevelPower);
-        mOut += '^';
-        WriteBox(n->children[1], kLevelUnary);
-        return;
+    case kMEPower: WritePower(n); return;
     case kMEOver:
         Write(n->children[0], kLevelProduct);
         mOut += '/';
@@ -323,47 +374,15 @@ void Writer::WriteNode(const MENode* n)
         AppendChar(mOut, U'\u221A');
         WriteBox(n->children[0], kLevelAtom);
         return;
-    case kMEAbs:
-        mOut += '|';
-        if (mKeys) {
-            WriteBox(n->children[0], kLevelAny);
-        } else {
-            Write(n->children[0], kLevelAny);
-            mOut += '|';
-        }
-        return;
+    case kMEAbs: WriteAbs(n); return;
     case kMEId:
         mOut += '(';
         Write(n->children[0], kLevelAny);
         mOut += ')';
         return;
-    case kMEIf: {
-        mOut += mClient.GetDisplayName("if");
-        mOut += '(';
-        Write(n->children[0]->children[0], kLevelAny);
-        for (int32_t i = 1; i < 3; ++i) {
-            if (mKeys) {
-                mOut += kNextBox;
-            } else {
-                Separator();
-                mOut += ' ';
-            }
-            Write(n->children[i], kLevelAny);
-        }
-        mOut += ')';
-        return;
-    }
-    case kMECustomfxn: {
-        // A function without a shown name goes by its stored one.
-        std::string name = n->functionIndex >= 0 ? mClient.GetFunctionName(n->functionIndex, 1) : n->functionName;
-        if (name.empty() && n->functionIndex >= 0)
-            name = mClient.GetFunctionName(n->functionIndex, 0);
-        WriteCall(n, name);
-        return;
-    }
-    default:
-        WriteCall(n, mClient.GetDisplayName(MEOperatorOf(n->kind).name));
-        return;
+    case kMEIf: WriteIf(n); return;
+    case kMECustomfxn: WriteFunctionCall(n); return;
+    default: WriteCall(n, mClient.GetDisplayName(MEOperatorOf(n->kind).name)); return;
     }
 }
 
