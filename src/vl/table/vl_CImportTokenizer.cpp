@@ -237,6 +237,98 @@ void CountUnder(const unsigned char* line, const unsigned char* above, size_t n,
     digits += static_cast<uint32_t>(digitSum + SumLanes(digitLanes));
 }
 
+// Sixteen bytes at text, of which the first left are the run's (all when left is 16 or
+// more) and the rest read as the padding 0x80: in place, the run's bytes kept by a mask,
+// where the text holds sixteen bytes from there (end is its end), else from a padded copy.
+inline __m128i LoadPart(const unsigned char* text, size_t left, const unsigned char* end)
+{
+    if (left >= 16)
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    if (end - text < 16)
+        return sse::LoadBlock(text, left);
+    alignas(16) static constexpr unsigned char kKeep[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeep + 16 - left));
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    return _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, sse::Set(0x80)));
+}
+
+// Every counter of a line at once, as CountRun (over counted bytes: the line's length
+// characters and its line end), CountCommasOutsideQuotes (odd likewise) and CountUnder
+// (over its first under columns, with the line above) give them one after the other, each
+// block of the line read once and in place (end: the end of the text the lines lie in).
+void CountLine(const unsigned char* line, size_t counted, const unsigned char* above, size_t under,
+               const unsigned char* end, std::array<uint32_t, vl_CTextToken::kCounterCount>& counts, bool& odd)
+{
+    using namespace sse;
+    constexpr size_t kClasses = 9;
+    __m128i lanes[kClasses + 2];
+    std::array<uint64_t, kClasses + 2> sums{};
+    for (__m128i& lane : lanes)
+        lane = _mm_setzero_si128();
+    const auto empty = [&] {
+        for (size_t k = 0; k < kClasses + 2; ++k) {
+            sums[k] += SumLanes(lanes[k]);
+            lanes[k] = _mm_setzero_si128();
+        }
+    };
+    uint32_t commas = 0;
+    uint32_t inside = 0;
+    size_t blocks = 0;
+    for (size_t i = 0; i < counted; i += 16) {
+        const __m128i v = LoadPart(line + i, counted - i, end);
+        const __m128i continuation = _mm_cmpeq_epi8(_mm_and_si128(v, Set(0xC0)), Set(0x80));
+        const __m128i ones = _mm_cmpeq_epi8(v, v);
+        const __m128i counted8 = _mm_andnot_si128(continuation, ones);
+        const __m128i atLeastBlank = _mm_cmpeq_epi8(_mm_max_epu8(v, Set(0x20)), v);
+        const __m128i printable =
+            _mm_andnot_si128(_mm_or_si128(continuation, _mm_cmpeq_epi8(v, Set(0x7F))), atLeastBlank);
+        const __m128i letter = _mm_or_si128(InRange(_mm_or_si128(v, Set(0x20)), 'a', 'z' - 'a'),
+                                            _mm_cmpeq_epi8(_mm_max_epu8(v, Set(0xC0)), v));
+        const __m128i digit = InRange(v, '0', 9);
+        const __m128i blank = _mm_cmpeq_epi8(v, Set(' '));
+        const __m128i tab = _mm_cmpeq_epi8(v, Set('\t'));
+        const __m128i white = _mm_or_si128(InRange(v, '\t', '\r' - '\t'), blank);
+        const __m128i dash = _mm_or_si128(_mm_cmpeq_epi8(v, Set('-')), _mm_cmpeq_epi8(v, Set('_')));
+        const __m128i comma = _mm_cmpeq_epi8(v, Set(','));
+        lanes[0] = _mm_sub_epi8(lanes[0], counted8);
+        lanes[1] = _mm_sub_epi8(lanes[1], printable);
+        lanes[2] = _mm_sub_epi8(lanes[2], letter);
+        lanes[3] = _mm_sub_epi8(lanes[3], digit);
+        lanes[4] = _mm_sub_epi8(lanes[4], white);
+        lanes[5] = _mm_sub_epi8(lanes[5], blank);
+        lanes[6] = _mm_sub_epi8(lanes[6], tab);
+        lanes[7] = _mm_sub_epi8(lanes[7], dash);
+        lanes[8] = _mm_sub_epi8(lanes[8], comma);
+        // The line end is neither a comma nor a quote, nor is the padding.
+        uint32_t parity = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, Set('"'))));
+        parity ^= parity << 1;
+        parity ^= parity << 2;
+        parity ^= parity << 4;
+        parity ^= parity << 8;
+        parity = (parity ^ inside) & 0xFFFF;
+        commas += CountBits(static_cast<uint32_t>(_mm_movemask_epi8(comma)) & ~parity);
+        inside = (parity & 0x8000) != 0 ? 0xFFFF : 0;
+        if (i < under) {
+            // The padding of the line above past its columns is neither a blank nor a digit.
+            const __m128i b = LoadPart(above + i, under - i, end);
+            lanes[9] = _mm_sub_epi8(lanes[9], _mm_and_si128(blank, _mm_cmpeq_epi8(b, Set(' '))));
+            lanes[10] = _mm_sub_epi8(lanes[10], _mm_and_si128(digit, InRange(b, '0', 9)));
+        }
+        if (++blocks == 255) {
+            empty();
+            blocks = 0;
+        }
+    }
+    empty();
+    for (size_t k = 0; k < kClasses; ++k)
+        counts[k] = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{counts[k]} + sums[k], UINT32_MAX));
+    odd = inside != 0;
+    counts[9] = commas;
+    counts[10] = static_cast<uint32_t>(sums[kClasses]);
+    counts[11] = static_cast<uint32_t>(sums[kClasses + 1]);
+}
+
 #else
 
 // Counters 0 to 8 of a run of characters, gathered in 16-bit lanes of three words (four
@@ -340,6 +432,20 @@ void CountUnder(const unsigned char* line, const unsigned char* above, size_t n,
         blanks += line[i] == ' ' && above[i] == ' ';
         digits += static_cast<unsigned char>(line[i] - '0') < 10 && static_cast<unsigned char>(above[i] - '0') < 10;
     }
+}
+
+// Every counter of a line at once: its counted bytes (the line's characters and its line
+// end) as CountRun counts them, its commas outside quotes and odd as
+// CountCommasOutsideQuotes gives them, and its first under columns under the line above.
+void CountLine(const unsigned char* line, size_t counted, const unsigned char* above, size_t under,
+               const unsigned char* /*end*/, std::array<uint32_t, vl_CTextToken::kCounterCount>& counts, bool& odd)
+{
+    CountRun(line, counted, counts);
+    odd = false;
+    counts[9] = CountCommasOutsideQuotes(line, counted, odd);
+    counts[10] = 0;
+    counts[11] = 0;
+    CountUnder(line, above, under, counts[10], counts[11]);
 }
 
 #endif
@@ -1007,6 +1113,7 @@ void vl_CImportTokenizer::ScanLines(int32_t from, int32_t end, int32_t previousS
     // A line at a time, with the counts GetChar would make, as the lines' records store
     // them (EndLine).
     const auto* text = reinterpret_cast<const unsigned char*>(mText.data());
+    const unsigned char* textEnd = text + mText.size();
     int32_t pos = from;
     vl_CTextToken record;
     const auto endLine = [&](int32_t lineStart, bool odd) {
@@ -1039,21 +1146,10 @@ void vl_CImportTokenizer::ScanLines(int32_t from, int32_t end, int32_t previousS
         // from the quotes and from the previous line.
         const size_t counted = std::min(length + 1, rest);
         std::array<uint32_t, vl_CTextToken::kCounterCount>& counts = record.mCounts;
-        CountRun(text + pos, counted, counts);
         const unsigned char* line = text + pos;
-        bool odd = false;
-        if (std::memchr(line, '"', length) == nullptr) {
-            counts[9] = counts[8];
-        } else {
-            counts[9] = CountCommasOutsideQuotes(line, length, odd);
-        }
-        const unsigned char* above = text + previousStart;
         const size_t under = std::min(length, static_cast<size_t>(std::max(previousLength, 0)));
-        uint32_t blanks = 0;
-        uint32_t digits = 0;
-        CountUnder(line, above, under, blanks, digits);
-        counts[10] = blanks;
-        counts[11] = digits;
+        bool odd = false;
+        CountLine(line, counted, text + previousStart, under, textEnd, counts, odd);
         const int32_t lineStart = pos;
         pos += static_cast<int32_t>(counted);
         if (counted == length) {
