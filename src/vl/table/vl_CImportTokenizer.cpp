@@ -924,14 +924,17 @@ void vl_CImportTokenizer::CountKeywords(int32_t from, int32_t to, int32_t end, s
     int32_t i = from;
 #if defined(__SSE2__)
     // With few bytes that begin a keyword (the registered ones begin with a handful), the
-    // places where one stands are found sixteen bytes at a time.
+    // places where one may stand are found sixteen bytes at a time, each byte with the bit
+    // that tells an ASCII letter's case set, so that one comparison takes both cases of a
+    // letter. The other bytes that this marks too begin no keyword: countAt passes them.
     std::vector<unsigned char> firsts;
     for (size_t c = 0; c < starts.size(); ++c)
-        if (starts[c])
-            firsts.push_back(static_cast<unsigned char>(c));
+        if (starts[c] && std::find(firsts.begin(), firsts.end(), static_cast<unsigned char>(c | 0x20)) == firsts.end())
+            firsts.push_back(static_cast<unsigned char>(c | 0x20));
     if (firsts.size() <= 8) {
+        const __m128i caseBit = _mm_set1_epi8(0x20);
         for (; i + 16 <= to; i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            const __m128i v = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), caseBit);
             __m128i any = _mm_setzero_si128();
             for (const unsigned char c : firsts)
                 any = _mm_or_si128(any, _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(c))));
