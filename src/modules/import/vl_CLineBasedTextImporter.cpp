@@ -304,15 +304,21 @@ void UndoubleQuotes(std::string& text)
     text = '"' + inner + '"';
 }
 
-std::string_view TrimmedOfBlanks(std::string_view field)
+// A field less the blanks at its ends (kept out of line: few fields have any).
+[[gnu::noinline]] std::string_view BlanksTrimmed(std::string_view field)
 {
-    // Most fields have no blank at either end: they go without a search.
-    if (field.empty() || (field.front() != ' ' && field.back() != ' '))
-        return field;
     const size_t first = field.find_first_not_of(' ');
     if (first == std::string_view::npos)
         return {};
     return field.substr(first, field.find_last_not_of(' ') - first + 1);
+}
+
+// Inline at every field: most fields have no blank at either end, and go without a search.
+inline std::string_view TrimmedOfBlanks(std::string_view field)
+{
+    if (field.empty() || (field.front() != ' ' && field.back() != ' '))
+        return field;
+    return BlanksTrimmed(field);
 }
 
 // The last bytes of a line from i on, fewer than eight, as the low bytes of the word that
