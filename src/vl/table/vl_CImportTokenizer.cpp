@@ -1238,20 +1238,6 @@ uint32_t vl_CImportTokenizer::LongLineCount(size_t j, size_t k) const
     return it->second[k];
 }
 
-std::string_view vl_CImportTokenizer::StoredText(size_t j) const
-{
-    const auto start = static_cast<size_t>(mLineStarts[j]);
-    auto end = static_cast<size_t>(mLineStarts[j + 1]);
-    if (end > start && mText[end - 1] == '\n') {
-        --end;
-        if (mFoldCRLF && end > start && mText[end - 1] == '\r')
-            --end;
-    } else if (end > start && mText[end - 1] == '\r') {
-        --end;
-    }
-    return mText.substr(start, end - start);
-}
-
 void vl_CImportTokenizer::GetLine(int32_t i, vl_CTextToken& record) const
 {
     record.Reset();
@@ -1284,9 +1270,3 @@ void vl_CImportTokenizer::GetLineCounters(int32_t i, std::array<uint32_t, vl_CTe
 
 vl_CImportTokenizer::CScanMemo::~CScanMemo() = default;
 
-std::string_view vl_CImportTokenizer::GetLineText(int32_t i) const
-{
-    if (i < 0 || i >= GetUsableLineCount())
-        return {};
-    return StoredText(static_cast<size_t>(mRange.firstLine + i));
-}

@@ -137,8 +137,13 @@ public:
         return StoredCount(static_cast<size_t>(mRange.firstLine + i), static_cast<size_t>(k));
     }
     // The text of usable line i without copying it (valid while the tokenizer's text is);
-    // empty outside the lines.
-    std::string_view GetLineText(int32_t i) const;
+    // empty outside the lines. Inline: the scorers read every line's.
+    std::string_view GetLineText(int32_t i) const
+    {
+        if (i < 0 || i >= GetUsableLineCount())
+            return {};
+        return StoredText(static_cast<size_t>(mRange.firstLine + i));
+    }
     // Whether the text of usable line i holds an odd number of double quotes (a read from
     // outside quotes ends inside them); false outside the lines. Kept while the lines are,
     // read from several threads at once like the counters.
@@ -232,7 +237,19 @@ private:
     // FindLineBreak, with a single search when the text holds no CR.
     size_t NextLineBreak(std::string_view text) const;
     // The text of stored line j without its line end.
-    std::string_view StoredText(size_t j) const;
+    std::string_view StoredText(size_t j) const
+    {
+        const auto start = static_cast<size_t>(mLineStarts[j]);
+        auto end = static_cast<size_t>(mLineStarts[j + 1]);
+        if (end > start && mText[end - 1] == '\n') {
+            --end;
+            if (mFoldCRLF && end > start && mText[end - 1] == '\r')
+                --end;
+        } else if (end > start && mText[end - 1] == '\r') {
+            --end;
+        }
+        return mText.substr(start, end - start);
+    }
     // The occurrences of every keyword that start in [from, to), each read on up to end, in
     // counts (one a keyword, in the order of mKeywords), added to them.
     void CountKeywords(int32_t from, int32_t to, int32_t end, std::vector<uint32_t>& counts) const;
