@@ -965,10 +965,27 @@ void vl_CImportTokenizer::Prescan()
     mPrevStart = mPos;
     mPrevLength = 0;
     mQuote = false;
+    const int32_t end = End();
+    const std::vector<int32_t> borders = StretchBorders(end);
+    std::vector<SScanned> stretches(borders.size() - 1);
+    // Without carriage returns every line feed ends a line: in a large text, a count of them
+    // a stretch, a pass the library makes many bytes at a time, tells each stretch where its
+    // lines go, so that the stretches write the counters and starts in place (one stretch
+    // too, on one thread: its lists copied after would hold every line's counters twice).
+    std::vector<size_t> firstLines(stretches.size() + 1, 0);
+    const bool direct = end - borders.front() >= kThreadedScanBytes && !mHasCR;
+    if (direct)
+        PlaceStretchLines(borders, stretches, firstLines);
+    ScanStretches(borders, stretches);
+    GatherStretchLines(stretches, firstLines, direct);
+    EndPrescan(stretches.back(), end);
+}
+
+std::vector<int32_t> vl_CImportTokenizer::StretchBorders(int32_t end) const
+{
     // A large text is counted in stretches of whole lines on several threads (and its
     // keywords on one more); each stretch starts after a line feed, which ends a line
     // however line ends fold, and knows the line before it from the text.
-    const int32_t end = End();
     std::vector<int32_t> borders{mPos};
     if (end - mPos >= kThreadedScanBytes) {
         const auto pieces = static_cast<int32_t>(vl_UTextThreads::PieceCount());
@@ -983,35 +1000,37 @@ void vl_CImportTokenizer::Prescan()
         }
     }
     borders.push_back(end);
-    std::vector<SScanned> stretches(borders.size() - 1);
-    // Without carriage returns every line feed ends a line: in a large text, a count of them
-    // a stretch, a pass the library makes many bytes at a time, tells each stretch where its
-    // lines go, so that the stretches write the counters and starts in place (one stretch
-    // too, on one thread: its lists copied after would hold every line's counters twice).
-    std::vector<size_t> firstLines(stretches.size() + 1, 0);
-    const bool direct = end - borders.front() >= kThreadedScanBytes && !mHasCR;
-    if (direct) {
-        vl_UTextThreads::ForEach(stretches.size(), [&](size_t k) {
-            const char* from = mText.data() + borders[k];
-            firstLines[k + 1] = static_cast<size_t>(std::count(from, mText.data() + borders[k + 1], '\n'));
-        });
-        for (size_t k = 0; k < stretches.size(); ++k) {
-            firstLines[k + 1] += firstLines[k];
-            stretches[k].direct = firstLines[k];
-        }
-        const size_t lines = firstLines.back();
-        mLineStarts.reserve(lines + 2);
-        mLineStarts.resize(lines);
-        mOddQuotes.reserve(lines + 1);
-        mOddQuotes.resize(lines);
-        mChunks.resize((lines + kChunkLines - 1) / kChunkLines);
-        vl_UTextThreads::ForEach(mChunks.size(), [&](size_t c) {
-            mChunks[c].reserve(kChunkLines);
-            mChunks[c].resize(std::min(kChunkLines, lines - c * kChunkLines));
-        });
+    return borders;
+}
+
+void vl_CImportTokenizer::PlaceStretchLines(const std::vector<int32_t>& borders, std::vector<SScanned>& stretches,
+                                            std::vector<size_t>& firstLines)
+{
+    vl_UTextThreads::ForEach(stretches.size(), [&](size_t k) {
+        const char* from = mText.data() + borders[k];
+        firstLines[k + 1] = static_cast<size_t>(std::count(from, mText.data() + borders[k + 1], '\n'));
+    });
+    for (size_t k = 0; k < stretches.size(); ++k) {
+        firstLines[k + 1] += firstLines[k];
+        stretches[k].direct = firstLines[k];
     }
+    const size_t lines = firstLines.back();
+    mLineStarts.reserve(lines + 2);
+    mLineStarts.resize(lines);
+    mOddQuotes.reserve(lines + 1);
+    mOddQuotes.resize(lines);
+    mChunks.resize((lines + kChunkLines - 1) / kChunkLines);
+    vl_UTextThreads::ForEach(mChunks.size(), [&](size_t c) {
+        mChunks[c].reserve(kChunkLines);
+        mChunks[c].resize(std::min(kChunkLines, lines - c * kChunkLines));
+    });
+}
+
+void vl_CImportTokenizer::ScanStretches(const std::vector<int32_t>& borders, std::vector<SScanned>& stretches)
+{
     // The keywords that start in each stretch, counted by its thread (an occurrence may run
     // on into the next stretch).
+    const int32_t end = borders.back();
     std::vector<std::vector<uint32_t>> keywordCounts(stretches.size());
     if (stretches.size() == 1) {
         CountKeywords(mPos, end, end, keywordCounts[0]);
@@ -1035,6 +1054,11 @@ void vl_CImportTokenizer::Prescan()
         entry.second = static_cast<uint32_t>(std::min<uint64_t>(total, UINT32_MAX));
         ++index;
     }
+}
+
+void vl_CImportTokenizer::GatherStretchLines(std::vector<SScanned>& stretches, std::vector<size_t>& firstLines,
+                                             bool direct)
+{
     // The stretches' lines in order, the counters in chunks of kChunkLines lines. The chunks
     // are filled on threads, each from the stretches that hold its lines, with the lines'
     // starts: copied on one thread, a large text's counters took a quarter of the pre-scan.
@@ -1077,8 +1101,11 @@ void vl_CImportTokenizer::Prescan()
         stretch.oddQuotes = qel_LPageVector<uint8_t>();
     }
     mLineCount = lines;
+}
+
+void vl_CImportTokenizer::EndPrescan(const SScanned& last, int32_t end)
+{
     mRange.currentLine = static_cast<int32_t>(mLineCount);
-    const SScanned& last = stretches.back();
     mPos = end;
     mPrevStart = last.previousStart;
     mPrevLength = last.previousLength;

@@ -281,6 +281,23 @@ private:
     // of previousLength characters; reads only the text, and writes only the lines of a
     // direct stretch, which no other stretch writes (any thread).
     void ScanLines(int32_t from, int32_t end, int32_t previousStart, int32_t previousLength, SScanned& out);
+    // Prescan's steps. Where the stretches of the window (of end characters) begin, each
+    // after a line feed, and end: one stretch unless the text is large.
+    std::vector<int32_t> StretchBorders(int32_t end) const;
+    // In a text without carriage returns, each stretch's first line, from its line feeds
+    // (firstLines[k], and the count after the last), and room for every line's counters,
+    // start and parity, which the stretches then write in place.
+    void PlaceStretchLines(const std::vector<int32_t>& borders, std::vector<SScanned>& stretches,
+                           std::vector<size_t>& firstLines);
+    // Every stretch's lines and keywords counted (on threads for several), the keyword
+    // counts added up.
+    void ScanStretches(const std::vector<int32_t>& borders, std::vector<SScanned>& stretches);
+    // The stretches' lines, their long lines and the longest, in order among the
+    // tokenizer's own (those placed in place already there).
+    void GatherStretchLines(std::vector<SScanned>& stretches, std::vector<size_t>& firstLines, bool direct);
+    // The reading position at the window's end, a last line without a line end stored,
+    // and the start after the last line.
+    void EndPrescan(const SScanned& last, int32_t end);
     // The start and length (without its line end) of the line before the line at start,
     // which follows a line feed, looking back no further than first.
     void LineBefore(int32_t first, int32_t start, int32_t& lineStart, int32_t& length) const;
