@@ -119,6 +119,95 @@ inline uint64_t SumLanes(__m128i counters)
            static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
 }
 
+// Byte counters, one a lane, summed across before 255 blocks could wrap them: a block's
+// marks (lanes of 0xFF) subtracted from a counter add one to it.
+constexpr size_t kClassCount = 9;
+
+template <size_t N>
+struct SByteLanes {
+    __m128i lanes[N];
+    std::array<uint64_t, N> sums{};
+    size_t blocks = 0;
+
+    SByteLanes()
+    {
+        for (__m128i& lane : lanes)
+            lane = _mm_setzero_si128();
+    }
+    void Empty()
+    {
+        for (size_t k = 0; k < N; ++k) {
+            sums[k] += SumLanes(lanes[k]);
+            lanes[k] = _mm_setzero_si128();
+        }
+    }
+    // After every block.
+    void EndBlock()
+    {
+        if (++blocks == 255) {
+            Empty();
+            blocks = 0;
+        }
+    }
+    // The sums of the classes (counters 0 to 8) added to counts, each stopping at the
+    // largest a count holds.
+    void AddClassesTo(std::array<uint32_t, vl_CTextToken::kCounterCount>& counts)
+    {
+        Empty();
+        for (size_t k = 0; k < kClassCount; ++k)
+            counts[k] = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{counts[k]} + sums[k], UINT32_MAX));
+    }
+};
+
+// The byte classes of a block that counters 0 to 8 count, added to their lanes (a byte a
+// lane); the blanks, digits and commas among them answered for the counters that read
+// them again.
+struct SClasses {
+    __m128i blank;
+    __m128i digit;
+    __m128i comma;
+};
+
+inline SClasses AddClasses(__m128i v, __m128i* lanes)
+{
+    const __m128i continuation = _mm_cmpeq_epi8(_mm_and_si128(v, Set(0xC0)), Set(0x80));
+    const __m128i ones = _mm_cmpeq_epi8(v, v);
+    const __m128i counted = _mm_andnot_si128(continuation, ones);
+    const __m128i atLeastBlank = _mm_cmpeq_epi8(_mm_max_epu8(v, Set(0x20)), v);
+    const __m128i printable = _mm_andnot_si128(_mm_or_si128(continuation, _mm_cmpeq_epi8(v, Set(0x7F))), atLeastBlank);
+    const __m128i letter =
+        _mm_or_si128(InRange(_mm_or_si128(v, Set(0x20)), 'a', 'z' - 'a'), _mm_cmpeq_epi8(_mm_max_epu8(v, Set(0xC0)), v));
+    const __m128i digit = InRange(v, '0', 9);
+    const __m128i blank = _mm_cmpeq_epi8(v, Set(' '));
+    const __m128i tab = _mm_cmpeq_epi8(v, Set('\t'));
+    const __m128i white = _mm_or_si128(InRange(v, '\t', '\r' - '\t'), blank);
+    const __m128i dash = _mm_or_si128(_mm_cmpeq_epi8(v, Set('-')), _mm_cmpeq_epi8(v, Set('_')));
+    const __m128i comma = _mm_cmpeq_epi8(v, Set(','));
+    lanes[0] = _mm_sub_epi8(lanes[0], counted);
+    lanes[1] = _mm_sub_epi8(lanes[1], printable);
+    lanes[2] = _mm_sub_epi8(lanes[2], letter);
+    lanes[3] = _mm_sub_epi8(lanes[3], digit);
+    lanes[4] = _mm_sub_epi8(lanes[4], white);
+    lanes[5] = _mm_sub_epi8(lanes[5], blank);
+    lanes[6] = _mm_sub_epi8(lanes[6], tab);
+    lanes[7] = _mm_sub_epi8(lanes[7], dash);
+    lanes[8] = _mm_sub_epi8(lanes[8], comma);
+    return {blank, digit, comma};
+}
+
+// Bit i set when byte i of the block lies inside quotes, every double quote toggling the
+// state after it; inside (0 or 0xFFFF) is the state before the block, bit 15 the state
+// after it: a prefix sum of the quote bits under exclusive or.
+inline uint32_t QuotedLanes(__m128i v, uint32_t inside)
+{
+    uint32_t parity = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, Set('"'))));
+    parity ^= parity << 1;
+    parity ^= parity << 2;
+    parity ^= parity << 4;
+    parity ^= parity << 8;
+    return (parity ^ inside) & 0xFFFF;
+}
+
 // The marks of a 16-bit mask counted, a table byte at a time.
 inline uint32_t CountBits(uint32_t mask)
 {
@@ -139,51 +228,12 @@ inline uint32_t CountBits(uint32_t mask)
 void CountRun(const unsigned char* text, size_t n, std::array<uint32_t, vl_CTextToken::kCounterCount>& counts)
 {
     using namespace sse;
-    constexpr size_t kClasses = 9;
-    __m128i lanes[kClasses];
-    std::array<uint64_t, kClasses> sums{};
-    const auto empty = [&] {
-        for (size_t k = 0; k < kClasses; ++k) {
-            sums[k] += SumLanes(lanes[k]);
-            lanes[k] = _mm_setzero_si128();
-        }
-    };
-    for (__m128i& lane : lanes)
-        lane = _mm_setzero_si128();
-    size_t blocks = 0;
+    SByteLanes<kClassCount> lanes;
     for (size_t i = 0; i < n; i += 16) {
-        const __m128i v = LoadBlock(text + i, n - i);
-        const __m128i continuation = _mm_cmpeq_epi8(_mm_and_si128(v, Set(0xC0)), Set(0x80));
-        const __m128i ones = _mm_cmpeq_epi8(v, v);
-        const __m128i counted = _mm_andnot_si128(continuation, ones);
-        const __m128i atLeastBlank = _mm_cmpeq_epi8(_mm_max_epu8(v, Set(0x20)), v);
-        const __m128i printable =
-            _mm_andnot_si128(_mm_or_si128(continuation, _mm_cmpeq_epi8(v, Set(0x7F))), atLeastBlank);
-        const __m128i letter = _mm_or_si128(InRange(_mm_or_si128(v, Set(0x20)), 'a', 'z' - 'a'),
-                                            _mm_cmpeq_epi8(_mm_max_epu8(v, Set(0xC0)), v));
-        const __m128i digit = InRange(v, '0', 9);
-        const __m128i blank = _mm_cmpeq_epi8(v, Set(' '));
-        const __m128i tab = _mm_cmpeq_epi8(v, Set('\t'));
-        const __m128i white = _mm_or_si128(InRange(v, '\t', '\r' - '\t'), blank);
-        const __m128i dash = _mm_or_si128(_mm_cmpeq_epi8(v, Set('-')), _mm_cmpeq_epi8(v, Set('_')));
-        const __m128i comma = _mm_cmpeq_epi8(v, Set(','));
-        lanes[0] = _mm_sub_epi8(lanes[0], counted);
-        lanes[1] = _mm_sub_epi8(lanes[1], printable);
-        lanes[2] = _mm_sub_epi8(lanes[2], letter);
-        lanes[3] = _mm_sub_epi8(lanes[3], digit);
-        lanes[4] = _mm_sub_epi8(lanes[4], white);
-        lanes[5] = _mm_sub_epi8(lanes[5], blank);
-        lanes[6] = _mm_sub_epi8(lanes[6], tab);
-        lanes[7] = _mm_sub_epi8(lanes[7], dash);
-        lanes[8] = _mm_sub_epi8(lanes[8], comma);
-        if (++blocks == 255) {
-            empty();
-            blocks = 0;
-        }
+        AddClasses(LoadBlock(text + i, n - i), lanes.lanes);
+        lanes.EndBlock();
     }
-    empty();
-    for (size_t k = 0; k < kClasses; ++k)
-        counts[k] = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{counts[k]} + sums[k], UINT32_MAX));
+    lanes.AddClassesTo(counts);
 }
 
 // Counter 9 of a line: its commas outside quotes, every quote toggling; odd says whether
@@ -196,12 +246,7 @@ uint32_t CountCommasOutsideQuotes(const unsigned char* line, size_t n, bool& odd
     uint32_t inside = 0;
     for (size_t i = 0; i < n; i += 16) {
         const __m128i v = LoadBlock(line + i, n - i);
-        uint32_t parity = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, Set('"'))));
-        parity ^= parity << 1;
-        parity ^= parity << 2;
-        parity ^= parity << 4;
-        parity ^= parity << 8;
-        parity = (parity ^ inside) & 0xFFFF;
+        const uint32_t parity = QuotedLanes(v, inside);
         const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, Set(','))));
         commas += CountBits(ends & ~parity);
         inside = (parity & 0x8000) != 0 ? 0xFFFF : 0;
@@ -261,72 +306,31 @@ void CountLine(const unsigned char* line, size_t counted, const unsigned char* a
                const unsigned char* end, std::array<uint32_t, vl_CTextToken::kCounterCount>& counts, bool& odd)
 {
     using namespace sse;
-    constexpr size_t kClasses = 9;
-    __m128i lanes[kClasses + 2];
-    std::array<uint64_t, kClasses + 2> sums{};
-    for (__m128i& lane : lanes)
-        lane = _mm_setzero_si128();
-    const auto empty = [&] {
-        for (size_t k = 0; k < kClasses + 2; ++k) {
-            sums[k] += SumLanes(lanes[k]);
-            lanes[k] = _mm_setzero_si128();
-        }
-    };
+    // The classes' lanes, then those of the blanks and the digits under the line above.
+    SByteLanes<kClassCount + 2> lanes;
     uint32_t commas = 0;
     uint32_t inside = 0;
-    size_t blocks = 0;
     for (size_t i = 0; i < counted; i += 16) {
         const __m128i v = LoadPart(line + i, counted - i, end);
-        const __m128i continuation = _mm_cmpeq_epi8(_mm_and_si128(v, Set(0xC0)), Set(0x80));
-        const __m128i ones = _mm_cmpeq_epi8(v, v);
-        const __m128i counted8 = _mm_andnot_si128(continuation, ones);
-        const __m128i atLeastBlank = _mm_cmpeq_epi8(_mm_max_epu8(v, Set(0x20)), v);
-        const __m128i printable =
-            _mm_andnot_si128(_mm_or_si128(continuation, _mm_cmpeq_epi8(v, Set(0x7F))), atLeastBlank);
-        const __m128i letter = _mm_or_si128(InRange(_mm_or_si128(v, Set(0x20)), 'a', 'z' - 'a'),
-                                            _mm_cmpeq_epi8(_mm_max_epu8(v, Set(0xC0)), v));
-        const __m128i digit = InRange(v, '0', 9);
-        const __m128i blank = _mm_cmpeq_epi8(v, Set(' '));
-        const __m128i tab = _mm_cmpeq_epi8(v, Set('\t'));
-        const __m128i white = _mm_or_si128(InRange(v, '\t', '\r' - '\t'), blank);
-        const __m128i dash = _mm_or_si128(_mm_cmpeq_epi8(v, Set('-')), _mm_cmpeq_epi8(v, Set('_')));
-        const __m128i comma = _mm_cmpeq_epi8(v, Set(','));
-        lanes[0] = _mm_sub_epi8(lanes[0], counted8);
-        lanes[1] = _mm_sub_epi8(lanes[1], printable);
-        lanes[2] = _mm_sub_epi8(lanes[2], letter);
-        lanes[3] = _mm_sub_epi8(lanes[3], digit);
-        lanes[4] = _mm_sub_epi8(lanes[4], white);
-        lanes[5] = _mm_sub_epi8(lanes[5], blank);
-        lanes[6] = _mm_sub_epi8(lanes[6], tab);
-        lanes[7] = _mm_sub_epi8(lanes[7], dash);
-        lanes[8] = _mm_sub_epi8(lanes[8], comma);
+        const SClasses classes = AddClasses(v, lanes.lanes);
         // The line end is neither a comma nor a quote, nor is the padding.
-        uint32_t parity = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, Set('"'))));
-        parity ^= parity << 1;
-        parity ^= parity << 2;
-        parity ^= parity << 4;
-        parity ^= parity << 8;
-        parity = (parity ^ inside) & 0xFFFF;
-        commas += CountBits(static_cast<uint32_t>(_mm_movemask_epi8(comma)) & ~parity);
+        const uint32_t parity = QuotedLanes(v, inside);
+        commas += CountBits(static_cast<uint32_t>(_mm_movemask_epi8(classes.comma)) & ~parity);
         inside = (parity & 0x8000) != 0 ? 0xFFFF : 0;
         if (i < under) {
             // The padding of the line above past its columns is neither a blank nor a digit.
             const __m128i b = LoadPart(above + i, under - i, end);
-            lanes[9] = _mm_sub_epi8(lanes[9], _mm_and_si128(blank, _mm_cmpeq_epi8(b, Set(' '))));
-            lanes[10] = _mm_sub_epi8(lanes[10], _mm_and_si128(digit, InRange(b, '0', 9)));
+            __m128i* under8 = lanes.lanes + kClassCount;
+            under8[0] = _mm_sub_epi8(under8[0], _mm_and_si128(classes.blank, _mm_cmpeq_epi8(b, Set(' '))));
+            under8[1] = _mm_sub_epi8(under8[1], _mm_and_si128(classes.digit, InRange(b, '0', 9)));
         }
-        if (++blocks == 255) {
-            empty();
-            blocks = 0;
-        }
+        lanes.EndBlock();
     }
-    empty();
-    for (size_t k = 0; k < kClasses; ++k)
-        counts[k] = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{counts[k]} + sums[k], UINT32_MAX));
+    lanes.AddClassesTo(counts);
     odd = inside != 0;
     counts[9] = commas;
-    counts[10] = static_cast<uint32_t>(sums[kClasses]);
-    counts[11] = static_cast<uint32_t>(sums[kClasses + 1]);
+    counts[10] = static_cast<uint32_t>(lanes.sums[kClassCount]);
+    counts[11] = static_cast<uint32_t>(lanes.sums[kClassCount + 1]);
 }
 
 #else
