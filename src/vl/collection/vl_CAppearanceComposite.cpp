@@ -468,8 +468,15 @@ void vl_CStdAppearanceComposite::GetBounds(qel_CRect& out, int32_t row) const
 void vl_CStdAppearanceComposite::GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const
 {
     vl_CAppearanceComposite::GetRowsBounds(out, row, count);
+    if (mOrigin == nullptr || count <= 0) {
+        for (int32_t k = 0; k < count; ++k)
+            OffsetRect(out[k], OriginOf(row + k));
+        return;
+    }
+    std::vector<qel_CPoint> origins(static_cast<size_t>(count));
+    mOrigin->GetRowsOrigins(origins.data(), row, count);
     for (int32_t k = 0; k < count; ++k)
-        OffsetRect(out[k], OriginOf(row + k));
+        OffsetRect(out[k], origins[static_cast<size_t>(k)]);
 }
 
 std::shared_ptr<qel_CShape> vl_CStdAppearanceComposite::MakeShape(int32_t row) const
@@ -931,6 +938,25 @@ qel_CPoint vl_COriginGeometry::GetOrigin(int32_t row) const
         return attribute != nullptr ? attribute->GetReal(row) : kNaN;
     };
     return qel_CPoint(read(mX), read(mY));
+}
+
+void vl_COriginGeometry::GetRowsOrigins(qel_CPoint* out, int32_t row, int32_t count) const
+{
+    std::vector<double> reals(static_cast<size_t>(std::max(count, 0)));
+    const auto read = [&](const vl_CAttributeReference& part, double qel_CPoint::*axis) {
+        const vl_CCaseAttribute* attribute = CaseAttribute(part);
+        const auto* column = dynamic_cast<const vl_CHomoCaseAttribute*>(attribute);
+        const auto* lazy = column != nullptr ? dynamic_cast<const vl_CDefaultAppearanceData*>(&column->GetCaseData()) : nullptr;
+        if (lazy != nullptr && lazy->ReadGridReals(row, count, reals.data())) {
+            for (int32_t k = 0; k < count; ++k)
+                out[k].*axis = reals[static_cast<size_t>(k)];
+            return;
+        }
+        for (int32_t k = 0; k < count; ++k)
+            out[k].*axis = attribute != nullptr ? attribute->GetReal(row + k) : kNaN;
+    };
+    read(mX, &qel_CPoint::x);
+    read(mY, &qel_CPoint::y);
 }
 
 void vl_COriginGeometry::SetOrigin(int32_t row, const qel_CPoint& origin, bool force)
