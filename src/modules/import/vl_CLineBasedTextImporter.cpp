@@ -304,15 +304,29 @@ void UndoubleQuotes(std::string& text)
     text = '"' + inner + '"';
 }
 
-std::string_view TrimmedOfBlanks(std::string_view field)
+// A field less the blanks at its ends (kept out of line: few fields have any).
+[[gnu::noinline]] std::string_view BlanksTrimmed(std::string_view field)
 {
-    // Most fields have no blank at either end: they go without a search.
-    if (field.empty() || (field.front() != ' ' && field.back() != ' '))
-        return field;
     const size_t first = field.find_first_not_of(' ');
     if (first == std::string_view::npos)
         return {};
     return field.substr(first, field.find_last_not_of(' ') - first + 1);
+}
+
+// Inline at every field: most fields have no blank at either end, and go without a search.
+inline std::string_view TrimmedOfBlanks(std::string_view field)
+{
+    if (field.empty() || (field.front() != ' ' && field.back() != ' '))
+        return field;
+    return BlanksTrimmed(field);
+}
+
+// The last bytes of a line from i on, fewer than eight, as the low bytes of the word that
+// ends it (the bytes above them zero, which are neither quotes nor delimiters); the line
+// holds eight bytes at least.
+inline uint64_t LastBytes(const unsigned char* bytes, size_t size, size_t i)
+{
+    return vl_UTextBytes::Load(bytes + size - 8) >> (8 * (8 - (size - i)));
 }
 
 // A case line without its line break, split at every delimiter, each field trimmed of
@@ -336,11 +350,21 @@ void SplitPlainLine(std::string_view line, char delimiter, Store&& store)
         for (; ends != 0; ends &= ends - 1)
             endField(i + static_cast<size_t>(std::countr_zero(ends)));
     }
+    if (i < line.size() && line.size() >= 8) {
+        const size_t rest = line.size() - i;
+        const uint64_t word = LastBytes(bytes, line.size(), i);
+        uint32_t ends = vl_UTextBytes::GatherMarks(vl_UTextBytes::ByteMarks(word, static_cast<unsigned char>(delimiter))) &
+                        ((1U << rest) - 1);
+        for (; ends != 0; ends &= ends - 1)
+            endField(i + static_cast<size_t>(std::countr_zero(ends)));
+        i = line.size();
+    }
     for (; i < line.size(); ++i)
         if (line[i] == delimiter)
             endField(i);
     endField(line.size());
 }
+
 
 // A one-line record (no line break or carriage return in it) where every quote toggles,
 // split at the delimiters outside quotes, each field as ReadField gives it. The
@@ -379,6 +403,16 @@ void SplitQuotedLine(std::string_view line, char delimiter, Store&& store)
         for (; ends != 0; ends &= ends - 1)
             endField(i + static_cast<size_t>(std::countr_zero(ends)));
         inside = (quoted & 0x80) != 0 ? 0xFF : 0;
+    }
+    if (words > 0 && i < line.size()) {
+        const size_t rest = line.size() - i;
+        const uint64_t word = LastBytes(bytes, line.size(), i);
+        const uint32_t quoted = vl_UTextBytes::QuotedBytes(word, inside);
+        uint32_t ends = vl_UTextBytes::GatherMarks(vl_UTextBytes::ByteMarks(word, static_cast<unsigned char>(delimiter))) &
+                        ~quoted & ((1U << rest) - 1);
+        for (; ends != 0; ends &= ends - 1)
+            endField(i + static_cast<size_t>(std::countr_zero(ends)));
+        i = line.size();
     }
     bool inQuotes = inside != 0;
     for (; i < line.size(); ++i) {

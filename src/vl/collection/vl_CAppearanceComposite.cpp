@@ -171,6 +171,44 @@ qel_CPoint CaptionCharExtent()
     return measured.extent;
 }
 
+// The block reads of the bounds below work out a row's rectangle as the row's own read
+// does, in the same steps, without a call a step.
+// qel_CRect::Offset.
+inline void OffsetRect(qel_CRect& rect, const qel_CPoint& by)
+{
+    rect.left += by.x;
+    rect.right += by.x;
+    rect.top += by.y;
+    rect.bottom += by.y;
+}
+
+// qel_CRect(0, 0, width, height) moved by offset.
+inline void PlaceRect(qel_CRect& rect, double width, double height, const qel_CPoint& offset)
+{
+    rect.left = 0.0;
+    rect.top = 0.0;
+    rect.right = width;
+    rect.bottom = height;
+    OffsetRect(rect, offset);
+}
+
+// qel_CRect::Union.
+inline void JoinRect(qel_CRect& rect, const qel_CRect& other)
+{
+    if (other.IsEmpty())
+        return;
+    if (rect.IsEmpty()) {
+        rect = other;
+        return;
+    }
+    rect.left = other.left < rect.left ? other.left : rect.left;
+    rect.top = other.top < rect.top ? other.top : rect.top;
+    rect.right = other.right > rect.right ? other.right : rect.right;
+    rect.bottom = other.bottom > rect.bottom ? other.bottom : rect.bottom;
+    if (rect.IsEmpty())
+        rect.Clear();
+}
+
 } // namespace
 
 // --- vl_CFixedCompositeAttribute
@@ -307,7 +345,7 @@ void vl_CAppearanceComposite::GetRowsBounds(qel_CRect* out, int32_t row, int32_t
         if (const auto* geometry = dynamic_cast<const vl_CGeometryComposite*>(*it)) {
             geometry->GetRowsBounds(bounds.data(), row, count);
             for (int32_t k = 0; k < count; ++k)
-                out[k].Union(bounds[static_cast<size_t>(k)]);
+                JoinRect(out[k], bounds[static_cast<size_t>(k)]);
         }
     }
 }
@@ -430,10 +468,15 @@ void vl_CStdAppearanceComposite::GetBounds(qel_CRect& out, int32_t row) const
 void vl_CStdAppearanceComposite::GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const
 {
     vl_CAppearanceComposite::GetRowsBounds(out, row, count);
-    for (int32_t k = 0; k < count; ++k) {
-        const qel_CPoint origin = OriginOf(row + k);
-        out[k].Offset(origin.x, origin.y);
+    if (mOrigin == nullptr || count <= 0) {
+        for (int32_t k = 0; k < count; ++k)
+            OffsetRect(out[k], OriginOf(row + k));
+        return;
     }
+    std::vector<qel_CPoint> origins(static_cast<size_t>(count));
+    mOrigin->GetRowsOrigins(origins.data(), row, count);
+    for (int32_t k = 0; k < count; ++k)
+        OffsetRect(out[k], origins[static_cast<size_t>(k)]);
 }
 
 std::shared_ptr<qel_CShape> vl_CStdAppearanceComposite::MakeShape(int32_t row) const
@@ -605,12 +648,25 @@ void vl_CCaptionGeometry::GetRowsBounds(qel_CRect* out, int32_t row, int32_t cou
         vl_CGeometryComposite::GetRowsBounds(out, row, count);
         return;
     }
+    // As GetBounds row by row, with what every row of the block shares found once: the
+    // offset, the letter's extent, the caption's column and its format, and one value and
+    // one text reused from row to row.
     const qel_CPoint offset = GetOffset(row);
+    const qel_CPoint letter = CaptionCharExtent();
+    const vl_CCaseAttribute* caption = CaseAttribute(mCaption);
+    if (caption == nullptr) {
+        for (int32_t k = 0; k < count; ++k) {
+            PlaceRect(out[k], 0.0 * letter.x, letter.y, offset);
+        }
+        return;
+    }
+    const vl_CListCellTextProperties properties(caption->GetProperties());
+    vl_CDataElement value;
+    qel_CString text;
     for (int32_t k = 0; k < count; ++k) {
-        const qel_CString text = GetCaptionText(row + k);
-        const qel_CPoint letter = CaptionCharExtent();
-        out[k] = qel_CRect(0, 0, static_cast<double>(qel_UUtf8::CountChars(text)) * letter.x, letter.y);
-        out[k].Offset(offset.x, offset.y);
+        caption->GetValue(row + k, value);
+        value.GetTextWithProperties(properties, text);
+        PlaceRect(out[k], static_cast<double>(qel_UUtf8::CountChars(text)) * letter.x, letter.y, offset);
     }
 }
 
@@ -882,6 +938,25 @@ qel_CPoint vl_COriginGeometry::GetOrigin(int32_t row) const
         return attribute != nullptr ? attribute->GetReal(row) : kNaN;
     };
     return qel_CPoint(read(mX), read(mY));
+}
+
+void vl_COriginGeometry::GetRowsOrigins(qel_CPoint* out, int32_t row, int32_t count) const
+{
+    std::vector<double> reals(static_cast<size_t>(std::max(count, 0)));
+    const auto read = [&](const vl_CAttributeReference& part, double qel_CPoint::*axis) {
+        const vl_CCaseAttribute* attribute = CaseAttribute(part);
+        const auto* column = dynamic_cast<const vl_CHomoCaseAttribute*>(attribute);
+        const auto* lazy = column != nullptr ? dynamic_cast<const vl_CDefaultAppearanceData*>(&column->GetCaseData()) : nullptr;
+        if (lazy != nullptr && lazy->ReadGridReals(row, count, reals.data())) {
+            for (int32_t k = 0; k < count; ++k)
+                out[k].*axis = reals[static_cast<size_t>(k)];
+            return;
+        }
+        for (int32_t k = 0; k < count; ++k)
+            out[k].*axis = attribute != nullptr ? attribute->GetReal(row + k) : kNaN;
+    };
+    read(mX, &qel_CPoint::x);
+    read(mY, &qel_CPoint::y);
 }
 
 void vl_COriginGeometry::SetOrigin(int32_t row, const qel_CPoint& origin, bool force)

@@ -351,6 +351,9 @@ public:
     void BindParts() override;
 
     qel_CPoint GetOrigin(int32_t row) const;
+    // GetOrigin of rows [row, row + count) into out, a coordinate whose column shows its
+    // grid cells there read for the rows at once.
+    void GetRowsOrigins(qel_CPoint* out, int32_t row, int32_t count) const;
     // Each coordinate with a formula is left alone unless force is set.
     void SetOrigin(int32_t row, const qel_CPoint& origin, bool force);
     void RefreshCase(int32_t caseIndex, int32_t row);

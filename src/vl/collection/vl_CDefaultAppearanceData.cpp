@@ -126,6 +126,19 @@ double vl_CDefaultAppearanceData::GridValue(int32_t i) const
     return vl_UCaseGrid::kFirstY + static_cast<double>(cell / kGridColumns) * vl_UCaseGrid::kRowStep;
 }
 
+bool vl_CDefaultAppearanceData::ReadGridReals(int32_t first, int32_t count, double* out) const
+{
+    // GetReal reads a grid cell through the one-case column of doubles the default is,
+    // which gives back the double it was given; a cell before the grid's first (a NaN)
+    // would be stored as the missing value, and is left to the reads one by one.
+    if (mInner != nullptr || !IsGrid() || !mMissing.IsEmpty() || first < 0 || count < 0 || first > mCount - count ||
+        int64_t{mBase} + first < 0 || dynamic_cast<const vl_CRealCaseData*>(mDefault.get()) == nullptr)
+        return false;
+    for (int32_t k = 0; k < count; ++k)
+        out[k] = GridValue(first + k);
+    return true;
+}
+
 const vl_CHomoCaseData& vl_CDefaultAppearanceData::CellOf(int32_t i) const
 {
     CheckIndex(i);

@@ -91,6 +91,11 @@ public:
     bool ShowsOneCell() const { return mInner == nullptr && mShown == EDefault::kCell && mMissing.IsEmpty(); }
     EDefault GetDefaultKind() const { return mShown; }
     int32_t GetGridBase() const { return mBase; }
+    // GetReal of cases [first, first + count) into out where every one of them shows its
+    // grid cell (the column holds no value of its own, none of them is missing and every
+    // cell lies on the grid), worked out without a read of each case: true; false, out
+    // left alone, otherwise.
+    bool ReadGridReals(int32_t first, int32_t count, double* out) const;
 
     // --- Column
     qel_FourCC GetClassID() const override { return kClassID; }

@@ -119,6 +119,95 @@ inline uint64_t SumLanes(__m128i counters)
            static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
 }
 
+// Byte counters, one a lane, summed across before 255 blocks could wrap them: a block's
+// marks (lanes of 0xFF) subtracted from a counter add one to it.
+constexpr size_t kClassCount = 9;
+
+template <size_t N>
+struct SByteLanes {
+    __m128i lanes[N];
+    std::array<uint64_t, N> sums{};
+    size_t blocks = 0;
+
+    SByteLanes()
+    {
+        for (__m128i& lane : lanes)
+            lane = _mm_setzero_si128();
+    }
+    void Empty()
+    {
+        for (size_t k = 0; k < N; ++k) {
+            sums[k] += SumLanes(lanes[k]);
+            lanes[k] = _mm_setzero_si128();
+        }
+    }
+    // After every block.
+    void EndBlock()
+    {
+        if (++blocks == 255) {
+            Empty();
+            blocks = 0;
+        }
+    }
+    // The sums of the classes (counters 0 to 8) added to counts, each stopping at the
+    // largest a count holds.
+    void AddClassesTo(std::array<uint32_t, vl_CTextToken::kCounterCount>& counts)
+    {
+        Empty();
+        for (size_t k = 0; k < kClassCount; ++k)
+            counts[k] = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{counts[k]} + sums[k], UINT32_MAX));
+    }
+};
+
+// The byte classes of a block that counters 0 to 8 count, added to their lanes (a byte a
+// lane); the blanks, digits and commas among them answered for the counters that read
+// them again.
+struct SClasses {
+    __m128i blank;
+    __m128i digit;
+    __m128i comma;
+};
+
+inline SClasses AddClasses(__m128i v, __m128i* lanes)
+{
+    const __m128i continuation = _mm_cmpeq_epi8(_mm_and_si128(v, Set(0xC0)), Set(0x80));
+    const __m128i ones = _mm_cmpeq_epi8(v, v);
+    const __m128i counted = _mm_andnot_si128(continuation, ones);
+    const __m128i atLeastBlank = _mm_cmpeq_epi8(_mm_max_epu8(v, Set(0x20)), v);
+    const __m128i printable = _mm_andnot_si128(_mm_or_si128(continuation, _mm_cmpeq_epi8(v, Set(0x7F))), atLeastBlank);
+    const __m128i letter =
+        _mm_or_si128(InRange(_mm_or_si128(v, Set(0x20)), 'a', 'z' - 'a'), _mm_cmpeq_epi8(_mm_max_epu8(v, Set(0xC0)), v));
+    const __m128i digit = InRange(v, '0', 9);
+    const __m128i blank = _mm_cmpeq_epi8(v, Set(' '));
+    const __m128i tab = _mm_cmpeq_epi8(v, Set('\t'));
+    const __m128i white = _mm_or_si128(InRange(v, '\t', '\r' - '\t'), blank);
+    const __m128i dash = _mm_or_si128(_mm_cmpeq_epi8(v, Set('-')), _mm_cmpeq_epi8(v, Set('_')));
+    const __m128i comma = _mm_cmpeq_epi8(v, Set(','));
+    lanes[0] = _mm_sub_epi8(lanes[0], counted);
+    lanes[1] = _mm_sub_epi8(lanes[1], printable);
+    lanes[2] = _mm_sub_epi8(lanes[2], letter);
+    lanes[3] = _mm_sub_epi8(lanes[3], digit);
+    lanes[4] = _mm_sub_epi8(lanes[4], white);
+    lanes[5] = _mm_sub_epi8(lanes[5], blank);
+    lanes[6] = _mm_sub_epi8(lanes[6], tab);
+    lanes[7] = _mm_sub_epi8(lanes[7], dash);
+    lanes[8] = _mm_sub_epi8(lanes[8], comma);
+    return {blank, digit, comma};
+}
+
+// Bit i set when byte i of the block lies inside quotes, every double quote toggling the
+// state after it; inside (0 or 0xFFFF) is the state before the block, bit 15 the state
+// after it: a prefix sum of the quote bits under exclusive or.
+inline uint32_t QuotedLanes(__m128i v, uint32_t inside)
+{
+    uint32_t parity = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, Set('"'))));
+    parity ^= parity << 1;
+    parity ^= parity << 2;
+    parity ^= parity << 4;
+    parity ^= parity << 8;
+    return (parity ^ inside) & 0xFFFF;
+}
+
 // The marks of a 16-bit mask counted, a table byte at a time.
 inline uint32_t CountBits(uint32_t mask)
 {
@@ -139,51 +228,12 @@ inline uint32_t CountBits(uint32_t mask)
 void CountRun(const unsigned char* text, size_t n, std::array<uint32_t, vl_CTextToken::kCounterCount>& counts)
 {
     using namespace sse;
-    constexpr size_t kClasses = 9;
-    __m128i lanes[kClasses];
-    std::array<uint64_t, kClasses> sums{};
-    const auto empty = [&] {
-        for (size_t k = 0; k < kClasses; ++k) {
-            sums[k] += SumLanes(lanes[k]);
-            lanes[k] = _mm_setzero_si128();
-        }
-    };
-    for (__m128i& lane : lanes)
-        lane = _mm_setzero_si128();
-    size_t blocks = 0;
+    SByteLanes<kClassCount> lanes;
     for (size_t i = 0; i < n; i += 16) {
-        const __m128i v = LoadBlock(text + i, n - i);
-        const __m128i continuation = _mm_cmpeq_epi8(_mm_and_si128(v, Set(0xC0)), Set(0x80));
-        const __m128i ones = _mm_cmpeq_epi8(v, v);
-        const __m128i counted = _mm_andnot_si128(continuation, ones);
-        const __m128i atLeastBlank = _mm_cmpeq_epi8(_mm_max_epu8(v, Set(0x20)), v);
-        const __m128i printable =
-            _mm_andnot_si128(_mm_or_si128(continuation, _mm_cmpeq_epi8(v, Set(0x7F))), atLeastBlank);
-        const __m128i letter = _mm_or_si128(InRange(_mm_or_si128(v, Set(0x20)), 'a', 'z' - 'a'),
-                                            _mm_cmpeq_epi8(_mm_max_epu8(v, Set(0xC0)), v));
-        const __m128i digit = InRange(v, '0', 9);
-        const __m128i blank = _mm_cmpeq_epi8(v, Set(' '));
-        const __m128i tab = _mm_cmpeq_epi8(v, Set('\t'));
-        const __m128i white = _mm_or_si128(InRange(v, '\t', '\r' - '\t'), blank);
-        const __m128i dash = _mm_or_si128(_mm_cmpeq_epi8(v, Set('-')), _mm_cmpeq_epi8(v, Set('_')));
-        const __m128i comma = _mm_cmpeq_epi8(v, Set(','));
-        lanes[0] = _mm_sub_epi8(lanes[0], counted);
-        lanes[1] = _mm_sub_epi8(lanes[1], printable);
-        lanes[2] = _mm_sub_epi8(lanes[2], letter);
-        lanes[3] = _mm_sub_epi8(lanes[3], digit);
-        lanes[4] = _mm_sub_epi8(lanes[4], white);
-        lanes[5] = _mm_sub_epi8(lanes[5], blank);
-        lanes[6] = _mm_sub_epi8(lanes[6], tab);
-        lanes[7] = _mm_sub_epi8(lanes[7], dash);
-        lanes[8] = _mm_sub_epi8(lanes[8], comma);
-        if (++blocks == 255) {
-            empty();
-            blocks = 0;
-        }
+        AddClasses(LoadBlock(text + i, n - i), lanes.lanes);
+        lanes.EndBlock();
     }
-    empty();
-    for (size_t k = 0; k < kClasses; ++k)
-        counts[k] = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{counts[k]} + sums[k], UINT32_MAX));
+    lanes.AddClassesTo(counts);
 }
 
 // Counter 9 of a line: its commas outside quotes, every quote toggling; odd says whether
@@ -196,12 +246,7 @@ uint32_t CountCommasOutsideQuotes(const unsigned char* line, size_t n, bool& odd
     uint32_t inside = 0;
     for (size_t i = 0; i < n; i += 16) {
         const __m128i v = LoadBlock(line + i, n - i);
-        uint32_t parity = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, Set('"'))));
-        parity ^= parity << 1;
-        parity ^= parity << 2;
-        parity ^= parity << 4;
-        parity ^= parity << 8;
-        parity = (parity ^ inside) & 0xFFFF;
+        const uint32_t parity = QuotedLanes(v, inside);
         const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, Set(','))));
         commas += CountBits(ends & ~parity);
         inside = (parity & 0x8000) != 0 ? 0xFFFF : 0;
@@ -235,6 +280,57 @@ void CountUnder(const unsigned char* line, const unsigned char* above, size_t n,
     }
     blanks += static_cast<uint32_t>(blankSum + SumLanes(blankLanes));
     digits += static_cast<uint32_t>(digitSum + SumLanes(digitLanes));
+}
+
+// Sixteen bytes at text, of which the first left are the run's (all when left is 16 or
+// more) and the rest read as the padding 0x80: in place, the run's bytes kept by a mask,
+// where the text holds sixteen bytes from there (end is its end), else from a padded copy.
+inline __m128i LoadPart(const unsigned char* text, size_t left, const unsigned char* end)
+{
+    if (left >= 16)
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    if (end - text < 16)
+        return sse::LoadBlock(text, left);
+    alignas(16) static constexpr unsigned char kKeep[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeep + 16 - left));
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    return _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, sse::Set(0x80)));
+}
+
+// Every counter of a line at once, as CountRun (over counted bytes: the line's length
+// characters and its line end), CountCommasOutsideQuotes (odd likewise) and CountUnder
+// (over its first under columns, with the line above) give them one after the other, each
+// block of the line read once and in place (end: the end of the text the lines lie in).
+void CountLine(const unsigned char* line, size_t counted, const unsigned char* above, size_t under,
+               const unsigned char* end, std::array<uint32_t, vl_CTextToken::kCounterCount>& counts, bool& odd)
+{
+    using namespace sse;
+    // The classes' lanes, then those of the blanks and the digits under the line above.
+    SByteLanes<kClassCount + 2> lanes;
+    uint32_t commas = 0;
+    uint32_t inside = 0;
+    for (size_t i = 0; i < counted; i += 16) {
+        const __m128i v = LoadPart(line + i, counted - i, end);
+        const SClasses classes = AddClasses(v, lanes.lanes);
+        // The line end is neither a comma nor a quote, nor is the padding.
+        const uint32_t parity = QuotedLanes(v, inside);
+        commas += CountBits(static_cast<uint32_t>(_mm_movemask_epi8(classes.comma)) & ~parity);
+        inside = (parity & 0x8000) != 0 ? 0xFFFF : 0;
+        if (i < under) {
+            // The padding of the line above past its columns is neither a blank nor a digit.
+            const __m128i b = LoadPart(above + i, under - i, end);
+            __m128i* under8 = lanes.lanes + kClassCount;
+            under8[0] = _mm_sub_epi8(under8[0], _mm_and_si128(classes.blank, _mm_cmpeq_epi8(b, Set(' '))));
+            under8[1] = _mm_sub_epi8(under8[1], _mm_and_si128(classes.digit, InRange(b, '0', 9)));
+        }
+        lanes.EndBlock();
+    }
+    lanes.AddClassesTo(counts);
+    odd = inside != 0;
+    counts[9] = commas;
+    counts[10] = static_cast<uint32_t>(lanes.sums[kClassCount]);
+    counts[11] = static_cast<uint32_t>(lanes.sums[kClassCount + 1]);
 }
 
 #else
@@ -340,6 +436,20 @@ void CountUnder(const unsigned char* line, const unsigned char* above, size_t n,
         blanks += line[i] == ' ' && above[i] == ' ';
         digits += static_cast<unsigned char>(line[i] - '0') < 10 && static_cast<unsigned char>(above[i] - '0') < 10;
     }
+}
+
+// Every counter of a line at once: its counted bytes (the line's characters and its line
+// end) as CountRun counts them, its commas outside quotes and odd as
+// CountCommasOutsideQuotes gives them, and its first under columns under the line above.
+void CountLine(const unsigned char* line, size_t counted, const unsigned char* above, size_t under,
+               const unsigned char* /*end*/, std::array<uint32_t, vl_CTextToken::kCounterCount>& counts, bool& odd)
+{
+    CountRun(line, counted, counts);
+    odd = false;
+    counts[9] = CountCommasOutsideQuotes(line, counted, odd);
+    counts[10] = 0;
+    counts[11] = 0;
+    CountUnder(line, above, under, counts[10], counts[11]);
 }
 
 #endif
@@ -818,14 +928,17 @@ void vl_CImportTokenizer::CountKeywords(int32_t from, int32_t to, int32_t end, s
     int32_t i = from;
 #if defined(__SSE2__)
     // With few bytes that begin a keyword (the registered ones begin with a handful), the
-    // places where one stands are found sixteen bytes at a time.
+    // places where one may stand are found sixteen bytes at a time, each byte with the bit
+    // that tells an ASCII letter's case set, so that one comparison takes both cases of a
+    // letter. The other bytes that this marks too begin no keyword: countAt passes them.
     std::vector<unsigned char> firsts;
     for (size_t c = 0; c < starts.size(); ++c)
-        if (starts[c])
-            firsts.push_back(static_cast<unsigned char>(c));
+        if (starts[c] && std::find(firsts.begin(), firsts.end(), static_cast<unsigned char>(c | 0x20)) == firsts.end())
+            firsts.push_back(static_cast<unsigned char>(c | 0x20));
     if (firsts.size() <= 8) {
+        const __m128i caseBit = _mm_set1_epi8(0x20);
         for (; i + 16 <= to; i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+            const __m128i v = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), caseBit);
             __m128i any = _mm_setzero_si128();
             for (const unsigned char c : firsts)
                 any = _mm_or_si128(any, _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(c))));
@@ -856,10 +969,27 @@ void vl_CImportTokenizer::Prescan()
     mPrevStart = mPos;
     mPrevLength = 0;
     mQuote = false;
+    const int32_t end = End();
+    const std::vector<int32_t> borders = StretchBorders(end);
+    std::vector<SScanned> stretches(borders.size() - 1);
+    // Without carriage returns every line feed ends a line: in a large text, a count of them
+    // a stretch, a pass the library makes many bytes at a time, tells each stretch where its
+    // lines go, so that the stretches write the counters and starts in place (one stretch
+    // too, on one thread: its lists copied after would hold every line's counters twice).
+    std::vector<size_t> firstLines(stretches.size() + 1, 0);
+    const bool direct = end - borders.front() >= kThreadedScanBytes && !mHasCR;
+    if (direct)
+        PlaceStretchLines(borders, stretches, firstLines);
+    ScanStretches(borders, stretches);
+    GatherStretchLines(stretches, firstLines, direct);
+    EndPrescan(stretches.back(), end);
+}
+
+std::vector<int32_t> vl_CImportTokenizer::StretchBorders(int32_t end) const
+{
     // A large text is counted in stretches of whole lines on several threads (and its
     // keywords on one more); each stretch starts after a line feed, which ends a line
     // however line ends fold, and knows the line before it from the text.
-    const int32_t end = End();
     std::vector<int32_t> borders{mPos};
     if (end - mPos >= kThreadedScanBytes) {
         const auto pieces = static_cast<int32_t>(vl_UTextThreads::PieceCount());
@@ -874,35 +1004,37 @@ void vl_CImportTokenizer::Prescan()
         }
     }
     borders.push_back(end);
-    std::vector<SScanned> stretches(borders.size() - 1);
-    // Without carriage returns every line feed ends a line: in a large text, a count of them
-    // a stretch, a pass the library makes many bytes at a time, tells each stretch where its
-    // lines go, so that the stretches write the counters and starts in place (one stretch
-    // too, on one thread: its lists copied after would hold every line's counters twice).
-    std::vector<size_t> firstLines(stretches.size() + 1, 0);
-    const bool direct = end - borders.front() >= kThreadedScanBytes && !mHasCR;
-    if (direct) {
-        vl_UTextThreads::ForEach(stretches.size(), [&](size_t k) {
-            const char* from = mText.data() + borders[k];
-            firstLines[k + 1] = static_cast<size_t>(std::count(from, mText.data() + borders[k + 1], '\n'));
-        });
-        for (size_t k = 0; k < stretches.size(); ++k) {
-            firstLines[k + 1] += firstLines[k];
-            stretches[k].direct = firstLines[k];
-        }
-        const size_t lines = firstLines.back();
-        mLineStarts.reserve(lines + 2);
-        mLineStarts.resize(lines);
-        mOddQuotes.reserve(lines + 1);
-        mOddQuotes.resize(lines);
-        mChunks.resize((lines + kChunkLines - 1) / kChunkLines);
-        vl_UTextThreads::ForEach(mChunks.size(), [&](size_t c) {
-            mChunks[c].reserve(kChunkLines);
-            mChunks[c].resize(std::min(kChunkLines, lines - c * kChunkLines));
-        });
+    return borders;
+}
+
+void vl_CImportTokenizer::PlaceStretchLines(const std::vector<int32_t>& borders, std::vector<SScanned>& stretches,
+                                            std::vector<size_t>& firstLines)
+{
+    vl_UTextThreads::ForEach(stretches.size(), [&](size_t k) {
+        const char* from = mText.data() + borders[k];
+        firstLines[k + 1] = static_cast<size_t>(std::count(from, mText.data() + borders[k + 1], '\n'));
+    });
+    for (size_t k = 0; k < stretches.size(); ++k) {
+        firstLines[k + 1] += firstLines[k];
+        stretches[k].direct = firstLines[k];
     }
+    const size_t lines = firstLines.back();
+    mLineStarts.reserve(lines + 2);
+    mLineStarts.resize(lines);
+    mOddQuotes.reserve(lines + 1);
+    mOddQuotes.resize(lines);
+    mChunks.resize((lines + kChunkLines - 1) / kChunkLines);
+    vl_UTextThreads::ForEach(mChunks.size(), [&](size_t c) {
+        mChunks[c].reserve(kChunkLines);
+        mChunks[c].resize(std::min(kChunkLines, lines - c * kChunkLines));
+    });
+}
+
+void vl_CImportTokenizer::ScanStretches(const std::vector<int32_t>& borders, std::vector<SScanned>& stretches)
+{
     // The keywords that start in each stretch, counted by its thread (an occurrence may run
     // on into the next stretch).
+    const int32_t end = borders.back();
     std::vector<std::vector<uint32_t>> keywordCounts(stretches.size());
     if (stretches.size() == 1) {
         CountKeywords(mPos, end, end, keywordCounts[0]);
@@ -926,6 +1058,11 @@ void vl_CImportTokenizer::Prescan()
         entry.second = static_cast<uint32_t>(std::min<uint64_t>(total, UINT32_MAX));
         ++index;
     }
+}
+
+void vl_CImportTokenizer::GatherStretchLines(std::vector<SScanned>& stretches, std::vector<size_t>& firstLines,
+                                             bool direct)
+{
     // The stretches' lines in order, the counters in chunks of kChunkLines lines. The chunks
     // are filled on threads, each from the stretches that hold its lines, with the lines'
     // starts: copied on one thread, a large text's counters took a quarter of the pre-scan.
@@ -968,8 +1105,11 @@ void vl_CImportTokenizer::Prescan()
         stretch.oddQuotes = qel_LPageVector<uint8_t>();
     }
     mLineCount = lines;
+}
+
+void vl_CImportTokenizer::EndPrescan(const SScanned& last, int32_t end)
+{
     mRange.currentLine = static_cast<int32_t>(mLineCount);
-    const SScanned& last = stretches.back();
     mPos = end;
     mPrevStart = last.previousStart;
     mPrevLength = last.previousLength;
@@ -1007,6 +1147,7 @@ void vl_CImportTokenizer::ScanLines(int32_t from, int32_t end, int32_t previousS
     // A line at a time, with the counts GetChar would make, as the lines' records store
     // them (EndLine).
     const auto* text = reinterpret_cast<const unsigned char*>(mText.data());
+    const unsigned char* textEnd = text + mText.size();
     int32_t pos = from;
     vl_CTextToken record;
     const auto endLine = [&](int32_t lineStart, bool odd) {
@@ -1039,21 +1180,10 @@ void vl_CImportTokenizer::ScanLines(int32_t from, int32_t end, int32_t previousS
         // from the quotes and from the previous line.
         const size_t counted = std::min(length + 1, rest);
         std::array<uint32_t, vl_CTextToken::kCounterCount>& counts = record.mCounts;
-        CountRun(text + pos, counted, counts);
         const unsigned char* line = text + pos;
-        bool odd = false;
-        if (std::memchr(line, '"', length) == nullptr) {
-            counts[9] = counts[8];
-        } else {
-            counts[9] = CountCommasOutsideQuotes(line, length, odd);
-        }
-        const unsigned char* above = text + previousStart;
         const size_t under = std::min(length, static_cast<size_t>(std::max(previousLength, 0)));
-        uint32_t blanks = 0;
-        uint32_t digits = 0;
-        CountUnder(line, above, under, blanks, digits);
-        counts[10] = blanks;
-        counts[11] = digits;
+        bool odd = false;
+        CountLine(line, counted, text + previousStart, under, textEnd, counts, odd);
         const int32_t lineStart = pos;
         pos += static_cast<int32_t>(counted);
         if (counted == length) {
@@ -1139,20 +1269,6 @@ uint32_t vl_CImportTokenizer::LongLineCount(size_t j, size_t k) const
     return it->second[k];
 }
 
-std::string_view vl_CImportTokenizer::StoredText(size_t j) const
-{
-    const auto start = static_cast<size_t>(mLineStarts[j]);
-    auto end = static_cast<size_t>(mLineStarts[j + 1]);
-    if (end > start && mText[end - 1] == '\n') {
-        --end;
-        if (mFoldCRLF && end > start && mText[end - 1] == '\r')
-            --end;
-    } else if (end > start && mText[end - 1] == '\r') {
-        --end;
-    }
-    return mText.substr(start, end - start);
-}
-
 void vl_CImportTokenizer::GetLine(int32_t i, vl_CTextToken& record) const
 {
     record.Reset();
@@ -1185,9 +1301,3 @@ void vl_CImportTokenizer::GetLineCounters(int32_t i, std::array<uint32_t, vl_CTe
 
 vl_CImportTokenizer::CScanMemo::~CScanMemo() = default;
 
-std::string_view vl_CImportTokenizer::GetLineText(int32_t i) const
-{
-    if (i < 0 || i >= GetUsableLineCount())
-        return {};
-    return StoredText(static_cast<size_t>(mRange.firstLine + i));
-}

@@ -137,8 +137,13 @@ public:
         return StoredCount(static_cast<size_t>(mRange.firstLine + i), static_cast<size_t>(k));
     }
     // The text of usable line i without copying it (valid while the tokenizer's text is);
-    // empty outside the lines.
-    std::string_view GetLineText(int32_t i) const;
+    // empty outside the lines. Inline: the scorers read every line's.
+    std::string_view GetLineText(int32_t i) const
+    {
+        if (i < 0 || i >= GetUsableLineCount())
+            return {};
+        return StoredText(static_cast<size_t>(mRange.firstLine + i));
+    }
     // Whether the text of usable line i holds an odd number of double quotes (a read from
     // outside quotes ends inside them); false outside the lines. Kept while the lines are,
     // read from several threads at once like the counters.
@@ -232,7 +237,19 @@ private:
     // FindLineBreak, with a single search when the text holds no CR.
     size_t NextLineBreak(std::string_view text) const;
     // The text of stored line j without its line end.
-    std::string_view StoredText(size_t j) const;
+    std::string_view StoredText(size_t j) const
+    {
+        const auto start = static_cast<size_t>(mLineStarts[j]);
+        auto end = static_cast<size_t>(mLineStarts[j + 1]);
+        if (end > start && mText[end - 1] == '\n') {
+            --end;
+            if (mFoldCRLF && end > start && mText[end - 1] == '\r')
+                --end;
+        } else if (end > start && mText[end - 1] == '\r') {
+            --end;
+        }
+        return mText.substr(start, end - start);
+    }
     // The occurrences of every keyword that start in [from, to), each read on up to end, in
     // counts (one a keyword, in the order of mKeywords), added to them.
     void CountKeywords(int32_t from, int32_t to, int32_t end, std::vector<uint32_t>& counts) const;
@@ -264,6 +281,23 @@ private:
     // of previousLength characters; reads only the text, and writes only the lines of a
     // direct stretch, which no other stretch writes (any thread).
     void ScanLines(int32_t from, int32_t end, int32_t previousStart, int32_t previousLength, SScanned& out);
+    // Prescan's steps. Where the stretches of the window (of end characters) begin, each
+    // after a line feed, and end: one stretch unless the text is large.
+    std::vector<int32_t> StretchBorders(int32_t end) const;
+    // In a text without carriage returns, each stretch's first line, from its line feeds
+    // (firstLines[k], and the count after the last), and room for every line's counters,
+    // start and parity, which the stretches then write in place.
+    void PlaceStretchLines(const std::vector<int32_t>& borders, std::vector<SScanned>& stretches,
+                           std::vector<size_t>& firstLines);
+    // Every stretch's lines and keywords counted (on threads for several), the keyword
+    // counts added up.
+    void ScanStretches(const std::vector<int32_t>& borders, std::vector<SScanned>& stretches);
+    // The stretches' lines, their long lines and the longest, in order among the
+    // tokenizer's own (those placed in place already there).
+    void GatherStretchLines(std::vector<SScanned>& stretches, std::vector<size_t>& firstLines, bool direct);
+    // The reading position at the window's end, a last line without a line end stored,
+    // and the start after the last line.
+    void EndPrescan(const SScanned& last, int32_t end);
     // The start and length (without its line end) of the line before the line at start,
     // which follows a line feed, looking back no further than first.
     void LineBefore(int32_t first, int32_t start, int32_t& lineStart, int32_t& length) const;
