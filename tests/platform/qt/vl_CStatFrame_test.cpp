@@ -130,17 +130,7 @@ protected:
         auto* collectionFrame = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
         ASSERT_NE(collectionFrame, nullptr);
         mCollection = collectionFrame->GetCollection();
-        mCollection->AddAttribute(mX, "x", 0);
-        mCollection->AddAttribute(mY, "y", 0);
-        const double xs[] = {4.1, 5.3, 3.8, 6.2, 5.0, 4.7};
-        mCollection->InsertCases(0, 6, 0);
-        for (int32_t i = 0; i < 6; ++i) {
-            vl_CDataElement value;
-            value.SetReal(xs[i]);
-            mCollection->SetValue(i, mX, value);
-            value.SetReal(i + 1);
-            mCollection->SetValue(i, mY, value);
-        }
+        vl_TestSupport::AddSixCasesOfXAndY(*mCollection, mX, mY);
         Place(qel_FourChar("tftb"), QPointF(20, 160));
         Place(qel_FourChar("tfht"), QPointF(420, 20));
         mTable = FindFrame<vl_CTableFrame>();

@@ -1,6 +1,7 @@
-// A test object's frame driven as its views are used: an attribute dropped on a role's row
-// of its attribute panel, a kind chosen from its title bar's pop-up, and the names a role
-// lists, for the tests of tests and estimates on a page, with the program and without it.
+// The collection a test object's tests start from, and the test's frame driven as its views
+// are used: an attribute dropped on a role's row of its attribute panel, a kind chosen from
+// its title bar's pop-up, and the names a role lists, for the tests of tests and estimates
+// on a page, with the program and without it.
 #pragma once
 
 #include "DropTestSupport.h"
@@ -9,6 +10,9 @@
 #include "qel_CSystemEvent.h"
 #include "qel_MEventHandler.h"
 #include "vl_CAttributePanel.h"
+#include "vl_CAttributeReference.h"
+#include "vl_CCollection.h"
+#include "vl_CDataElement.h"
 #include "vl_CStatFrame.h"
 #include "vl_CStatModel.h"
 #include "vl_CStatView.h"
@@ -18,6 +22,22 @@
 #include <string>
 
 namespace vl_TestSupport {
+
+// Six cases of x = 4.1, 5.3, 3.8, 6.2, 5.0, 4.7 and y = 1 ... 6 in the empty collection.
+inline void AddSixCasesOfXAndY(vl_CCollection& collection, vl_CAttributeReference& x, vl_CAttributeReference& y)
+{
+    collection.AddAttribute(x, "x", 0);
+    collection.AddAttribute(y, "y", 0);
+    const double xs[] = {4.1, 5.3, 3.8, 6.2, 5.0, 4.7};
+    collection.InsertCases(0, 6, 0);
+    for (int32_t i = 0; i < 6; ++i) {
+        vl_CDataElement value;
+        value.SetReal(xs[i]);
+        collection.SetValue(i, x, value);
+        value.SetReal(i + 1);
+        collection.SetValue(i, y, value);
+    }
+}
 
 // Drops on the role's row of the frame's attribute panel through the frame's drop handler.
 inline bool DropOnRole(vl_CStatFrame& frame, int32_t role, CItemsDrag& drag)

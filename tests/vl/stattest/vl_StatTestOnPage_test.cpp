@@ -81,17 +81,7 @@ protected:
         auto* collectionFrame = Place<vl_CCollectionFrame>(vl_CCollectionComponent::kClassID, 20, 20);
         ASSERT_NE(collectionFrame, nullptr);
         mCollection = collectionFrame->GetCollection();
-        mCollection->AddAttribute(mX, "x", 0);
-        mCollection->AddAttribute(mY, "y", 0);
-        const double xs[] = {4.1, 5.3, 3.8, 6.2, 5.0, 4.7};
-        mCollection->InsertCases(0, 6, 0);
-        for (int32_t i = 0; i < 6; ++i) {
-            vl_CDataElement value;
-            value.SetReal(xs[i]);
-            mCollection->SetValue(i, mX, value);
-            value.SetReal(i + 1);
-            mCollection->SetValue(i, mY, value);
-        }
+        vl_TestSupport::AddSixCasesOfXAndY(*mCollection, mX, mY);
         mFrame = Place<vl_CStatFrame>(vl_CStatTestComponent::kClassID, 420, 20);
         ASSERT_NE(mFrame, nullptr);
         ASSERT_NE(mFrame->GetStatView(), nullptr);
