@@ -59,6 +59,60 @@ bool Differs(double a, double b) { return std::isnan(a) || std::isnan(b) || a !=
 
 int32_t RoundToInt(double x) { return static_cast<int32_t>(std::clamp(std::round(x), -2147483648.0, 2147483647.0)); }
 
+using CRunStates = std::vector<vl_CMeterInterface::CExperState*>;
+
+// The fewest samples any column of the run holds.
+size_t SamplesAvailable(const CRunStates& states)
+{
+    size_t fewest = std::numeric_limits<size_t>::max();
+    for (const auto* state : states)
+        for (const auto& column : state->columns)
+            fewest = std::min(fewest, column->Count());
+    return fewest;
+}
+
+// Once per run (while firstSampleTime is unknown): the interfaces' first samples are lined
+// up on the latest start, the samples before it skipped, and firstSampleTime set to it.
+// The samples of interfaces that know no start (a device timing events itself) are taken
+// as they come. False while they cannot be lined up yet: no samples, a start still
+// unknown, or fewer samples than are to be skipped.
+bool LineUpFirstSamples(const CRunStates& states, double actualRate, double& firstSampleTime)
+{
+    double latest = -1;
+    bool unknownStart = false;
+    for (const auto* state : states) {
+        latest = std::max(latest, state->startTime);
+        unknownStart = unknownStart || state->startTime < 0;
+    }
+    if (firstSampleTime >= 0 || latest < 0)
+        return true;
+    if (SamplesAvailable(states) == 0 || unknownStart)
+        return false;
+    const double msPerSample = 1000 / actualRate;
+    for (auto* state : states) {
+        state->skipCount = std::max(0, RoundToInt((latest - state->startTime) / msPerSample));
+        for (const auto& column : state->columns)
+            if (column->Count() < static_cast<size_t>(state->skipCount))
+                return false;
+    }
+    firstSampleTime = latest;
+    for (auto* state : states)
+        for (const auto& column : state->columns)
+            column->Consume(static_cast<size_t>(state->skipCount));
+    return true;
+}
+
+// The data columns of every interface (all but the last, the times), in the order of the
+// run's sources.
+std::vector<const vl_CColumnBuffer*> DataColumns(const CRunStates& states)
+{
+    std::vector<const vl_CColumnBuffer*> columns;
+    for (const auto* state : states)
+        for (size_t c = 0; c + 1 < state->columns.size(); ++c)
+            columns.push_back(state->columns[c].get());
+    return columns;
+}
+
 } // namespace
 
 // Every 250 ms the interfaces' samples into cases; in real time one case per interval.
@@ -1140,45 +1194,15 @@ void exp_CExperimentModel::TransferData()
     if (mRun == nullptr || cases == nullptr || mRun->states.empty())
         return;
     // The interfaces of the run in their order, each with its columns (the last the times).
-    std::vector<vl_CMeterInterface::CExperState*> states;
+    CRunStates states;
     for (const auto& [interface, state] : mRun->states) {
         if (state == nullptr || state->columns.empty())
             return;
         states.push_back(state.get());
     }
-    const auto available = [&] {
-        size_t fewest = std::numeric_limits<size_t>::max();
-        for (const auto* state : states)
-            for (const auto& column : state->columns)
-                fewest = std::min(fewest, column->Count());
-        return fewest;
-    };
-    size_t count = available();
-    // Once per run: the interfaces' first samples are lined up on the latest start. The
-    // samples of interfaces that know no start (a device timing events itself) are taken
-    // as they come.
-    double latest = -1;
-    bool unknownStart = false;
-    for (const auto* state : states) {
-        latest = std::max(latest, state->startTime);
-        unknownStart = unknownStart || state->startTime < 0;
-    }
-    if (mRun->firstSampleTime < 0 && latest >= 0) {
-        if (count == 0 || unknownStart)
-            return;
-        const double msPerSample = 1000 / mRun->actualRate;
-        for (auto* state : states) {
-            state->skipCount = std::max(0, RoundToInt((latest - state->startTime) / msPerSample));
-            for (const auto& column : state->columns)
-                if (column->Count() < static_cast<size_t>(state->skipCount))
-                    return;
-        }
-        mRun->firstSampleTime = latest;
-        for (auto* state : states)
-            for (const auto& column : state->columns)
-                column->Consume(static_cast<size_t>(state->skipCount));
-        count = available();
-    }
+    if (!LineUpFirstSamples(states, mRun->actualRate, mRun->firstSampleTime))
+        return;
+    const size_t count = SamplesAvailable(states);
     // Waiting for the trigger: the run starts at the first crossing, with the pre-trigger
     // samples before it.
     size_t start = 0;
@@ -1200,26 +1224,7 @@ void exp_CExperimentModel::TransferData()
     const int32_t first = cases->GetCaseCount();
     cases->SuspendNotifications();
     try {
-        cases->InsertCases(first, static_cast<int32_t>(n), 0);
-        if (mCurrentRun != 0)
-            for (int64_t i = 0; i < n; ++i)
-                cases->SetNumber(first + static_cast<int32_t>(i), mRunAttribute, mCurrentRun);
-        const vl_CColumnBuffer& times = *states.front()->columns.back();
-        for (int64_t i = 0; i < n; ++i)
-            cases->SetNumber(first + static_cast<int32_t>(i), mTimeAttribute,
-                             times.Get(start + static_cast<size_t>(i)) - mTimeOffset);
-        // The data columns of every interface, in the order of the run's sources.
-        size_t g = 0;
-        for (const auto* state : states)
-            for (size_t c = 0; c + 1 < state->columns.size(); ++c, ++g) {
-                if (g >= mSourceAttributes.size() || !mSourceAttributes[g].IsBound())
-                    continue;
-                for (int64_t i = 0; i < n; ++i) {
-                    const double x = state->columns[c]->Get(start + static_cast<size_t>(i));
-                    if (std::isfinite(x))
-                        cases->SetNumber(first + static_cast<int32_t>(i), mSourceAttributes[g], x);
-                }
-            }
+        FillRunCases(*cases, *states.front()->columns.back(), DataColumns(states), first, start, n);
     } catch (...) {
         cases->ResumeNotifications();
         throw;
@@ -1236,6 +1241,28 @@ void exp_CExperimentModel::TransferData()
             column->Consume(start + static_cast<size_t>(n));
     const double elapsed = qel_UClock::GetMilliseconds() - started;
     mBatchLimit = elapsed > 0 ? std::max(1, RoundToInt(static_cast<double>(count) * 250 / elapsed)) : 2147483647;
+}
+
+void exp_CExperimentModel::FillRunCases(vl_CCollection& cases, const vl_CColumnBuffer& times,
+                                        const std::vector<const vl_CColumnBuffer*>& data, int32_t first, size_t start,
+                                        int64_t n)
+{
+    cases.InsertCases(first, static_cast<int32_t>(n), 0);
+    if (mCurrentRun != 0)
+        for (int64_t i = 0; i < n; ++i)
+            cases.SetNumber(first + static_cast<int32_t>(i), mRunAttribute, mCurrentRun);
+    for (int64_t i = 0; i < n; ++i)
+        cases.SetNumber(first + static_cast<int32_t>(i), mTimeAttribute,
+                        times.Get(start + static_cast<size_t>(i)) - mTimeOffset);
+    for (size_t g = 0; g < data.size(); ++g) {
+        if (g >= mSourceAttributes.size() || !mSourceAttributes[g].IsBound())
+            continue;
+        for (int64_t i = 0; i < n; ++i) {
+            const double x = data[g]->Get(start + static_cast<size_t>(i));
+            if (std::isfinite(x))
+                cases.SetNumber(first + static_cast<int32_t>(i), mSourceAttributes[g], x);
+        }
+    }
 }
 
 void exp_CExperimentModel::GuaranteeAttributes(int32_t kind, bool removeStale)

@@ -17,6 +17,7 @@
 class qel_CHostWindow;
 class qel_MCommandOwner;
 class vl_CCollection;
+class vl_CColumnBuffer;
 class vl_COperandThingAttribute;
 class vl_CCaseDataNotification;
 class vl_CGlobalValueScope;
@@ -322,6 +323,10 @@ private:
     void StartSources();
     void StopTask();
     void TransferData();
+    // TransferData's filling of the n new cases from first: the run number, the times from
+    // the sample start on, and each bound source's finite samples (data in source order).
+    void FillRunCases(vl_CCollection& cases, const vl_CColumnBuffer& times,
+                      const std::vector<const vl_CColumnBuffer*>& data, int32_t first, size_t start, int64_t n);
     void CollectOneCase();
     void FillLastCase();
     bool CheckTriggerNow();

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -136,6 +137,198 @@ bool IsPermutation(const std::vector<int32_t>& order)
             return false;
         seen[static_cast<size_t>(category)] = true;
     }
+    return true;
+}
+
+using CEntries = std::map<qel_CString, SEntry, FNumericAwareLess>;
+
+// Files each case 0 .. n - 1 of the node under its text: counts it (and its selection) in
+// the text's entry, made when the text is new, and notes the entry's index in caseCategory
+// (-1 stays for a case without text).
+void FileCasesByText(vl_CCaseDataNode& node, const vl_CAttributeReference& reference, CEntries& entries,
+                     std::vector<int32_t>& caseCategory)
+{
+    const int32_t n = node.GetCaseCount();
+    vl_UAnalysis::CSelectionWalk selection(node.GetSelection());
+    // The numeric-aware comparison parses both texts each time: a text met before finds
+    // its entry by exact equality (equal texts always share an entry), and only a new text
+    // searches the sorted map. Map entries never move, so the pointers stay valid.
+    CTextIndex known;
+    // The values come a block at a time in one read; a case that repeats the text of the
+    // case before (grouped data) takes its entry without a search.
+    constexpr int32_t kBlock = 512;
+    std::vector<vl_CDataElement> values(static_cast<size_t>(std::min(std::max(n, 0), kBlock)));
+    qel_CString text;
+    SEntry* previous = nullptr;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t k = i % kBlock;
+        if (k == 0)
+            node.ReadValues(i, std::min(kBlock, n - i), reference, values.data(), kUnitModeConvertible);
+        const vl_CDataElement& value = values[static_cast<size_t>(k)];
+        if (value.IsString())
+            value.GetString(text);
+        else
+            value.GetText(text);
+        if (text.empty())
+            continue;
+        // Equal texts share an entry, so the exact text of the entry before finds it.
+        if (previous != nullptr && SameText(text, previous->name)) {
+            ++previous->count;
+            if (selection.Contains(i))
+                ++previous->selectedCount;
+            caseCategory[static_cast<size_t>(i)] = previous->index;
+            continue;
+        }
+        const size_t hash = HashText(text);
+        SEntry* found = known.Find(text, hash);
+        if (found == nullptr) {
+            auto it = entries.find(text);
+            if (it == entries.end()) {
+                const int32_t index = static_cast<int32_t>(entries.size());
+                it = entries.emplace(text, SEntry{index, text}).first;
+            }
+            found = &it->second;
+            known.Insert(text, hash, found);
+        }
+        previous = found;
+        SEntry& entry = *found;
+        ++entry.count;
+        if (selection.Contains(i))
+            ++entry.selectedCount;
+        caseCategory[static_cast<size_t>(i)] = entry.index;
+    }
+}
+
+// The categories of the entries: in the order they were made beside a categorization, else
+// in sorted order, the cases' categories renumbered to their places in the map; then each
+// category's cases, ascending.
+void MakeCategories(const CEntries& entries, bool inOrderMade, std::vector<vl_SNominalCategory>& categories,
+                    std::vector<int32_t>& caseCategory)
+{
+    categories.resize(entries.size());
+    if (inOrderMade) {
+        for (const auto& [key, entry] : entries)
+            categories[static_cast<size_t>(entry.index)] = {entry.name, entry.count, entry.selectedCount, {}};
+    } else {
+        std::vector<int32_t> placeOf(entries.size());
+        int32_t place = 0;
+        for (const auto& [key, entry] : entries) {
+            placeOf[static_cast<size_t>(entry.index)] = place;
+            categories[static_cast<size_t>(place)] = {entry.name, entry.count, entry.selectedCount, {}};
+            ++place;
+        }
+        for (int32_t& category : caseCategory) {
+            if (category != -1)
+                category = placeOf[static_cast<size_t>(category)];
+        }
+    }
+    for (vl_SNominalCategory& category : categories)
+        category.cases.reserve(static_cast<size_t>(category.count));
+    for (size_t i = 0; i < caseCategory.size(); ++i) {
+        const int32_t category = caseCategory[i];
+        if (category != -1)
+            categories[static_cast<size_t>(category)].cases.push_back(static_cast<int32_t>(i));
+    }
+}
+
+bool SameCategoryNames(const std::vector<vl_SNominalCategory>& a, const std::vector<vl_SNominalCategory>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t k = 0; k < a.size(); ++k) {
+        if (a[k].name != b[k].name)
+            return false;
+    }
+    return true;
+}
+
+// The category whose name equals the text under the numeric-aware order, as the texts of
+// one category are equal in Recompute; -2 for none. Sorted categories stand in that order
+// and a search finds the text.
+int32_t CategoryOfText(const std::vector<vl_SNominalCategory>& categories, bool sorted, const qel_CString& text)
+{
+    const auto less = [](const qel_CString& a, const qel_CString& b) {
+        return qel_UTextUtilities::StringLessNumericAware(a, b);
+    };
+    if (sorted) {
+        const auto it = std::lower_bound(categories.begin(), categories.end(), text,
+                                         [&less](const vl_SNominalCategory& c, const qel_CString& t) {
+                                             return less(c.name, t);
+                                         });
+        const bool found = it != categories.end() && !less(text, it->name) && !less(it->name, text);
+        return found ? static_cast<int32_t>(it - categories.begin()) : -2;
+    }
+    for (size_t k = 0; k < categories.size(); ++k)
+        if (!less(text, categories[k].name) && !less(categories[k].name, text))
+            return static_cast<int32_t>(k);
+    return -2;
+}
+
+// How many categories lead as the categorization's, under their own names; none when the
+// categories do not begin with them (a categorization whose names fold together).
+std::optional<size_t> NamedCategories(const std::vector<vl_SNominalCategory>& categories,
+                                      const vl_CCategorization* categorization)
+{
+    if (categorization == nullptr)
+        return 0;
+    const auto& names = categorization->GetCategories().GetStrings();
+    if (names.size() > categories.size())
+        return std::nullopt;
+    for (size_t k = 0; k < names.size(); ++k)
+        if (categories[k].name != names[k])
+            return std::nullopt;
+    return names.size();
+}
+
+// Moves each changed case (ascending) from its category to now's, in the lists, counts and
+// selected counts.
+void MoveChangedCases(const std::vector<int32_t>& changed, const std::vector<int32_t>& now,
+                      const qel_CIndexSet* selection, std::vector<vl_SNominalCategory>& categories,
+                      std::vector<int32_t>& caseCategory)
+{
+    for (size_t k = 0; k < changed.size(); ++k) {
+        const int32_t i = changed[k];
+        int32_t& category = caseCategory[static_cast<size_t>(i)];
+        if (category == now[k])
+            continue;
+        const bool selected = selection != nullptr && selection->Contains(i);
+        if (category >= 0) {
+            vl_SNominalCategory& old = categories[static_cast<size_t>(category)];
+            old.cases.erase(std::lower_bound(old.cases.begin(), old.cases.end(), i));
+            --old.count;
+            old.selectedCount -= selected ? 1 : 0;
+        }
+        if (now[k] >= 0) {
+            vl_SNominalCategory& joined = categories[static_cast<size_t>(now[k])];
+            joined.cases.insert(std::lower_bound(joined.cases.begin(), joined.cases.end(), i), i);
+            ++joined.count;
+            joined.selectedCount += selected ? 1 : 0;
+        }
+        category = now[k];
+    }
+}
+
+// Whether each touched category past the named ones still has the text of its first case
+// as its name and, beside named ones, those categories still follow the order of their
+// first cases.
+bool OthersKeepNamesAndOrder(vl_CCaseDataNode& node, const vl_CAttributeReference& reference,
+                             const std::vector<vl_SNominalCategory>& categories, const std::vector<int32_t>& touched,
+                             size_t named)
+{
+    vl_CDataElement value;
+    qel_CString text;
+    for (const int32_t category : touched) {
+        if (category < 0 || static_cast<size_t>(category) < named)
+            continue;
+        const vl_SNominalCategory& entry = categories[static_cast<size_t>(category)];
+        CaseText(node, entry.cases.front(), reference, value, text);
+        if (text != entry.name)
+            return false;
+    }
+    if (named > 0)
+        for (size_t k = named + 1; k < categories.size(); ++k)
+            if (categories[k - 1].cases.front() > categories[k].cases.front())
+                return false;
     return true;
 }
 
@@ -278,7 +471,7 @@ bool vl_CNominalAnalysisEngine::Recompute(const vl_CAttributeReference& referenc
     d.caseCategory.clear();
 
     vl_CCaseDataNode& node = *GetCaseDataNode();
-    std::map<qel_CString, SEntry, FNumericAwareLess> entries;
+    CEntries entries;
     vl_CCategorization* categorization = GetCustomCategorization();
     if (categorization != nullptr) {
         for (const qel_CString& name : categorization->GetCategories().GetStrings()) {
@@ -286,91 +479,10 @@ bool vl_CNominalAnalysisEngine::Recompute(const vl_CAttributeReference& referenc
             entries.emplace(name, SEntry{index, name});
         }
     }
-
-    const int32_t n = node.GetCaseCount();
-    d.caseCategory.assign(static_cast<size_t>(std::max(n, 0)), -1);
-    vl_UAnalysis::CSelectionWalk selection(node.GetSelection());
-    // The numeric-aware comparison parses both texts each time: a text met before finds
-    // its entry by exact equality (equal texts always share an entry), and only a new text
-    // searches the sorted map. Map entries never move, so the pointers stay valid.
-    CTextIndex known;
-    // The values come a block at a time in one read; a case that repeats the text of the
-    // case before (grouped data) takes its entry without a search.
-    constexpr int32_t kBlock = 512;
-    std::vector<vl_CDataElement> values(static_cast<size_t>(std::min(std::max(n, 0), kBlock)));
-    qel_CString text;
-    SEntry* previous = nullptr;
-    for (int32_t i = 0; i < n; ++i) {
-        const int32_t k = i % kBlock;
-        if (k == 0)
-            node.ReadValues(i, std::min(kBlock, n - i), reference, values.data(), kUnitModeConvertible);
-        const vl_CDataElement& value = values[static_cast<size_t>(k)];
-        if (value.IsString())
-            value.GetString(text);
-        else
-            value.GetText(text);
-        if (text.empty())
-            continue;
-        // Equal texts share an entry, so the exact text of the entry before finds it.
-        if (previous != nullptr && SameText(text, previous->name)) {
-            ++previous->count;
-            if (selection.Contains(i))
-                ++previous->selectedCount;
-            d.caseCategory[static_cast<size_t>(i)] = previous->index;
-            continue;
-        }
-        const size_t hash = HashText(text);
-        SEntry* found = known.Find(text, hash);
-        if (found == nullptr) {
-            auto it = entries.find(text);
-            if (it == entries.end()) {
-                const int32_t index = static_cast<int32_t>(entries.size());
-                it = entries.emplace(text, SEntry{index, text}).first;
-            }
-            found = &it->second;
-            known.Insert(text, hash, found);
-        }
-        previous = found;
-        SEntry& entry = *found;
-        ++entry.count;
-        if (selection.Contains(i))
-            ++entry.selectedCount;
-        d.caseCategory[static_cast<size_t>(i)] = entry.index;
-    }
-
-    d.categories.resize(entries.size());
-    if (categorization != nullptr) {
-        for (const auto& [key, entry] : entries)
-            d.categories[static_cast<size_t>(entry.index)] = {entry.name, entry.count, entry.selectedCount, {}};
-    } else {
-        // Sorted order: renumber the cases' categories to their places in the map.
-        std::vector<int32_t> placeOf(entries.size());
-        int32_t place = 0;
-        for (const auto& [key, entry] : entries) {
-            placeOf[static_cast<size_t>(entry.index)] = place;
-            d.categories[static_cast<size_t>(place)] = {entry.name, entry.count, entry.selectedCount, {}};
-            ++place;
-        }
-        for (int32_t& category : d.caseCategory) {
-            if (category != -1)
-                category = placeOf[static_cast<size_t>(category)];
-        }
-    }
-    for (vl_SNominalCategory& category : d.categories)
-        category.cases.reserve(static_cast<size_t>(category.count));
-    for (int32_t i = 0; i < n; ++i) {
-        const int32_t category = d.caseCategory[static_cast<size_t>(i)];
-        if (category != -1)
-            d.categories[static_cast<size_t>(category)].cases.push_back(i);
-    }
-
-    if (old.size() != d.categories.size())
-        return true;
-    for (size_t k = 0; k < old.size(); ++k) {
-        if (old[k].name != d.categories[k].name)
-            return true;
-    }
-    return false;
+    d.caseCategory.assign(static_cast<size_t>(std::max(node.GetCaseCount(), 0)), -1);
+    FileCasesByText(node, reference, entries, d.caseCategory);
+    MakeCategories(entries, categorization != nullptr, d.categories, d.caseCategory);
+    return !SameCategoryNames(old, d.categories);
 }
 
 bool vl_CNominalAnalysisEngine::NoteValueChange(const qel_CNotification& notification)
@@ -418,26 +530,7 @@ bool vl_CNominalAnalysisEngine::RefileChangedCases(const vl_CAttributeReference&
     d.changedCases.clear();
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
-    // Texts equal under the numeric-aware order share a category, as in Recompute. Without
-    // a categorization the categories stand in that order and a search finds the text.
     const bool sorted = GetCustomCategorization() == nullptr;
-    const auto categoryOf = [&d, sorted](const qel_CString& text) -> int32_t {
-        const auto less = [](const qel_CString& a, const qel_CString& b) {
-            return qel_UTextUtilities::StringLessNumericAware(a, b);
-        };
-        if (sorted) {
-            const auto it = std::lower_bound(d.categories.begin(), d.categories.end(), text,
-                                             [&less](const vl_SNominalCategory& c, const qel_CString& t) {
-                                                 return less(c.name, t);
-                                             });
-            const bool found = it != d.categories.end() && !less(text, it->name) && !less(it->name, text);
-            return found ? static_cast<int32_t>(it - d.categories.begin()) : -2;
-        }
-        for (size_t k = 0; k < d.categories.size(); ++k)
-            if (!less(text, d.categories[k].name) && !less(d.categories[k].name, text))
-                return static_cast<int32_t>(k);
-        return -2;
-    };
     // Where each case goes; false sends the tables to the recount, which rebuilds them
     // whole.
     std::vector<int32_t> now(changed.size());
@@ -450,7 +543,7 @@ bool vl_CNominalAnalysisEngine::RefileChangedCases(const vl_CAttributeReference&
         counts.push_back(category.count);
     for (size_t k = 0; k < changed.size(); ++k) {
         CaseText(node, changed[k], reference, value, text);
-        now[k] = text.empty() ? -1 : categoryOf(text);
+        now[k] = text.empty() ? -1 : CategoryOfText(d.categories, sorted, text);
         if (now[k] == -2)
             return false;
         before[k] = d.caseCategory[static_cast<size_t>(changed[k])];
@@ -460,61 +553,22 @@ bool vl_CNominalAnalysisEngine::RefileChangedCases(const vl_CAttributeReference&
             ++counts[static_cast<size_t>(now[k])];
     }
     // The categorization's categories stand even without cases; they come first, under
-    // their own names (a categorization whose names fold together is left to the recount).
-    size_t named = 0;
-    if (const vl_CCategorization* categorization = GetCustomCategorization()) {
-        const auto& names = categorization->GetCategories().GetStrings();
-        named = names.size();
-        if (named > d.categories.size())
-            return false;
-        for (size_t k = 0; k < named; ++k)
-            if (d.categories[k].name != names[k])
-                return false;
-    }
+    // their own names.
+    const std::optional<size_t> named = NamedCategories(d.categories, GetCustomCategorization());
+    if (!named)
+        return false;
     // Another category that loses its last case goes.
-    for (size_t k = named; k < counts.size(); ++k)
+    for (size_t k = *named; k < counts.size(); ++k)
         if (counts[k] == 0)
             return false;
-    const qel_CIndexSet* selection = node.GetSelection();
-    for (size_t k = 0; k < changed.size(); ++k) {
-        const int32_t i = changed[k];
-        int32_t& category = d.caseCategory[static_cast<size_t>(i)];
-        if (category == now[k])
-            continue;
-        const bool selected = selection != nullptr && selection->Contains(i);
-        if (category >= 0) {
-            vl_SNominalCategory& old = d.categories[static_cast<size_t>(category)];
-            old.cases.erase(std::lower_bound(old.cases.begin(), old.cases.end(), i));
-            --old.count;
-            old.selectedCount -= selected ? 1 : 0;
-        }
-        if (now[k] >= 0) {
-            vl_SNominalCategory& joined = d.categories[static_cast<size_t>(now[k])];
-            joined.cases.insert(std::lower_bound(joined.cases.begin(), joined.cases.end(), i), i);
-            ++joined.count;
-            joined.selectedCount += selected ? 1 : 0;
-        }
-        category = now[k];
-    }
+    MoveChangedCases(changed, now, node.GetSelection(), d.categories, d.caseCategory);
     // Another category is named by the text of its first case in case order ("B" where
     // that case reads "B", "b" elsewhere), and beside a categorization these categories
     // follow the order of their first cases: a change of either is the recount's to make
     // and announce.
-    for (size_t k = 0; k < changed.size(); ++k) {
-        for (const int32_t category : {now[k], before[k]}) {
-            if (category < 0 || static_cast<size_t>(category) < named)
-                continue;
-            const vl_SNominalCategory& entry = d.categories[static_cast<size_t>(category)];
-            CaseText(node, entry.cases.front(), reference, value, text);
-            if (text != entry.name)
-                return false;
-        }
-    }
-    if (named > 0)
-        for (size_t k = named + 1; k < d.categories.size(); ++k)
-            if (d.categories[k - 1].cases.front() > d.categories[k].cases.front())
-                return false;
-    return true;
+    std::vector<int32_t> touched = now;
+    touched.insert(touched.end(), before.begin(), before.end());
+    return OthersKeepNamesAndOrder(node, reference, d.categories, touched, *named);
 }
 
 void vl_CNominalAnalysisEngine::RecountSelected()

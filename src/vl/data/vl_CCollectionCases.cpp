@@ -650,6 +650,103 @@ bool vl_CCollectionCases::PutBackCases(const vl_CCollectionCases& copy, const st
     return true;
 }
 
+namespace {
+
+// An array of the store some of whose cases are taken: their indices, ascending, and the
+// copy of them when the array keeps others.
+struct STakenPart {
+    vl_CHomoCaseArray* array;
+    std::vector<int32_t>* indices;
+    std::unique_ptr<vl_CHomoCaseArray> copy;
+    vl_CCaseDataHolder* successor = nullptr;
+};
+
+using CTakenIndices = std::unordered_map<const vl_CCaseDataNode*, std::vector<int32_t>>;
+
+// The taken indices of each array, gathered run by run.
+CTakenIndices TakenIndices(const vl_CCollectionOrder& order, int32_t first, int32_t count)
+{
+    CTakenIndices indices;
+    for (int32_t i = first; i < first + count;) {
+        vl_CCollectionOrder::SEntry entry;
+        const int32_t run = order.GetRun(i, first + count - i, entry);
+        std::vector<int32_t>& local = indices[entry.node];
+        for (int32_t k = 0; k < run; ++k)
+            local.push_back(entry.index + k);
+        i += run;
+    }
+    return indices;
+}
+
+// The arrays the taken cases are in, in the store's order, with the copies of the partly
+// taken ones: what may fail, made before anything changes.
+std::vector<STakenPart> TakenParts(const std::vector<std::unique_ptr<vl_CCaseDataHolder>>& arrays,
+                                   CTakenIndices& indices, int32_t count)
+{
+    std::vector<STakenPart> parts;
+    size_t listed = 0;
+    for (const std::unique_ptr<vl_CCaseDataHolder>& array : arrays) {
+        const auto found = indices.find(array.get());
+        if (found == indices.end())
+            continue;
+        auto* homo = dynamic_cast<vl_CHomoCaseArray*>(array.get());
+        if (homo == nullptr)
+            throw std::logic_error("vl_CCollectionCases: cases of an array that cannot be taken");
+        std::vector<int32_t>& local = found->second;
+        std::sort(local.begin(), local.end());
+        STakenPart part{homo, &local, nullptr};
+        if (static_cast<int32_t>(local.size()) < homo->GetCaseCount())
+            part.copy = std::make_unique<vl_CHomoCaseArray>(*homo, SetOfSorted(local));
+        listed += local.size();
+        parts.push_back(std::move(part));
+    }
+    if (listed != static_cast<size_t>(count))
+        throw std::logic_error("vl_CCollectionCases: a case in no array of the store");
+    return parts;
+}
+
+// The cases change hands: the columns of a wholly taken array move to a new array (the old
+// one, left empty, goes as removing its cases would make it go, so that what knew it by
+// its address forgets it); copied cases leave their arrays. The successors, part by part.
+std::vector<std::unique_ptr<vl_CHomoCaseArray>> HandOverTakenCases(std::vector<STakenPart>& parts)
+{
+    std::vector<std::unique_ptr<vl_CHomoCaseArray>> successors;
+    successors.reserve(parts.size());
+    for (STakenPart& part : parts) {
+        if (part.copy) {
+            part.array->RemoveScatteredCases(SetOfSorted(*part.indices));
+            successors.push_back(std::move(part.copy));
+        } else {
+            successors.push_back(vl_CHomoCaseArray::TakeOver(*part.array));
+        }
+        part.successor = successors.back().get();
+    }
+    return successors;
+}
+
+// Each taken case's place in the new store: the same index in its array's successor, or in
+// the copy its rank among the array's taken indices.
+std::vector<vl_CCollectionOrder::SEntry> PlacesOfTakenCases(const vl_CCollectionOrder& order, int32_t first,
+                                                            int32_t count, const std::vector<STakenPart>& parts)
+{
+    std::vector<vl_CCollectionOrder::SEntry> placed;
+    placed.reserve(static_cast<size_t>(count));
+    for (int32_t i = first; i < first + count; ++i) {
+        const vl_CCollectionOrder::SEntry entry = order.GetEntry(i);
+        const auto part =
+            std::find_if(parts.begin(), parts.end(), [&](const STakenPart& p) { return p.array == entry.node; });
+        if (part->array->GetCaseCount() == 0) {
+            placed.push_back({part->successor, entry.index});
+            continue;
+        }
+        const auto rank = std::lower_bound(part->indices->begin(), part->indices->end(), entry.index);
+        placed.push_back({part->successor, static_cast<int32_t>(rank - part->indices->begin())});
+    }
+    return placed;
+}
+
+} // namespace
+
 std::unique_ptr<vl_CCollectionCases> vl_CCollectionCases::TakeCases(int32_t first, int32_t count)
 {
     auto taken = std::make_unique<vl_CCollectionCases>();
@@ -660,92 +757,14 @@ std::unique_ptr<vl_CCollectionCases> vl_CCollectionCases::TakeCases(int32_t firs
         throw std::out_of_range("vl_CCollectionCases: cases " + std::to_string(first) + " to " +
                                 std::to_string(static_cast<int64_t>(first) + count - 1) + " outside the " +
                                 std::to_string(n) + " cases");
-    // The taken indices of each array, gathered run by run.
-    std::unordered_map<const vl_CCaseDataNode*, std::vector<int32_t>> indices;
-    for (int32_t i = first; i < first + count;) {
-        vl_CCollectionOrder::SEntry entry;
-        const int32_t run = mOrder.GetRun(i, first + count - i, entry);
-        std::vector<int32_t>& local = indices[entry.node];
-        for (int32_t k = 0; k < run; ++k)
-            local.push_back(entry.index + k);
-        i += run;
-    }
-    // First what may fail: the copies of partly taken arrays.
-    struct SPart {
-        vl_CHomoCaseArray* array;
-        std::vector<int32_t>* indices;
-        std::unique_ptr<vl_CHomoCaseArray> copy;
-        vl_CCaseDataHolder* successor = nullptr;
-    };
-    std::vector<SPart> parts;
-    size_t listed = 0;
-    for (const std::unique_ptr<vl_CCaseDataHolder>& array : mArrays) {
-        const auto found = indices.find(array.get());
-        if (found == indices.end())
-            continue;
-        auto* homo = dynamic_cast<vl_CHomoCaseArray*>(array.get());
-        if (homo == nullptr)
-            throw std::logic_error("vl_CCollectionCases: cases of an array that cannot be taken");
-        std::vector<int32_t>& local = found->second;
-        std::sort(local.begin(), local.end());
-        SPart part{homo, &local, nullptr};
-        if (static_cast<int32_t>(local.size()) < homo->GetCaseCount())
-            part.copy = std::make_unique<vl_CHomoCaseArray>(*homo, SetOfSorted(local));
-        listed += local.size();
-        parts.push_back(std::move(part));
-    }
-    if (listed != static_cast<size_t>(count))
-        throw std::logic_error("vl_CCollectionCases: a case in no array of the store");
-    // The new store's attributes: copies of those of this store that have a column in a
-    // taken array, so that what this store's attributes carry (properties, units) goes with
-    // the cases; the arrays then join them by name.
-    const vl_CAttributeList& list = *GetConstAttributeList();
-    for (auto position = list.Begin(); position != list.End(); ++position) {
-        vl_CAttribute* model = *position;
-        const vl_MCollectionAttribute* collected = vl_AsCollectionAttribute(model);
-        if (collected == nullptr ||
-            std::none_of(parts.begin(), parts.end(), [&](const SPart& p) { return collected->HasSource(p.array); }))
-            continue;
-        std::unique_ptr<vl_CAttribute> made;
-        if (model->GetSubAttributes() != nullptr)
-            made = std::make_unique<vl_CCollectionCompositeAttr>(taken.get(), &taken->mOrder);
-        else
-            made = std::make_unique<vl_CCollectionCaseAttribute>(taken.get(), &taken->mOrder);
-        made->CopyFrom(*model, vl_CAttribute::kCopyNoFormula);
-        vl_CAttributeReference ref;
-        taken->GetAttributeList()->AdoptAppend(made, ref);
-        if (model->GetSubAttributes() != nullptr && ref.GetAttribute()->GetSubAttributes() != nullptr)
-            taken->SyncFromArray(*ref.GetAttribute()->GetSubAttributes(), *model->GetSubAttributes(), false);
-    }
-    std::vector<vl_CCollectionOrder::SEntry> placed;
-    placed.reserve(static_cast<size_t>(count));
-    // Then the cases change hands: the columns of a wholly taken array move to a new array
-    // (the old one, left empty, goes as removing its cases would make it go, so that what
-    // knew it by its address forgets it); copied cases leave their arrays.
-    std::vector<std::unique_ptr<vl_CHomoCaseArray>> successors;
-    successors.reserve(parts.size());
-    for (SPart& part : parts) {
-        if (part.copy) {
-            part.array->RemoveScatteredCases(SetOfSorted(*part.indices));
-            successors.push_back(std::move(part.copy));
-        } else {
-            successors.push_back(vl_CHomoCaseArray::TakeOver(*part.array));
-        }
-        part.successor = successors.back().get();
-    }
-    // Each taken case's place in the new store: the same index in its array's successor,
-    // or in the copy its rank among the array's taken indices.
-    for (int32_t i = first; i < first + count; ++i) {
-        const vl_CCollectionOrder::SEntry entry = mOrder.GetEntry(i);
-        const auto part =
-            std::find_if(parts.begin(), parts.end(), [&](const SPart& p) { return p.array == entry.node; });
-        if (part->array->GetCaseCount() == 0) {
-            placed.push_back({part->successor, entry.index});
-            continue;
-        }
-        const auto rank = std::lower_bound(part->indices->begin(), part->indices->end(), entry.index);
-        placed.push_back({part->successor, static_cast<int32_t>(rank - part->indices->begin())});
-    }
+    CTakenIndices indices = TakenIndices(mOrder, first, count);
+    std::vector<STakenPart> parts = TakenParts(mArrays, indices, count);
+    std::vector<const vl_CHomoCaseArray*> arrays;
+    for (const STakenPart& part : parts)
+        arrays.push_back(part.array);
+    CopyAttributesOfArrays(*taken, arrays);
+    std::vector<std::unique_ptr<vl_CHomoCaseArray>> successors = HandOverTakenCases(parts);
+    const std::vector<vl_CCollectionOrder::SEntry> placed = PlacesOfTakenCases(mOrder, first, count, parts);
     for (size_t k = 0; k < parts.size(); ++k) {
         if (parts[k].array->GetCaseCount() == 0) {
             DetachArray(*parts[k].array);
@@ -760,6 +779,30 @@ std::unique_ptr<vl_CCollectionCases> vl_CCollectionCases::TakeCases(int32_t firs
             taken->mOrder.SetEntry(k, placed[static_cast<size_t>(k)]);
     }
     return taken;
+}
+
+void vl_CCollectionCases::CopyAttributesOfArrays(vl_CCollectionCases& taken,
+                                                 const std::vector<const vl_CHomoCaseArray*>& arrays) const
+{
+    const vl_CAttributeList& list = *GetConstAttributeList();
+    for (auto position = list.Begin(); position != list.End(); ++position) {
+        vl_CAttribute* model = *position;
+        const vl_MCollectionAttribute* collected = vl_AsCollectionAttribute(model);
+        if (collected == nullptr || std::none_of(arrays.begin(), arrays.end(), [&](const vl_CHomoCaseArray* array) {
+                return collected->HasSource(array);
+            }))
+            continue;
+        std::unique_ptr<vl_CAttribute> made;
+        if (model->GetSubAttributes() != nullptr)
+            made = std::make_unique<vl_CCollectionCompositeAttr>(&taken, &taken.mOrder);
+        else
+            made = std::make_unique<vl_CCollectionCaseAttribute>(&taken, &taken.mOrder);
+        made->CopyFrom(*model, vl_CAttribute::kCopyNoFormula);
+        vl_CAttributeReference ref;
+        taken.GetAttributeList()->AdoptAppend(made, ref);
+        if (model->GetSubAttributes() != nullptr && ref.GetAttribute()->GetSubAttributes() != nullptr)
+            taken.SyncFromArray(*ref.GetAttribute()->GetSubAttributes(), *model->GetSubAttributes(), false);
+    }
 }
 
 void vl_CCollectionCases::PutBackTakenCases(vl_CCollectionCases& taken, int32_t at)

@@ -210,6 +210,10 @@ private:
     // Every collection attribute forgets its column in the array.
     void DetachArray(const vl_CCaseDataHolder& array);
     void DeleteArray(const vl_CCaseDataHolder* array);
+    // Copies into taken of this store's attributes that have a column in one of the arrays,
+    // so that what they carry (properties, units) goes with taken cases; the arrays then
+    // join them by name.
+    void CopyAttributesOfArrays(vl_CCollectionCases& taken, const std::vector<const vl_CHomoCaseArray*>& arrays) const;
     // The index of the array; -1 when it is not the store's.
     int32_t IndexOfArray(const vl_CCaseDataNode* node) const;
     void CopyCase(const vl_CCaseDataNode& other, int32_t otherIndex, int32_t destination);

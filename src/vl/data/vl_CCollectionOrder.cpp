@@ -546,6 +546,146 @@ std::vector<int32_t> SortKeys(const std::vector<SSortKey>& keys, const CSortText
     return sorted;
 }
 
+// --- The reads and moves of a sort by values
+
+// Reads this many positions ahead are started early where the positions visit the values
+// or the entries at random.
+constexpr size_t kAhead = 16;
+
+// The radix items of the numbers a node holds, the entries being its cases 0 .. n - 1 in
+// any order; none when any number is a NaN.
+template <class TEntry>
+std::unique_ptr<SRadixItem[]> RadixItemsOfHeldNumbers(const double* held, const std::vector<TEntry>& entries,
+                                                      bool ascending)
+{
+    const size_t n = entries.size();
+    std::unique_ptr<SRadixItem[]> items(new SRadixItem[n]);
+    bool nan = false;
+    for (size_t p = 0; p < n; ++p) {
+        if (p + kAhead < n)
+            __builtin_prefetch(&held[static_cast<size_t>(entries[p + kAhead].index)]);
+        const double x = held[static_cast<size_t>(entries[p].index)];
+        nan |= x != x;
+        const uint64_t bits = OrderedBits(x);
+        items[p] = SRadixItem{ascending ? bits : ~bits, static_cast<int32_t>(p)};
+    }
+    if (nan)
+        items.reset();
+    return items;
+}
+
+// The plain numbers of the cases 0 .. n - 1 (n > 0) of first's node, by index, when the
+// node gives them as one block; else none.
+std::vector<double> PlainNumbersByIndex(const vl_CCollectionOrder::PlainNumberReader& plain,
+                                        const vl_CCollectionOrder::SEntry& first, size_t n)
+{
+    std::vector<double> numbers(n);
+    if (!plain(first, static_cast<int32_t>(n), numbers.data()))
+        return {};
+    return numbers;
+}
+
+// The radix items of numbers read by index, the entries being the cases 0 .. n - 1 of one
+// node. Every item is written before it is read, so the store starts uninitialized.
+template <class TEntry>
+std::unique_ptr<SRadixItem[]> RadixItemsOfNumbersByIndex(const std::vector<double>& numbers,
+                                                         const std::vector<TEntry>& entries, bool ascending)
+{
+    const size_t n = entries.size();
+    std::unique_ptr<SRadixItem[]> items(new SRadixItem[n]);
+    for (size_t p = 0; p < n; ++p) {
+        if (p + kAhead < n)
+            __builtin_prefetch(&numbers[static_cast<size_t>(entries[p + kAhead].index)]);
+        const uint64_t bits = OrderedBits(numbers[static_cast<size_t>(entries[p].index)]);
+        items[p] = SRadixItem{ascending ? bits : ~bits, static_cast<int32_t>(p)};
+    }
+    return items;
+}
+
+// The radix items of the number keys at positions 0 .. n - 1.
+template <class TKeyAt>
+std::unique_ptr<SRadixItem[]> RadixItemsOfKeys(size_t n, const TKeyAt& keyAt, bool ascending)
+{
+    std::unique_ptr<SRadixItem[]> items(new SRadixItem[n]);
+    for (size_t p = 0; p < n; ++p) {
+        const uint64_t bits = OrderedBits(keyAt(p).number);
+        items[p] = SRadixItem{ascending ? bits : ~bits, static_cast<int32_t>(p)};
+    }
+    return items;
+}
+
+// The sort keys of the entries at positions 0 .. n - 1, read in position order.
+template <class TEntryAt>
+std::vector<SSortKey> SortKeysByPosition(size_t n, const TEntryAt& entryAt,
+                                         const vl_CCollectionOrder::ValueReader& reader, CSortTexts& texts)
+{
+    std::vector<SSortKey> keys(n);
+    vl_CDataElement value;
+    for (size_t i = 0; i < n; ++i) {
+        value.Clear();
+        reader(entryAt(i), value);
+        keys[i] = MakeSortKey(value, texts);
+    }
+    return keys;
+}
+
+// The sort keys of the cases 0 .. n - 1 of first's node, by index. They are made in index
+// order and gathered later in the order of the positions: reading the entry at each
+// position and storing its key there went to a random place twice per case, each waiting
+// for the reader.
+std::vector<SSortKey> SortKeysByIndex(vl_CCollectionOrder::SEntry first, size_t n,
+                                      const vl_CCollectionOrder::ValueReader& reader,
+                                      const vl_CCollectionOrder::ValueBlockReader& block, CSortTexts& texts)
+{
+    std::vector<SSortKey> keys(n);
+    if (!block) {
+        vl_CDataElement value;
+        for (size_t i = 0; i < n; ++i) {
+            first.index = static_cast<int32_t>(i);
+            value.Clear();
+            reader(first, value);
+            keys[i] = MakeSortKey(value, texts);
+        }
+        return keys;
+    }
+    // A block at a time: a read through the node's chain for each case cost more than the
+    // rest of a sort by texts.
+    constexpr size_t kBlock = 1024;
+    std::vector<vl_CDataElement> values(std::min(n, kBlock));
+    for (size_t i = 0; i < n; i += kBlock) {
+        const size_t count = std::min(kBlock, n - i);
+        first.index = static_cast<int32_t>(i);
+        block(first, static_cast<int32_t>(count), values.data());
+        for (size_t k = 0; k < count; ++k)
+            keys[i + k] = MakeSortKey(values[k], texts);
+    }
+    return keys;
+}
+
+// Puts the entries in their new order, where oldAt(i) is the old position of the entry that
+// goes to i, and says in moves (when given) where each one went. The reads and writes of
+// both go to random places: those a few positions ahead are started early.
+template <class TEntry, class TOldAt>
+void PutInNewOrder(std::vector<TEntry>& entries, const TOldAt& oldAt, std::vector<int32_t>* moves)
+{
+    const size_t n = entries.size();
+    std::vector<TEntry> reordered(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            __builtin_prefetch(&entries[oldAt(i + kAhead)]);
+        reordered[i] = entries[oldAt(i)];
+    }
+    entries.swap(reordered);
+    if (moves != nullptr) {
+        moves->assign(n, 0);
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n)
+                __builtin_prefetch(moves->data() + oldAt(i + kAhead), 1);
+            (*moves)[oldAt(i)] = static_cast<int32_t>(i);
+        }
+    }
+}
+
 } // namespace
 
 // --- Helpers
@@ -874,127 +1014,45 @@ void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending
     ForgetRun();
     const size_t n = mEntries.size();
     const bool byIndex = HoldsEachIndexOfOneNode(mEntries);
-    constexpr size_t kAhead = 16;
-    // The radix items straight from the node's stored doubles, when the entries are the
-    // cases of one node that keeps them so and none is a NaN: without a copy of the numbers,
-    // whose fresh pages cost more to fault in than the copy itself.
+    const SEntry firstCase = byIndex ? SEntry{Unpack(mEntries.front()).node, 0} : SEntry{};
+    // The radix items straight from the node's stored doubles, when the node keeps them so
+    // and none is a NaN: without a copy of the numbers, whose fresh pages cost more to fault
+    // in than the copy itself.
     std::unique_ptr<SRadixItem[]> items;
     if (byIndex && view) {
-        SEntry first = Unpack(mEntries.front());
-        first.index = 0;
-        if (const double* held = view(first, static_cast<int32_t>(n))) {
-            items.reset(new SRadixItem[n]);
-            bool nan = false;
-            for (size_t p = 0; p < n; ++p) {
-                if (p + kAhead < n)
-                    __builtin_prefetch(&held[static_cast<size_t>(mEntries[p + kAhead].index)]);
-                const double x = held[static_cast<size_t>(mEntries[p].index)];
-                nan |= x != x;
-                const uint64_t bits = OrderedBits(x);
-                items[p] = SRadixItem{ascending ? bits : ~bits, static_cast<int32_t>(p)};
-            }
-            if (nan)
-                items.reset();
-        }
+        if (const double* held = view(firstCase, static_cast<int32_t>(n)))
+            items = RadixItemsOfHeldNumbers(held, mEntries, ascending);
     }
-    // The plain numbers by index, when the entries are the cases of one node and it gives
-    // them as one block; otherwise the keys, by index or by position.
+    // The plain numbers by index, when the node gives them as one block; otherwise the
+    // keys, by index or by position.
     std::vector<double> numbers;
-    bool plainRead = false;
-    if (byIndex && plain && !items) {
-        numbers.resize(n);
-        SEntry first = Unpack(mEntries.front());
-        first.index = 0;
-        plainRead = plain(first, static_cast<int32_t>(n), numbers.data());
-        if (!plainRead)
-            std::vector<double>().swap(numbers);
-    }
+    if (byIndex && plain && !items)
+        numbers = PlainNumbersByIndex(plain, firstCase, n);
+    const bool plainRead = !numbers.empty();
     CSortTexts texts;
     std::vector<SSortKey> keys;
     if (!plainRead && !items) {
-        keys.resize(n);
-        vl_CDataElement value;
-        if (!byIndex) {
-            for (size_t i = 0; i < n; ++i) {
-                value.Clear();
-                reader(Unpack(mEntries[i]), value);
-                keys[i] = MakeSortKey(value, texts);
-            }
-        } else {
-            // The keys are made in index order and then gathered in the order of the
-            // positions: reading the entry at each position and storing its key there went
-            // to a random place twice per case, each waiting for the reader.
-            SEntry entry = Unpack(mEntries.front());
-            if (block) {
-                // A block at a time: a read through the node's chain for each case cost
-                // more than the rest of a sort by texts.
-                constexpr size_t kBlock = 1024;
-                std::vector<vl_CDataElement> values(std::min(n, kBlock));
-                for (size_t i = 0; i < n; i += kBlock) {
-                    const size_t count = std::min(kBlock, n - i);
-                    entry.index = static_cast<int32_t>(i);
-                    block(entry, static_cast<int32_t>(count), values.data());
-                    for (size_t k = 0; k < count; ++k)
-                        keys[i + k] = MakeSortKey(values[k], texts);
-                }
-            } else {
-                for (size_t i = 0; i < n; ++i) {
-                    entry.index = static_cast<int32_t>(i);
-                    value.Clear();
-                    reader(entry, value);
-                    keys[i] = MakeSortKey(value, texts);
-                }
-            }
-        }
+        if (byIndex)
+            keys = SortKeysByIndex(firstCase, n, reader, block, texts);
+        else
+            keys = SortKeysByPosition(n, [&](size_t i) { return Unpack(mEntries[i]); }, reader, texts);
     }
     const auto keyAt = [&](size_t position) -> const SSortKey& {
         return keys[byIndex ? static_cast<size_t>(mEntries[position].index) : position];
-    };
-    // Puts the entries in their new order, where oldAt(i) is the old position of the entry
-    // that goes to i, and says where each one went. The reads and writes of both go to
-    // random places: those a few positions ahead are started early.
-    const auto reorder = [&](const auto& oldAt) {
-        std::vector<SPacked> entries(n);
-        for (size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n)
-                __builtin_prefetch(&mEntries[oldAt(i + kAhead)]);
-            entries[i] = mEntries[oldAt(i)];
-        }
-        mEntries.swap(entries);
-        if (moves != nullptr) {
-            moves->assign(n, 0);
-            for (size_t i = 0; i < n; ++i) {
-                if (i + kAhead < n)
-                    __builtin_prefetch(moves->data() + oldAt(i + kAhead), 1);
-                (*moves)[oldAt(i)] = static_cast<int32_t>(i);
-            }
-        }
     };
     if (items || plainRead ||
         std::all_of(keys.begin(), keys.end(), [](const SSortKey& key) { return key.sortClass == kSortNumber; })) {
         // Numbers alone, the usual sort: their radix items straight from the numbers or the
         // keys, as SortKeys would make them for its one class, without the keys in position
-        // order. Every item is written before it is read, so the store starts uninitialized.
-        if (!items) {
-            items.reset(new SRadixItem[n]);
-            if (plainRead) {
-                for (size_t p = 0; p < n; ++p) {
-                    if (p + kAhead < n)
-                        __builtin_prefetch(&numbers[static_cast<size_t>(mEntries[p + kAhead].index)]);
-                    const uint64_t bits = OrderedBits(numbers[static_cast<size_t>(mEntries[p].index)]);
-                    items[p] = SRadixItem{ascending ? bits : ~bits, static_cast<int32_t>(p)};
-                }
-            } else {
-                for (size_t p = 0; p < n; ++p) {
-                    const uint64_t bits = OrderedBits(keyAt(p).number);
-                    items[p] = SRadixItem{ascending ? bits : ~bits, static_cast<int32_t>(p)};
-                }
-            }
-        }
+        // order.
+        if (!items && plainRead)
+            items = RadixItemsOfNumbersByIndex(numbers, mEntries, ascending);
+        else if (!items)
+            items = RadixItemsOfKeys(n, keyAt, ascending);
         std::vector<double>().swap(numbers);
         std::vector<SSortKey>().swap(keys);
         RadixSort(items.get(), n);
-        reorder([&](size_t i) { return static_cast<size_t>(items[i].position); });
+        PutInNewOrder(mEntries, [&](size_t i) { return static_cast<size_t>(items[i].position); }, moves);
         return;
     }
     if (byIndex) {
@@ -1004,7 +1062,7 @@ void vl_CCollectionOrder::SortByValues(const ValueReader& reader, bool ascending
         keys.swap(byPosition);
     }
     const std::vector<int32_t> sorted = SortKeys(keys, texts, ascending);
-    reorder([&](size_t i) { return static_cast<size_t>(sorted[i]); });
+    PutInNewOrder(mEntries, [&](size_t i) { return static_cast<size_t>(sorted[i]); }, moves);
 }
 
 int32_t vl_CCollectionOrder::CompareCaseValues(const vl_CDataElement& a, const vl_CDataElement& b)

@@ -140,6 +140,30 @@ void vl_CMeasuresModel::NoteSampleSize(vl_CCollection& destination, int32_t firs
     mRecordedSize = size;
 }
 
+// What one run keeps between its items.
+struct vl_CMeasuresModel::SRunState {
+    explicit SRunState(vl_CCollection& collection) : destination(collection) {}
+
+    vl_CCollection& destination;
+    vl_CThing* measures = nullptr;
+    // Only the measures of a sample have a sample size to note.
+    bool ofSample = false;
+    std::vector<vl_CAttributeReference> targets, sources;
+    // Once the first item has laid out the sample, the measures of a sample may come from
+    // the draws alone; the last draws are copied into the sample at the end, so that it
+    // holds the last item's cases as if every item had filled it.
+    std::unique_ptr<vl_CDrawnSampleMeasures> drawnMeasures;
+    std::vector<int32_t> drawn;
+    std::vector<vl_CDataElement> values;
+    bool drawsPending = false;
+    // The measures from the draws join the collection together, announced once, when
+    // the run ends or an item goes the other road: without animation nothing shows the
+    // cases in between, and nothing the run does reads them (the stop rule of this road
+    // is the count).
+    std::vector<vl_CDataElement> pendingValues;
+    int32_t pendingCases = 0;
+};
+
 void vl_CMeasuresModel::Run()
 {
     vl_CCollection& destination = *GetDestination();
@@ -158,114 +182,117 @@ void vl_CMeasuresModel::Run()
 
     if (GetReplaceExistingCases() && destination.GetCaseCount() > 0)
         destination.RemoveCases(0, destination.GetCaseCount());
-    vl_CThing* measures = GetSourceMeasures();
-    std::vector<vl_CAttributeReference> targets, sources;
-    // Once the first item has laid out the sample, the measures of a sample may come from
-    // the draws alone; the last draws are copied into the sample at the end, so that it
-    // holds the last item's cases as if every item had filled it.
-    std::unique_ptr<vl_CDrawnSampleMeasures> drawnMeasures;
-    std::vector<int32_t> drawn;
-    std::vector<vl_CDataElement> values;
-    bool drawsPending = false;
-    // The measures from the draws join the collection together, announced once, when
-    // the run ends or an item goes the other road: without animation nothing shows the
-    // cases in between, and nothing the run does reads them (the stop rule of this road
-    // is the count).
-    std::vector<vl_CDataElement> pendingValues;
-    int32_t pendingCases = 0;
-    // Only the measures of a sample have a sample size to note.
-    const bool ofSample = dynamic_cast<vl_CSamplerModel*>(GetSourceOrigin()) != nullptr;
-    if (!ofSample || destination.GetCaseCount() == 0)
+    SRunState run(destination);
+    run.measures = GetSourceMeasures();
+    run.ofSample = dynamic_cast<vl_CSamplerModel*>(GetSourceOrigin()) != nullptr;
+    if (!run.ofSample || destination.GetCaseCount() == 0)
         mRecordedSize = -1;
     else if (mRecordedSize < 0 && GetSourceCaseData() != nullptr)
         mRecordedSize = GetSourceCaseData()->GetCaseCount();
-    const auto recordPending = [&] {
-        if (pendingCases == 0)
-            return;
-        const int32_t cases = std::exchange(pendingCases, 0);
-        std::vector<vl_CDataElement> recorded = std::move(pendingValues);
-        pendingValues.clear();
-        const int32_t first = destination.GetCaseCount();
-        vl_UAttributeMatching::RecordGivenCases(destination, targets, recorded, cases);
-        if (ofSample)
-            NoteSampleSize(destination, first, destination.GetCaseCount() - first, static_cast<int32_t>(drawn.size()));
-    };
-    const auto fillSample = [&] {
-        if (!drawsPending)
-            return;
-        drawsPending = false;
-        auto* sampler = dynamic_cast<vl_CSamplerModel*>(GetSourceOrigin());
-        vl_CContent* source = GetSourceContent();
-        if (sampler == nullptr || source == nullptr || source->IsBusyUpstream())
-            return;
-        sampler->SetNextDraws(&drawn);
-        try {
-            source->ForwardToSources(nullptr, nullptr, false);
-        } catch (...) {
-            sampler->SetNextDraws(nullptr);
-            throw;
-        }
-        sampler->SetNextDraws(nullptr);
-    };
+    try {
+        RunItems(run, progress.get(), animate);
+    } catch (...) {
+        RecordPendingDraws(run);
+        FillSampleWithDraws(run);
+        throw;
+    }
+    RecordPendingDraws(run);
+    FillSampleWithDraws(run);
+
+    if (animate)
+        Notify(kRunCompleted);
+}
+
+void vl_CMeasuresModel::RunItems(SRunState& run, vl_MSimulationProgress* progress, bool animate)
+{
     // Whether the source was found and not busy before the last item, and nothing since
     // could have changed that: an item measured from the draws reads the document and
     // changes nothing in it, and without a progress window no event is handled between
     // items. Finding the source and walking its chain cost more than such an item's draws.
     bool sourceStillReady = false;
     vl_CContent* source = nullptr;
-    try {
-        for (int32_t i = 0; measures != nullptr && !ShouldStop(i, 0); ++i) {
-            if (!sourceStillReady)
-                source = GetSourceContent();
-            if (!sourceStillReady && (source == nullptr || source->IsBusyUpstream())) {
-                // The source's values are those of the last item: recording them again would
-                // count one outcome twice. Nothing fresh can come before the propagation that
-                // holds the source ends, so the run ends here.
-                mSkippedItems = GetStopMode() == vl_CSimulationSpec::kStopAtCount ? GetCount() - i : 1;
-                Notify(kSourceBusy);
-                break;
-            }
-            if (drawnMeasures != nullptr && drawnMeasures->DrawAndMeasure(drawn, values)) {
-                drawsPending = true;
-                pendingValues.insert(pendingValues.end(), values.begin(), values.end());
-                ++pendingCases;
-                sourceStillReady = progress == nullptr;
-            } else {
-                sourceStillReady = false;
-                recordPending();
-                fillSample();
-                source->ForwardToSources(nullptr, nullptr, false);
-                // The user's cancel may have cut the source's run short (a sample of fewer
-                // cases than asked): what it left is no item of this run.
-                if (vl_CCollectionOrigin::IsCancelFlagSet())
-                    break;
-                if (animate)
-                    Notify(kItemMade);
-                if (i == 0) {
-                    std::unique_ptr<vl_CAttributeIterator> it = measures->NewAttributeIterator();
-                    vl_UAttributeMatching::MatchAttributes(destination, *it, targets, sources);
-                    // Without a measure to record, the cases would be empty.
-                    if (sources.empty())
-                        break;
-                    drawnMeasures = MakeDrawnMeasures(sources);
-                }
-                const int32_t first = destination.GetCaseCount();
-                vl_UAttributeMatching::RecordValues(destination, targets, sources, true);
-                if (ofSample && GetSourceCaseData() != nullptr)
-                    NoteSampleSize(destination, first, destination.GetCaseCount() - first,
-                                   GetSourceCaseData()->GetCaseCount());
-            }
-            if (progress != nullptr && !vl_CCollectionOrigin::IsCancelled() && !progress->Step())
-                vl_CCollectionOrigin::Cancel();
+    for (int32_t i = 0; run.measures != nullptr && !ShouldStop(i, 0); ++i) {
+        if (!sourceStillReady)
+            source = GetSourceContent();
+        if (!sourceStillReady && (source == nullptr || source->IsBusyUpstream())) {
+            // The source's values are those of the last item: recording them again would
+            // count one outcome twice. Nothing fresh can come before the propagation that
+            // holds the source ends, so the run ends here.
+            mSkippedItems = GetStopMode() == vl_CSimulationSpec::kStopAtCount ? GetCount() - i : 1;
+            Notify(kSourceBusy);
+            break;
         }
+        if (run.drawnMeasures != nullptr && run.drawnMeasures->DrawAndMeasure(run.drawn, run.values)) {
+            run.drawsPending = true;
+            run.pendingValues.insert(run.pendingValues.end(), run.values.begin(), run.values.end());
+            ++run.pendingCases;
+            sourceStillReady = progress == nullptr;
+        } else {
+            sourceStillReady = false;
+            if (!MeasureFromSource(run, *source, i, animate))
+                break;
+        }
+        if (progress != nullptr && !vl_CCollectionOrigin::IsCancelled() && !progress->Step())
+            vl_CCollectionOrigin::Cancel();
+    }
+}
+
+bool vl_CMeasuresModel::MeasureFromSource(SRunState& run, vl_CContent& source, int32_t item, bool animate)
+{
+    RecordPendingDraws(run);
+    FillSampleWithDraws(run);
+    source.ForwardToSources(nullptr, nullptr, false);
+    // The user's cancel may have cut the source's run short (a sample of fewer cases than
+    // asked): what it left is no item of this run.
+    if (vl_CCollectionOrigin::IsCancelFlagSet())
+        return false;
+    if (animate)
+        Notify(kItemMade);
+    if (item == 0) {
+        std::unique_ptr<vl_CAttributeIterator> it = run.measures->NewAttributeIterator();
+        vl_UAttributeMatching::MatchAttributes(run.destination, *it, run.targets, run.sources);
+        // Without a measure to record, the cases would be empty.
+        if (run.sources.empty())
+            return false;
+        run.drawnMeasures = MakeDrawnMeasures(run.sources);
+    }
+    const int32_t first = run.destination.GetCaseCount();
+    vl_UAttributeMatching::RecordValues(run.destination, run.targets, run.sources, true);
+    if (run.ofSample && GetSourceCaseData() != nullptr)
+        NoteSampleSize(run.destination, first, run.destination.GetCaseCount() - first,
+                       GetSourceCaseData()->GetCaseCount());
+    return true;
+}
+
+void vl_CMeasuresModel::RecordPendingDraws(SRunState& run)
+{
+    if (run.pendingCases == 0)
+        return;
+    const int32_t cases = std::exchange(run.pendingCases, 0);
+    std::vector<vl_CDataElement> recorded = std::move(run.pendingValues);
+    run.pendingValues.clear();
+    const int32_t first = run.destination.GetCaseCount();
+    vl_UAttributeMatching::RecordGivenCases(run.destination, run.targets, recorded, cases);
+    if (run.ofSample)
+        NoteSampleSize(run.destination, first, run.destination.GetCaseCount() - first,
+                       static_cast<int32_t>(run.drawn.size()));
+}
+
+void vl_CMeasuresModel::FillSampleWithDraws(SRunState& run)
+{
+    if (!run.drawsPending)
+        return;
+    run.drawsPending = false;
+    auto* sampler = dynamic_cast<vl_CSamplerModel*>(GetSourceOrigin());
+    vl_CContent* source = GetSourceContent();
+    if (sampler == nullptr || source == nullptr || source->IsBusyUpstream())
+        return;
+    sampler->SetNextDraws(&run.drawn);
+    try {
+        source->ForwardToSources(nullptr, nullptr, false);
     } catch (...) {
-        recordPending();
-        fillSample();
+        sampler->SetNextDraws(nullptr);
         throw;
     }
-    recordPending();
-    fillSample();
-
-    if (animate)
-        Notify(kRunCompleted);
+    sampler->SetNextDraws(nullptr);
 }

@@ -11,6 +11,7 @@
 
 class vl_CAttributeReference;
 class vl_CDrawnSampleMeasures;
+class vl_MSimulationProgress;
 class vl_CThing;
 
 // A simulation model with measures settings (count 5 by default). Unlike samples, the
@@ -109,6 +110,15 @@ private:
     // After the cases first .. first + count - 1 were collected from samples of the size:
     // the sizes in "sample_size", made when the size differs from the earlier cases'.
     void NoteSampleSize(vl_CCollection& destination, int32_t first, int32_t count, int32_t size);
+
+    // The steps of a run: its items in turn, an item measured by running the source again
+    // (false when the run ends there), and the measures taken from the draws recorded and
+    // the sample filled with the last draws.
+    struct SRunState;
+    void RunItems(SRunState& run, vl_MSimulationProgress* progress, bool animate);
+    bool MeasureFromSource(SRunState& run, vl_CContent& source, int32_t item, bool animate);
+    void RecordPendingDraws(SRunState& run);
+    void FillSampleWithDraws(SRunState& run);
 
     int32_t mSkippedItems = 0;
     // The sample size of the measures collected so far when they share one; -1 when none

@@ -325,64 +325,25 @@ void vl_CCaseTableModel::HandleCaseData(qel_CNotification& notification)
     switch (notification.GetCode()) {
     case kNotifyAllCleared:
     case kNotifySourceDetached:
-        mShared->ClearColumns();
-        mShared->RefreshCaseCount();
-        ClearTables();
-        MakeEmptyTables();
-        SendStatus(true);
+        RemakeEmptyTables();
         break;
     case kNotifyCasesInserted:
-        mShared->AddNewColumns();
-        mShared->AddToCaseCount(count);
-        if (count >= 1) {
-            const int32_t at = BodyRowFor(first);
-            mRowHeader->InsertRows(std::min(at, mRowHeader->GetRowCount()), count);
-            mBody->InsertRows(at, count);
-            RedrawBody();
-            SendStatus(true);
-        }
+        InsertCaseRows(first, count);
         break;
     case kNotifyCasesRemoved:
-        mShared->RemoveStaleColumns();
-        mShared->SubtractFromCaseCount(count);
-        if (count > 0) {
-            CTablesBatch batch{mRowHeader.get(), mBody.get()};
-            const int32_t at = first >= 0 && first < mBody->GetRowCount() ? first : 0;
-            if (mRowHeader->IsValidRow(at))
-                mRowHeader->RemoveRows(at, count);
-            if (mBody->IsValidRow(at))
-                mBody->RemoveRows(at, count);
-            RedrawBody();
-            SendStatus(true);
-        }
-        RedrawHeaderRows(kUnitsRow, kUnitsRow);
+        RemoveCaseRows(first, count);
         break;
     case kNotifyCaseValuesChanged:
         RedrawBody();
         RedrawHeaderRows(kUnitsRow, kUnitsRow);
         break;
-    case kNotifyFilterChanged: {
-        const vl_CCaseDataNode* node = GetCaseDataNode();
-        if (node->IsFiltered() && HasNewCaseRow())
-            RemoveNewCaseRow();
-        else if (!node->IsFiltered() && !HasNewCaseRow() && !mShared->IsLocked())
-            AddNewCaseRow();
-        SendStatus(true);
+    case kNotifyFilterChanged:
+        FollowFilter();
         break;
-    }
     case kNotifySourceAttached:
-    case kNotifySourcesChanged: {
-        CTablesBatch batch{mCorner.get(), mColumnHeader.get(), mBody.get()};
-        ListenToAttributeOwner();
-        mShared->RemoveStaleColumns();
-        mShared->RebindAllByName();
-        mShared->AddNewColumns();
-        mShared->RefreshCaseCount();
-        RedrawAll();
-        ResizeTables();
-        SendStatus(true);
+    case kNotifySourcesChanged:
+        RebindToSources();
         break;
-    }
     case kNotifyAttributeFormula:
         RedrawHeaderRows(kUnitsRow, kFormulaRow);
         FitFormulaRow();
@@ -404,51 +365,128 @@ void vl_CCaseTableModel::HandleCaseData(qel_CNotification& notification)
         FitFormulaRow();
         break;
     case kNotifyLockChanged:
-        if (mShared->IsLocked()) {
-            if (HasNewCaseRow())
-                RemoveNewCaseRow();
-            if (HasNewAttributeColumn())
-                mColumnHeader->RemoveColumns(mColumnHeader->GetColumnCount() - 1, 1);
-        } else {
-            if (!HasNewCaseRow() && !GetCaseDataNode()->IsFiltered())
-                AddNewCaseRow();
-            if (!HasNewAttributeColumn()) {
-                mColumnHeader->AppendColumns(1);
-                SetNewAttributeColumnWidth();
-            }
-        }
-        SendStatus(true);
+        FollowLock();
         break;
-    case kNotifySelectionChanged: {
-        mShared->SetSelectionMode(vl_CCaseTableSharedLayout::kSelectCases);
-        int32_t firstRow = mShared->ClampCaseRow(first);
-        int32_t lastRow = mShared->ClampCaseRow(count > 0 ? first + count - 1 : first);
-        mRowHeader->NotifyRangeChange(kTableSelectionChanged, qel_STableRange(0, firstRow, 0, lastRow));
-        mBody->NotifyRangeChange(kTableSelectionChanged,
-                                 qel_STableRange(0, firstRow, mBody->GetColumnCount() - 1, lastRow));
+    case kNotifySelectionChanged:
+        ShowCaseSelection(first, count);
         break;
-    }
-    case kNotifyAttributeOrder: {
-        mShared->RemoveStaleColumns();
-        std::vector<double> widths;
-        for (int32_t c = 0; c < mShared->GetVisibleCount() && c < mColumnHeader->GetColumnCount(); ++c)
-            widths.push_back(GetColumnHeaderGeometry().GetColumnWidth(c));
-        mShared->ReorderColumns(widths);
-        for (size_t c = 0; c < widths.size() && static_cast<int32_t>(c) < mColumnHeader->GetColumnCount(); ++c) {
-            if (widths[c] > 0)
-                GetColumnHeaderGeometry().SetColumnWidth(static_cast<int32_t>(c), widths[c]);
-        }
-        mShared->AddNewColumns();
-        RedrawAll();
-        SendStatus(true);
+    case kNotifyAttributeOrder:
+        ReorderColumnsKeepingWidths();
         break;
-    }
     case kNotifyCategoriesChanged:
         RedrawBody();
         break;
     default:
         break;
     }
+}
+
+void vl_CCaseTableModel::RemakeEmptyTables()
+{
+    mShared->ClearColumns();
+    mShared->RefreshCaseCount();
+    ClearTables();
+    MakeEmptyTables();
+    SendStatus(true);
+}
+
+void vl_CCaseTableModel::InsertCaseRows(int32_t first, int32_t count)
+{
+    mShared->AddNewColumns();
+    mShared->AddToCaseCount(count);
+    if (count < 1)
+        return;
+    const int32_t at = BodyRowFor(first);
+    mRowHeader->InsertRows(std::min(at, mRowHeader->GetRowCount()), count);
+    mBody->InsertRows(at, count);
+    RedrawBody();
+    SendStatus(true);
+}
+
+void vl_CCaseTableModel::RemoveCaseRows(int32_t first, int32_t count)
+{
+    mShared->RemoveStaleColumns();
+    mShared->SubtractFromCaseCount(count);
+    if (count > 0) {
+        CTablesBatch batch{mRowHeader.get(), mBody.get()};
+        const int32_t at = first >= 0 && first < mBody->GetRowCount() ? first : 0;
+        if (mRowHeader->IsValidRow(at))
+            mRowHeader->RemoveRows(at, count);
+        if (mBody->IsValidRow(at))
+            mBody->RemoveRows(at, count);
+        RedrawBody();
+        SendStatus(true);
+    }
+    RedrawHeaderRows(kUnitsRow, kUnitsRow);
+}
+
+void vl_CCaseTableModel::FollowFilter()
+{
+    // A filtered collection takes no new cases from the table.
+    const vl_CCaseDataNode* node = GetCaseDataNode();
+    if (node->IsFiltered() && HasNewCaseRow())
+        RemoveNewCaseRow();
+    else if (!node->IsFiltered() && !HasNewCaseRow() && !mShared->IsLocked())
+        AddNewCaseRow();
+    SendStatus(true);
+}
+
+void vl_CCaseTableModel::RebindToSources()
+{
+    CTablesBatch batch{mCorner.get(), mColumnHeader.get(), mBody.get()};
+    ListenToAttributeOwner();
+    mShared->RemoveStaleColumns();
+    mShared->RebindAllByName();
+    mShared->AddNewColumns();
+    mShared->RefreshCaseCount();
+    RedrawAll();
+    ResizeTables();
+    SendStatus(true);
+}
+
+void vl_CCaseTableModel::FollowLock()
+{
+    // A locked collection takes neither new cases nor new attributes from the table.
+    if (mShared->IsLocked()) {
+        if (HasNewCaseRow())
+            RemoveNewCaseRow();
+        if (HasNewAttributeColumn())
+            mColumnHeader->RemoveColumns(mColumnHeader->GetColumnCount() - 1, 1);
+    } else {
+        if (!HasNewCaseRow() && !GetCaseDataNode()->IsFiltered())
+            AddNewCaseRow();
+        if (!HasNewAttributeColumn()) {
+            mColumnHeader->AppendColumns(1);
+            SetNewAttributeColumnWidth();
+        }
+    }
+    SendStatus(true);
+}
+
+void vl_CCaseTableModel::ShowCaseSelection(int32_t first, int32_t count)
+{
+    mShared->SetSelectionMode(vl_CCaseTableSharedLayout::kSelectCases);
+    int32_t firstRow = mShared->ClampCaseRow(first);
+    int32_t lastRow = mShared->ClampCaseRow(count > 0 ? first + count - 1 : first);
+    mRowHeader->NotifyRangeChange(kTableSelectionChanged, qel_STableRange(0, firstRow, 0, lastRow));
+    mBody->NotifyRangeChange(kTableSelectionChanged,
+                             qel_STableRange(0, firstRow, mBody->GetColumnCount() - 1, lastRow));
+}
+
+void vl_CCaseTableModel::ReorderColumnsKeepingWidths()
+{
+    mShared->RemoveStaleColumns();
+    std::vector<double> widths;
+    for (int32_t c = 0; c < mShared->GetVisibleCount() && c < mColumnHeader->GetColumnCount(); ++c)
+        widths.push_back(GetColumnHeaderGeometry().GetColumnWidth(c));
+    mShared->ReorderColumns(widths);
+    for (size_t c = 0; c < widths.size() && static_cast<int32_t>(c) < mColumnHeader->GetColumnCount(); ++c) {
+        if (widths[c] > 0)
+            GetColumnHeaderGeometry().SetColumnWidth(static_cast<int32_t>(c), widths[c]);
+    }
+    mShared->AddNewColumns();
+    RedrawAll();
+    SendStatus(true);
 }
 
 void vl_CCaseTableModel::ReceiveNotification(qel_CNotification& notification)

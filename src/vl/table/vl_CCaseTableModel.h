@@ -143,6 +143,16 @@ private:
     void RedrawAll();
     int32_t BodyRowFor(int32_t first) const;
     void HandleCaseData(qel_CNotification& notification);
+    // The steps of HandleCaseData, one for each change of the collection that reshapes the
+    // tables.
+    void RemakeEmptyTables();
+    void InsertCaseRows(int32_t first, int32_t count);
+    void RemoveCaseRows(int32_t first, int32_t count);
+    void FollowFilter();
+    void RebindToSources();
+    void FollowLock();
+    void ShowCaseSelection(int32_t first, int32_t count);
+    void ReorderColumnsKeepingWidths();
     void SetHeaderHeights(double row0, double row2);
     // The formula row's own height: the one it was given (stored with the table), which a
     // taller laid-out formula may exceed on screen.

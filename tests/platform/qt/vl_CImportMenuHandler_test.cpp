@@ -12,6 +12,7 @@
 #include "vl_CCollectionFrame.h"
 #include "vl_CStdImportOrigin.h"
 #include "vl_ImportModulesTestSupport.h"
+#include "vl_ModulePanelTestSupport.h"
 #include "vl_UInspectorWindows.h"
 
 #include <QAction>
@@ -85,14 +86,8 @@ protected:
         }
         ADD_FAILURE() << "no File menu item " << text.toStdString();
     }
-    static vl_CContainerContent& ContentOf(CVelmoraDoc& document)
-    {
-        return dynamic_cast<vl_CContainerContent&>(document.GetDocument().GetContent());
-    }
-    static vl_CCollectionFrame* FirstBox(CVelmoraDoc& document)
-    {
-        return dynamic_cast<vl_CCollectionFrame*>(ContentOf(document).GetPage().GetFirstFrame());
-    }
+    static vl_CContainerContent& ContentOf(CVelmoraDoc& document) { return vl_UModulePanelTests::ContentOf(document); }
+    static vl_CCollectionFrame* FirstBox(CVelmoraDoc& document) { return vl_UModulePanelTests::FirstBox(document); }
 
     std::optional<vl_CModuleFoldersScope> mFolders;
 };

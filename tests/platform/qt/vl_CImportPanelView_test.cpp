@@ -24,6 +24,7 @@
 #include "vl_CInspectorWindow.h"
 #include "vl_CInternetImportOrigin.h"
 #include "vl_MCollectionImports.h"
+#include "vl_ModulePanelTestSupport.h"
 #include "vl_CTextFileImportOrigin.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_UInspectorWindows.h"
@@ -76,14 +77,8 @@ protected:
     }
 
     static CQuarloPageWindow& PageOf(CVelmoraDoc& document) { return document.GetFrame()->GetView().GetPage(); }
-    static vl_CContainerContent& ContentOf(CVelmoraDoc& document)
-    {
-        return dynamic_cast<vl_CContainerContent&>(document.GetDocument().GetContent());
-    }
-    static vl_CCollectionFrame* FirstBox(CVelmoraDoc& document)
-    {
-        return dynamic_cast<vl_CCollectionFrame*>(ContentOf(document).GetPage().GetFirstFrame());
-    }
+    static vl_CContainerContent& ContentOf(CVelmoraDoc& document) { return vl_UModulePanelTests::ContentOf(document); }
+    static vl_CCollectionFrame* FirstBox(CVelmoraDoc& document) { return vl_UModulePanelTests::FirstBox(document); }
     // The File menu's item of the text, shown as the user opens the menu and triggered.
     void ChooseFileItem(const QString& text)
     {

@@ -42,6 +42,7 @@
 #include "vl_CMeasuresTableFrame.h"
 #include "vl_CStackedFormulaView.h"
 #include "vl_CToolbarWindow.h"
+#include "vl_FivePeopleTestSupport.h"
 #include "vl_PageFrameTestSupport.h"
 
 #include <QAction>
@@ -76,32 +77,13 @@ protected:
         auto* collectionFrame = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
         ASSERT_NE(collectionFrame, nullptr);
         mCollectionComponent = collectionFrame->GetComponent();
-        vl_CCollection& collection = *collectionFrame->GetCollection();
-        collection.AddAttribute(mSex, "Sex", 0);
-        collection.AddAttribute(mSmoker, "Smoker", 0);
-        collection.InsertCases(0, 5, 0);
-        const char* sexes[] = {"F", "M", "F", "M", "F"};
-        const char* smokers[] = {"no", "yes", "yes", "no", "no"};
-        for (int32_t i = 0; i < 5; ++i) {
-            vl_CDataElement value;
-            value.SetString(sexes[i]);
-            collection.SetValue(i, mSex, value);
-            value.SetString(smokers[i]);
-            collection.SetValue(i, mSmoker, value);
-        }
+        vl_TestSupport::AddFivePeople(*collectionFrame->GetCollection(), mSex, mSmoker);
     }
     // A numeric attribute of the five people, with their values in case order.
     vl_CAttributeReference AddNumbers(const char* name, const std::array<double, 5>& values) const
     {
-        vl_CCollection& collection = *dynamic_cast<vl_CCollectionFrame&>(*Content().GetPage().GetFirstFrame()).GetCollection();
-        vl_CAttributeReference attribute;
-        collection.AddAttribute(attribute, name, 0);
-        for (int32_t i = 0; i < 5; ++i) {
-            vl_CDataElement value;
-            value.SetReal(values[static_cast<size_t>(i)]);
-            collection.SetValue(i, attribute, value);
-        }
-        return attribute;
+        return vl_TestSupport::AddNumbersOfFivePeople(
+            *dynamic_cast<vl_CCollectionFrame&>(*Content().GetPage().GetFirstFrame()).GetCollection(), name, values);
     }
     // Arms the tool and clicks the page at the point.
     void Place(qel_FourCC tool, QPointF point)

@@ -37,11 +37,11 @@ protected:
     void SetUp() override
     {
         CQuarloAppFixture::SetUp();
-        mPrevious = qel_MAlertPresenter::Install(&alerts);
+        alerts.Install();
     }
     void TearDown() override
     {
-        qel_MAlertPresenter::Install(mPrevious);
+        alerts.Uninstall();
         CQuarloAppFixture::TearDown();
     }
     static void Mouse(QWidget& widget, QEvent::Type type, const QPointF& point)
@@ -62,18 +62,10 @@ protected:
         Mouse(Page(), QEvent::MouseButtonRelease, at);
         auto* frame = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetTarget());
         EXPECT_NE(frame, nullptr);
-        vl_CCollection& collection = *frame->GetCollection();
-        EXPECT_TRUE((new vl_CNewCaseCommand(&Document(), collection, count, -1))->Do(true));
-        vl_CAttributeReference x;
-        collection.AddAttribute(x, "x", 0);
-        for (int32_t i = 0; i < count; ++i)
-            collection.SetNumber(i, x, i + 1);
+        vl_TestSupport::FillWithCountedCases(Document(), *frame, count);
         return *frame;
     }
-    std::vector<uint8_t> Bytes(const vl_CCollectionFrame& box) const
-    {
-        return vl_CPasteObjectCommand::WriteObjectData(*box.GetComponent(), &Content().GetComponents());
-    }
+    std::vector<uint8_t> Bytes(const vl_CCollectionFrame& box) const { return vl_TestSupport::BoxBytes(box, Content()); }
     void SaveAs(const std::string& name)
     {
         Document().SaveAs(qel_CFileSpec(mFolder / name));
@@ -96,9 +88,6 @@ protected:
     }
 
     CRevertAlerts alerts;
-
-private:
-    qel_MAlertPresenter* mPrevious = nullptr;
 };
 
 // A shipped document whose collection feeds a case table and a graph: after the revert

@@ -92,6 +92,7 @@
 #include "vl_CTitleBarView.h"
 #include "vl_CToolbarWindow.h"
 #include "vl_PageFrameTestSupport.h"
+#include "vl_StatFrameTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -129,17 +130,7 @@ protected:
         auto* collectionFrame = dynamic_cast<vl_CCollectionFrame*>(Content().GetPage().GetFirstFrame());
         ASSERT_NE(collectionFrame, nullptr);
         mCollection = collectionFrame->GetCollection();
-        mCollection->AddAttribute(mX, "x", 0);
-        mCollection->AddAttribute(mY, "y", 0);
-        const double xs[] = {4.1, 5.3, 3.8, 6.2, 5.0, 4.7};
-        mCollection->InsertCases(0, 6, 0);
-        for (int32_t i = 0; i < 6; ++i) {
-            vl_CDataElement value;
-            value.SetReal(xs[i]);
-            mCollection->SetValue(i, mX, value);
-            value.SetReal(i + 1);
-            mCollection->SetValue(i, mY, value);
-        }
+        vl_TestSupport::AddSixCasesOfXAndY(*mCollection, mX, mY);
         Place(qel_FourChar("tftb"), QPointF(20, 160));
         Place(qel_FourChar("tfht"), QPointF(420, 20));
         mTable = FindFrame<vl_CTableFrame>();
@@ -181,23 +172,12 @@ protected:
                             {qel_UInterchangeFormats::kDragSourceFormat,
                              std::string(reinterpret_cast<const char*>(recordBytes.data()), recordBytes.size())}}});
     }
-    // Drops on the role's row of the attribute panel through the frame's drop handler.
-    bool DropOnRole(int32_t role, CItemsDrag drag)
-    {
-        vl_CAttributePanel& panel = *mFrame->GetStatView()->GetAttributePanel();
-        const qel_CRect row = panel.GetRowRect(role);
-        const qel_CPoint point = panel.LocalToCanvas(qel_CPoint(row.left + 20, (row.top + row.bottom) / 2));
-        return vl_TestSupport::DropAt(*mFrame, point, drag);
-    }
+    // Drops on the role's row of the fixture's test.
+    bool DropOnRole(int32_t role, CItemsDrag drag) { return vl_TestSupport::DropOnRole(*mFrame, role, drag); }
     // Chooses the kind from the pop-up of the frame (the fixture's test when none is given).
     bool ChooseKind(const qel_CString& name, vl_CStatFrame* frame = nullptr)
     {
-        vl_CStatFrame* chosen = frame != nullptr ? frame : mFrame;
-        qel_CPopupMenu& menu = chosen->GetStatView()->GetKindPopup()->GetMenu();
-        int32_t index = -1;
-        if (!menu.FindItemByText(name, index))
-            return false;
-        return DeliverCommand(chosen, qel_CMenuEvent(menu.GetItemCommand(index), 1, 1, nullptr));
+        return vl_TestSupport::ChooseKind(frame != nullptr ? *frame : *mFrame, name);
     }
     // Places a model object from the tool shelf at the point; its frame, the page's last
     // estimate frame.
@@ -246,12 +226,7 @@ protected:
             return ::testing::AssertionFailure() << "no test after opening";
         return ::testing::AssertionSuccess();
     }
-    std::string RoleNames(int32_t role) const
-    {
-        qel_CString names;
-        Model().GetRoleAttributeNames(role, names);
-        return names;
-    }
+    std::string RoleNames(int32_t role) const { return vl_TestSupport::RoleNames(Model(), role); }
     CVelmoraDoc* mDocument = nullptr;
     vl_CCollection* mCollection = nullptr;
     vl_CAttributeReference mX, mY;

@@ -34,11 +34,11 @@ protected:
     void SetUp() override
     {
         vl_CPageDocumentTest::SetUp();
-        mPrevious = qel_MAlertPresenter::Install(&alerts);
+        alerts.Install();
     }
     void TearDown() override
     {
-        qel_MAlertPresenter::Install(mPrevious);
+        alerts.Uninstall();
         vl_CPageDocumentTest::TearDown();
     }
     // A box made as the tool shelf makes it at the point, holding cases with x = 1..count;
@@ -46,27 +46,16 @@ protected:
     vl_CCollectionFrame& NewBox(double h, double v, int32_t count)
     {
         auto* frame = Place<vl_CCollectionFrame>(vl_CCollectionComponent::kClassID, h, v);
-        vl_CCollection& collection = *frame->GetCollection();
-        EXPECT_TRUE((new vl_CNewCaseCommand(&Document(), collection, count, -1))->Do(true));
-        vl_CAttributeReference x;
-        collection.AddAttribute(x, "x", 0);
-        for (int32_t i = 0; i < count; ++i)
-            collection.SetNumber(i, x, i + 1);
+        vl_TestSupport::FillWithCountedCases(Document(), *frame, count);
         return *frame;
     }
-    std::vector<uint8_t> Bytes(const vl_CCollectionFrame& box) const
-    {
-        return vl_CPasteObjectCommand::WriteObjectData(*box.GetComponent(), &Content().GetComponents());
-    }
+    std::vector<uint8_t> Bytes(const vl_CCollectionFrame& box) const { return vl_TestSupport::BoxBytes(box, Content()); }
     void SaveAs(const std::string& name)
     {
         Document().SaveAs(qel_CFileSpec(mFolder / name));
     }
 
     CRevertAlerts alerts;
-
-private:
-    qel_MAlertPresenter* mPrevious = nullptr;
 };
 
 TEST_F(VlRevertCollection, PutsTheCollectionBackAndKeepsTheRestOfThePage)

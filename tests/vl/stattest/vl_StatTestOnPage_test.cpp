@@ -49,6 +49,7 @@
 #include "vl_AttributeDragTestSupport.h"
 #include "vl_PageDocumentTestSupport.h"
 #include "vl_PageFrameTestSupport.h"
+#include "vl_StatFrameTestSupport.h"
 #include "vl_UCollectionRegistration.h"
 #include "vl_UGraphClasses.h"
 #include "vl_USimulationRegistration.h"
@@ -80,17 +81,7 @@ protected:
         auto* collectionFrame = Place<vl_CCollectionFrame>(vl_CCollectionComponent::kClassID, 20, 20);
         ASSERT_NE(collectionFrame, nullptr);
         mCollection = collectionFrame->GetCollection();
-        mCollection->AddAttribute(mX, "x", 0);
-        mCollection->AddAttribute(mY, "y", 0);
-        const double xs[] = {4.1, 5.3, 3.8, 6.2, 5.0, 4.7};
-        mCollection->InsertCases(0, 6, 0);
-        for (int32_t i = 0; i < 6; ++i) {
-            vl_CDataElement value;
-            value.SetReal(xs[i]);
-            mCollection->SetValue(i, mX, value);
-            value.SetReal(i + 1);
-            mCollection->SetValue(i, mY, value);
-        }
+        vl_TestSupport::AddSixCasesOfXAndY(*mCollection, mX, mY);
         mFrame = Place<vl_CStatFrame>(vl_CStatTestComponent::kClassID, 420, 20);
         ASSERT_NE(mFrame, nullptr);
         ASSERT_NE(mFrame->GetStatView(), nullptr);
@@ -112,23 +103,12 @@ protected:
         record.component = Content().GetOwnerID();
         return vl_TestSupport::AttributeDrag(*FindFrame<vl_CCollectionFrame>()->GetComponent(), attribute, record);
     }
-    // Drops on the role's row of the attribute panel through the frame's drop handler.
-    bool DropOnRole(int32_t role, CItemsDrag drag)
-    {
-        vl_CAttributePanel& panel = *mFrame->GetStatView()->GetAttributePanel();
-        const qel_CRect row = panel.GetRowRect(role);
-        const qel_CPoint point = panel.LocalToCanvas(qel_CPoint(row.left + 20, (row.top + row.bottom) / 2));
-        return vl_TestSupport::DropAt(*mFrame, point, drag);
-    }
+    // Drops on the role's row of the fixture's test.
+    bool DropOnRole(int32_t role, CItemsDrag drag) { return vl_TestSupport::DropOnRole(*mFrame, role, drag); }
     // Chooses the kind from the pop-up of the frame (the fixture's test when none is given).
     bool ChooseKind(const qel_CString& name, vl_CStatFrame* frame = nullptr)
     {
-        vl_CStatFrame* chosen = frame != nullptr ? frame : mFrame;
-        qel_CPopupMenu& menu = chosen->GetStatView()->GetKindPopup()->GetMenu();
-        int32_t index = -1;
-        if (!menu.FindItemByText(name, index))
-            return false;
-        return DeliverCommand(chosen, qel_CMenuEvent(menu.GetItemCommand(index), 1, 1, nullptr));
+        return vl_TestSupport::ChooseKind(frame != nullptr ? *frame : *mFrame, name);
     }
     // Places a model object as the tool shelf does at the point; its frame, the page's
     // last estimate frame.
@@ -167,12 +147,7 @@ protected:
             return ::testing::AssertionFailure() << "no test after opening";
         return ::testing::AssertionSuccess();
     }
-    std::string RoleNames(int32_t role) const
-    {
-        qel_CString names;
-        Model().GetRoleAttributeNames(role, names);
-        return names;
-    }
+    std::string RoleNames(int32_t role) const { return vl_TestSupport::RoleNames(Model(), role); }
     vl_CCollection* mCollection = nullptr;
     vl_CAttributeReference mX, mY;
     vl_CStatFrame* mFrame = nullptr;

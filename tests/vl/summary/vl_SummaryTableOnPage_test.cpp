@@ -29,6 +29,7 @@
 #include "vl_CMeasuresTableContent.h"
 #include "vl_CNewComponentCreator.h"
 #include "vl_PageDocumentTestSupport.h"
+#include "vl_FivePeopleTestSupport.h"
 #include "vl_PageFrameTestSupport.h"
 #include "vl_UCollectionRegistration.h"
 #include "vl_USimulationRegistration.h"
@@ -55,32 +56,13 @@ protected:
         auto* collectionFrame = Place<vl_CCollectionFrame>(vl_CCollectionComponent::kClassID, 20, 20);
         ASSERT_NE(collectionFrame, nullptr);
         mCollectionComponent = collectionFrame->GetComponent();
-        vl_CCollection& collection = *collectionFrame->GetCollection();
-        collection.AddAttribute(mSex, "Sex", 0);
-        collection.AddAttribute(mSmoker, "Smoker", 0);
-        collection.InsertCases(0, 5, 0);
-        const char* sexes[] = {"F", "M", "F", "M", "F"};
-        const char* smokers[] = {"no", "yes", "yes", "no", "no"};
-        for (int32_t i = 0; i < 5; ++i) {
-            vl_CDataElement value;
-            value.SetString(sexes[i]);
-            collection.SetValue(i, mSex, value);
-            value.SetString(smokers[i]);
-            collection.SetValue(i, mSmoker, value);
-        }
+        vl_TestSupport::AddFivePeople(*collectionFrame->GetCollection(), mSex, mSmoker);
     }
     // A numeric attribute of the five people, with their values in case order.
     vl_CAttributeReference AddNumbers(const char* name, const std::array<double, 5>& values) const
     {
-        vl_CCollection& collection = *dynamic_cast<vl_CCollectionFrame&>(*Content().GetPage().GetFirstFrame()).GetCollection();
-        vl_CAttributeReference attribute;
-        collection.AddAttribute(attribute, name, 0);
-        for (int32_t i = 0; i < 5; ++i) {
-            vl_CDataElement value;
-            value.SetReal(values[static_cast<size_t>(i)]);
-            collection.SetValue(i, attribute, value);
-        }
-        return attribute;
+        return vl_TestSupport::AddNumbersOfFivePeople(
+            *dynamic_cast<vl_CCollectionFrame&>(*Content().GetPage().GetFirstFrame()).GetCollection(), name, values);
     }
     vl_CMeasuresTableFrame* SummaryFrame() const
     {
