@@ -8,10 +8,12 @@
 #include "vl_CCaseDataSorter.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionOrigin.h"
+#include "vl_CLocalAttributesNode.h"
 #include "vl_CStackedAttributesNode.h"
 #include "vl_UAttributeProperties.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -145,4 +147,73 @@ TEST_F(VlCaseDataChain, DefaultOriginAttachesToTheCollection)
     vl_CChainRecorder recorder(&collection);
     origin.Regenerate(0, 0, true);
     EXPECT_EQ(recorder.log, (vl_Log{"NSbg", "Tvch", "Ccvl(0,5)", "NSen"}));
+}
+
+namespace {
+
+// Hears a node's dying notice and asks it, the first time, what a view redrawing then asks:
+// its name, its case count and its first case's x.
+class CAskingAsItGoes final : public qel_MReceiver {
+public:
+    CAskingAsItGoes(vl_CCaseDataNode& node, const vl_CAttributeReference& x) : mNode(node), mX(x)
+    {
+        ListenTo(&node, kNotifyNotifierDying);
+    }
+    void ReceiveNotification(qel_CNotification& notification) override
+    {
+        if (notification.GetCode() != kNotifyNotifierDying || heard)
+            return;
+        heard = true;
+        qel_CString text;
+        mNode.GetName(text);
+        name = text;
+        count = mNode.GetCaseCount();
+        first = count > 0 ? mNode.GetNumber(0, mX) : -1;
+    }
+    bool heard = false;
+    std::string name;
+    int32_t count = -1;
+    double first = -1;
+
+private:
+    vl_CCaseDataNode& mNode;
+    vl_CAttributeReference mX;
+};
+
+} // namespace
+
+// Each client kind of a collection, destroyed while something listens to it: the first
+// dying notice its receivers get finds it whole, so that what they ask it then (the
+// collection's name, its cases as it shows them) is answered and not read from parts
+// already gone.
+TEST_F(VlCaseDataChain, EachClientKindIsWholeWhenItsReceiversHearItGo)
+{
+    collection.SetName("trees");
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<vl_CCaseDataClient>()> make;
+        int32_t count;
+        double first;
+    } rows[] = {
+        {"filter",
+         [] {
+             auto filter = std::make_unique<vl_CCaseDataFilter>();
+             filter->SetFormula(vl_CTestFilterFormula::Make("x>1.5"));
+             return filter;
+         },
+         4, 5},
+        {"sorter", [] { return std::make_unique<vl_CCaseDataSorter>(); }, 5, 5},
+        {"local attributes", [] { return std::make_unique<vl_CLocalAttributesNode>(); }, 5, 5},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<vl_CCaseDataClient> client = row.make();
+        client->SetUpstream(&collection);
+        CAskingAsItGoes receiver(*client, x);
+        client.reset();
+        EXPECT_TRUE(receiver.heard);
+        EXPECT_EQ(receiver.name, "trees");
+        EXPECT_EQ(receiver.count, row.count);
+        EXPECT_EQ(receiver.first, row.first);
+    }
 }
