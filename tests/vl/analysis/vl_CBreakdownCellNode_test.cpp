@@ -2,7 +2,9 @@
 // count, its six cell quantities and the namespace it makes.
 #include "vl_CBreakdownCellNode.h"
 
+#include "vl_CBivariateAnalysisNode.h"
 #include "vl_CBreakdownAnalysisEngine.h"
+#include "vl_CDescAnalysisEngine.h"
 #include "vl_CCaseIterator.h"
 #include "vl_CFormula.h"
 #include "vl_CFunctionNamespace.h"
@@ -12,6 +14,7 @@
 
 #include "vl_AnalysisTestSupport.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -233,4 +236,55 @@ TEST_F(VlBreakdownCellNode, OwnsItsSixOperandsInAnOperandList)
     node.reset();
     EXPECT_TRUE(std::isnan(formula.EvaluateReal(-1)));
     EXPECT_TRUE(formula.HasUnboundNames());
+}
+
+namespace {
+
+// Hears a node's dying notice and asks it, the first time, what a view redrawing then
+// asks: its name and its case count.
+class CAskingAsItGoes final : public qel_MReceiver {
+public:
+    explicit CAskingAsItGoes(vl_CCaseDataNode& node) : mNode(node) { ListenTo(&node, kNotifyNotifierDying); }
+    void ReceiveNotification(qel_CNotification& notification) override
+    {
+        if (notification.GetCode() != kNotifyNotifierDying || heard)
+            return;
+        heard = true;
+        qel_CString text;
+        mNode.GetName(text);
+        name = text;
+        count = mNode.GetCaseCount();
+    }
+    bool heard = false;
+    std::string name = "(not asked)";
+    int32_t count = -1;
+
+private:
+    vl_CCaseDataNode& mNode;
+};
+
+} // namespace
+
+// Each kind of an engine's cell node, destroyed while something listens to it: the first
+// dying notice finds it whole (a node without engine: no name, no cases), where it once
+// answered from its notifier part alone ("pure virtual method called").
+TEST(VlAnalysisCellNodes, EachKindIsWholeWhenItsReceiversHearItGo)
+{
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<vl_CCaseDataNode>()> make;
+    } rows[] = {
+        {"breakdown cell", [] { return std::make_unique<vl_CBreakdownCellNode>(nullptr); }},
+        {"descriptive cell", [] { return std::make_unique<vl_CDescAnalysisNode>(nullptr); }},
+        {"bivariate cell", [] { return std::make_unique<vl_CBivariateAnalysisNode>(nullptr); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<vl_CCaseDataNode> node = row.make();
+        CAskingAsItGoes receiver(*node);
+        node.reset();
+        EXPECT_TRUE(receiver.heard);
+        EXPECT_EQ(receiver.name, "");
+        EXPECT_EQ(receiver.count, 0);
+    }
 }
