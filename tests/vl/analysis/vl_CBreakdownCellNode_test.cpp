@@ -13,6 +13,7 @@
 #include "vl_COperandList.h"
 
 #include "vl_AnalysisTestSupport.h"
+#include "vl_DyingNoticeTestSupport.h"
 
 #include <functional>
 #include <memory>
@@ -238,33 +239,6 @@ TEST_F(VlBreakdownCellNode, OwnsItsSixOperandsInAnOperandList)
     EXPECT_TRUE(formula.HasUnboundNames());
 }
 
-namespace {
-
-// Hears a node's dying notice and asks it, the first time, what a view redrawing then
-// asks: its name and its case count.
-class CAskingAsItGoes final : public qel_MReceiver {
-public:
-    explicit CAskingAsItGoes(vl_CCaseDataNode& node) : mNode(node) { ListenTo(&node, kNotifyNotifierDying); }
-    void ReceiveNotification(qel_CNotification& notification) override
-    {
-        if (notification.GetCode() != kNotifyNotifierDying || heard)
-            return;
-        heard = true;
-        qel_CString text;
-        mNode.GetName(text);
-        name = text;
-        count = mNode.GetCaseCount();
-    }
-    bool heard = false;
-    std::string name = "(not asked)";
-    int32_t count = -1;
-
-private:
-    vl_CCaseDataNode& mNode;
-};
-
-} // namespace
-
 // Each kind of an engine's cell node, destroyed while something listens to it: the first
 // dying notice finds it whole (a node without engine: no name, no cases), where it once
 // answered from its notifier part alone ("pure virtual method called").
@@ -281,7 +255,7 @@ TEST(VlAnalysisCellNodes, EachKindIsWholeWhenItsReceiversHearItGo)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         std::unique_ptr<vl_CCaseDataNode> node = row.make();
-        CAskingAsItGoes receiver(*node);
+        vl_CAskingAsItGoes receiver(*node);
         node.reset();
         EXPECT_TRUE(receiver.heard);
         EXPECT_EQ(receiver.name, "");

@@ -11,6 +11,7 @@
 #include "vl_CLocalAttributesNode.h"
 #include "vl_CStackedAttributesNode.h"
 #include "vl_UAttributeProperties.h"
+#include "vl_DyingNoticeTestSupport.h"
 
 #include <algorithm>
 #include <functional>
@@ -149,39 +150,6 @@ TEST_F(VlCaseDataChain, DefaultOriginAttachesToTheCollection)
     EXPECT_EQ(recorder.log, (vl_Log{"NSbg", "Tvch", "Ccvl(0,5)", "NSen"}));
 }
 
-namespace {
-
-// Hears a node's dying notice and asks it, the first time, what a view redrawing then asks:
-// its name, its case count and its first case's x.
-class CAskingAsItGoes final : public qel_MReceiver {
-public:
-    CAskingAsItGoes(vl_CCaseDataNode& node, const vl_CAttributeReference& x) : mNode(node), mX(x)
-    {
-        ListenTo(&node, kNotifyNotifierDying);
-    }
-    void ReceiveNotification(qel_CNotification& notification) override
-    {
-        if (notification.GetCode() != kNotifyNotifierDying || heard)
-            return;
-        heard = true;
-        qel_CString text;
-        mNode.GetName(text);
-        name = text;
-        count = mNode.GetCaseCount();
-        first = count > 0 ? mNode.GetNumber(0, mX) : -1;
-    }
-    bool heard = false;
-    std::string name;
-    int32_t count = -1;
-    double first = -1;
-
-private:
-    vl_CCaseDataNode& mNode;
-    vl_CAttributeReference mX;
-};
-
-} // namespace
-
 // Each client kind of a collection, destroyed while something listens to it: the first
 // dying notice its receivers get finds it whole, so that what they ask it then (the
 // collection's name, its cases as it shows them) is answered and not read from parts
@@ -209,7 +177,7 @@ TEST_F(VlCaseDataChain, EachClientKindIsWholeWhenItsReceiversHearItGo)
         SCOPED_TRACE(row.name);
         std::unique_ptr<vl_CCaseDataClient> client = row.make();
         client->SetUpstream(&collection);
-        CAskingAsItGoes receiver(*client, x);
+        vl_CAskingAsItGoes receiver(*client, x);
         client.reset();
         EXPECT_TRUE(receiver.heard);
         EXPECT_EQ(receiver.name, "trees");
