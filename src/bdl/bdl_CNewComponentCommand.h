@@ -61,6 +61,9 @@ protected:
     virtual void UndoWillStart() {}
     // Reveals the frame made; firstTime (Do, not Redo) also asks it to begin editing.
     virtual void FrameCreated(bool firstTime);
+    // For a frame that moved to another place after the first Do made it: redo makes it
+    // at the rectangle's top left (the rectangle as the constructor takes it).
+    void MoveFrameRectTo(const qel_CPoint& topLeft) { mFrameRect.MoveTo(topLeft.x, topLeft.y); }
 
 private:
     // The rectangle for the frame in the window as the page stands now: the one given,

@@ -855,7 +855,42 @@ qel_CRect bdl_COverlapFrameContainer::GetVisiblePart() const
     return visible.IsEmpty() ? bounds : visible;
 }
 
-qel_CRect bdl_COverlapFrameContainer::PlaceNewFrame(const qel_CPoint& location, const qel_CPoint& size, bool fit) const
+namespace {
+
+// New frames keep 10 clear of their neighbours left and right and 20 above and below (room
+// for their title bars and outlines).
+constexpr double kNewFrameGapX = 10;
+constexpr double kNewFrameGapY = 20;
+
+bool IsClearOf(const qel_CRect& candidate, const std::vector<qel_CRect>& obstacles, const qel_CRect& view)
+{
+    if (candidate.left < view.left || candidate.top < view.top || candidate.right >= view.right ||
+        candidate.bottom > view.bottom)
+        return false;
+    const qel_CRect cleared(candidate.left - kNewFrameGapX, candidate.top - kNewFrameGapY,
+                            candidate.right + kNewFrameGapX, candidate.bottom + kNewFrameGapY);
+    for (const qel_CRect& taken : obstacles) {
+        qel_CRect overlap = cleared;
+        overlap.Intersect(taken);
+        if (!overlap.IsNull())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool bdl_COverlapFrameContainer::HasRoomFor(const qel_CRect& rect, const bdl_CComponentFrame* ignoring) const
+{
+    std::vector<qel_CRect> obstacles;
+    for (const bdl_CComponentFrame* frame : Frames())
+        if (frame != ignoring && frame->IsVisibleInHierarchy())
+            obstacles.push_back(frame->GetFrameInCanvas());
+    return IsClearOf(rect, obstacles, GetVisiblePart());
+}
+
+qel_CRect bdl_COverlapFrameContainer::PlaceNewFrame(const qel_CPoint& location, const qel_CPoint& size, bool fit,
+                                                    const bdl_CComponentFrame* ignoring) const
 {
     const qel_CRect& bounds = GetBounds();
     const qel_CRect view = GetVisiblePart();
@@ -868,32 +903,20 @@ qel_CRect bdl_COverlapFrameContainer::PlaceNewFrame(const qel_CPoint& location, 
     std::vector<qel_CRect> obstacles;
     const bdl_CComponentFrame* last = nullptr;
     for (const bdl_CComponentFrame* frame : Frames())
-        if (frame->IsVisibleInHierarchy()) {
+        if (frame != ignoring && frame->IsVisibleInHierarchy()) {
             obstacles.push_back(frame->GetFrameInCanvas());
             last = frame;
         }
-    // The frame keeps 10 clear of its neighbours left and right and 20 above and below
-    // (room for their title bars and outlines), and lies wholly in what the user sees.
-    constexpr double kGapX = 10;
-    constexpr double kGapY = 20;
+    // The frame lies wholly in what the user sees, clear of the others.
+    constexpr double kGapX = kNewFrameGapX;
+    constexpr double kGapY = kNewFrameGapY;
     const auto fits = [&](const qel_CPoint& at) {
-        const qel_CRect candidate(at.x, at.y, at.x + fitted.x, at.y + fitted.y);
-        if (candidate.left < view.left || candidate.top < view.top || candidate.right >= view.right ||
-            candidate.bottom > view.bottom)
-            return false;
-        const qel_CRect cleared(at.x - kGapX, at.y - kGapY, candidate.right + kGapX, candidate.bottom + kGapY);
-        for (const qel_CRect& taken : obstacles) {
-            qel_CRect overlap = cleared;
-            overlap.Intersect(taken);
-            if (!overlap.IsNull())
-                return false;
-        }
-        return true;
+        return IsClearOf(qel_CRect(at.x, at.y, at.x + fitted.x, at.y + fitted.y), obstacles, view);
     };
     // Beside the frame the user works with, the last one selected, else the last one made:
     // to its right, else below it.
     for (auto selected = mSelection.rbegin(); selected != mSelection.rend(); ++selected)
-        if ((*selected)->IsVisibleInHierarchy()) {
+        if (*selected != ignoring && (*selected)->IsVisibleInHierarchy()) {
             last = *selected;
             break;
         }

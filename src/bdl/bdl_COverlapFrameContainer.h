@@ -88,8 +88,14 @@ public:
     // that, at the first free place of the visible part from its top left (6, 15) in; and
     // on a visible part with no room, over the others, 20 down and right of that frame,
     // pushed back inside. With fit the size is first shrunk (keeping the aspect) to half
-    // the visible part.
-    qel_CRect PlaceNewFrame(const qel_CPoint& location, const qel_CPoint& size, bool fit) const;
+    // the visible part. A frame ignored (one already made, placed again) is neither in the
+    // way nor beside whom the new one goes.
+    qel_CRect PlaceNewFrame(const qel_CPoint& location, const qel_CPoint& size, bool fit,
+                            const bdl_CComponentFrame* ignoring = nullptr) const;
+    // Whether the canvas rectangle lies wholly in the visible part, 10 clear left and right
+    // and 20 above and below of every visible frame but the one ignored: the room
+    // PlaceNewFrame looks for.
+    bool HasRoomFor(const qel_CRect& rect, const bdl_CComponentFrame* ignoring = nullptr) const;
     // The part of the container the user sees: its bounds within the window's visible
     // part (the whole bounds without a window, or when the two do not meet).
     qel_CRect GetVisiblePart() const;

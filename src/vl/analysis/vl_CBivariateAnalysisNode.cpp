@@ -23,7 +23,12 @@ bool IsUsableForRole(const vl_CDataElement& value, int32_t role)
 
 vl_CBivariateAnalysisNode::vl_CBivariateAnalysisNode(vl_CAnalysisEngine* engine) : vl_CCaseValueNode(engine) {}
 
-vl_CBivariateAnalysisNode::~vl_CBivariateAnalysisNode() = default;
+vl_CBivariateAnalysisNode::~vl_CBivariateAnalysisNode()
+{
+    // Its receivers hear that it is going while it is whole, as a case filter's do: a
+    // view redrawn then may ask it for its name or cases.
+    Notify(kNotifyNotifierDying);
+}
 
 void vl_CBivariateAnalysisNode::RebuildCases() const
 {

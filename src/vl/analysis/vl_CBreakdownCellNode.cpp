@@ -38,6 +38,9 @@ vl_CBreakdownCellNode::vl_CBreakdownCellNode(vl_CBreakdownAnalysisEngine* engine
 // The operand list goes first, and the operands with it, while the node is still whole.
 vl_CBreakdownCellNode::~vl_CBreakdownCellNode()
 {
+    // Its receivers hear that it is going while it is whole, as a case filter's do: a
+    // view redrawn then may ask it for its name or cases.
+    Notify(kNotifyNotifierDying);
     mOperandList.reset();
 }
 

@@ -181,7 +181,12 @@ private:
 
 vl_CDescAnalysisNode::vl_CDescAnalysisNode(vl_CDescAnalysisEngine* engine) : vl_CCaseValueNode(engine) {}
 
-vl_CDescAnalysisNode::~vl_CDescAnalysisNode() = default;
+vl_CDescAnalysisNode::~vl_CDescAnalysisNode()
+{
+    // Its receivers hear that it is going while it is whole, as a case filter's do: a
+    // view redrawn then may ask it for its name or cases.
+    Notify(kNotifyNotifierDying);
+}
 
 void vl_CDescAnalysisNode::SetCell(int32_t cell)
 {

@@ -8,8 +8,10 @@
 #include "vl_CListCellTextProperties.h"
 #include "vl_COperand.h"
 #include "vl_CUnitRegistry.h"
+#include "vl_EngineConstants.h"
 #include "vl_UResourceIDs.h"
 
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -45,6 +47,10 @@ vl_COperandNugget::~vl_COperandNugget() = default;
 qel_CString vl_COperandNugget::GetValueText() const
 {
     qel_CString text;
+    const vl_CDataElement& value = mOperand->GetValue();
+    if (mMissingAsBlank && value.IsNumeric() &&
+        std::bit_cast<uint64_t>(value.GetReal()) == std::bit_cast<uint64_t>(kMissingReal))
+        return text;
     mOperand->GetValue().GetTextWithProperties(vl_CListCellTextProperties(*mFormat), text);
     // A text value may hold LF line ends (a test's warning); a control text breaks lines
     // at CR only.
@@ -103,6 +109,12 @@ std::unique_ptr<qel_CNuggetState> vl_COperandNugget::CreateState() const
     if (mOperand == nullptr)
         return nullptr;
     return std::make_unique<vl_COperandNuggetState>(this);
+}
+
+void vl_COperandNugget::ShowMissingAsBlank()
+{
+    mMissingAsBlank = true;
+    UpdateText();
 }
 
 qel_CColor vl_COperandNugget::GetTextColor() const

@@ -64,6 +64,10 @@ public:
     // Adds the properties of the list that the format lacks, rewrites the text, locks the
     // digits when the list holds any property, and posts 'NUcO'.
     void ApplyFormat(const qel_CPropertyList& properties);
+    // From now on the plain missing number (a result that cannot be had yet, such as a
+    // statistic before there is a table to test) shows as no text instead of its error
+    // text; every other value shows as before. Rewrites the text.
+    void ShowMissingAsBlank();
 
 private:
     // The operand's value as the nugget shows it (line ends as CR); needs an operand.
@@ -74,6 +78,7 @@ private:
     qel_CColor mCustomColor;
     bool mUsesDefaultColor = true;
     bool mDigitsLocked = false;
+    bool mMissingAsBlank = false;
 };
 
 // The operand's value when the state was made; Restore hands it back to the operand's

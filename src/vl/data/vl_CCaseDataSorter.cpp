@@ -17,6 +17,10 @@ vl_CCaseDataSorter::vl_CCaseDataSorter() : mOrder(std::make_unique<vl_CCollectio
 
 vl_CCaseDataSorter::~vl_CCaseDataSorter()
 {
+    // Its receivers hear that it is going while its order is still there, as a filter's
+    // do: a view redrawn then may ask it for its name or cases. The notice the notifier
+    // part sends again as it goes finds them let go.
+    Notify(kNotifyNotifierDying);
     if (GetUpstream() != nullptr)
         StopListening(GetUpstream());
 }

@@ -14,6 +14,9 @@ vl_CLocalAttributesNode::vl_CLocalAttributesNode() = default;
 
 vl_CLocalAttributesNode::~vl_CLocalAttributesNode()
 {
+    // Its receivers hear that it is going while its local attributes are still there, as
+    // a filter's do: a view redrawn then may ask it for its name or cases.
+    Notify(kNotifyNotifierDying);
     // Stop hearing the upstream node before the local store goes.
     if (GetUpstream() != nullptr)
         StopListening(GetUpstream());

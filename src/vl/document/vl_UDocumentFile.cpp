@@ -3,6 +3,7 @@
 #include "qel_SDocumentType.h"
 
 #include "qel_CBufferedSink.h"
+#include "qel_CDequeSink.h"
 #include "qel_CSink.h"
 #include "qel_CReadStream.h"
 #include "qel_CTextResource.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <set>
+#include <span>
 #include <vector>
 
 namespace {
@@ -83,51 +85,64 @@ std::string vl_UDocumentFile::MakePartialReadText(int32_t held, int32_t count)
 
 namespace {
 
-// Takes every byte written and keeps none. Not a counting sink: an object written into one
-// gives only its size (known from measuring its layers) and writes nothing inside it, so
-// the units of what it holds would go unseen.
-class CDiscardingSink : public qel_CSink {
-public:
-    int32_t WritableCount() const override { return kUnknownCount; }
-    bool ReadSome(void* /*dst*/, int32_t& n) override
-    {
-        n = 0;
-        return false;
-    }
-
-protected:
-    void DoWrite(const void* /*src*/, int32_t /*n*/) override {}
-};
-
-// The units the content and frames refer to when written, with the units they are built
-// from, in creation order. A unit in use elsewhere (by another open document, or by a step
-// undone and kept for its redo) is no unit of this document: what the document refers to
-// is learnt by writing it once to nowhere, with every unit in use numbered. Without units
-// in use nothing is written.
-std::vector<uint16_t> CollectDocumentUnits(vl_CUnitRegistry registry, const vl_MDocumentContent& content)
+// The content and the frames, each unit written as the helper numbers it.
+void WriteContentAndFrames(qel_CWriteStream& stream, vl_CUnitRegistry registry, vl_CUnitRegistryIOHelper& numbering,
+                           const vl_MDocumentContent& content)
 {
+    vl_CUnitRegistry::StIOHelper scope(registry, &numbering);
+    content.WriteContent(stream);
+    content.WriteFrames(stream);
+}
+
+// Numbers the units 1, 2, ... in the order given, skipping 0.
+void NumberUnits(vl_CUnitRegistryIOHelper& numbering, const std::vector<uint16_t>& ids)
+{
+    uint16_t number = 0;
+    for (const uint16_t id : ids) {
+        if (id != 0)
+            numbering.AddMapping(id, ++number);
+    }
+}
+
+// The content and frames at the stream. The units the document refers to get the numbers
+// 1, 2, ... in creation order, with the units they are built from (each after those it
+// refers to); every unit written after the table refers to its number. A unit in use
+// elsewhere (by another open document, or by a step undone and kept for its redo) is no unit
+// of this document, and what the document refers to is learnt only by writing it: so it is
+// written once into memory with every unit in use numbered, noting the units met. When
+// those, with their parts, are every unit in use (as when one document is open and no undone
+// step keeps a unit), the numbering was the document's own and the bytes are the file's;
+// otherwise the document is written again with its own numbering. Without units in use it
+// is written once, straight to the stream.
+void WriteNumberingUnits(qel_CWriteStream& stream, const vl_MDocumentContent& content)
+{
+    vl_CUnitRegistry registry = vl_CUnitRegistry::Instance();
     std::vector<uint16_t> used;
     registry.CollectUsedUnits(used);
+    if (std::none_of(used.begin(), used.end(), [](uint16_t id) { return id != 0; })) {
+        vl_CUnitRegistryIOHelper none(registry);
+        WriteContentAndFrames(stream, registry, none, content);
+        return;
+    }
     std::vector<uint16_t> ids;
-    if (std::none_of(used.begin(), used.end(), [](uint16_t id) { return id != 0; }))
-        return ids;
-    vl_CUnitRegistryIOHelper all(registry);
-    uint16_t number = 0;
-    for (const uint16_t id : used) {
-        if (id != 0)
-            all.AddMapping(id, ++number);
-    }
-    all.StartRecording();
-    CDiscardingSink nowhere;
-    qel_CWriteStream stream(nowhere, true);
     {
-        vl_CUnitRegistry::StIOHelper scope(registry, &all);
-        content.WriteContent(stream);
-        content.WriteFrames(stream);
+        qel_CDequeSink memory;
+        vl_CUnitRegistryIOHelper all(registry);
+        NumberUnits(all, used);
+        all.StartRecording();
+        qel_CWriteStream first(memory, stream.SwapsBytes());
+        WriteContentAndFrames(first, registry, all, content);
+        const std::set<uint16_t>& recorded = all.GetRecorded();
+        registry.CollectUnitsWithParts(std::vector<uint16_t>(recorded.begin(), recorded.end()), ids);
+        if (ids == used) {
+            const std::span<const unsigned char> bytes = memory.GetBytes();
+            stream.GetSink().Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+            return;
+        }
     }
-    const std::set<uint16_t>& recorded = all.GetRecorded();
-    registry.CollectUnitsWithParts(std::vector<uint16_t>(recorded.begin(), recorded.end()), ids);
-    return ids;
+    vl_CUnitRegistryIOHelper own(registry);
+    NumberUnits(own, ids);
+    WriteContentAndFrames(stream, registry, own, content);
 }
 
 } // namespace
@@ -138,23 +153,7 @@ void vl_UDocumentFile::WriteDocumentFile(qel_CSink& sink, const vl_MDocumentCont
     qel_CWriteStream stream(buffer, true);
     const vl_CAppInfo& info = GetAppInfo();
     qel_CDocFileHeader(info.GetCreator(), info.GetDocumentType(), 0, info.GetVersion()).Write(stream);
-
-    // The units the document refers to get the numbers 1, 2, ... in the order collected
-    // (with the units they are built from, each after those it refers to); every unit
-    // written after the table refers to its number.
-    vl_CUnitRegistry registry = vl_CUnitRegistry::Instance();
-    const std::vector<uint16_t> ids = CollectDocumentUnits(registry, content);
-    vl_CUnitRegistryIOHelper numbering(registry);
-    uint16_t number = 0;
-    for (const uint16_t id : ids) {
-        if (id != 0)
-            numbering.AddMapping(id, ++number);
-    }
-    {
-        vl_CUnitRegistry::StIOHelper scope(registry, &numbering);
-        content.WriteContent(stream);
-        content.WriteFrames(stream);
-    }
+    WriteNumberingUnits(stream, content);
     if (bounds != nullptr && !bounds->IsEmpty()) {
         stream.WriteInt32(bounds->left);
         stream.WriteInt32(bounds->top);

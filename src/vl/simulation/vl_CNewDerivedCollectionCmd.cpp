@@ -86,10 +86,25 @@ void vl_CNewDerivedCollectionCmd::ConnectOrigin()
     content->GetOrigin().Regenerate(0, 0, true);
 }
 
+void vl_CNewDerivedCollectionCmd::PlaceForItsName()
+{
+    // The place was chosen for a box of 60 by 56; the name the origin gives it widens the
+    // collapsed box, over the frame beside it when the room was just that wide.
+    bdl_CComponentFrame* frame = GetFrame();
+    auto* page = dynamic_cast<bdl_COverlapFrameContainer*>(GetFrameOwner());
+    if (frame == nullptr || page == nullptr || page->HasRoomFor(frame->GetFrameInCanvas(), frame))
+        return;
+    const qel_CRect placed = page->PlaceNewFrame(UndefinedPoint, frame->GetSize(), false, frame);
+    const qel_CPoint topLeft(placed.left, placed.top);
+    page->MoveFrame(frame, topLeft, true);
+    MoveFrameRectTo(topLeft);
+}
+
 void vl_CNewDerivedCollectionCmd::DoIt()
 {
     vl_CNewComponentCommand::DoIt();
     ConnectOrigin();
+    PlaceForItsName();
     qel_USound::PlaySoundResource(kCreatedSound);
     if (GetComponent() != nullptr)
         vl_MSimulationRunUI::Get().PostOpenInspector(bdl_CComponentReference(GetComponent()));

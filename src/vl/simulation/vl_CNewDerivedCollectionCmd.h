@@ -17,7 +17,9 @@ class vl_CCollectionOrigin;
 // origin's, adds it, makes its frame, points the new collection at the source and runs the
 // origin once (the cancel flag cleared first), plays sound 257 and asks for the inspector
 // (vl_MSimulationRunUI::PostOpenInspector). The collection takes the name its origin gives
-// ("Sample of <source>"), never the numbered base name. Undo lets go of the source and takes
+// ("Sample of <source>"), never the numbered base name; a collapsed box that its name
+// widens into another frame (or off the visible part) moves to the place the page chooses
+// for its new size, where redo makes it too. Undo lets go of the source and takes
 // the component out; redo puts the same component back first, then points it at the source
 // and runs it again. The source is kept by reference, so the command works as long as the
 // source component exists. Container and page are not owned. Main thread.
@@ -46,6 +48,8 @@ protected:
 private:
     vl_CCollectionContent* GetNewContent() const;
     void ConnectOrigin();
+    // Once the box took its name (and with it its collapsed width), a place with room for it.
+    void PlaceForItsName();
 
     bdl_CComponentReference mSource;
     int32_t mUndoItem;

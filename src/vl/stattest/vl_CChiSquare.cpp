@@ -11,6 +11,7 @@
 #include "vl_CChiSquareTableModel.h"
 #include "vl_CDataElement.h"
 #include "vl_CMTModel.h"
+#include "vl_COperandNugget.h"
 #include "vl_CMeasuresAnalysis.h"
 #include "vl_CNominalAnalysisEngine.h"
 #include "vl_COperand.h"
@@ -556,9 +557,9 @@ void vl_CChiSquareInd::BuildVerboseText()
     MakeOperandNugget(2, *mColumnCount, text, true, false);
     MakeOperandNugget(4, *mRowCount, text, true, false);
     MakeOperandNugget(5, *mWarning, text, false, true);
-    MakeOperandNugget(8, *mChiSquare, text, false, true, 4);
+    MakeOperandNugget(8, *mChiSquare, text, false, true, 4).ShowMissingAsBlank();
     MakeOperandNugget(9, *mDF, text, false, true);
-    MakePValueNugget(12, *mPValue, text, true, false);
+    MakePValueNugget(12, *mPValue, text, true, false).ShowMissingAsBlank();
 }
 
 void vl_CChiSquareInd::BuildTerseText()
@@ -571,9 +572,9 @@ void vl_CChiSquareInd::BuildTerseText()
     MakeOperandNugget(2, *mColumnCount, text, true, false);
     MakeOperandNugget(4, *mRowCount, text, true, false);
     MakeOperandNugget(5, *mWarning, text, false, true);
-    MakeOperandNugget(8, *mChiSquare, text, false, true, 4);
+    MakeOperandNugget(8, *mChiSquare, text, false, true, 4).ShowMissingAsBlank();
     MakeOperandNugget(9, *mDF, text, false, true);
-    MakePValueNugget(10, *mPValue, text, true, false);
+    MakePValueNugget(10, *mPValue, text, true, false).ShowMissingAsBlank();
 }
 
 std::unique_ptr<vl_CAnalysisEngine> vl_CChiSquareInd::MakeAnalysisEngine()

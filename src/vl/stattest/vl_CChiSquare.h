@@ -223,8 +223,8 @@ public:
 protected:
     void Compute() override;
     // Both texts name the attributes and their categories, show the warning, chi-square
-    // (4 digits), df and P; the names and counts are typed without data, the rest is
-    // read-only.
+    // (4 digits), df and P (chi-square and P blank while missing, as before a typed table
+    // has a cell); the names and counts are typed without data, the rest is read-only.
     void BuildVerboseText() override;
     void BuildTerseText() override;
     // A breakdown engine over the cases.

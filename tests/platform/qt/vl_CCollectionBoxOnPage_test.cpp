@@ -902,3 +902,95 @@ TEST_F(VlCollectionBoxOnPage, ItsRerandomizeButtonAndItsNameBothReadWhole)
     }
     EXPECT_TRUE(mAlerts.texts.empty());
 }
+
+// Plant Heights' box sampled from its context menu, collapsed as the sample keeps it
+// beside the table or opened: the new sample's box, collapsed to its name, lies where no
+// other frame is, in the part of the page the user sees (it once took a place as wide as
+// an unnamed box, and its name widened it over the table). Undone, the page's bytes are
+// as they were; redone, the box stands where it stood.
+TEST_F(VlCollectionBoxOnPage, ASampleOfABoxBesideATableGoesWhereThereIsRoom)
+{
+    // Rows: the box as stored (collapsed) and opened.
+    for (const bool open : {false, true}) {
+        SCOPED_TRACE(open ? "open" : "collapsed");
+        CVelmoraDoc* sample = mApp->OpenDocument(QStringLiteral(QUARLO_RESOURCE_DIR "/Sample Documents/Plant Heights.qro"));
+        ASSERT_NE(sample, nullptr);
+        QApplication::processEvents();
+        auto& content = dynamic_cast<vl_CContainerContent&>(sample->GetDocument().GetContent());
+        bdl_COverlapFrameContainer& page = content.GetPage();
+        const auto frames = [&] {
+            std::vector<bdl_CComponentFrame*> all;
+            for (bdl_CComponentFrame* f = page.GetFirstFrame(); f != nullptr; f = page.GetFrameAfter(f))
+                all.push_back(f);
+            return all;
+        };
+        const std::vector<bdl_CComponentFrame*> before = frames();
+        vl_CCollectionFrame* box = nullptr;
+        for (bdl_CComponentFrame* f : before)
+            if (auto* found = dynamic_cast<vl_CCollectionFrame*>(f); found != nullptr && box == nullptr)
+                box = found;
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->IsCollapsed());
+        if (open) {
+            box->Expand(qel_CPoint(75, 250));
+            QApplication::processEvents();
+        }
+        const qel_CRect face = box->GetFrameInCanvas();
+        const QPoint spot(static_cast<int>(face.left + 10), static_cast<int>(face.bottom - 10));
+        // Clicked first, the box stands in front of the table, as the menu's click puts it.
+        Click(sample->GetFrame()->GetView().GetPage(), QPointF(spot));
+        CPageCommandDriver driver(*mApp, *sample, 1);
+        const std::vector<uint8_t> unsampled = driver.Bytes();
+        ChooseInContextMenu(sample->GetFrame()->GetView().GetPage(), spot, QStringLiteral("Sample Cases"));
+        RunDeferredCallbacks();
+        QApplication::processEvents();
+        const std::vector<bdl_CComponentFrame*> after = frames();
+        ASSERT_EQ(after.size(), before.size() + 1);
+        bdl_CComponentFrame* made = nullptr;
+        for (bdl_CComponentFrame* f : after)
+            if (std::find(before.begin(), before.end(), f) == before.end())
+                made = f;
+        ASSERT_NE(made, nullptr);
+        ASSERT_TRUE(made->IsCollapsed());
+        const qel_CRect placed = made->GetFrameInCanvas();
+        for (bdl_CComponentFrame* f : before) {
+            qel_CRect overlap = placed;
+            overlap.Intersect(f->GetFrameInCanvas());
+            EXPECT_TRUE(overlap.IsNull()) << f->GetDisplayName() << " at " << f->GetFrameInCanvas().left << ","
+                                          << f->GetFrameInCanvas().top << " " << f->GetFrameInCanvas().right << ","
+                                          << f->GetFrameInCanvas().bottom << " meets the sample at " << placed.left
+                                          << "," << placed.top << " " << placed.right << "," << placed.bottom;
+        }
+        const qel_CRect seen = page.GetVisiblePart();
+        EXPECT_GE(placed.left, seen.left);
+        EXPECT_GE(placed.top, seen.top);
+        EXPECT_LE(placed.right, seen.right);
+        EXPECT_LE(placed.bottom, seen.bottom);
+
+        qel_CUndoHistory& history = sample->GetDocument().GetUndoHistory();
+        history.Undo();
+        QApplication::processEvents();
+        EXPECT_EQ(frames().size(), before.size());
+        EXPECT_EQ(driver.Bytes(), unsampled);
+        history.Redo();
+        RunDeferredCallbacks();
+        QApplication::processEvents();
+        // Redone, the sample runs again (other cases), in the box where it stood.
+        const std::vector<bdl_CComponentFrame*> redone = frames();
+        ASSERT_EQ(redone.size(), after.size());
+        bdl_CComponentFrame* again = nullptr;
+        for (bdl_CComponentFrame* f : redone)
+            if (std::find(before.begin(), before.end(), f) == before.end())
+                again = f;
+        ASSERT_NE(again, nullptr);
+        const qel_CRect redonePlace = again->GetFrameInCanvas();
+        EXPECT_EQ(redonePlace.left, placed.left);
+        EXPECT_EQ(redonePlace.top, placed.top);
+        EXPECT_EQ(redonePlace.right, placed.right);
+        EXPECT_EQ(redonePlace.bottom, placed.bottom);
+        sample->GetDocument().SetChanged(false);
+        sample->GetFrame()->close();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(mAlerts.texts.empty());
+}

@@ -2,7 +2,9 @@
 // count, its six cell quantities and the namespace it makes.
 #include "vl_CBreakdownCellNode.h"
 
+#include "vl_CBivariateAnalysisNode.h"
 #include "vl_CBreakdownAnalysisEngine.h"
+#include "vl_CDescAnalysisEngine.h"
 #include "vl_CCaseIterator.h"
 #include "vl_CFormula.h"
 #include "vl_CFunctionNamespace.h"
@@ -11,7 +13,9 @@
 #include "vl_COperandList.h"
 
 #include "vl_AnalysisTestSupport.h"
+#include "vl_DyingNoticeTestSupport.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -233,4 +237,28 @@ TEST_F(VlBreakdownCellNode, OwnsItsSixOperandsInAnOperandList)
     node.reset();
     EXPECT_TRUE(std::isnan(formula.EvaluateReal(-1)));
     EXPECT_TRUE(formula.HasUnboundNames());
+}
+
+// Each kind of an engine's cell node, destroyed while something listens to it: the first
+// dying notice finds it whole (a node without engine: no name, no cases), where it once
+// answered from its notifier part alone ("pure virtual method called").
+TEST(VlAnalysisCellNodes, EachKindIsWholeWhenItsReceiversHearItGo)
+{
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<vl_CCaseDataNode>()> make;
+    } rows[] = {
+        {"breakdown cell", [] { return std::make_unique<vl_CBreakdownCellNode>(nullptr); }},
+        {"descriptive cell", [] { return std::make_unique<vl_CDescAnalysisNode>(nullptr); }},
+        {"bivariate cell", [] { return std::make_unique<vl_CBivariateAnalysisNode>(nullptr); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<vl_CCaseDataNode> node = row.make();
+        vl_CAskingAsItGoes receiver(*node);
+        node.reset();
+        EXPECT_TRUE(receiver.heard);
+        EXPECT_EQ(receiver.name, "");
+        EXPECT_EQ(receiver.count, 0);
+    }
 }

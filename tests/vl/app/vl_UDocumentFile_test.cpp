@@ -104,6 +104,87 @@ TEST_F(VlDocumentFile, WritesOnlyTheUnitsTheDocumentRefersTo)
     EXPECT_EQ(written, FileWith(0, {}, {}).Get());
 }
 
+namespace {
+
+// The empty page followed by a value in the unit given (which it holds, as a document's
+// values do): a document that refers to a unit after its unit table, counting how often it
+// is written.
+class CUnitValuePage : public vl_CEmptyPageContent {
+public:
+    explicit CUnitValuePage(uint16_t unit)
+    {
+        mValue.SetReal(3.0);
+        mValue.SetUnit(unit);
+    }
+    void WriteContent(qel_CWriteStream& stream) const override
+    {
+        ++writes;
+        vl_CEmptyPageContent::WriteContent(stream);
+        mValue.Write(stream);
+    }
+    mutable int writes = 0;
+
+private:
+    vl_CDataElement mValue;
+};
+
+} // namespace
+
+// A document that refers to a unit is written once when its units are all the units in use,
+// and again, with its own numbering, when a unit in use elsewhere would take a number; the
+// bytes are the same either way: a table of the document's unit alone. Rows: the
+// document's unit alone in use, another unit in use elsewhere made before it and after it.
+TEST_F(VlDocumentFile, WritesADocumentWithUnitsOnceWhenItsUnitsAreAllInUse)
+{
+    vl_CUnitRegistry registry = vl_CUnitRegistry::Instance();
+    const auto unitNamed = [&](const std::string& name, const std::string& symbol) {
+        vl_SUnitRecord record;
+        record.identifier = name;
+        record.symbol = symbol;
+        return registry.AddUnit(record);
+    };
+    const auto holding = [](uint16_t unit) {
+        vl_CDataElement held;
+        held.SetReal(1.0);
+        held.SetUnit(unit);
+        return held;
+    };
+    const struct {
+        const char* name;
+        bool elsewhere;
+        bool before;
+        int writes;
+    } rows[] = {
+        {"its unit alone", false, false, 1},
+        {"another made before it", true, true, 2},
+        {"another made after it", true, false, 2},
+    };
+    int n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string tag = std::to_string(++n);
+        vl_CDataElement other;
+        if (row.elsewhere && row.before)
+            other = holding(unitNamed("user:league" + tag, "lea" + tag));
+        const uint16_t furlong = unitNamed("user:furlong" + tag, "fur" + tag);
+        ASSERT_NE(furlong, 0);
+        if (row.elsewhere && !row.before)
+            other = holding(unitNamed("user:league" + tag, "lea" + tag));
+        CUnitValuePage page(furlong);
+        const std::vector<uint8_t> written = Written(page);
+        EXPECT_EQ(page.writes, row.writes);
+        const std::string text(written.begin(), written.end());
+        EXPECT_NE(text.find("fur" + tag), std::string::npos);
+        EXPECT_EQ(text.find("lea" + tag), std::string::npos);
+
+        // Alone in use, the unit is written as it was with the other one held.
+        other = vl_CDataElement();
+        page.writes = 0;
+        EXPECT_EQ(Written(page), written);
+        EXPECT_EQ(page.writes, 1);
+    }
+}
+
 TEST_F(VlDocumentFile, WritesBoundsOnlyWhenNotEmpty)
 {
     vl_CEmptyPageContent content;

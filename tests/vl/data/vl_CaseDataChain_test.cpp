@@ -8,10 +8,13 @@
 #include "vl_CCaseDataSorter.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionOrigin.h"
+#include "vl_CLocalAttributesNode.h"
 #include "vl_CStackedAttributesNode.h"
 #include "vl_UAttributeProperties.h"
+#include "vl_DyingNoticeTestSupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -145,4 +148,40 @@ TEST_F(VlCaseDataChain, DefaultOriginAttachesToTheCollection)
     vl_CChainRecorder recorder(&collection);
     origin.Regenerate(0, 0, true);
     EXPECT_EQ(recorder.log, (vl_Log{"NSbg", "Tvch", "Ccvl(0,5)", "NSen"}));
+}
+
+// Each client kind of a collection, destroyed while something listens to it: the first
+// dying notice its receivers get finds it whole, so that what they ask it then (the
+// collection's name, its cases as it shows them) is answered and not read from parts
+// already gone.
+TEST_F(VlCaseDataChain, EachClientKindIsWholeWhenItsReceiversHearItGo)
+{
+    collection.SetName("trees");
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<vl_CCaseDataClient>()> make;
+        int32_t count;
+        double first;
+    } rows[] = {
+        {"filter",
+         [] {
+             auto filter = std::make_unique<vl_CCaseDataFilter>();
+             filter->SetFormula(vl_CTestFilterFormula::Make("x>1.5"));
+             return filter;
+         },
+         4, 5},
+        {"sorter", [] { return std::make_unique<vl_CCaseDataSorter>(); }, 5, 5},
+        {"local attributes", [] { return std::make_unique<vl_CLocalAttributesNode>(); }, 5, 5},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<vl_CCaseDataClient> client = row.make();
+        client->SetUpstream(&collection);
+        vl_CAskingAsItGoes receiver(*client, x);
+        client.reset();
+        EXPECT_TRUE(receiver.heard);
+        EXPECT_EQ(receiver.name, "trees");
+        EXPECT_EQ(receiver.count, row.count);
+        EXPECT_EQ(receiver.first, row.first);
+    }
 }

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,36 @@ TEST_F(VlOperandNugget, FollowsItsOperand)
     mu.SetNumericValue(4);
     EXPECT_EQ(nugget.GetText(), "4");
     EXPECT_EQ(heard.log, (Log{"NUcO", "NUds"}));
+}
+
+// Told to, a nugget shows the plain missing number as no text, live, in both kinds of
+// nugget; an error value of another kind, a number and a word show as before. Rows: the
+// missing number, another error value, a number, a text; each kind of nugget.
+TEST_F(VlOperandNugget, ShowsTheMissingNumberAsBlankWhenTold)
+{
+    vl_COperandNugget plain(&mu, false);
+    vl_CPValueNugget p(&mu, false);
+    plain.ShowMissingAsBlank();
+    p.ShowMissingAsBlank();
+    vl_COperandNugget untold(&mu, false);
+    const struct {
+        const char* name;
+        std::function<void()> set;
+        std::string shown;
+        std::string untold;
+    } rows[] = {
+        {"missing", [&] { mu.SetNumericValue(kMissingReal); }, "", "#Evaluation error#"},
+        {"domain error", [&] { mu.SetNumericValue(kNaN7); }, "#Domain error#", "#Domain error#"},
+        {"number", [&] { mu.SetNumericValue(0.25); }, "0.25", "0.25"},
+        {"text", [&] { mu.SetStringValue("none"); }, "none", "none"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.set();
+        EXPECT_EQ(std::string(plain.GetText()), row.shown);
+        EXPECT_EQ(std::string(p.GetText()), row.shown);
+        EXPECT_EQ(std::string(untold.GetText()), row.untold);
+    }
 }
 
 TEST_F(VlOperandNugget, HandsTypedTextToTheOperand)

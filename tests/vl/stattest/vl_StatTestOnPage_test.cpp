@@ -23,6 +23,7 @@
 #include "vl_CAttributePanel.h"
 #include "vl_CCaseDataFilter.h"
 #include "vl_CCellLinearAxis.h"
+#include "vl_CChiSquare.h"
 #include "vl_CCollection.h"
 #include "vl_CCollectionComponent.h"
 #include "vl_CCollectionContent.h"
@@ -34,6 +35,8 @@
 #include "vl_CGraph.h"
 #include "vl_CGraphContent.h"
 #include "vl_CGraphFrame.h"
+#include "vl_CMeasuresAnalysis.h"
+#include "vl_CMTModel.h"
 #include "vl_CMultipleRegression.h"
 #include "vl_CNamespace.h"
 #include "vl_CPlot.h"
@@ -433,6 +436,60 @@ TEST_F(VlStatTestOnPage, CompareMeansSaysWhenAFilterEmptiesAGroup)
         const std::string text = Model().GetResultText().GetText();
         EXPECT_EQ(text.rfind(row.shown, 0), 0u) << text;
         EXPECT_EQ(text.find('#'), std::string::npos) << text;
+    }
+    EXPECT_TRUE(Alerts().empty());
+}
+
+// A new test for independence takes its table as typed: until the typed table has a cell
+// to test, its statistic and P-value are missing and both texts leave them blank (as the
+// other tests show nothing they cannot compute yet), with no error wording; typed counts
+// show them at once, and taking the categories away leaves them blank again.
+TEST_F(VlStatTestOnPage, AnEmptyTestForIndependenceShowsNoErrorForItsStatistic)
+{
+    ASSERT_TRUE(ChooseKind("Test for Independence"));
+    auto& test = dynamic_cast<vl_CChiSquareInd&>(Model().GetTest());
+    // What a text shows between two of its fixed words, without the blanks around it and
+    // the full stop after it.
+    const auto between = [](const std::string& text, const std::string& from, const std::string& to) {
+        const size_t begin = text.find(from);
+        const size_t end = begin == std::string::npos ? begin : text.find(to, begin + from.size());
+        if (end == std::string::npos)
+            return std::string("(not found)");
+        std::string part = text.substr(begin + from.size(), end - begin - from.size());
+        part.erase(0, part.find_first_not_of(" \t\r\n"));
+        part.erase(part.find_last_not_of(" \t\r\n.") + 1);
+        return part;
+    };
+    // Rows: the new test, a typed 2 x 2 table without counts (all 0: no statistic), the
+    // table with counts (R: chisq.test(matrix(c(3, 7, 10, 10), 2), correct = FALSE),
+    // X-squared 1.086, p 0.2973), the column categories taken away.
+    const struct {
+        const char* name;
+        int32_t columns, rows;
+        std::vector<double> counts; // row by row
+        const char* statistic;
+        const char* p;
+    } rows[] = {
+        {"new", 0, 0, {}, "", ""},
+        {"no counts", 2, 2, {}, "", ""},
+        {"counts", 2, 2, {3, 10, 7, 10}, "1.086", "0.3"},
+        {"no columns", 0, 2, {}, "", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test.GetColumnCount().SetIntegerValue(row.columns);
+        test.GetRowCount().SetIntegerValue(row.rows);
+        for (size_t i = 0; i < row.counts.size(); ++i)
+            test.GetTableModel()->GetAnalysis()->SetCellNumber(
+                qel_STableCell(static_cast<int32_t>(i % 2), static_cast<int32_t>(i / 2)), row.counts[i]);
+        const std::string verbose = test.GetVerboseText().GetText();
+        const std::string terse = test.GetTerseText().GetText();
+        for (const std::string& text : {verbose, terse})
+            EXPECT_EQ(text.find('#'), std::string::npos) << text;
+        EXPECT_EQ(between(verbose, "chi-square, is", ". There are"), row.statistic) << verbose;
+        EXPECT_EQ(between(verbose, "this great or greater would be", "The numbers"), row.p) << verbose;
+        EXPECT_EQ(between(terse, "Chi-square:", "DF:"), row.statistic) << terse;
+        EXPECT_EQ(between(terse, "P-value:", "The numbers"), row.p) << terse;
     }
     EXPECT_TRUE(Alerts().empty());
 }
