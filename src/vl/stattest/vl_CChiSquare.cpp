@@ -311,6 +311,30 @@ void vl_CChiSquareGoodness::Compute()
     ComputeChiSquareResults();
 }
 
+void vl_CChiSquareGoodness::BuildVerboseText()
+{
+    vl_CTextTemplate text(qel_CTextResource(kVerboseText).GetText(), GetVerboseTextAsIs());
+    for (const int32_t place : {1, 3, 7})
+        MakeOperandNugget(place, *mAttribute, text, true, false);
+    MakeOperandNugget(2, *mNumCategories, text, true, false);
+    MakeChoiceNugget(4, *mLikelihoodChoice, text, kTextsList, kAlternativeItem, 2);
+    MakeOperandNugget(5, *mChiSquare, text, false, true, 4).ShowMissingAsBlank();
+    MakeOperandNugget(6, *mDF, text, false, true);
+    MakeChoiceNugget(8, *mLikelihoodChoice, text, kTextsList, kSupposedItem, 2);
+    MakePValueNugget(9, *mPValue, text, true, false).ShowMissingAsBlank();
+}
+
+void vl_CChiSquareGoodness::BuildTerseText()
+{
+    vl_CTextTemplate text(qel_CTextResource(kTerseText).GetText(), GetTerseTextAsIs());
+    MakeOperandNugget(1, *mAttribute, text, true, false);
+    MakeChoiceNugget(2, *mLikelihoodChoice, text, kTextsList, kNullItem, 2);
+    MakeOperandNugget(3, *mNumCategories, text, true, false);
+    MakeOperandNugget(4, *mChiSquare, text, false, true, 4).ShowMissingAsBlank();
+    MakeOperandNugget(5, *mDF, text, false, true);
+    MakePValueNugget(6, *mPValue, text, true, false).ShowMissingAsBlank();
+}
+
 std::unique_ptr<vl_CMTModel> vl_CChiSquareGoodness::MakeTableModel() const
 {
     auto model = std::make_unique<vl_CChiSquareTableModel>(this);

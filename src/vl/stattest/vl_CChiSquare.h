@@ -113,6 +113,13 @@ private:
 class vl_CChiSquareGoodness : public vl_CChiSquare {
 public:
     static constexpr qel_FourCC kClassID = qel_FourChar("Tcsg");
+    static constexpr int32_t kVerboseText = 13324;
+    static constexpr int32_t kTerseText = 13325;
+    // The first items of the likelihood choice's two phrases in list 855: the alternative,
+    // the null hypothesis after "If it were true that", and the terse null hypothesis.
+    static constexpr int32_t kAlternativeItem = 15;
+    static constexpr int32_t kSupposedItem = 13;
+    static constexpr int32_t kNullItem = 11;
     static const CClassNode& ClassNode()
     {
         return qel_LStreamableClass<vl_CChiSquareGoodness, vl_CChiSquare>::Instance();
@@ -148,6 +155,11 @@ public:
 
 protected:
     void Compute() override;
+    // Both texts name the attribute and its number of categories (typed without data),
+    // offer the likelihood choice in the hypotheses and show chi-square (4 digits), df and
+    // P, read-only (chi-square and P blank while missing, as in a new test).
+    void BuildVerboseText() override;
+    void BuildTerseText() override;
     std::unique_ptr<vl_CMTModel> MakeTableModel() const override;
     // With data the number of categories less one; without, the typed table's.
     int32_t GetDegreesOfFreedom() const override;

@@ -19,6 +19,8 @@
 #include "qel_CWriteStream.h"
 #include "vl_StatTestFixtures.h"
 #include "vl_ProgramTexts.h"
+#include "vl_ResultTextFixtures.h"
+#include "qel_PinnedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,20 @@ struct SCategorySource {
     vl_CTestSource source;
     vl_CFakeStatTestNode node;
 };
+
+// Categories a 7, b 12, c 4 and d 9 times, out of order, and one case without a value when
+// asked.
+std::vector<std::string> CountedCategories(bool withMissing)
+{
+    std::vector<std::string> values;
+    SCategorySource::Repeat(values, "d", 9);
+    SCategorySource::Repeat(values, "b", 12);
+    if (withMissing)
+        values.push_back("");
+    SCategorySource::Repeat(values, "a", 7);
+    SCategorySource::Repeat(values, "c", 4);
+    return values;
+}
 
 // The tables measure their texts on offscreen surfaces, as the platform layer makes them.
 class VlChiSquareTest : public ::testing::Test {
@@ -155,12 +171,7 @@ TEST_F(VlChiSquareGoodness, TypedCountsAgainstEqualAndGivenProportions)
 // One case has no value: it counts in no category, nor in the expected counts.
 TEST_F(VlChiSquareGoodness, CategoriesOfAnAttributeAgreeWithR)
 {
-    std::vector<std::string> values;
-    SCategorySource::Repeat(values, "d", 9);
-    SCategorySource::Repeat(values, "b", 12);
-    values.push_back("");
-    SCategorySource::Repeat(values, "a", 7);
-    SCategorySource::Repeat(values, "c", 4);
+    const std::vector<std::string> values = CountedCategories(true);
     SCategorySource data(values.size());
     const vl_CAttributeReference g = data.Add("g", values);
 
@@ -699,6 +710,178 @@ TEST_F(VlChiSquareGoodness, ProportionsLayerRejectsACountPastTheEnd)
     vl_CChiSquareTableAnalysis read(nullptr);
     QEL_EXPECT_THROW_MSG_CONTAINS(qel_ReadObject(read, bytes), qel_XFormatError,
                                   "chi-square table proportions: 3840 items of 8 bytes claimed at byte");
+}
+
+
+// The goodness-of-fit texts with the program's words and templates.
+class VlChiSquareGoodnessTexts : public VlChiSquareTest {
+protected:
+    void SetUp() override
+    {
+        VlChiSquareTest::SetUp();
+        strings = vl_ResultTextStrings();
+    }
+    void TearDown() override
+    {
+        strings.reset();
+        VlChiSquareTest::TearDown();
+    }
+
+    qel_CPinnedLocale locale;
+    std::unique_ptr<vl_CStringListsScope> strings;
+};
+
+// The choice nuggets of the text on the likelihood choice, in their order in the text.
+std::vector<qel_CTextNugget*> LikelihoodNuggets(const qel_CControlText& text, const vl_COperand& choice)
+{
+    std::vector<qel_CTextNugget*> found;
+    for (int32_t i = 0; i < text.GetNuggetCount(); ++i) {
+        auto* nugget = dynamic_cast<vl_COperandChoiceNugget*>(text.GetNuggetAt(i));
+        if (nugget != nullptr && nugget->GetOperand() == &choice)
+            found.push_back(nugget);
+    }
+    return found;
+}
+
+// Counts a 7, b 12, c 4, d 9 of the attribute g (R: chisq.test(c(7, 12, 4, 9)), X-squared
+// 4.25, df 3, p 0.2357; with p = c(0.1, 0.4, 0.2, 0.3), X-squared 5.5, p 0.1386). Both texts
+// show the attribute, its categories and the results; picking the given probabilities in
+// any of the three choices of the texts switches the test and both texts, and undo takes
+// it back; the saved bytes stay as they were.
+TEST_F(VlChiSquareGoodnessTexts, TextsOfCountedCategoriesFollowTheLikelihoodChoice)
+{
+    const std::vector<std::string> values = CountedCategories(false);
+    SCategorySource data(values.size());
+    const vl_CAttributeReference g = data.Add("g", values);
+    vl_CChiSquareGoodness test;
+    test.InstallAnalysisEngine();
+    test.SetCaseDataNode(&data.node);
+    test.SetAttribute(0, g, 1, 0);
+    test.Recompute();
+    // The texts are made from the operands: they add nothing to the saved bytes.
+    const qel_Bytes saved = qel_WrittenBytes(test);
+
+    const std::string equalVerbose =
+        "Attribute: g\rNumber of categories: 4\r"
+        "Alternative hypothesis: Categories of g are not equally likely \r\r"
+        "The test statistic, chi-square, is 4.25. There are 3 degrees of freedom (one less than the number of "
+        "categories).\r\r"
+        "If it were true that the categories of g were equally likely  (the null hypothesis), and the sampling "
+        "process were performed repeatedly, the probability of getting a value for chi-square this great or "
+        "greater would be 0.24.";
+    const std::string equalTerse = "Ho: Categories of g are equally likely \rNumber of categories:  4\r"
+                                   "Chi-square:            4.25\rDF:                    3 \rP-value:               0.24";
+    ASSERT_EQ(vl_TextOf(test.GetVerboseText()), equalVerbose);
+    ASSERT_EQ(vl_TextOf(test.GetTerseText()), equalTerse);
+    // With data the attribute and its number of categories come from the data.
+    for (qel_CControlText* text : {&test.GetVerboseText(), &test.GetTerseText()}) {
+        EXPECT_TRUE(vl_NuggetOf(*text, test.GetAttributeName())->IsReadOnly());
+        EXPECT_TRUE(vl_NuggetOf(*text, test.GetNumCategories())->IsReadOnly());
+    }
+
+    const struct {
+        const char* name;
+        bool verbose;
+        size_t choice; // which of the text's likelihood choices
+        const char* picked;
+    } rows[] = {
+        {"alternative", true, 0, "have probabilities different from those given above"},
+        {"null hypothesis", true, 1, "had the probabilities given above"},
+        {"terse null hypothesis", false, 0, "have the probabilities given above"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        qel_CControlText& text = row.verbose ? test.GetVerboseText() : test.GetTerseText();
+        vl_CTestTextOwner owner(text);
+        const std::vector<qel_CTextNugget*> choices = LikelihoodNuggets(text, test.GetLikelihoodChoice());
+        ASSERT_EQ(choices.size(), row.verbose ? 2u : 1u);
+        owner.Type(choices[row.choice], row.picked);
+        EXPECT_EQ(test.GetLikelihoodChoice().GetIntegerValue(), 1);
+        vl_CMeasuresAnalysis& analysis = *test.GetTableModel()->GetAnalysis();
+        ASSERT_EQ(analysis.GetColumnCount(), 2);
+        const double given[] = {0.1, 0.4, 0.2};
+        for (int32_t category = 0; category < 3; ++category)
+            analysis.SetCellNumber(qel_STableCell(1, category), given[category]);
+        ExpectClose(5.5, test.GetChiSquareValue().GetNumericValue());
+        EXPECT_NEAR(test.GetPValue().GetNumericValue(), 0.1386386, 1e-7);
+        EXPECT_EQ(vl_TextOf(test.GetVerboseText()),
+                  "Attribute: g\rNumber of categories: 4\r"
+                  "Alternative hypothesis: Categories of g have probabilities different from those given above "
+                  "\r\rThe test statistic, chi-square, is 5.5. There are 3 degrees of freedom (one less than the "
+                  "number of categories).\r\r"
+                  "If it were true that the categories of g had the probabilities given above  (the null "
+                  "hypothesis), and the sampling process were performed repeatedly, the probability of getting a "
+                  "value for chi-square this great or greater would be 0.14.");
+        EXPECT_EQ(vl_TextOf(test.GetTerseText()),
+                  "Ho: Categories of g have the probabilities given above \rNumber of categories:  4\r"
+                  "Chi-square:            5.5\rDF:                    3 \rP-value:               0.14");
+        owner.history.Undo();
+        EXPECT_EQ(test.GetLikelihoodChoice().GetIntegerValue(), 0);
+        EXPECT_EQ(vl_TextOf(test.GetVerboseText()), equalVerbose);
+        EXPECT_EQ(vl_TextOf(test.GetTerseText()), equalTerse);
+    }
+    EXPECT_EQ(qel_WrittenBytes(test), saved);
+}
+
+// Without data the attribute and the number of categories are typed into the text: the
+// typed number makes the table's rows, and its typed counts give the results (R:
+// chisq.test(c(10, 20, 30)), X-squared 10, p 0.006738; with p = c(1, 2, 3) / 6, X-squared
+// 0, p 1). A new test shows no statistic and no P-value, and no error wording.
+TEST_F(VlChiSquareGoodnessTexts, TypedCategoriesShowTheirResults)
+{
+    {
+        SCOPED_TRACE("new");
+        vl_CChiSquareGoodness test;
+        EXPECT_EQ(vl_TextOf(test.GetVerboseText()),
+                  "Attribute: AttributeName \rNumber of categories: 0 \r"
+                  "Alternative hypothesis: Categories of AttributeName  are not equally likely \r\r"
+                  "The test statistic, chi-square, is . There are -1 degrees of freedom (one less than the number "
+                  "of categories).\r\r"
+                  "If it were true that the categories of AttributeName  were equally likely  (the null "
+                  "hypothesis), and the sampling process were performed repeatedly, the probability of getting a "
+                  "value for chi-square this great or greater would be  .");
+        EXPECT_EQ(vl_TextOf(test.GetTerseText()),
+                  "Ho: Categories of AttributeName  are equally likely \rNumber of categories:  0 \r"
+                  "Chi-square:            \rDF:                    -1 \rP-value:                ");
+    }
+    STyped<vl_CChiSquareGoodness> typed;
+    vl_CChiSquareGoodness& test = typed.test;
+    qel_CControlText& text = test.GetVerboseText();
+    vl_CTestTextOwner owner(text);
+    for (const vl_COperand* operand : {&test.GetAttributeName(), &test.GetNumCategories(), &test.GetChiSquareValue(),
+                                       &test.GetDF(), &test.GetLikelihoodChoice()})
+        ASSERT_NE(vl_NuggetOf(text, *operand), nullptr) << operand->GetName();
+    EXPECT_FALSE(vl_NuggetOf(text, test.GetAttributeName())->IsReadOnly());
+    EXPECT_TRUE(vl_NuggetOf(text, test.GetChiSquareValue())->IsReadOnly());
+    EXPECT_TRUE(vl_NuggetOf(text, test.GetDF())->IsReadOnly());
+    owner.Type(vl_NuggetOf(text, test.GetAttributeName()), "die");
+    owner.Type(vl_NuggetOf(text, test.GetNumCategories()), "3");
+    EXPECT_EQ(Text(test.GetAttributeName()), "die");
+    ASSERT_EQ(typed.Analysis().GetRowCount(), 3);
+    const double counts[] = {10, 20, 30};
+    for (int32_t row = 0; row < 3; ++row)
+        typed.Analysis().SetCellNumber(qel_STableCell(0, row), counts[row]);
+    const std::string verbose = vl_TextOf(text);
+    for (const char* part : {"Attribute: die \rNumber of categories: 3 \r", "Categories of die  are not equally likely",
+                             "chi-square, is 10. There are 2 degrees of freedom", "would be 0.0067 ."}) {
+        SCOPED_TRACE(part);
+        EXPECT_NE(verbose.find(part), std::string::npos) << verbose;
+    }
+    EXPECT_EQ(vl_TextOf(test.GetTerseText()),
+              "Ho: Categories of die  are equally likely \rNumber of categories:  3 \r"
+              "Chi-square:            10\rDF:                    2 \rP-value:               0.0067 ");
+
+    owner.Type(LikelihoodNuggets(text, test.GetLikelihoodChoice()).at(0),
+               "have probabilities different from those given above");
+    ASSERT_EQ(typed.Analysis().GetColumnCount(), 2);
+    typed.Analysis().SetCellNumber(qel_STableCell(1, 0), 1.0 / 6.0);
+    typed.Analysis().SetCellNumber(qel_STableCell(1, 1), 1.0 / 3.0);
+    const std::string terse = vl_TextOf(test.GetTerseText());
+    for (const char* part : {"Ho: Categories of die  have the probabilities given above \r",
+                             "Chi-square:            0\r", "P-value:               1"}) {
+        SCOPED_TRACE(part);
+        EXPECT_NE(terse.find(part), std::string::npos) << terse;
+    }
 }
 
 } // namespace

@@ -440,6 +440,24 @@ TEST_F(VlStatTestOnPage, CompareMeansSaysWhenAFilterEmptiesAGroup)
     EXPECT_TRUE(Alerts().empty());
 }
 
+namespace {
+
+// What a text shows between two of its fixed words, without the blanks around it and the
+// full stop after it.
+std::string TextBetween(const std::string& text, const std::string& from, const std::string& to)
+{
+    const size_t begin = text.find(from);
+    const size_t end = begin == std::string::npos ? begin : text.find(to, begin + from.size());
+    if (end == std::string::npos)
+        return std::string("(not found)");
+    std::string part = text.substr(begin + from.size(), end - begin - from.size());
+    part.erase(0, part.find_first_not_of(" \t\r\n"));
+    part.erase(part.find_last_not_of(" \t\r\n.") + 1);
+    return part;
+}
+
+} // namespace
+
 // A new test for independence takes its table as typed: until the typed table has a cell
 // to test, its statistic and P-value are missing and both texts leave them blank (as the
 // other tests show nothing they cannot compute yet), with no error wording; typed counts
@@ -448,18 +466,6 @@ TEST_F(VlStatTestOnPage, AnEmptyTestForIndependenceShowsNoErrorForItsStatistic)
 {
     ASSERT_TRUE(ChooseKind("Test for Independence"));
     auto& test = dynamic_cast<vl_CChiSquareInd&>(Model().GetTest());
-    // What a text shows between two of its fixed words, without the blanks around it and
-    // the full stop after it.
-    const auto between = [](const std::string& text, const std::string& from, const std::string& to) {
-        const size_t begin = text.find(from);
-        const size_t end = begin == std::string::npos ? begin : text.find(to, begin + from.size());
-        if (end == std::string::npos)
-            return std::string("(not found)");
-        std::string part = text.substr(begin + from.size(), end - begin - from.size());
-        part.erase(0, part.find_first_not_of(" \t\r\n"));
-        part.erase(part.find_last_not_of(" \t\r\n.") + 1);
-        return part;
-    };
     // Rows: the new test, a typed 2 x 2 table without counts (all 0: no statistic), the
     // table with counts (R: chisq.test(matrix(c(3, 7, 10, 10), 2), correct = FALSE),
     // X-squared 1.086, p 0.2973), the column categories taken away.
@@ -486,10 +492,51 @@ TEST_F(VlStatTestOnPage, AnEmptyTestForIndependenceShowsNoErrorForItsStatistic)
         const std::string terse = test.GetTerseText().GetText();
         for (const std::string& text : {verbose, terse})
             EXPECT_EQ(text.find('#'), std::string::npos) << text;
-        EXPECT_EQ(between(verbose, "chi-square, is", ". There are"), row.statistic) << verbose;
-        EXPECT_EQ(between(verbose, "this great or greater would be", "The numbers"), row.p) << verbose;
-        EXPECT_EQ(between(terse, "Chi-square:", "DF:"), row.statistic) << terse;
-        EXPECT_EQ(between(terse, "P-value:", "The numbers"), row.p) << terse;
+        EXPECT_EQ(TextBetween(verbose, "chi-square, is", ". There are"), row.statistic) << verbose;
+        EXPECT_EQ(TextBetween(verbose, "this great or greater would be", "The numbers"), row.p) << verbose;
+        EXPECT_EQ(TextBetween(terse, "Chi-square:", "DF:"), row.statistic) << terse;
+        EXPECT_EQ(TextBetween(terse, "P-value:", "The numbers"), row.p) << terse;
+    }
+    EXPECT_TRUE(Alerts().empty());
+}
+
+// A new goodness-of-fit test takes its categories as typed: until the typed categories
+// have counts, its statistic and P-value are missing and both texts leave them blank, with
+// no error wording; typed counts show them at once (R: chisq.test(c(10, 20, 30)),
+// X-squared 10, p 0.006738), and taking the categories away leaves them blank again.
+TEST_F(VlStatTestOnPage, AnEmptyGoodnessOfFitTestShowsNoErrorForItsStatistic)
+{
+    ASSERT_TRUE(ChooseKind("Goodness of Fit"));
+    auto& test = dynamic_cast<vl_CChiSquareGoodness&>(Model().GetTest());
+    const struct {
+        const char* name;
+        int32_t categories;
+        std::vector<double> counts;
+        const char* statistic;
+        const char* df;
+        const char* p;
+    } rows[] = {
+        {"new", 0, {}, "", "0", ""},
+        {"no counts", 3, {}, "", "2", ""},
+        {"counts", 3, {10, 20, 30}, "10", "2", "0.0067"},
+        {"no categories", 0, {}, "", "0", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test.GetNumCategories().SetIntegerValue(row.categories);
+        for (size_t i = 0; i < row.counts.size(); ++i)
+            test.GetTableModel()->GetAnalysis()->SetCellNumber(qel_STableCell(0, static_cast<int32_t>(i)),
+                                                               row.counts[i]);
+        const std::string verbose = test.GetVerboseText().GetText();
+        const std::string terse = test.GetTerseText().GetText();
+        for (const std::string& text : {verbose, terse})
+            EXPECT_EQ(text.find('#'), std::string::npos) << text;
+        EXPECT_EQ(TextBetween(verbose, "chi-square, is", ". There are"), row.statistic) << verbose;
+        EXPECT_EQ(TextBetween(verbose, "There are", "degrees of freedom"), row.df) << verbose;
+        EXPECT_EQ(TextBetween(verbose + "(end)", "this great or greater would be", "(end)"), row.p) << verbose;
+        EXPECT_EQ(TextBetween(terse, "Chi-square:", "DF:"), row.statistic) << terse;
+        EXPECT_EQ(TextBetween(terse, "DF:", "P-value:"), row.df) << terse;
+        EXPECT_EQ(TextBetween(terse + "(end)", "P-value:", "(end)"), row.p) << terse;
     }
     EXPECT_TRUE(Alerts().empty());
 }
