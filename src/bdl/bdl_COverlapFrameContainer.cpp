@@ -878,15 +878,22 @@ bool IsClearOf(const qel_CRect& candidate, const std::vector<qel_CRect>& obstacl
     return true;
 }
 
+// The frames in the canvas that a new one keeps clear of: every visible one but the one ignored.
+std::vector<qel_CRect> VisibleFrameRects(const std::vector<bdl_CComponentFrame*>& frames,
+                                         const bdl_CComponentFrame* ignoring)
+{
+    std::vector<qel_CRect> rects;
+    for (const bdl_CComponentFrame* frame : frames)
+        if (frame != ignoring && frame->IsVisibleInHierarchy())
+            rects.push_back(frame->GetFrameInCanvas());
+    return rects;
+}
+
 } // namespace
 
 bool bdl_COverlapFrameContainer::HasRoomFor(const qel_CRect& rect, const bdl_CComponentFrame* ignoring) const
 {
-    std::vector<qel_CRect> obstacles;
-    for (const bdl_CComponentFrame* frame : Frames())
-        if (frame != ignoring && frame->IsVisibleInHierarchy())
-            obstacles.push_back(frame->GetFrameInCanvas());
-    return IsClearOf(rect, obstacles, GetVisiblePart());
+    return IsClearOf(rect, VisibleFrameRects(Frames(), ignoring), GetVisiblePart());
 }
 
 qel_CRect bdl_COverlapFrameContainer::PlaceNewFrame(const qel_CPoint& location, const qel_CPoint& size, bool fit,
@@ -900,16 +907,12 @@ qel_CRect bdl_COverlapFrameContainer::PlaceNewFrame(const qel_CPoint& location, 
         rect.MoveTo(location.x + bounds.left, location.y + bounds.top);
         return rect;
     }
-    std::vector<qel_CRect> obstacles;
+    const std::vector<qel_CRect> obstacles = VisibleFrameRects(Frames(), ignoring);
     const bdl_CComponentFrame* last = nullptr;
     for (const bdl_CComponentFrame* frame : Frames())
-        if (frame != ignoring && frame->IsVisibleInHierarchy()) {
-            obstacles.push_back(frame->GetFrameInCanvas());
+        if (frame != ignoring && frame->IsVisibleInHierarchy())
             last = frame;
-        }
     // The frame lies wholly in what the user sees, clear of the others.
-    constexpr double kGapX = kNewFrameGapX;
-    constexpr double kGapY = kNewFrameGapY;
     const auto fits = [&](const qel_CPoint& at) {
         return IsClearOf(qel_CRect(at.x, at.y, at.x + fitted.x, at.y + fitted.y), obstacles, view);
     };
@@ -922,8 +925,8 @@ qel_CRect bdl_COverlapFrameContainer::PlaceNewFrame(const qel_CPoint& location, 
         }
     if (last != nullptr) {
         const qel_CRect beside = last->GetFrameInCanvas();
-        for (const qel_CPoint& at : {qel_CPoint(beside.right + kGapX, beside.top),
-                                     qel_CPoint(beside.left, beside.bottom + kGapY)})
+        for (const qel_CPoint& at : {qel_CPoint(beside.right + kNewFrameGapX, beside.top),
+                                     qel_CPoint(beside.left, beside.bottom + kNewFrameGapY)})
             if (fits(at)) {
                 rect.MoveTo(at.x, at.y);
                 return rect;
@@ -932,7 +935,7 @@ qel_CRect bdl_COverlapFrameContainer::PlaceNewFrame(const qel_CPoint& location, 
     // Else the first free place of the visible part, row by row from its top left.
     const qel_CPoint start(view.left + 6, view.top + 15);
     qel_CPoint place = start;
-    if (qel_CRect::FindFreePlace(fitted, obstacles, place, view.right, start, kGapX, kGapY, qel_CPoint(5, 5), start.x) &&
+    if (qel_CRect::FindFreePlace(fitted, obstacles, place, view.right, start, kNewFrameGapX, kNewFrameGapY, qel_CPoint(5, 5), start.x) &&
         place.y + fitted.y <= view.bottom) {
         rect.MoveTo(place.x, place.y);
         return rect;
