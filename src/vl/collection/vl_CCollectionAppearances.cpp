@@ -163,10 +163,18 @@ vl_CCollectionAppearances::SParts vl_CCollectionAppearances::BindHolder(vl_CCase
         display = made.get();
         list->Append(std::move(made));
         // The case store lists every attribute its holders have (reading a collection
-        // joins a holder's attributes to the store's), so it gets the structure too.
+        // joins a holder's attributes to the store's), so it gets the structure too: a
+        // display of its own when it has none, else the parts of the holder's that its own
+        // lacks (one whose name a damaged file changed), joined by name as reading the
+        // holder back would join them.
         vl_CCollectionCases& store = mCollection.GetCases();
-        if (holder != &store && FindNamed(*store.GetAttributeList(), kDisplay) == nullptr)
-            store.GetAttributeList()->Append(vl_CStdAppearanceComposite::MakeDisplay(&store));
+        if (holder != &store) {
+            vl_CAttribute* own = FindNamed(*store.GetAttributeList(), kDisplay);
+            if (own == nullptr)
+                store.GetAttributeList()->Append(vl_CStdAppearanceComposite::MakeDisplay(&store));
+            else if (own->GetSubAttributes() != nullptr)
+                store.JoinStructure(*own->GetSubAttributes(), *display->GetSubAttributes());
+        }
     }
     SParts parts;
     parts.display = display;

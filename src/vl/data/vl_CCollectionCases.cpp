@@ -935,6 +935,41 @@ void vl_CCollectionCases::CopyFromHomoCaseArray(vl_CCaseDataHolder& array, bool 
     SyncFromArray(*GetAttributeList(), *array.GetConstAttributeList(), addReferences);
 }
 
+std::unique_ptr<vl_CAttribute> vl_CCollectionCases::MakeMirror(const vl_CAttribute& model)
+{
+    std::unique_ptr<vl_CAttribute> made;
+    if (model.GetSubAttributes() != nullptr)
+        made = std::make_unique<vl_CCollectionCompositeAttr>(this, &mOrder);
+    else if (model.AsCaseAttribute() != nullptr)
+        made = std::make_unique<vl_CCollectionCaseAttribute>(this, &mOrder);
+    else
+        return nullptr;
+    made->CopyFrom(model, vl_CAttribute::kCopyNoFormula);
+    return made;
+}
+
+void vl_CCollectionCases::JoinStructure(vl_CAttributeList& target, const vl_CAttributeList& source)
+{
+    for (auto position = source.Begin(); position != source.End(); ++position) {
+        vl_CAttribute* model = *position;
+        vl_CAttribute* mirror = nullptr;
+        for (auto own = target.Begin(); own != target.End() && mirror == nullptr; ++own) {
+            if (qel_UTextUtilities::StringEqualNoCase((*own)->GetLookupName(), model->GetLookupName()))
+                mirror = *own;
+        }
+        if (mirror == nullptr) {
+            std::unique_ptr<vl_CAttribute> made = MakeMirror(*model);
+            if (made == nullptr)
+                continue;
+            vl_CAttributeReference ref;
+            target.AdoptAppend(made, ref);
+            mirror = ref.GetAttribute();
+        }
+        if (model->GetSubAttributes() != nullptr && mirror->GetSubAttributes() != nullptr)
+            JoinStructure(*mirror->GetSubAttributes(), *model->GetSubAttributes());
+    }
+}
+
 void vl_CCollectionCases::SyncFromArray(vl_CAttributeList& target, const vl_CAttributeList& source,
                                         bool addReferences, bool keepFormulas)
 {
@@ -956,14 +991,9 @@ void vl_CCollectionCases::SyncFromArray(vl_CAttributeList& target, const vl_CAtt
         if (known != byName.end()) {
             ref = vl_CAttributeReference(&target, known->second);
         } else {
-            std::unique_ptr<vl_CAttribute> made;
-            if (model->GetSubAttributes() != nullptr)
-                made = std::make_unique<vl_CCollectionCompositeAttr>(this, &mOrder);
-            else if (model->AsCaseAttribute() != nullptr)
-                made = std::make_unique<vl_CCollectionCaseAttribute>(this, &mOrder);
-            else
+            std::unique_ptr<vl_CAttribute> made = MakeMirror(*model);
+            if (made == nullptr)
                 continue;
-            made->CopyFrom(*model, vl_CAttribute::kCopyNoFormula);
             target.AdoptAppend(made, ref);
             byName.emplace(model->GetName(), ref.GetAttribute());
         }

@@ -174,6 +174,11 @@ public:
     // The store's attributes the array lacks are copied into the store; with addReferences
     // each collection attribute without a column in the array takes the array's attribute.
     void CopyFromHomoCaseArray(vl_CCaseDataHolder& array, bool addReferences);
+    // Gives target, a list of the store's, a copy of each attribute of source, a holder's,
+    // that it has no attribute of that stored name for, at every depth: what reading the
+    // two back would join (read attributes go by their stored names). No column becomes a
+    // source.
+    void JoinStructure(vl_CAttributeList& target, const vl_CAttributeList& source);
 
     int32_t GetLayerSize() const;
     void WriteLayer(qel_CWriteStream& stream) const;
@@ -201,6 +206,9 @@ private:
     // without formula turns into a plain column with its values.
     void SyncFromArray(vl_CAttributeList& target, const vl_CAttributeList& source, bool addReferences,
                        bool keepFormulas = false);
+    // The store's attribute mirroring a holder's (a composite or a column, without its
+    // formula); null for any other kind.
+    std::unique_ptr<vl_CAttribute> MakeMirror(const vl_CAttribute& model);
     // RemoveCasesInSet, handing the arrays that go whole to taken when it is given.
     void RemoveCasesIn(const qel_CIndexSet& positions, std::vector<std::unique_ptr<vl_CCaseDataHolder>>* taken);
     // The array joins the store's, apart from the others, its cases appended to the order;

@@ -11,6 +11,7 @@
 #include "qel_ObjectTestSupport.h"
 #include "qel_UServices.h"
 #include "qel_IconTestSupport.h"
+#include "vl_CAppearanceComposite.h"
 #include "vl_CAttribute.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CCaseIterator.h"
@@ -28,6 +29,7 @@
 #include "vl_UNamedIcons.h"
 #include "vl_CollectionFormulaTestSupport.h"
 #include "vl_StringListsTestSupport.h"
+#include "vl_UBuiltInAttributes.h"
 #include "vl_UCollectionRegistration.h"
 #include "vl_UEngineRegistration.h"
 
@@ -311,6 +313,57 @@ TEST_F(VlCollectionAppearances, CollectionRoundTripsItsAppearances)
     // The store lists the Display structure of its holders, so reading adds nothing.
     EXPECT_EQ(copy.GetCases().GetAttributeCount(), 2);
     EXPECT_EQ(qel_WrittenBytes(copy), bytes);
+}
+
+// A holder without a display (read from a file without one) gets one with the standard
+// parts. A store whose display lacks one of them by its stored name (a damaged file renamed
+// the picture, or the picture's image) lists it too, as reading the holder back would:
+// saved and read again, the collection saves the same bytes.
+TEST_F(VlCollectionAppearances, AStoreDisplayWithARenamedPartListsItsHoldersParts)
+{
+    using namespace vl_UBuiltInAttributes;
+    const struct {
+        const char* what;
+        std::vector<int32_t> path;
+        const char* name;
+    } rows[] = {
+        {"the picture renamed", {kPicture}, "Pict6re"},
+        {"the picture's image renamed", {kPicture, kImage}, "imag3"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        vl_CCollection damaged;
+        vl_CAttributeReference label;
+        damaged.AddAttribute(label, "label", 0);
+        damaged.InsertCases(0, 3, 0);
+        vl_CCollectionCases& store = damaged.GetCases();
+        std::unique_ptr<vl_CStdAppearanceComposite> display = vl_CStdAppearanceComposite::MakeDisplay(&store);
+        vl_CAttributeReference part;
+        const vl_CAttributeList* list = display->GetSubAttributes();
+        for (const int32_t kind : row.path) {
+            ASSERT_TRUE(FindBuiltInAttribute(*list, kind, part));
+            list = part.GetAttribute()->GetSubAttributes();
+        }
+        part.GetAttribute()->SetName(qel_CString(row.name));
+        part.GetAttribute()->SetInternalName(qel_CString(row.name));
+        store.GetAttributeList()->Append(std::move(display));
+
+        vl_CCollectionAppearances shown(damaged);
+        shown.PlaceNewCases(0, 3, qel_CPoint(kNaN, kNaN));
+        shown.SetOrigin(1, qel_CPoint(150, 90));
+        std::vector<XY> origins;
+        for (int32_t i = 0; i < 3; ++i)
+            origins.push_back(Pt(shown.GetOrigin(i)));
+        const qel_Bytes saved = qel_WrittenBytes(damaged);
+
+        vl_CCollection reopened;
+        qel_ReadObject(reopened, saved);
+        vl_CCollectionAppearances read(reopened);
+        EXPECT_EQ(origins[1], XY(150, 90));
+        for (int32_t i = 0; i < 3; ++i)
+            EXPECT_EQ(Pt(read.GetOrigin(i)), origins[static_cast<size_t>(i)]);
+        EXPECT_EQ(qel_WrittenBytes(reopened), saved);
+    }
 }
 
 } // namespace
