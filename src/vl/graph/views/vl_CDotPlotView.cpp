@@ -685,12 +685,14 @@ bool vl_CSimpleDotPlotView::IsStacked() const
 
 void vl_CSimpleDotPlotView::SetPlot(vl_CPlot* plot)
 {
+    if (vl_CAnalysisEngine* engine = GetPlot() != nullptr ? GetPlot()->GetAnalysisEngine() : nullptr)
+        StopListening(engine);
     vl_CDotPlotView::SetPlot(plot);
-    HearEngine();
-    // Until the plot has an engine, the plot's own pass of a collection's value changes
-    // stands in for it.
-    if (plot != nullptr && !HearsEngine())
-        ListenTo(plot, kNotifyCaseValuesChanged);
+    if (plot == nullptr)
+        return;
+    ListenTo(plot, kNotifyPlotEngineGoing);
+    ListenTo(plot, kNotifyPlotEngineReplaced);
+    ListenToEngine();
 }
 
 bool vl_CSimpleDotPlotView::HearsEngine() const
@@ -699,23 +701,18 @@ bool vl_CSimpleDotPlotView::HearsEngine() const
     return engine != nullptr && engine->HasReceiver(this, kNotifyCaseValuesChanged);
 }
 
-void vl_CSimpleDotPlotView::HearEngine()
+void vl_CSimpleDotPlotView::ListenToEngine()
 {
-    // The plot passes on value changes of a collection only; cases that come, go or
-    // change in any source reach the view through the engine, so that the overlap and
-    // the places are not kept past them.
+    // The engine brings every change of the cases, a collection's value changes too, once
+    // it has taken them in: the overlap and the places are not kept past them.
     static const qel_FourCC kCodes[] = {kNotifyCaseValuesChanged, qel_FourChar("Ccin"), qel_FourChar("Ccrm"),
                                         qel_FourChar("Cacr"),     qel_FourChar("CStC"), qel_FourChar("Aech"),
                                         kNotifyChangeBatchEnds};
     vl_CAnalysisEngine* engine = GetPlot() != nullptr ? GetPlot()->GetAnalysisEngine() : nullptr;
-    if (engine == nullptr || engine->HasReceiver(this, kCodes[0]))
+    if (engine == nullptr)
         return;
     for (qel_FourCC code : kCodes)
         ListenTo(engine, code);
-    // The engine brings every value change, the collection's too: heard from the plot as
-    // well, each typed value would be heard twice.
-    if (GetPlot()->HasReceiver(this, kNotifyCaseValuesChanged))
-        StopListeningFor(GetPlot(), kNotifyCaseValuesChanged);
 }
 
 void vl_CSimpleDotPlotView::AttachAxisView(int32_t axisIndex, vl_CAxisView* view)
@@ -736,6 +733,14 @@ void vl_CSimpleDotPlotView::SizeChanged(const qel_CPoint& oldSize)
 
 void vl_CSimpleDotPlotView::ListenToMessage(qel_CNotification& notification)
 {
+    // The plot's engine is replaced: the view hears the new one, whose cases it has not placed.
+    if (notification.GetCode() == kNotifyPlotEngineGoing && notification.GetSender() == GetPlot()) {
+        if (vl_CAnalysisEngine* engine = GetPlot()->GetAnalysisEngine())
+            StopListening(engine);
+        return;
+    }
+    if (notification.GetCode() == kNotifyPlotEngineReplaced && notification.GetSender() == GetPlot())
+        ListenToEngine();
     // A typed value moves a dot or two: the stacks they leave and join are placed again and
     // redrawn, not the plot.
     if (notification.GetCode() == kNotifyCaseValuesChanged && mValueChangesSinceDraw < kMaxValueChangesBetweenDraws) {
@@ -815,7 +820,6 @@ vl_CSimpleDotPlotView::SPlaceKey vl_CSimpleDotPlotView::CurrentPlaceKey() const
 
 const vl_CDotPlaceIndex& vl_CSimpleDotPlotView::GetPlaceIndex()
 {
-    HearEngine();
     EnsureOverlap();
     const SPlaceKey key = CurrentPlaceKey();
     if (mPlacesValid && key == mPlaceKey)
@@ -954,7 +958,6 @@ bool vl_CSimpleDotPlotView::PlaceChangedDots()
 
 void vl_CSimpleDotPlotView::EnsureOverlap()
 {
-    HearEngine();
     if (mOverlap >= 0.0)
         return;
     vl_CCellPlot* plot = GetCellPlot();
