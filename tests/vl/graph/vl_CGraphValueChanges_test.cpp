@@ -161,6 +161,7 @@ TEST_F(VlGraphValueChanges, HeldGraphGrowsItsAxisWhenTheLastHoldGoes)
 #include "vl_CollectionFormulaTestSupport.h"
 #include "vl_GraphFrameTestSupport.h"
 #include "vl_NotificationRecorder.h"
+#include "qel_PixelTestSupport.h"
 
 #include <string>
 #include <vector>
@@ -324,6 +325,73 @@ TEST(VlGraphChangeNotices, OneTypedValueReachesTheGraphViewOnceHoweverManyEngine
         // A plot view hears its own engine's notice or none (a view that draws no case).
         for (size_t i = 0; i < views.size(); ++i)
             EXPECT_LE(counter.To(views[i]), 1) << "plot view " << i;
+    }
+}
+
+// The plot a graph shows need not have had its engine when it was installed, nor keep the
+// one it had: made by hand and given one after it was installed, or given another (as a
+// residual plot is). Either way a typed value past the axis reaches the
+// graph, its view and the dot plot's view once, from the plot's engine as it is now, and the
+// graph grows its axis once, to the new values: it shows what a graph whose plot always had
+// its engine shows.
+TEST(VlGraphChangeNotices, APlotWhoseEngineCameAfterItsInstallationHearsTheTypedValueOnce)
+{
+    SGraphClasses classes;
+    using SBounds = std::pair<double, double>;
+    const auto bounds = [](SCollectionDotPlot& plot) {
+        const auto* axis = dynamic_cast<vl_CCellLinearAxis*>(plot.Graph().GetCoordinateSpace().GetAxis(0));
+        return axis != nullptr ? SBounds{axis->GetLowerBound(), axis->GetUpperBound()} : SBounds{};
+    };
+    SCollectionDotPlot reference("", "");
+    const SBounds before = bounds(reference);
+    reference.collection.SetNumber(3, reference.x, 10);
+    reference.window.UpdateNow();
+    ASSERT_NE(bounds(reference), before) << "the typed value lies past the axis";
+    const std::string shown = Picture(reference.window.Port(), 0, 0, 320, 220);
+
+    enum EWay { kInstalledWithout, kReplacedAfter };
+    for (const EWay way : {kInstalledWithout, kReplacedAfter}) {
+        SCOPED_TRACE(way == kInstalledWithout ? "installed before its engine" : "engine replaced after it");
+        SCollectionDotPlot plot("", "");
+        vl_CGraph& graph = plot.Graph();
+        if (way == kInstalledWithout) {
+            auto made = std::make_unique<vl_CSimpleDotPlot>(graph.GetContext(), nullptr, nullptr);
+            vl_CSimpleDotPlot* shownPlot = made.get();
+            graph.AddPlotAt(0, std::move(made));
+            shownPlot->AttachAnalysisEngine();
+        } else {
+            vl_CPlot* first = graph.GetFirstPlot();
+            first->SetAnalysisEngine(first->MakeAnalysisEngine().release(), true);
+        }
+        // The engine is bound and told the attributes, and the graph's views follow a new
+        // plot, as after a change of the plot.
+        graph.Refresh(false, false);
+        graph.Notify(kNotifyGraphAttributesChanged);
+        plot.window.UpdateNow();
+        // The plot's view, made anew for a new plot.
+        plot.dots = nullptr;
+        for (int32_t i = 0; i < plot.graphView->GetPlotWrapper()->CountPlotViews(); ++i)
+            if (auto* view = dynamic_cast<vl_CSimpleDotPlotView*>(plot.graphView->GetPlotWrapper()->GetPlotView(i)))
+                plot.dots = view;
+        ASSERT_NE(plot.dots, nullptr);
+        ASSERT_EQ(plot.dots->GetPlot(), graph.GetFirstPlot());
+        ASSERT_NE(graph.GetFirstPlot()->GetAnalysisEngine(), nullptr);
+        ASSERT_EQ(graph.GetFirstPlot()->GetAnalysisEngine()->GetCaseDataNode(), &plot.node);
+        ASSERT_EQ(bounds(plot), before);
+
+        vl_CNotificationRecorder growth(&graph, {"Ggrw"});
+        vl_CDeliveryCounter counter({kNotifyCaseValuesChanged});
+        plot.collection.SetNumber(3, plot.x, 10);
+        EXPECT_TRUE(plot.dots->FollowsValueChanges()) << "the dots that moved are repainted, not the plot";
+        plot.window.UpdateNow();
+        EXPECT_EQ(counter.To(&graph), 1) << "graph";
+        EXPECT_EQ(counter.To(graph.GetFirstPlot()->GetAnalysisEngine()), 1) << "engine";
+        EXPECT_EQ(counter.To(plot.dots), 1) << "dot plot view";
+        EXPECT_EQ(counter.To(plot.graphView), 1) << "graph view";
+        EXPECT_EQ(growth.log.size(), 1U) << "the axis grows once";
+        EXPECT_EQ(bounds(plot), bounds(reference));
+        EXPECT_EQ(plot.PlottedSpan(), reference.PlottedSpan());
+        EXPECT_EQ(Picture(plot.window.Port(), 0, 0, 320, 220), shown);
     }
 }
 

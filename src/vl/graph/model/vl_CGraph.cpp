@@ -39,13 +39,17 @@ namespace {
 constexpr qel_FourCC kNotifyStackingOff = qel_FourChar("STOf");
 
 // The nodes' codes the graph listens for.
-constexpr qel_FourCC kNodeCodes[] = {kNotifyAttributeRemoved, kNotifyAllCleared,     kNotifyAttributeRenamed,
-                                     kNotifyAttributeChanged, kNotifyCaseValuesChanged, kNotifySourceAttached,
-                                     kNotifySourceDetached,   kNotifySourcesChanged,  kNotifyCategoriesChanged,
-                                     kNotifyChangeBatchBegins, kNotifyChangeBatchEnds, kNotifyStackingOff};
+// Not 'Ccvl': a value change reaches the graph through its first plot's engine only, which
+// has taken the change in by then (the node's own notice comes first, while the engine
+// still answers with the old values).
+constexpr qel_FourCC kNodeCodes[] = {kNotifyAttributeRemoved, kNotifyAllCleared,      kNotifyAttributeRenamed,
+                                     kNotifyAttributeChanged, kNotifySourceAttached,  kNotifySourceDetached,
+                                     kNotifySourcesChanged,   kNotifyCategoriesChanged, kNotifyChangeBatchBegins,
+                                     kNotifyChangeBatchEnds,  kNotifyStackingOff};
 
 // The notices of the cases that the first plot's engine passes on, heard by the graph
-// beside its node's, for its views. Every plot's engine brings them alike.
+// beside its node's: the value changes the graph itself follows, and the rest for its
+// views. Every plot's engine brings them alike.
 constexpr qel_FourCC kEngineCaseCodes[] = {kNotifyCaseValuesChanged, kNotifyChangeBatchEnds, kNotifyCasesRemoved,
                                            kNotifyAllCleared, kNotifySelectionChanged, kNotifyCategoriesChanged};
 
@@ -361,15 +365,38 @@ void vl_CGraph::Reset()
 
 void vl_CGraph::ListenToPlot(vl_CPlot& plot)
 {
-    for (const qel_FourCC code : {kNotifyFormulaListChanged, kNotifyPlottedFormulaRemoved,
-                                  kNotifyPlottedFormulasChanged, kNotifyGraphObjectSelected, kNotifyGraphCasesSelected})
+    for (const qel_FourCC code :
+         {kNotifyFormulaListChanged, kNotifyPlottedFormulaRemoved, kNotifyPlottedFormulasChanged,
+          kNotifyGraphObjectSelected, kNotifyGraphCasesSelected, kNotifyPlotEngineGoing, kNotifyPlotEngineReplaced})
         ListenTo(&plot, code);
-    ListenTo(plot.GetAnalysisEngine(), kNotifyCasesInserted);
-    ListenTo(plot.GetAnalysisEngine(), kNotifyEngineChanged);
+    ListenToPlotEngine(plot);
+}
+
+void vl_CGraph::ListenToPlotEngine(vl_CPlot& plot)
+{
+    vl_CAnalysisEngine* engine = plot.GetAnalysisEngine();
+    if (engine == nullptr)
+        return;
+    ListenTo(engine, kNotifyCasesInserted);
+    ListenTo(engine, kNotifyEngineChanged);
     // Only the first plot's engine answers for the axes; a companion's would bring every
     // value change once more.
     if (&plot == GetFirstPlot())
-        ListenToEngineValues(&plot);
+        for (const qel_FourCC code : kEngineCaseCodes)
+            ListenTo(engine, code);
+}
+
+void vl_CGraph::FollowPlotEngine(uint32_t code, qel_MNotifier* sender)
+{
+    for (const std::unique_ptr<vl_CPlot>& plot : mImpl->plots) {
+        if (plot == nullptr || static_cast<qel_MNotifier*>(plot.get()) != sender)
+            continue;
+        if (code == kNotifyPlotEngineReplaced)
+            ListenToPlotEngine(*plot);
+        else if (vl_CAnalysisEngine* engine = plot->GetAnalysisEngine())
+            StopListening(engine);
+        return;
+    }
 }
 
 void vl_CGraph::InstallPlot(std::unique_ptr<vl_CPlot> plot, bool keepAxes, int32_t index)
@@ -377,6 +404,10 @@ void vl_CGraph::InstallPlot(std::unique_ptr<vl_CPlot> plot, bool keepAxes, int32
     if (plot == nullptr)
         return;
     vl_CPlot* installed = plot.get();
+    // A plot made by hand comes without an engine: it takes one of its own kind here, so
+    // that every installed plot has one, bound to the graph's node.
+    if (installed->GetAnalysisEngine() == nullptr)
+        installed->AttachAnalysisEngine();
     installed->SetCaseDataNode(mImpl->node);
     if (index < 0) {
         mImpl->plots.push_back(std::move(plot));
@@ -400,7 +431,6 @@ void vl_CGraph::InstallPlot(std::unique_ptr<vl_CPlot> plot, bool keepAxes, int32
     }
     installed->SetCoordinateSpace(&mImpl->space);
     ListenToPlot(*installed);
-    HearValuesOnce();
 }
 
 void vl_CGraph::AddPlotAt(int32_t index, std::unique_ptr<vl_CPlot> plot)
@@ -564,7 +594,6 @@ void vl_CGraph::SetPlotsCaseDataNode()
         plot.SetCaseDataNode(mImpl->node);
         plot.ListenToCollection(nullptr);
     });
-    HearValuesOnce();
 }
 
 void vl_CGraph::AssignProperties()
@@ -1227,10 +1256,15 @@ const std::vector<qel_FourCC>& vl_CGraph::CodesPassedToViews()
 
 void vl_CGraph::ReceiveNotification(qel_CNotification& notification)
 {
-    if (mImpl->reading)
-        return;
     const uint32_t code = notification.GetCode();
     qel_MNotifier* sender = notification.GetSender();
+    // Reading or not, the graph hears the engine its plot has.
+    if (code == kNotifyPlotEngineGoing || code == kNotifyPlotEngineReplaced) {
+        FollowPlotEngine(code, sender);
+        return;
+    }
+    if (mImpl->reading)
+        return;
     const bool fromEngine = sender != mImpl->node && IsPlotEngine(sender);
     // Of a plot's engine the graph itself hears the values, their batch's end and new cases;
     // the rest it hears for its views only.
@@ -1272,13 +1306,8 @@ void vl_CGraph::HearNotification(qel_CNotification& notification)
         ValuesReachedEngine(code, sender);
         return;
     }
-    if (code == kNotifyCaseValuesChanged || code == kNotifyAttributeChanged)
+    if (code == kNotifyAttributeChanged)
         ValuesChanged(notification, sender);
-    if (code == kNotifyCaseValuesChanged) {
-        // A plot whose engine came after it was installed: its road takes over from here.
-        ListenToEngineValues(GetFirstPlot());
-        HearValuesOnce();
-    }
     switch (code) {
     case kNotifyAxisLinkSelectionChanged:
         Notify(kNotifyGraphMenuChanged);
@@ -1352,23 +1381,6 @@ void vl_CGraph::ValuesChanged(const qel_CNotification& notification, qel_MNotifi
         AssignProperties();
 }
 
-void vl_CGraph::HearValuesOnce()
-{
-    // Both roads would bring each typed value twice, and the node's notice comes first,
-    // while the engine still answers with the old values.
-    if (mImpl->node == nullptr)
-        return;
-    vl_CPlot* first = GetFirstPlot();
-    ListenToEngineValues(first);
-    const vl_CAnalysisEngine* engine = first != nullptr ? first->GetAnalysisEngine() : nullptr;
-    const bool throughEngine = engine != nullptr && engine->GetCaseDataNode() != nullptr;
-    const bool fromNode = mImpl->node->HasReceiver(this, kNotifyCaseValuesChanged);
-    if (throughEngine && fromNode)
-        StopListeningFor(mImpl->node, kNotifyCaseValuesChanged);
-    else if (!throughEngine && !fromNode)
-        ListenTo(mImpl->node, kNotifyCaseValuesChanged);
-}
-
 bool vl_CGraph::IsPlotEngine(const qel_MNotifier* sender) const
 {
     if (sender == nullptr)
@@ -1378,15 +1390,6 @@ bool vl_CGraph::IsPlotEngine(const qel_MNotifier* sender) const
             return true;
     }
     return false;
-}
-
-void vl_CGraph::ListenToEngineValues(vl_CPlot* plot)
-{
-    vl_CAnalysisEngine* engine = plot != nullptr ? plot->GetAnalysisEngine() : nullptr;
-    if (engine == nullptr || engine->HasReceiver(this, kNotifyCaseValuesChanged))
-        return;
-    for (const qel_FourCC code : kEngineCaseCodes)
-        ListenTo(engine, code);
 }
 
 void vl_CGraph::ValuesReachedEngine(uint32_t code, qel_MNotifier* engine)

@@ -48,15 +48,18 @@ inline constexpr qel_FourCC kNotifyGraphGrowsAxes = qel_FourChar("Ggrw");
 // graph (made by the layout) follows the main graph, which links it without owning it.
 //
 // After construction and every rebuild the graph has at least one plot (an empty plot when
-// nothing else applies). It listens to the node for its case and attribute codes, to the
-// space for 'GObS', 'GCsS' and 'ALSC', and to each plot for 'FLfc', 'WNwr', 'PWch',
-// 'GObS' and 'GCsS' (and to the plot's engine for 'Ccin', 'Ccvl' and 'NSen'). Value
+// nothing else applies), and every plot it holds has an engine: a plot installed without
+// one takes one of its own kind, bound to the graph's node. It listens to the node for its
+// case and attribute codes but not 'Ccvl', to the space for 'GObS', 'GCsS' and 'ALSC', to
+// each plot for 'FLfc', 'WNwr', 'PWch', 'GObS', 'GCsS', 'PLeg' and 'PLen' (following the
+// plot's engine when it is replaced), to each plot's engine for 'Ccin' and 'Aech', and to
+// the first plot's engine for 'Ccvl', 'NSen' and the other notices of the cases: a typed
+// value reaches the graph by that one road, once, after the engine has taken it in. Value
 // changes inside a change batch of the node reach the plots once, when the batch ends.
 // New cases, changed categories and changed values grow an axis that does not show them
 // all (never a locked one), after 'Ggrw'; the residual graph's axes grow with the main
-// graph's. While it
-// is being read, and until its layout's refresh after reading, it ignores every
-// notification. Sends 'GSch', 'GMch', 'ASch', 'gcrs', 'Gsat' and passes on 'FLfc', 'GObS'
+// graph's. While it is being read, and until its layout's refresh after reading, it
+// ignores every notification but 'PLeg' and 'PLen'. Sends 'GSch', 'GMch', 'ASch', 'gcrs', 'Gsat' and passes on 'FLfc', 'GObS'
 // and 'GCsS'; -102 when destroyed. Main thread.
 //
 // Layer 'Graf': the placement ('ATpl'); the axis list ('Axls'); uint32 engine count and
@@ -263,17 +266,17 @@ private:
     void HandleAttributeRemoved(qel_CNotification& notification);
     bool SenderInBatch(qel_MNotifier* sender) const;
     bool IsPlotEngine(const qel_MNotifier* sender) const;
-    // Listens to the plot's engine for 'Ccvl', 'NSen' and the other notices of the cases
-    // the graph passes on, unless it does already.
-    void ListenToEngineValues(vl_CPlot* plot);
+    // Listens to the plot's engine for 'Ccin' and 'Aech', and, for the first plot, for
+    // 'Ccvl', 'NSen' and the other notices of the cases the graph passes on.
+    void ListenToPlotEngine(vl_CPlot& plot);
+    // 'PLeg' or 'PLen' of a plot: the graph lets go of the engine that goes and hears the
+    // one that replaced it.
+    void FollowPlotEngine(uint32_t code, qel_MNotifier* sender);
     // The notification of a plot's engine as the graph heard it: to the graph's views,
     // once per change (see CodesPassedToViews); nothing inside the engine's batch.
     void PassOnToViews(qel_CNotification& notification);
     // What the graph does with a notification of its node, space, plots or first engine.
     void HearNotification(qel_CNotification& notification);
-    // A value change reaches the graph by one road: through the first plot's engine when it
-    // has a node (the engine has taken the change in by then), from the node otherwise.
-    void HearValuesOnce();
     // A 'Ccvl' that may change what the attributes are: the axes' labels and formats
     // follow, at once or at the end of the sender's batch.
     void ValuesChanged(const qel_CNotification& notification, qel_MNotifier* sender);

@@ -256,9 +256,11 @@ void vl_CPlot::AttachAnalysisEngine()
 void vl_CPlot::ReplaceEngine(vl_CAnalysisEngine* engine, bool owned)
 {
     EngineChanging();
+    Notify(kNotifyPlotEngineGoing);
     mImpl->DeleteEngine();
     mImpl->engine = engine;
     mImpl->engineOwned = owned;
+    Notify(kNotifyPlotEngineReplaced);
 }
 
 vl_CAnalysisEngine* vl_CPlot::GetAnalysisEngine() const

@@ -38,6 +38,11 @@ inline constexpr qel_FourCC kNotifyFormulaListChanged = qel_FourChar("FLfc");
 inline constexpr qel_FourCC kNotifyPlottedFormulaAdded = qel_FourChar("WNwa");
 inline constexpr qel_FourCC kNotifyPlottedFormulaRemoved = qel_FourChar("WNwr");
 inline constexpr qel_FourCC kNotifyExpressionsNeedUpdate = qel_FourChar("ESUp");
+// The plot's engine is about to be replaced ('PLeg', the old one still the plot's) and has
+// been ('PLen', the new one the plot's): who hears the engine moves from the one to the
+// other.
+inline constexpr qel_FourCC kNotifyPlotEngineGoing = qel_FourChar("PLeg");
+inline constexpr qel_FourCC kNotifyPlotEngineReplaced = qel_FourChar("PLen");
 
 // The kinds of plot, by class id: kPlotKindNone for no kind, and kPlotKind<Name> for each
 // row of the plot kinds' table (vl_UPlotKinds.h).
@@ -83,11 +88,15 @@ public:
 // with an engine too: the stored one, or, when the stored engine's class is unknown or the
 // layer lacks it, a fresh one of the plot's own kind.
 //
+// Whoever hears the plot's engine (the graph, a view) hears the plot for 'PLeg' and 'PLen',
+// which come around every replacement of the engine (a read, AttachAnalysisEngine, a
+// residual plot borrowing its source's engine or letting it go).
+//
 // Listens to the document's global values ('GVva', 'GVvr', 'GVnc'), to the display
 // operands ('NVvc'), to its collection and to the coordinate space ('avmc'). Sends
-// 'PLch', 'PWch', 'PWvc', 'FLfc', 'WNwa', 'WNwr', 'ESUp' and passes on the collection's
-// and global values' name changes, 'NSdc' and the 'PWch'/'PWvc' of a linked plot. Main
-// thread only.
+// 'PLch', 'PWch', 'PWvc', 'FLfc', 'WNwa', 'WNwr', 'ESUp', 'PLeg', 'PLen' and passes on
+// the collection's and global values' name changes, 'NSdc' and the 'PWch'/'PWvc' of a
+// linked plot. Main thread only.
 //
 // Layer 'Ptop': a reserved string (written empty, ignored); the engine through the engine
 // archiver (class id, then the engine; the plain engine of the empty plot is archived
@@ -303,7 +312,8 @@ protected:
     void ValidateFormulas() const;
 
 private:
-    // EngineChanging, then the old engine goes (deleted when owned) and this one is kept.
+    // EngineChanging and 'PLeg', then the old engine goes (deleted when owned), this one is
+    // kept and 'PLen' follows.
     void ReplaceEngine(vl_CAnalysisEngine* engine, bool owned);
     // Makes the expression of a new set at the index, shifting the later ones.
     void InsertExpressionFor(int32_t index, bool select);

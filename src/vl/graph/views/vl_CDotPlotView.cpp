@@ -528,6 +528,113 @@ private:
     std::vector<SChangedDot> mChanged;
 };
 
+// Where the dots of one stack (or one spread dot) were and are: one rectangle each, the
+// dots' squares joined, invalidated once all moved.
+class CRepaintAreas {
+public:
+    CRepaintAreas(size_t count, double reach) : mAreas(count), mUsed(count, false), mReach(reach) {}
+
+    void Include(size_t area, const qel_CPoint& point)
+    {
+        const qel_CRect square(point.x - mReach, point.y - mReach, point.x + mReach + 1.0, point.y + mReach + 1.0);
+        if (mUsed[area]) {
+            mAreas[area].Union(square);
+        } else {
+            mAreas[area] = square;
+            mUsed[area] = true;
+        }
+    }
+    // A dot going from one place to another: both, unless it stays where it was.
+    void Move(size_t area, const qel_CPoint& from, const qel_CPoint& to)
+    {
+        if (from.x == to.x && from.y == to.y)
+            return;
+        Include(area, from);
+        Include(area, to);
+    }
+    template <class F>
+    void ForEach(const F& func) const
+    {
+        for (size_t k = 0; k < mAreas.size(); ++k)
+            if (mUsed[k])
+                func(mAreas[k]);
+    }
+
+private:
+    std::vector<qel_CRect> mAreas;
+    std::vector<bool> mUsed;
+    double mReach;
+};
+
+// The counts of the stacks once the changed dots left theirs and joined others; touched
+// gets the stacks left and joined, sorted, each once.
+std::vector<int32_t> RecountStacks(const std::vector<SChangedDot>& changed, const std::vector<int32_t>& stackOfDot,
+                                   std::vector<int32_t> counts, std::vector<int32_t>& touched)
+{
+    for (const SChangedDot& change : changed) {
+        const int32_t from = stackOfDot[static_cast<size_t>(change.dot)];
+        --counts[static_cast<size_t>(from)];
+        ++counts[static_cast<size_t>(change.stack)];
+        touched.push_back(from);
+        touched.push_back(change.stack);
+    }
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    return counts;
+}
+
+// Whether the stacks of those counts give the overlap and the tallest stack of each cell
+// as they were: the other dots keep their places only then.
+bool KeepsOverlap(CDotPlaces& placer, std::vector<int32_t>& counts, double overlap, const std::vector<int32_t>& tallest)
+{
+    std::vector<int32_t>& grid = placer.Counts();
+    grid.swap(counts);
+    const bool same = placer.ComputeOverlap() == overlap && placer.TallestInEachCell() == tallest;
+    grid.swap(counts);
+    return same;
+}
+
+// The position of the stack among the touched ones (sorted); their count when it is none.
+size_t TouchedIndex(const std::vector<int32_t>& touched, int32_t stack)
+{
+    const auto it = std::lower_bound(touched.begin(), touched.end(), stack);
+    return it == touched.end() || *it != stack ? touched.size() : static_cast<size_t>(it - touched.begin());
+}
+
+// Stacked: the changed dots take their values and categories, then each dot of a touched
+// stack takes its place anew, in the order of the walk; a changed dot may keep its place
+// and take another symbol, so its square is repainted either way.
+void RestackTouched(vl_CDotPlaceIndex& places, const std::vector<int32_t>& cellOfDot,
+                    const std::vector<int32_t>& stackOfDot, const std::vector<SChangedDot>& changed,
+                    const std::vector<int32_t>& touched, const CDotPlaces& placer, CRepaintAreas& areas)
+{
+    for (const SChangedDot& change : changed)
+        places.Move(change.dot, places.GetCentre(change.dot), change.value, change.category);
+    std::vector<int32_t> below(touched.size(), 0);
+    for (int32_t dot = 0; dot < places.GetCount(); ++dot) {
+        const size_t k = TouchedIndex(touched, stackOfDot[static_cast<size_t>(dot)]);
+        if (k == touched.size())
+            continue;
+        const int32_t cell = cellOfDot[static_cast<size_t>(dot)];
+        qel_CPoint centre = placer.Centre(places.GetValue(dot), cell);
+        placer.PlaceInStack(cell, below[k]++, centre);
+        areas.Move(k, places.GetCentre(dot), centre);
+        places.Move(dot, centre, places.GetValue(dot), places.GetCategory(dot));
+    }
+    for (const SChangedDot& change : changed)
+        areas.Include(TouchedIndex(touched, change.stack), places.GetCentre(change.dot));
+}
+
+// Spread: each changed dot goes to its own new place.
+void MoveSpreadDots(vl_CDotPlaceIndex& places, const std::vector<SChangedDot>& changed, CRepaintAreas& areas)
+{
+    for (size_t k = 0; k < changed.size(); ++k) {
+        areas.Move(k, places.GetCentre(changed[k].dot), changed[k].centre);
+        areas.Include(k, changed[k].centre);
+        places.Move(changed[k].dot, changed[k].centre, changed[k].value, changed[k].category);
+    }
+}
+
 vl_CSimpleDotPlot* SimpleDotPlotOf(vl_CPlot* plot) { return dynamic_cast<vl_CSimpleDotPlot*>(plot); }
 
 } // namespace
@@ -685,12 +792,14 @@ bool vl_CSimpleDotPlotView::IsStacked() const
 
 void vl_CSimpleDotPlotView::SetPlot(vl_CPlot* plot)
 {
+    if (vl_CAnalysisEngine* engine = GetPlot() != nullptr ? GetPlot()->GetAnalysisEngine() : nullptr)
+        StopListening(engine);
     vl_CDotPlotView::SetPlot(plot);
-    HearEngine();
-    // Until the plot has an engine, the plot's own pass of a collection's value changes
-    // stands in for it.
-    if (plot != nullptr && !HearsEngine())
-        ListenTo(plot, kNotifyCaseValuesChanged);
+    if (plot == nullptr)
+        return;
+    ListenTo(plot, kNotifyPlotEngineGoing);
+    ListenTo(plot, kNotifyPlotEngineReplaced);
+    ListenToEngine();
 }
 
 bool vl_CSimpleDotPlotView::HearsEngine() const
@@ -699,23 +808,18 @@ bool vl_CSimpleDotPlotView::HearsEngine() const
     return engine != nullptr && engine->HasReceiver(this, kNotifyCaseValuesChanged);
 }
 
-void vl_CSimpleDotPlotView::HearEngine()
+void vl_CSimpleDotPlotView::ListenToEngine()
 {
-    // The plot passes on value changes of a collection only; cases that come, go or
-    // change in any source reach the view through the engine, so that the overlap and
-    // the places are not kept past them.
+    // The engine brings every change of the cases, a collection's value changes too, once
+    // it has taken them in: the overlap and the places are not kept past them.
     static const qel_FourCC kCodes[] = {kNotifyCaseValuesChanged, qel_FourChar("Ccin"), qel_FourChar("Ccrm"),
                                         qel_FourChar("Cacr"),     qel_FourChar("CStC"), qel_FourChar("Aech"),
                                         kNotifyChangeBatchEnds};
     vl_CAnalysisEngine* engine = GetPlot() != nullptr ? GetPlot()->GetAnalysisEngine() : nullptr;
-    if (engine == nullptr || engine->HasReceiver(this, kCodes[0]))
+    if (engine == nullptr)
         return;
     for (qel_FourCC code : kCodes)
         ListenTo(engine, code);
-    // The engine brings every value change, the collection's too: heard from the plot as
-    // well, each typed value would be heard twice.
-    if (GetPlot()->HasReceiver(this, kNotifyCaseValuesChanged))
-        StopListeningFor(GetPlot(), kNotifyCaseValuesChanged);
 }
 
 void vl_CSimpleDotPlotView::AttachAxisView(int32_t axisIndex, vl_CAxisView* view)
@@ -736,6 +840,14 @@ void vl_CSimpleDotPlotView::SizeChanged(const qel_CPoint& oldSize)
 
 void vl_CSimpleDotPlotView::ListenToMessage(qel_CNotification& notification)
 {
+    // The plot's engine is replaced: the view hears the new one, whose cases it has not placed.
+    if (notification.GetCode() == kNotifyPlotEngineGoing && notification.GetSender() == GetPlot()) {
+        if (vl_CAnalysisEngine* engine = GetPlot()->GetAnalysisEngine())
+            StopListening(engine);
+        return;
+    }
+    if (notification.GetCode() == kNotifyPlotEngineReplaced && notification.GetSender() == GetPlot())
+        ListenToEngine();
     // A typed value moves a dot or two: the stacks they leave and join are placed again and
     // redrawn, not the plot.
     if (notification.GetCode() == kNotifyCaseValuesChanged && mValueChangesSinceDraw < kMaxValueChangesBetweenDraws) {
@@ -815,7 +927,6 @@ vl_CSimpleDotPlotView::SPlaceKey vl_CSimpleDotPlotView::CurrentPlaceKey() const
 
 const vl_CDotPlaceIndex& vl_CSimpleDotPlotView::GetPlaceIndex()
 {
-    HearEngine();
     EnsureOverlap();
     const SPlaceKey key = CurrentPlaceKey();
     if (mPlacesValid && key == mPlaceKey)
@@ -866,26 +977,13 @@ bool vl_CSimpleDotPlotView::PlaceChangedDots()
     const std::vector<SChangedDot>& changed = find.Changed();
     if (changed.empty())
         return true;
-    // The stacks left and joined; the overlap and the bases of the cells follow from the
-    // tallest stacks, which must stay as they were for the other dots to keep their places.
+    // The overlap and the bases of the cells follow from the tallest stacks, which must
+    // stay as they were for the other dots to keep their places.
     std::vector<int32_t> counts;
     std::vector<int32_t> touched;
     if (stacking) {
-        counts = mStackCounts;
-        for (const SChangedDot& change : changed) {
-            const int32_t from = mStackOfDot[static_cast<size_t>(change.dot)];
-            --counts[static_cast<size_t>(from)];
-            ++counts[static_cast<size_t>(change.stack)];
-            touched.push_back(from);
-            touched.push_back(change.stack);
-        }
-        std::sort(touched.begin(), touched.end());
-        touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-        std::vector<int32_t>& grid = placer.Counts();
-        grid.swap(counts);
-        const bool same = placer.ComputeOverlap() == mOverlap && placer.TallestInEachCell() == mTallest;
-        grid.swap(counts);
-        if (!same)
+        counts = RecountStacks(changed, mStackOfDot, mStackCounts, touched);
+        if (!KeepsOverlap(placer, counts, mOverlap, mTallest))
             return false;
     }
     // Committed from here on.
@@ -893,68 +991,20 @@ bool vl_CSimpleDotPlotView::PlaceChangedDots()
         mCellOfDot[static_cast<size_t>(change.dot)] = change.cell;
         mStackOfDot[static_cast<size_t>(change.dot)] = change.stack;
     }
-    const double reach = geometry.radius + kDotMargin;
-    auto square = [reach](const qel_CPoint& point) {
-        return qel_CRect(point.x - reach, point.y - reach, point.x + reach + 1.0, point.y + reach + 1.0);
-    };
-    // One rectangle per stack (or per spread dot) holding where its dots were and are.
-    std::vector<qel_CRect> areas(stacking ? touched.size() : changed.size());
-    std::vector<bool> used(areas.size(), false);
-    auto include = [&](size_t area, const qel_CPoint& point) {
-        if (used[area]) {
-            areas[area].Union(square(point));
-        } else {
-            areas[area] = square(point);
-            used[area] = true;
-        }
-    };
-    auto move = [&](size_t area, int32_t dot, const qel_CPoint& centre) {
-        const qel_CPoint& old = mPlaces->GetCentre(dot);
-        if (old.x == centre.x && old.y == centre.y)
-            return;
-        include(area, old);
-        include(area, centre);
-    };
+    CRepaintAreas areas(stacking ? touched.size() : changed.size(), geometry.radius + kDotMargin);
     if (stacking) {
-        for (const SChangedDot& change : changed)
-            mPlaces->Move(change.dot, mPlaces->GetCentre(change.dot), change.value, change.category);
-        // Each dot of a touched stack takes its place anew, in the order of the walk.
-        std::vector<int32_t> below(touched.size(), 0);
-        for (int32_t dot = 0; dot < mPlaces->GetCount(); ++dot) {
-            const int32_t stack = mStackOfDot[static_cast<size_t>(dot)];
-            const auto it = std::lower_bound(touched.begin(), touched.end(), stack);
-            if (it == touched.end() || *it != stack)
-                continue;
-            const size_t k = static_cast<size_t>(it - touched.begin());
-            const int32_t cell = mCellOfDot[static_cast<size_t>(dot)];
-            qel_CPoint centre = placer.Centre(mPlaces->GetValue(dot), cell);
-            placer.PlaceInStack(cell, below[k]++, centre);
-            move(k, dot, centre);
-            mPlaces->Move(dot, centre, mPlaces->GetValue(dot), mPlaces->GetCategory(dot));
-        }
+        RestackTouched(*mPlaces, mCellOfDot, mStackOfDot, changed, touched, placer, areas);
         mStackCounts.swap(counts);
-        // A changed dot may keep its place and take another symbol.
-        for (const SChangedDot& change : changed) {
-            const auto it = std::lower_bound(touched.begin(), touched.end(), change.stack);
-            include(static_cast<size_t>(it - touched.begin()), mPlaces->GetCentre(change.dot));
-        }
     } else {
-        for (size_t k = 0; k < changed.size(); ++k) {
-            move(k, changed[k].dot, changed[k].centre);
-            include(k, changed[k].centre);
-            mPlaces->Move(changed[k].dot, changed[k].centre, changed[k].value, changed[k].category);
-        }
+        MoveSpreadDots(*mPlaces, changed, areas);
     }
     mPlaces->Build(GetLocalBounds(), geometry.radius, PointSize() + 1.0);
-    for (size_t k = 0; k < areas.size(); ++k)
-        if (used[k])
-            InvalidateRect(areas[k]);
+    areas.ForEach([this](const qel_CRect& area) { InvalidateRect(area); });
     return true;
 }
 
 void vl_CSimpleDotPlotView::EnsureOverlap()
 {
-    HearEngine();
     if (mOverlap >= 0.0)
         return;
     vl_CCellPlot* plot = GetCellPlot();

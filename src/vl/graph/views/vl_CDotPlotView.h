@@ -66,12 +66,12 @@ protected:
 // attached; a stack found leaving the view makes the drawing start again with a fresh
 // overlap. Hit tests and marquee steps look the dots up in an index of their places,
 // built on first use and kept until a dot could have moved: a notification other than a
-// selection change (the view hears the plot's engine for changes of the cases), a new
-// size or axis view, another overlap, point size or stacking. A change of case values is
-// met by placing again only the stacks that the changed dots leave and join, and by
-// invalidating the squares of the dots that moved, as long as the dots stay those of the
-// same cases and the overlap and each cell's tallest stack stay as they were (else, or
-// after many such changes between two drawings, every case is placed again).
+// selection change (the view hears its plot's engine, and only it, for changes of the
+// cases), a new size or axis view, another overlap, point size or stacking. A change of
+// case values is met by placing again only the stacks that the changed dots leave and
+// join, and by invalidating the squares of the dots that moved, as long as the dots stay
+// those of the same cases and the overlap and each cell's tallest stack stay as they were
+// (else, or after many such changes between two drawings, every case is placed again).
 class vl_CSimpleDotPlotView : public vl_CDotPlotView {
 public:
     vl_CSimpleDotPlotView();
@@ -131,9 +131,9 @@ public:
 private:
     double PointSize() const;
     bool IsStacked() const;
-    // Listens to the plot's engine for changes of its cases, once per engine, and stops
-    // hearing value changes from the plot.
-    void HearEngine();
+    // Listens to the plot's engine for changes of its cases (the view hears the plot for
+    // 'PLeg' and 'PLen', and moves to the engine that replaces it).
+    void ListenToEngine();
     // True when the engine brings this view its value changes.
     bool HearsEngine() const;
 
