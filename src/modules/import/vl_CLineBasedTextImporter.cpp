@@ -697,6 +697,10 @@ bool vl_CLineBasedTextImporter::FindRestLinesOfScan(size_t from, size_t end, boo
             readOne();
         SFoundStretch& stretch = found[k];
         stretch.firstLine = j;
+        // At most one found line a physical line: the room is taken once, and each of its
+        // pages first touched by the line written there (grown by doubling, a large text's
+        // lines were copied on and written twice over).
+        stretch.lines.reserve(static_cast<size_t>(borders[k + 1] - j));
         while (j < borders[k + 1]) {
             const int32_t number = j;
             SFoundLine record{static_cast<uint32_t>(tokenizer.GetLineStart(j)), 0};

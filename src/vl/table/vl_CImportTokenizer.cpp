@@ -875,8 +875,8 @@ void vl_CImportTokenizer::ReleaseTextBefore(size_t offset) const
 void vl_CImportTokenizer::ForgetLines()
 {
     mChunks = std::vector<CLineCounts>();
-    mLineStarts = qel_LPageVector<int32_t>();
-    mOddQuotes = qel_LPageVector<uint8_t>();
+    mLineStarts = LUnfilledVector<int32_t>();
+    mOddQuotes = LUnfilledVector<uint8_t>();
     mLongLines = std::vector<std::pair<int32_t, SCounts>>();
     mLineCount = 0;
     mFirstKeptChunk = 0;
@@ -1101,8 +1101,8 @@ void vl_CImportTokenizer::GatherStretchLines(std::vector<SScanned>& stretches, s
             mLongLines.emplace_back(line + static_cast<int32_t>(firstLines[k]), counts);
         mLongestLine = std::max(mLongestLine, stretch.longest);
         stretch.lines = CLineCounts();
-        stretch.starts = qel_LPageVector<int32_t>();
-        stretch.oddQuotes = qel_LPageVector<uint8_t>();
+        stretch.starts = LUnfilledVector<int32_t>();
+        stretch.oddQuotes = LUnfilledVector<uint8_t>();
     }
     mLineCount = lines;
 }
