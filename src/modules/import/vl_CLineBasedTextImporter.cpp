@@ -366,6 +366,22 @@ void SplitPlainLine(std::string_view line, char delimiter, Store&& store)
 }
 
 
+// Whether a field holds no double quote, or none but an enclosing pair. Byte by byte:
+// a field is a few bytes, fewer than a library search's call costs.
+inline bool HasNoInnerQuote(std::string_view field)
+{
+    size_t from = 0;
+    size_t end = field.size();
+    if (end >= 2 && field.front() == '"' && field.back() == '"') {
+        from = 1;
+        --end;
+    }
+    for (size_t i = from; i < end; ++i)
+        if (field[i] == '"')
+            return false;
+    return true;
+}
+
 // A one-line record (no line break or carriage return in it) where every quote toggles,
 // split at the delimiters outside quotes, each field as ReadField gives it. The
 // delimiters are found eight bytes at a time: a byte's quote state is the parity of the
@@ -380,9 +396,7 @@ void SplitQuotedLine(std::string_view line, char delimiter, Store&& store)
         const std::string_view field = TrimmedOfBlanks(line.substr(from, to - from));
         // A field without quotes, or with only its enclosing pair (a quoted name, as
         // spreadsheets write every text), has no doubled quote to make one.
-        const size_t quote = field.find('"');
-        if (quote == std::string_view::npos ||
-            (quote == 0 && field.size() >= 2 && field.find('"', 1) == field.size() - 1)) {
+        if (HasNoInnerQuote(field)) {
             store(k++, field);
         } else {
             text.assign(field);
