@@ -38,11 +38,6 @@ vl_CLineBasedTextImporter::~vl_CLineBasedTextImporter() = default;
 
 void vl_CLineBasedTextImporter::Reset(vl_CImportTokenizer& /*tokenizer*/) {}
 
-uint32_t vl_CLineBasedTextImporter::Stat(int32_t line, int32_t k) const
-{
-    return mTokenizer->GetLineCount(line, k);
-}
-
 int32_t vl_CLineBasedTextImporter::LineCount() const
 {
     return mTokenizer->GetUsableLineCount();
@@ -603,10 +598,11 @@ bool vl_CLineBasedTextImporter::FindRestLines(std::vector<SFoundStretch>& found)
         return false;
     // ReadNextLine looks for a closing quote in the whole text, past the window too.
     const size_t lastQuote = quoted ? whole.rfind('"') : 0;
-    const bool fold = mTokenizer->FoldsCRLF();
-    const bool hasCR = std::memchr(text.data() + from, '\r', end - from) != nullptr;
     if (FindRestLinesOfScan(from, end, quoted, lastQuote, found))
         return true;
+    // Only a read of the text itself asks whether it holds carriage returns: a pass over it.
+    const bool fold = mTokenizer->FoldsCRLF();
+    const bool hasCR = std::memchr(text.data() + from, '\r', end - from) != nullptr;
     // A stretch a thread, of a quarter megabyte at least; the setting for tests puts a
     // border after every line feed.
     const size_t threads = vl_UTextThreads::Count();

@@ -6,6 +6,7 @@
 
 #include "qel_LPageAllocator.h"
 #include "vl_CAttributeReference.h"
+#include "vl_CImportTokenizer.h"
 
 #include <cstdint>
 #include <functional>
@@ -123,8 +124,9 @@ public:
 protected:
     vl_CImportTokenizer& Tokenizer() const { return *mTokenizer; }
     vl_CImportResults& Results() const { return *mResults; }
-    // Counter k of window line i (0 past the lines).
-    uint32_t Stat(int32_t line, int32_t k) const;
+    // Counter k of window line i (0 past the lines); inline, as the content tests ask it
+    // several times a line.
+    uint32_t Stat(int32_t line, int32_t k) const { return mTokenizer->GetLineCount(line, k); }
     int32_t LineCount() const;
     const std::string& LineBuffer() const { return mLine; }
     int32_t LineIndex() const { return mLineIndex; }
