@@ -1054,8 +1054,9 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
 
 void vl_CLineBasedTextImporter::StoreCell(size_t column, std::string_view text)
 {
-    // The first case line's columns make room for every line left.
-    if (mColumns->GetRowCount() == 0 && !mColumns->ExpectsRows())
+    // The first case line's columns make room for every line left (asked at the parse's
+    // first cell only: every cell is counted once stored).
+    if (mCellCount == 0 && mColumns->GetRowCount() == 0 && !mColumns->ExpectsRows())
         mColumns->ExpectRows(mReferences.size(),
                              static_cast<size_t>(std::max(LineCount() - std::max(mLineIndex, 0), 1)));
     mColumns->Store(column, text);
