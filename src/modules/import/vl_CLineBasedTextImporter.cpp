@@ -928,6 +928,65 @@ std::vector<size_t> vl_CLineBasedTextImporter::ChunkTextStarts(const SRestLines&
     return starts;
 }
 
+struct vl_CLineBasedTextImporter::SChunk {
+    std::unique_ptr<vl_CImportColumns> columns;
+    size_t fields = 0;
+    int64_t cells = 0;
+    bool converted = true;
+};
+
+void vl_CLineBasedTextImporter::ReadChunk(SChunk& chunk, const SRestLines& rest, const std::vector<size_t>& firstLines,
+                                          size_t first, size_t end, bool convert)
+{
+    const char delimiter = GetPlainDelimiter();
+    const std::string_view text = mTokenizer->GetText();
+    const std::vector<SFoundStretch>& found = rest.stretches;
+    if (!chunk.columns)
+        chunk.columns = std::make_unique<vl_CImportColumns>(*this);
+    chunk.columns->BeginPlaced(*mColumns, first, end - first);
+    chunk.columns->ExpectRows(mReferences.size(), end - first);
+    // The counts are kept here and written to the chunk once it is read: the chunks lie
+    // side by side, so counting in them would have the threads writing into each other's
+    // cache lines at every cell.
+    size_t fields = 0;
+    int64_t cells = 0;
+    bool converted = true;
+    vl_CImportColumns& columns = *chunk.columns;
+    const auto store = [&](size_t k, std::string_view cell) {
+        fields = std::max(fields, k + 1);
+        ++cells;
+        if (convert)
+            columns.Store(k, cell);
+        else if (converted)
+            converted = columns.TryStore(k, cell);
+    };
+    size_t stretch = 0;
+    size_t at = 0;
+    LocateCaseLine(firstLines, first, stretch, at);
+    for (size_t i = first; i < end && converted; ++i, ++at) {
+        while (at >= found[stretch].lines.size()) {
+            ++stretch;
+            at = 0;
+        }
+        const SFoundLine& line = found[stretch].lines[at];
+        if (line.start == kSplitLine) {
+            const uint32_t from = line.end == 0 ? 0 : rest.splitEnds[line.end - 1];
+            for (uint32_t f = from; f < rest.splitEnds[line.end]; ++f)
+                store(f - from, rest.splitFields[f]);
+        } else {
+            const std::string_view body = text.substr(line.start, line.end - line.start);
+            if (mQuotes == EQuotes::kNone || body.find('"') == std::string_view::npos)
+                SplitPlainLine(body, delimiter, store);
+            else
+                SplitQuotedLine(body, delimiter, store);
+        }
+        columns.EndRow();
+    }
+    chunk.fields = fields;
+    chunk.cells = cells;
+    chunk.converted = converted;
+}
+
 void vl_CLineBasedTextImporter::ReadRestInChunks()
 {
     // The lines are found and tested here, in order, as the serial read finds them (its
@@ -939,7 +998,6 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
     // the end. A chunk with a cell only the importer's own conversion reads (which may
     // look at the user's settings) is read again here, after the threads, with that
     // conversion. The text is let go behind the chunks as they are done.
-    const char delimiter = GetPlainDelimiter();
     const std::string_view text = mTokenizer->GetText();
     vl_STextRange window;
     mTokenizer->GetRange(window);
@@ -957,63 +1015,12 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
     mColumns->PlaceRows(mReferences.size(), lineCount);
     const size_t perChunk = sCaseLinesPerChunk > 0 ? sCaseLinesPerChunk.load() : kCaseLinesPerChunk;
     const size_t chunkCount = (lineCount + perChunk - 1) / perChunk;
-    struct SChunk {
-        std::unique_ptr<vl_CImportColumns> columns;
-        size_t fields = 0;
-        int64_t cells = 0;
-        bool converted = true;
-    };
     std::vector<SChunk> chunks(chunkCount);
     // The words the plain conversion compares with are looked up once before the threads.
     (void)vl_CDataElement::IsTrueWord("");
     (void)vl_CDataElement::IsFalseWord("");
-    const auto readChunk = [&](SChunk& chunk, size_t c, bool convert) {
-        const size_t first = c * perChunk;
-        const size_t end = std::min(lineCount, first + perChunk);
-        if (!chunk.columns)
-            chunk.columns = std::make_unique<vl_CImportColumns>(*this);
-        chunk.columns->BeginPlaced(*mColumns, first, end - first);
-        chunk.columns->ExpectRows(mReferences.size(), end - first);
-        // The counts are kept here and written to the chunk once it is read: the chunks
-        // lie side by side, so counting in them would have the threads writing into each
-        // other's cache lines at every cell.
-        size_t fields = 0;
-        int64_t cells = 0;
-        bool converted = true;
-        vl_CImportColumns& columns = *chunk.columns;
-        const auto store = [&](size_t k, std::string_view cell) {
-            fields = std::max(fields, k + 1);
-            ++cells;
-            if (convert)
-                columns.Store(k, cell);
-            else if (converted)
-                converted = columns.TryStore(k, cell);
-        };
-        size_t stretch = 0;
-        size_t at = 0;
-        LocateCaseLine(firstLines, first, stretch, at);
-        for (size_t i = first; i < end && converted; ++i, ++at) {
-            while (at >= found[stretch].lines.size()) {
-                ++stretch;
-                at = 0;
-            }
-            const SFoundLine& line = found[stretch].lines[at];
-            if (line.start == kSplitLine) {
-                const uint32_t from = line.end == 0 ? 0 : rest.splitEnds[line.end - 1];
-                for (uint32_t f = from; f < rest.splitEnds[line.end]; ++f)
-                    store(f - from, rest.splitFields[f]);
-            } else {
-                const std::string_view body = text.substr(line.start, line.end - line.start);
-                if (mQuotes == EQuotes::kNone || body.find('"') == std::string_view::npos)
-                    SplitPlainLine(body, delimiter, store);
-                else
-                    SplitQuotedLine(body, delimiter, store);
-            }
-            columns.EndRow();
-        }
-        chunk.fields = fields;
-        chunk.cells = cells;
-        chunk.converted = converted;
+    const auto readChunk = [&](size_t c, bool convert) {
+        ReadChunk(chunks[c], rest, firstLines, c * perChunk, std::min(lineCount, (c + 1) * perChunk), convert);
     };
     // What lies before the first chunk still to be read is let go as the chunks are done,
     // in order, so that the text shrinks as the columns grow. A chunk read again here after
@@ -1024,7 +1031,7 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
     std::vector<char> done(chunkCount, 0);
     size_t undone = 0;
     vl_UTextThreads::ForEach(chunkCount, [&](size_t c) {
-        readChunk(chunks[c], c, false);
+        readChunk(c, false);
         const std::lock_guard<std::mutex> lock(releasing);
         done[c] = chunks[c].converted ? 1 : 2;
         const size_t before = undone;
@@ -1039,7 +1046,7 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
     stores.reserve(chunkCount);
     for (size_t c = 0; c < chunkCount; ++c) {
         if (!chunks[c].converted)
-            readChunk(chunks[c], c, true);
+            readChunk(c, true);
         mTokenizer->ReleaseTextBefore(chunkTexts[c + 1]);
         fields = std::max(fields, chunks[c].fields);
         mCellCount += chunks[c].cells;
