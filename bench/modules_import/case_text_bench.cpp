@@ -236,17 +236,22 @@ public:
     qel_CUndoHistory history;
 };
 
-// The rows of the files the environment names.
+// The rows of the files the environment names without a row count.
 constexpr int64_t kNamedFileRows = 1000000;
 
-// The text file the import benchmarks read: the one the environment names (kept) for
-// kNamedFileRows rows, else one written for the run and removed after it.
+// The text file the import benchmarks read: the one the environment names (kept), for
+// kNamedFileRows rows QUARLO_BENCH_CSV_FILE (QUARLO_BENCH_TAB_FILE) or for any count
+// QUARLO_BENCH_CSV_FILE_<rows> (QUARLO_BENCH_TAB_FILE_<rows>), else one written for the
+// run and removed after it.
 class CTextFile {
 public:
     CTextFile(int64_t rows, bool comma)
     {
-        const char* given = std::getenv(comma ? "QUARLO_BENCH_CSV_FILE" : "QUARLO_BENCH_TAB_FILE");
-        if (given != nullptr && rows == kNamedFileRows && std::filesystem::is_regular_file(given)) {
+        const std::string variable = comma ? "QUARLO_BENCH_CSV_FILE" : "QUARLO_BENCH_TAB_FILE";
+        const char* given = std::getenv((variable + "_" + std::to_string(rows)).c_str());
+        if (given == nullptr && rows == kNamedFileRows)
+            given = std::getenv(variable.c_str());
+        if (given != nullptr && std::filesystem::is_regular_file(given)) {
             mPath = given;
             return;
         }

@@ -27,7 +27,8 @@ How it keeps the comparison honest:
   error is listed at the end and makes the run fail.
 
 The texts the imports read are written here once and named to both sides
-(QUARLO_BENCH_TAB_FILE, QUARLO_BENCH_CSV_FILE); our page document is kept for the window
+(QUARLO_BENCH_TAB_FILE, QUARLO_BENCH_CSV_FILE; at 10^4 and 10^5 rows, for the one-core
+rows, QUARLO_BENCH_TAB_FILE_<rows> and QUARLO_BENCH_CSV_FILE_<rows>); our page document is kept for the window
 benchmark (QUARLO_BENCH_PAGE_DOCUMENT); R keeps the same numbers as an uncompressed .rds
 (QUARLO_BENCH_RDS_FILE). Texts are collated in American English where the C library can
 make that locale here (localedef into the temporary folder), else in the C locale, as the
@@ -94,6 +95,14 @@ FIGURES = {
                           "ours-pinned"),
     "import_tab_pinned": ("bench_modules_import:BM_ImportTabTextFile/1000000", "the tab import, one core",
                           "ours-pinned"),
+    "import_csv_pinned_1e5": ("bench_modules_import:BM_ImportCsvTextFile/100000", "the CSV import, 10^5, one core",
+                              "ours-pinned"),
+    "import_tab_pinned_1e5": ("bench_modules_import:BM_ImportTabTextFile/100000", "the tab import, 10^5, one core",
+                              "ours-pinned"),
+    "import_csv_pinned_1e4": ("bench_modules_import:BM_ImportCsvTextFile/10000", "the CSV import, 10^4, one core",
+                              "ours-pinned"),
+    "import_tab_pinned_1e4": ("bench_modules_import:BM_ImportTabTextFile/10000", "the tab import, 10^4, one core",
+                              "ours-pinned"),
     "drop_csv": ("bench_modules_import:BM_ImportCsvTextFileOntoPage/1000000", "drop the 10^6 x 5 CSV on a page"),
     "drop_csv_pinned": ("bench_modules_import:BM_ImportCsvTextFileOntoPage/1000000", "the CSV's drop, one core",
                         "ours-pinned"),
@@ -175,6 +184,10 @@ ROWS = [
     ("import_tab", "numpy", "import_tab", "pandas read_csv(sep=tab)", ""),
     ("import_tab", "self", "import_csv", "tab / CSV", "<= 1"),
     ("import_tab_pinned", "R-pinned", "import_tab", "fread(sep = tab, nThread = ours), one core", "<= 1"),
+    ("import_csv_pinned_1e5", "R-pinned", "import_csv_100000", "fread(nThread = ours), one core", "<= 1"),
+    ("import_tab_pinned_1e5", "R-pinned", "import_tab_100000", "fread(sep = tab, nThread = ours), one core", "<= 1"),
+    ("import_csv_pinned_1e4", "R-pinned", "import_csv_10000", "fread(nThread = ours), one core", "<= 1"),
+    ("import_tab_pinned_1e4", "R-pinned", "import_tab_10000", "fread(sep = tab, nThread = ours), one core", "<= 1"),
     ("drop_csv", "self", "import_csv", "drop / import into a collection", ""),
     ("drop_csv_pinned", "self", "import_csv_pinned", "drop / import into a collection, one core", "<= 1.1"),
     ("drop_csv_memory", "self", "", "peak growth / file size", "<= 2"),
@@ -186,6 +199,8 @@ ROWS = [
 ]
 
 SCALING_ROWS = (10_000, 100_000, 1_000_000, 10_000_000)
+# The smaller texts beside the 10^6 rows' (QUARLO_BENCH_CSV_FILE_<rows>, QUARLO_BENCH_TAB_FILE_<rows>).
+SMALL_TEXT_ROWS = (10_000, 100_000)
 # The parts of a run's name that its options add (Iterations, MeasureProcessCPUTime, ...).
 OPTION_PART = re.compile(r"(iterations|repeats|threads|min_time):[0-9.]+|process_time|real_time|manual_time")
 
@@ -494,8 +509,13 @@ def main():
     errors = []
     with tempfile.TemporaryDirectory(prefix="quarlo-peers-") as folder:
         texts = write_case_texts(folder)
+        # The smaller texts of the one-core rows, the same files on both sides.
+        small = {}
+        for rows in SMALL_TEXT_ROWS:
+            for comma, path in write_case_texts(folder, rows, suffix=f"_{rows}").items():
+                small[f"QUARLO_BENCH_{'CSV' if comma else 'TAB'}_FILE_{rows}"] = path
         collate, collation = collating_environment(folder)
-        env = dict(os.environ, QUARLO_BENCH_TAB_FILE=texts[False], QUARLO_BENCH_CSV_FILE=texts[True],
+        env = dict(os.environ, **small, QUARLO_BENCH_TAB_FILE=texts[False], QUARLO_BENCH_CSV_FILE=texts[True],
                    QUARLO_BENCH_PAGE_DOCUMENT=str(Path(folder) / "page.qro"),
                    QUARLO_BENCH_RDS_FILE=str(Path(folder) / "cases.rds"), QUARLO_BENCH_THREADS=str(threads),
                    **collate)

@@ -1,7 +1,8 @@
 # The peer figures in R for bench/peers/compare.py: one line per figure,
 # "name<TAB>wall ms<TAB>process CPU ms", each the median of its runs over the same data and
 # sizes as our benchmarks, after a run that warms the heap. The import texts are the files
-# compare.py names (QUARLO_BENCH_TAB_FILE, QUARLO_BENCH_CSV_FILE), read by fread on as many
+# compare.py names (QUARLO_BENCH_TAB_FILE, QUARLO_BENCH_CSV_FILE, and at 10^4 and 10^5 rows
+# QUARLO_BENCH_TAB_FILE_<rows>, QUARLO_BENCH_CSV_FILE_<rows>), read by fread on as many
 # threads as our import takes (QUARLO_BENCH_THREADS); the frame read from the CSV is kept as
 # QUARLO_BENCH_RDS_FILE for the whole-process figure. QUARLO_BENCH_ONLY, when set, names the
 # figures to time (comma-separated); QUARLO_BENCH_RUNS the runs of each.
@@ -177,4 +178,13 @@ if (requireNamespace("data.table", quietly = TRUE)) {
   }
   if (nzchar(tab) && file.exists(tab))
     measure("import_tab", function() data.table::fread(tab, sep = "\t", nThread = threads), runs = 3)
+  # The smaller texts of the one-core rows (QUARLO_BENCH_CSV_FILE_<rows>, ..._TAB_FILE_<rows>).
+  for (rows in c(10000, 100000)) {
+    small_csv <- Sys.getenv(sprintf("QUARLO_BENCH_CSV_FILE_%d", rows))
+    small_tab <- Sys.getenv(sprintf("QUARLO_BENCH_TAB_FILE_%d", rows))
+    if (nzchar(small_csv) && file.exists(small_csv))
+      measure(sprintf("import_csv_%d", rows), function() data.table::fread(small_csv, nThread = threads))
+    if (nzchar(small_tab) && file.exists(small_tab))
+      measure(sprintf("import_tab_%d", rows), function() data.table::fread(small_tab, sep = "\t", nThread = threads))
+  }
 }

@@ -38,11 +38,6 @@ vl_CLineBasedTextImporter::~vl_CLineBasedTextImporter() = default;
 
 void vl_CLineBasedTextImporter::Reset(vl_CImportTokenizer& /*tokenizer*/) {}
 
-uint32_t vl_CLineBasedTextImporter::Stat(int32_t line, int32_t k) const
-{
-    return mTokenizer->GetLineCount(line, k);
-}
-
 int32_t vl_CLineBasedTextImporter::LineCount() const
 {
     return mTokenizer->GetUsableLineCount();
@@ -366,6 +361,22 @@ void SplitPlainLine(std::string_view line, char delimiter, Store&& store)
 }
 
 
+// Whether a field holds no double quote, or none but an enclosing pair. Byte by byte:
+// a field is a few bytes, fewer than a library search's call costs.
+inline bool HasNoInnerQuote(std::string_view field)
+{
+    size_t from = 0;
+    size_t end = field.size();
+    if (end >= 2 && field.front() == '"' && field.back() == '"') {
+        from = 1;
+        --end;
+    }
+    for (size_t i = from; i < end; ++i)
+        if (field[i] == '"')
+            return false;
+    return true;
+}
+
 // A one-line record (no line break or carriage return in it) where every quote toggles,
 // split at the delimiters outside quotes, each field as ReadField gives it. The
 // delimiters are found eight bytes at a time: a byte's quote state is the parity of the
@@ -380,9 +391,7 @@ void SplitQuotedLine(std::string_view line, char delimiter, Store&& store)
         const std::string_view field = TrimmedOfBlanks(line.substr(from, to - from));
         // A field without quotes, or with only its enclosing pair (a quoted name, as
         // spreadsheets write every text), has no doubled quote to make one.
-        const size_t quote = field.find('"');
-        if (quote == std::string_view::npos ||
-            (quote == 0 && field.size() >= 2 && field.find('"', 1) == field.size() - 1)) {
+        if (HasNoInnerQuote(field)) {
             store(k++, field);
         } else {
             text.assign(field);
@@ -589,10 +598,11 @@ bool vl_CLineBasedTextImporter::FindRestLines(std::vector<SFoundStretch>& found)
         return false;
     // ReadNextLine looks for a closing quote in the whole text, past the window too.
     const size_t lastQuote = quoted ? whole.rfind('"') : 0;
-    const bool fold = mTokenizer->FoldsCRLF();
-    const bool hasCR = std::memchr(text.data() + from, '\r', end - from) != nullptr;
     if (FindRestLinesOfScan(from, end, quoted, lastQuote, found))
         return true;
+    // Only a read of the text itself asks whether it holds carriage returns: a pass over it.
+    const bool fold = mTokenizer->FoldsCRLF();
+    const bool hasCR = std::memchr(text.data() + from, '\r', end - from) != nullptr;
     // A stretch a thread, of a quarter megabyte at least; the setting for tests puts a
     // border after every line feed.
     const size_t threads = vl_UTextThreads::Count();
@@ -697,6 +707,10 @@ bool vl_CLineBasedTextImporter::FindRestLinesOfScan(size_t from, size_t end, boo
             readOne();
         SFoundStretch& stretch = found[k];
         stretch.firstLine = j;
+        // At most one found line a physical line: the room is taken once, and each of its
+        // pages first touched by the line written there (grown by doubling, a large text's
+        // lines were copied on and written twice over).
+        stretch.lines.reserve(static_cast<size_t>(borders[k + 1] - j));
         while (j < borders[k + 1]) {
             const int32_t number = j;
             SFoundLine record{static_cast<uint32_t>(tokenizer.GetLineStart(j)), 0};
@@ -914,6 +928,65 @@ std::vector<size_t> vl_CLineBasedTextImporter::ChunkTextStarts(const SRestLines&
     return starts;
 }
 
+struct vl_CLineBasedTextImporter::SChunk {
+    std::unique_ptr<vl_CImportColumns> columns;
+    size_t fields = 0;
+    int64_t cells = 0;
+    bool converted = true;
+};
+
+void vl_CLineBasedTextImporter::ReadChunk(SChunk& chunk, const SRestLines& rest, const std::vector<size_t>& firstLines,
+                                          size_t first, size_t end, bool convert)
+{
+    const char delimiter = GetPlainDelimiter();
+    const std::string_view text = mTokenizer->GetText();
+    const std::vector<SFoundStretch>& found = rest.stretches;
+    if (!chunk.columns)
+        chunk.columns = std::make_unique<vl_CImportColumns>(*this);
+    chunk.columns->BeginPlaced(*mColumns, first, end - first);
+    chunk.columns->ExpectRows(mReferences.size(), end - first);
+    // The counts are kept here and written to the chunk once it is read: the chunks lie
+    // side by side, so counting in them would have the threads writing into each other's
+    // cache lines at every cell.
+    size_t fields = 0;
+    int64_t cells = 0;
+    bool converted = true;
+    vl_CImportColumns& columns = *chunk.columns;
+    const auto store = [&](size_t k, std::string_view cell) {
+        fields = std::max(fields, k + 1);
+        ++cells;
+        if (convert)
+            columns.Store(k, cell);
+        else if (converted)
+            converted = columns.TryStore(k, cell);
+    };
+    size_t stretch = 0;
+    size_t at = 0;
+    LocateCaseLine(firstLines, first, stretch, at);
+    for (size_t i = first; i < end && converted; ++i, ++at) {
+        while (at >= found[stretch].lines.size()) {
+            ++stretch;
+            at = 0;
+        }
+        const SFoundLine& line = found[stretch].lines[at];
+        if (line.start == kSplitLine) {
+            const uint32_t from = line.end == 0 ? 0 : rest.splitEnds[line.end - 1];
+            for (uint32_t f = from; f < rest.splitEnds[line.end]; ++f)
+                store(f - from, rest.splitFields[f]);
+        } else {
+            const std::string_view body = text.substr(line.start, line.end - line.start);
+            if (mQuotes == EQuotes::kNone || body.find('"') == std::string_view::npos)
+                SplitPlainLine(body, delimiter, store);
+            else
+                SplitQuotedLine(body, delimiter, store);
+        }
+        columns.EndRow();
+    }
+    chunk.fields = fields;
+    chunk.cells = cells;
+    chunk.converted = converted;
+}
+
 void vl_CLineBasedTextImporter::ReadRestInChunks()
 {
     // The lines are found and tested here, in order, as the serial read finds them (its
@@ -925,7 +998,6 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
     // the end. A chunk with a cell only the importer's own conversion reads (which may
     // look at the user's settings) is read again here, after the threads, with that
     // conversion. The text is let go behind the chunks as they are done.
-    const char delimiter = GetPlainDelimiter();
     const std::string_view text = mTokenizer->GetText();
     vl_STextRange window;
     mTokenizer->GetRange(window);
@@ -943,63 +1015,12 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
     mColumns->PlaceRows(mReferences.size(), lineCount);
     const size_t perChunk = sCaseLinesPerChunk > 0 ? sCaseLinesPerChunk.load() : kCaseLinesPerChunk;
     const size_t chunkCount = (lineCount + perChunk - 1) / perChunk;
-    struct SChunk {
-        std::unique_ptr<vl_CImportColumns> columns;
-        size_t fields = 0;
-        int64_t cells = 0;
-        bool converted = true;
-    };
     std::vector<SChunk> chunks(chunkCount);
     // The words the plain conversion compares with are looked up once before the threads.
     (void)vl_CDataElement::IsTrueWord("");
     (void)vl_CDataElement::IsFalseWord("");
-    const auto readChunk = [&](SChunk& chunk, size_t c, bool convert) {
-        const size_t first = c * perChunk;
-        const size_t end = std::min(lineCount, first + perChunk);
-        if (!chunk.columns)
-            chunk.columns = std::make_unique<vl_CImportColumns>(*this);
-        chunk.columns->BeginPlaced(*mColumns, first, end - first);
-        chunk.columns->ExpectRows(mReferences.size(), end - first);
-        // The counts are kept here and written to the chunk once it is read: the chunks
-        // lie side by side, so counting in them would have the threads writing into each
-        // other's cache lines at every cell.
-        size_t fields = 0;
-        int64_t cells = 0;
-        bool converted = true;
-        vl_CImportColumns& columns = *chunk.columns;
-        const auto store = [&](size_t k, std::string_view cell) {
-            fields = std::max(fields, k + 1);
-            ++cells;
-            if (convert)
-                columns.Store(k, cell);
-            else if (converted)
-                converted = columns.TryStore(k, cell);
-        };
-        size_t stretch = 0;
-        size_t at = 0;
-        LocateCaseLine(firstLines, first, stretch, at);
-        for (size_t i = first; i < end && converted; ++i, ++at) {
-            while (at >= found[stretch].lines.size()) {
-                ++stretch;
-                at = 0;
-            }
-            const SFoundLine& line = found[stretch].lines[at];
-            if (line.start == kSplitLine) {
-                const uint32_t from = line.end == 0 ? 0 : rest.splitEnds[line.end - 1];
-                for (uint32_t f = from; f < rest.splitEnds[line.end]; ++f)
-                    store(f - from, rest.splitFields[f]);
-            } else {
-                const std::string_view body = text.substr(line.start, line.end - line.start);
-                if (mQuotes == EQuotes::kNone || body.find('"') == std::string_view::npos)
-                    SplitPlainLine(body, delimiter, store);
-                else
-                    SplitQuotedLine(body, delimiter, store);
-            }
-            columns.EndRow();
-        }
-        chunk.fields = fields;
-        chunk.cells = cells;
-        chunk.converted = converted;
+    const auto readChunk = [&](size_t c, bool convert) {
+        ReadChunk(chunks[c], rest, firstLines, c * perChunk, std::min(lineCount, (c + 1) * perChunk), convert);
     };
     // What lies before the first chunk still to be read is let go as the chunks are done,
     // in order, so that the text shrinks as the columns grow. A chunk read again here after
@@ -1010,7 +1031,7 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
     std::vector<char> done(chunkCount, 0);
     size_t undone = 0;
     vl_UTextThreads::ForEach(chunkCount, [&](size_t c) {
-        readChunk(chunks[c], c, false);
+        readChunk(c, false);
         const std::lock_guard<std::mutex> lock(releasing);
         done[c] = chunks[c].converted ? 1 : 2;
         const size_t before = undone;
@@ -1025,7 +1046,7 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
     stores.reserve(chunkCount);
     for (size_t c = 0; c < chunkCount; ++c) {
         if (!chunks[c].converted)
-            readChunk(chunks[c], c, true);
+            readChunk(c, true);
         mTokenizer->ReleaseTextBefore(chunkTexts[c + 1]);
         fields = std::max(fields, chunks[c].fields);
         mCellCount += chunks[c].cells;
@@ -1040,8 +1061,9 @@ void vl_CLineBasedTextImporter::ReadRestInChunks()
 
 void vl_CLineBasedTextImporter::StoreCell(size_t column, std::string_view text)
 {
-    // The first case line's columns make room for every line left.
-    if (mColumns->GetRowCount() == 0 && !mColumns->ExpectsRows())
+    // The first case line's columns make room for every line left (asked at the parse's
+    // first cell only: every cell is counted once stored).
+    if (mCellCount == 0 && mColumns->GetRowCount() == 0 && !mColumns->ExpectsRows())
         mColumns->ExpectRows(mReferences.size(),
                              static_cast<size_t>(std::max(LineCount() - std::max(mLineIndex, 0), 1)));
     mColumns->Store(column, text);

@@ -6,6 +6,7 @@
 
 #include "qel_LPageAllocator.h"
 #include "vl_CAttributeReference.h"
+#include "vl_CImportTokenizer.h"
 
 #include <cstdint>
 #include <functional>
@@ -123,8 +124,9 @@ public:
 protected:
     vl_CImportTokenizer& Tokenizer() const { return *mTokenizer; }
     vl_CImportResults& Results() const { return *mResults; }
-    // Counter k of window line i (0 past the lines).
-    uint32_t Stat(int32_t line, int32_t k) const;
+    // Counter k of window line i (0 past the lines); inline, as the content tests ask it
+    // several times a line.
+    uint32_t Stat(int32_t line, int32_t k) const { return mTokenizer->GetLineCount(line, k); }
     int32_t LineCount() const;
     const std::string& LineBuffer() const { return mLine; }
     int32_t LineIndex() const { return mLineIndex; }
@@ -219,6 +221,15 @@ private:
     // chunk), firstLines being where each stretch's case lines start among all of them.
     static std::vector<size_t> ChunkTextStarts(const SRestLines& rest, const std::vector<size_t>& firstLines,
                                                size_t perChunk, size_t textEnd);
+    // A chunk of the chunked read: the store its cells go into, its longest line's fields,
+    // its cells, and whether the conversion every thread may run read all of them.
+    struct SChunk;
+    // Case lines [first, end) of rest (firstLines: where each stretch's case lines start
+    // among all of them) split and their cells stored into the chunk's store, placed in the
+    // columns' room: with convert, each through the importer's own conversion (main
+    // thread), else through the shared one, stopping at a cell only the importer's reads.
+    void ReadChunk(SChunk& chunk, const SRestLines& rest, const std::vector<size_t>& firstLines, size_t first,
+                   size_t end, bool convert);
     // Field k of the current case line, counted, with an attribute added for a field past
     // the last.
     void StoreCaseField(size_t k, std::string_view text);

@@ -5,9 +5,11 @@
 #include "qel_UNumberPunctuation.h"
 #include "vl_UAttributeNames.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -126,8 +128,36 @@ bool MayBeWord(std::string_view plain, std::string_view word)
     return true;
 }
 
+// The lengths a plain word may have to be a true or false word, all of them ASCII (the
+// program's words are looked up once), or none when one of the words is not ASCII.
+struct STruthWordLengths {
+    bool ascii = false;
+    size_t lengths[4] = {};
+};
+
+const STruthWordLengths& TruthWordLengths()
+{
+    static const STruthWordLengths lengths = [] {
+        const qel_CString& trueWord = vl_CDataElement::GetTrueWord();
+        const qel_CString& falseWord = vl_CDataElement::GetFalseWord();
+        STruthWordLengths made;
+        made.ascii = IsAscii(trueWord) && IsAscii(falseWord);
+        made.lengths[0] = 4;
+        made.lengths[1] = 5;
+        made.lengths[2] = trueWord.size();
+        made.lengths[3] = falseWord.size();
+        return made;
+    }();
+    return lengths;
+}
+
 bool IsTrueOrFalseWord(std::string_view plain)
 {
+    // Most plain words differ in length from every one of the words: told apart at once.
+    const STruthWordLengths& sizes = TruthWordLengths();
+    if (sizes.ascii && std::find(std::begin(sizes.lengths), std::end(sizes.lengths), plain.size()) ==
+                           std::end(sizes.lengths))
+        return false;
     const qel_CString& trueWord = vl_CDataElement::GetTrueWord();
     const qel_CString& falseWord = vl_CDataElement::GetFalseWord();
     if (!MayBeWord(plain, "true") && !MayBeWord(plain, "false") && !MayBeWord(plain, trueWord) &&

@@ -333,6 +333,22 @@ void CountLine(const unsigned char* line, size_t counted, const unsigned char* a
     counts[11] = static_cast<uint32_t>(lanes.sums[kClassCount + 1]);
 }
 
+// The line feeds of [from, to), sixteen bytes at a time.
+size_t CountLineFeeds(const char* from, const char* to)
+{
+    size_t count = 0;
+    const __m128i feed = sse::Set('\n');
+    while (to - from >= 16) {
+        const size_t blocks = std::min<size_t>(static_cast<size_t>(to - from) / 16, 255);
+        __m128i counters = _mm_setzero_si128();
+        for (size_t b = 0; b < blocks; ++b, from += 16)
+            counters =
+                _mm_sub_epi8(counters, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from)), feed));
+        count += static_cast<size_t>(sse::SumLanes(counters));
+    }
+    return count + static_cast<size_t>(std::count(from, to, '\n'));
+}
+
 #else
 
 // Counters 0 to 8 of a run of characters, gathered in 16-bit lanes of three words (four
@@ -450,6 +466,12 @@ void CountLine(const unsigned char* line, size_t counted, const unsigned char* a
     counts[10] = 0;
     counts[11] = 0;
     CountUnder(line, above, under, counts[10], counts[11]);
+}
+
+// The line feeds of [from, to).
+size_t CountLineFeeds(const char* from, const char* to)
+{
+    return static_cast<size_t>(std::count(from, to, '\n'));
 }
 
 #endif
@@ -875,8 +897,8 @@ void vl_CImportTokenizer::ReleaseTextBefore(size_t offset) const
 void vl_CImportTokenizer::ForgetLines()
 {
     mChunks = std::vector<CLineCounts>();
-    mLineStarts = qel_LPageVector<int32_t>();
-    mOddQuotes = qel_LPageVector<uint8_t>();
+    mLineStarts = LUnfilledVector<int32_t>();
+    mOddQuotes = LUnfilledVector<uint8_t>();
     mLongLines = std::vector<std::pair<int32_t, SCounts>>();
     mLineCount = 0;
     mFirstKeptChunk = 0;
@@ -1012,7 +1034,7 @@ void vl_CImportTokenizer::PlaceStretchLines(const std::vector<int32_t>& borders,
 {
     vl_UTextThreads::ForEach(stretches.size(), [&](size_t k) {
         const char* from = mText.data() + borders[k];
-        firstLines[k + 1] = static_cast<size_t>(std::count(from, mText.data() + borders[k + 1], '\n'));
+        firstLines[k + 1] = CountLineFeeds(from, mText.data() + borders[k + 1]);
     });
     for (size_t k = 0; k < stretches.size(); ++k) {
         firstLines[k + 1] += firstLines[k];
@@ -1101,8 +1123,8 @@ void vl_CImportTokenizer::GatherStretchLines(std::vector<SScanned>& stretches, s
             mLongLines.emplace_back(line + static_cast<int32_t>(firstLines[k]), counts);
         mLongestLine = std::max(mLongestLine, stretch.longest);
         stretch.lines = CLineCounts();
-        stretch.starts = qel_LPageVector<int32_t>();
-        stretch.oddQuotes = qel_LPageVector<uint8_t>();
+        stretch.starts = LUnfilledVector<int32_t>();
+        stretch.oddQuotes = LUnfilledVector<uint8_t>();
     }
     mLineCount = lines;
 }

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class qel_CSink;
@@ -206,9 +208,39 @@ private:
     // The counters of one line in a byte each. Counter 0 is at least every other, so a line
     // whose counter 0 reaches kLongLine keeps its full counters among the long lines.
     using SCompactCounts = std::array<uint8_t, vl_CTextToken::kCounterCount>;
+    // Pages whose plain values a resize leaves unwritten, for the arrays that the
+    // pre-scan sizes from the line count and then writes line by line: zeroed first, each
+    // of their pages was written twice, and taken from the system by the zeroing rather
+    // than by the value that stays there.
+    template <class T>
+    class LUnfilledPages : public qel_LPageAllocator<T> {
+    public:
+        using value_type = T;
+        template <class U>
+        struct rebind {
+            using other = LUnfilledPages<U>;
+        };
+        LUnfilledPages() = default;
+        template <class U>
+        LUnfilledPages(const LUnfilledPages<U>& /*other*/) noexcept
+        {
+        }
+        template <class U>
+        void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>)
+        {
+            ::new (static_cast<void*>(at)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* at, Args&&... args)
+        {
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        }
+    };
+    template <class T>
+    using LUnfilledVector = std::vector<T, LUnfilledPages<T>>;
     // The pre-scan's large arrays are pages of their own, so that their memory goes back
     // to the system when the lines are forgotten.
-    using CLineCounts = qel_LPageVector<SCompactCounts>;
+    using CLineCounts = LUnfilledVector<SCompactCounts>;
     static constexpr uint8_t kLongLine = 255;
     using SCounts = std::array<uint32_t, vl_CTextToken::kCounterCount>;
 
@@ -263,8 +295,8 @@ private:
     // into the tokenizer's, leaving its own lists empty; count is its lines, either way.
     struct SScanned {
         CLineCounts lines;
-        qel_LPageVector<int32_t> starts;
-        qel_LPageVector<uint8_t> oddQuotes;
+        LUnfilledVector<int32_t> starts;
+        LUnfilledVector<uint8_t> oddQuotes;
         bool openOdd = false;
         size_t direct = SIZE_MAX;
         size_t count = 0;
@@ -335,9 +367,9 @@ private:
     mutable std::vector<CLineCounts> mChunks;
     size_t mLineCount = 0;
     size_t mFirstKeptChunk = 0;
-    qel_LPageVector<int32_t> mLineStarts;
+    LUnfilledVector<int32_t> mLineStarts;
     // Per stored line: 1 when its text holds an odd number of double quotes.
-    qel_LPageVector<uint8_t> mOddQuotes;
+    LUnfilledVector<uint8_t> mOddQuotes;
     std::vector<std::unique_ptr<CScanMemo>> mMemos;
     std::vector<std::pair<int32_t, SCounts>> mLongLines;
 };

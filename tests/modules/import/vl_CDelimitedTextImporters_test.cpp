@@ -273,11 +273,16 @@ TEST_F(VlDelimitedTextImporters, CellConversionOfPlainNumbersMatchesTheFullParse
 {
     // Plain numbers take a short road; it must store what the full parse stores. Covers
     // integers, the int32 bounds and one past them, fractions, a minus zero, leading zeros,
-    // long digit runs, and texts that only look numeric.
+    // long digit runs, and texts that only look numeric, short and of eight characters and
+    // more (read many bytes at a time): a point first or last, two points, a minus or a
+    // letter inside, a blank inside.
     vl_CPlainTabTextImporter importer;
     for (const char* text : {"0", "7", "-12", "007", "2147483647", "2147483648", "-2147483648", "-2147483649",
                              "1.5", "-0.25", "-0", "3.000", "123456789012345", "1234567890123456", "1.", ".5",
-                             "1e3", "-", "1.2.3", "12 m", "2020-01-05"}) {
+                             "1e3", "-", "1.2.3", "12 m", "2020-01-05", "12345678.", ".12345678", "-.1234567",
+                             "-1234567.", "1234.56.78", "12.345.678901", "1234567-8", "12345a78", "1234567e",
+                             "1e345678", "1234 5678", "00000000", "-00001234.50", "99999999999.999", ".",
+                             "12345678", "1234567.8", "1.2345678"}) {
         SCOPED_TRACE(text);
         vl_CDataElement fast;
         importer.ConvertCell(text, fast);
