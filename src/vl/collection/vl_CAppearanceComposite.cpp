@@ -171,44 +171,6 @@ qel_CPoint CaptionCharExtent()
     return measured.extent;
 }
 
-// The block reads of the bounds below work out a row's rectangle as the row's own read
-// does, in the same steps, without a call a step.
-// qel_CRect::Offset.
-inline void OffsetRect(qel_CRect& rect, const qel_CPoint& by)
-{
-    rect.left += by.x;
-    rect.right += by.x;
-    rect.top += by.y;
-    rect.bottom += by.y;
-}
-
-// qel_CRect(0, 0, width, height) moved by offset.
-inline void PlaceRect(qel_CRect& rect, double width, double height, const qel_CPoint& offset)
-{
-    rect.left = 0.0;
-    rect.top = 0.0;
-    rect.right = width;
-    rect.bottom = height;
-    OffsetRect(rect, offset);
-}
-
-// qel_CRect::Union.
-inline void JoinRect(qel_CRect& rect, const qel_CRect& other)
-{
-    if (other.IsEmpty())
-        return;
-    if (rect.IsEmpty()) {
-        rect = other;
-        return;
-    }
-    rect.left = other.left < rect.left ? other.left : rect.left;
-    rect.top = other.top < rect.top ? other.top : rect.top;
-    rect.right = other.right > rect.right ? other.right : rect.right;
-    rect.bottom = other.bottom > rect.bottom ? other.bottom : rect.bottom;
-    if (rect.IsEmpty())
-        rect.Clear();
-}
-
 } // namespace
 
 // --- vl_CFixedCompositeAttribute
@@ -345,7 +307,7 @@ void vl_CAppearanceComposite::GetRowsBounds(qel_CRect* out, int32_t row, int32_t
         if (const auto* geometry = dynamic_cast<const vl_CGeometryComposite*>(*it)) {
             geometry->GetRowsBounds(bounds.data(), row, count);
             for (int32_t k = 0; k < count; ++k)
-                JoinRect(out[k], bounds[static_cast<size_t>(k)]);
+                out[k].Union(bounds[static_cast<size_t>(k)]);
         }
     }
 }
@@ -469,14 +431,18 @@ void vl_CStdAppearanceComposite::GetRowsBounds(qel_CRect* out, int32_t row, int3
 {
     vl_CAppearanceComposite::GetRowsBounds(out, row, count);
     if (mOrigin == nullptr || count <= 0) {
-        for (int32_t k = 0; k < count; ++k)
-            OffsetRect(out[k], OriginOf(row + k));
+        for (int32_t k = 0; k < count; ++k) {
+            const qel_CPoint origin = OriginOf(row + k);
+            out[k].Offset(origin.x, origin.y);
+        }
         return;
     }
     std::vector<qel_CPoint> origins(static_cast<size_t>(count));
     mOrigin->GetRowsOrigins(origins.data(), row, count);
-    for (int32_t k = 0; k < count; ++k)
-        OffsetRect(out[k], origins[static_cast<size_t>(k)]);
+    for (int32_t k = 0; k < count; ++k) {
+        const qel_CPoint& origin = origins[static_cast<size_t>(k)];
+        out[k].Offset(origin.x, origin.y);
+    }
 }
 
 std::shared_ptr<qel_CShape> vl_CStdAppearanceComposite::MakeShape(int32_t row) const
@@ -656,7 +622,8 @@ void vl_CCaptionGeometry::GetRowsBounds(qel_CRect* out, int32_t row, int32_t cou
     const vl_CCaseAttribute* caption = CaseAttribute(mCaption);
     if (caption == nullptr) {
         for (int32_t k = 0; k < count; ++k) {
-            PlaceRect(out[k], 0.0 * letter.x, letter.y, offset);
+            out[k] = qel_CRect(0, 0, 0.0 * letter.x, letter.y);
+            out[k].Offset(offset.x, offset.y);
         }
         return;
     }
@@ -666,7 +633,8 @@ void vl_CCaptionGeometry::GetRowsBounds(qel_CRect* out, int32_t row, int32_t cou
     for (int32_t k = 0; k < count; ++k) {
         caption->GetValue(row + k, value);
         value.GetTextWithProperties(properties, text);
-        PlaceRect(out[k], static_cast<double>(qel_UUtf8::CountChars(text)) * letter.x, letter.y, offset);
+        out[k] = qel_CRect(0, 0, static_cast<double>(qel_UUtf8::CountChars(text)) * letter.x, letter.y);
+        out[k].Offset(offset.x, offset.y);
     }
 }
 
