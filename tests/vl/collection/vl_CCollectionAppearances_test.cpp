@@ -9,6 +9,8 @@
 #include "ViewTestSupport.h"
 #include "qel_ExpectThrow.h"
 #include "qel_ObjectTestSupport.h"
+#include "qel_CPropertyList.h"
+#include "qel_UFormatProperties.h"
 #include "qel_UServices.h"
 #include "qel_IconTestSupport.h"
 #include "vl_CAttribute.h"
@@ -34,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -411,6 +414,80 @@ TEST_F(VlCollectionAppearances, BoundsOfALongRunAreEachCasesOwn)
             }
             EXPECT_EQ(bulk, caseByCase);
         }
+    }
+}
+
+// Captions of numbers are written a block at a time, the caption column's format found once
+// a block: their bounds stay each case's own, for numbers of every length, for blocks that
+// hold a missing value or a text among the numbers, and for two holders whose caption
+// columns show numbers in two formats.
+TEST_F(VlCollectionAppearances, BoundsOfNumberCaptionsAreEachCasesOwn)
+{
+    AddCases(2200);
+    vl_CAttributeReference x;
+    collection.AddAttribute(x, "x", 0);
+    for (int32_t i = 0; i < 2200; ++i)
+        collection.SetNumber(i, x, i % 5 == 0 ? i * 1000.0 : (i - 700) * 0.37);
+    auto block = std::make_unique<vl_CHomoCaseArray>();
+    vl_CAttributeReference blockName;
+    vl_CAttributeReference blockX;
+    block->AddAttribute(blockName, "name", 0);
+    block->AddAttribute(blockX, "x", 0);
+    block->InsertCases(0, 1500, 0);
+    for (int32_t k = 0; k < 1500; ++k) {
+        block->SetValue(k, blockName, Text("more" + std::to_string(k)));
+        block->SetNumber(k, blockX, k % 3 == 0 ? 1.5 * k : -k / 7.0);
+    }
+    std::unique_ptr<vl_CCaseDataNode> node = std::move(block);
+    collection.AddSourceNode(node, false, 0);
+    ASSERT_EQ(collection.GetCases().GetArrayCount(), 2);
+    appearances.PlaceNewCases(2200, 1500, qel_CPoint(kNaN, kNaN));
+    appearances.SetCaptionFormula(vl_CollectionTest::TypedFormula("x"));
+    vl_CAttributeReference caption;
+    ASSERT_TRUE(appearances.FindCaption(caption));
+    const auto sameBounds = [&](int32_t first, int32_t count) {
+        std::vector<std::pair<int32_t, std::vector<double>>> bulk;
+        appearances.ForEachBounds(first, count, [&](int32_t i, const qel_CRect& bounds) {
+            bulk.emplace_back(i, std::vector<double>{bounds.left, bounds.top, bounds.right, bounds.bottom});
+        });
+        std::vector<std::pair<int32_t, std::vector<double>>> caseByCase;
+        for (int32_t i = first; i < std::min(first + count, collection.GetCaseCount()); ++i) {
+            qel_CRect bounds;
+            appearances.GetBounds(i, bounds);
+            caseByCase.emplace_back(i, std::vector<double>{bounds.left, bounds.top, bounds.right, bounds.bottom});
+        }
+        EXPECT_EQ(bulk, caseByCase);
+    };
+    struct SStep {
+        const char* what;
+        std::function<void()> make;
+        const char* first;
+        const char* last;
+    };
+    const SStep steps[] = {
+        {"numbers of every length", [] {}, "0", "-0.142857"},
+        {"the first holder's captions in 3 decimals, the second's in the general format",
+         [&] {
+             qel_CPropertyList& list = caption.GetAttribute()->GetProperties();
+             qel_UFormatProperties::SetFormatBsFr(list, qel_UFormatProperties::kNotationFixed);
+             qel_UFormatProperties::SetFormatDigits(list, 3);
+             collection.BroadcastCaseDataChange(kNotifyCaseValuesChanged, 0, collection.GetCaseCount());
+         },
+         "0.000", "-0.142857"},
+        {"a missing value and a text among the numbers",
+         [&] {
+             collection.SetValue(1030, x, vl_CDataElement());
+             collection.SetValue(2100, x, Text("a longer text than any number"));
+         },
+         "0.000", "-0.142857"},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.make();
+        EXPECT_EQ(appearances.GetCaptionText(0), qel_CString(step.first));
+        EXPECT_EQ(appearances.GetCaptionText(2201), qel_CString(step.last));
+        for (const auto& [first, count] : std::vector<std::pair<int32_t, int32_t>>{{0, 3700}, {1000, 100}, {2100, 200}})
+            sameBounds(first, count);
     }
 }
 
