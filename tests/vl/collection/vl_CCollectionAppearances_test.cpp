@@ -96,6 +96,23 @@ protected:
         value.SetString(text);
         return value;
     }
+    // A holder of count cases of its own for a collection to take as a second source: a text
+    // column of that name ("more" and the row) and a number column "x".
+    static std::unique_ptr<vl_CCaseDataNode> TextAndNumberHolder(const char* textName, int32_t count,
+                                                                 const std::function<double(int32_t)>& number)
+    {
+        auto block = std::make_unique<vl_CHomoCaseArray>();
+        vl_CAttributeReference text;
+        vl_CAttributeReference x;
+        block->AddAttribute(text, textName, 0);
+        block->AddAttribute(x, "x", 0);
+        block->InsertCases(0, count, 0);
+        for (int32_t k = 0; k < count; ++k) {
+            block->SetValue(k, text, Text("more" + std::to_string(k)));
+            block->SetNumber(k, x, number(k));
+        }
+        return block;
+    }
     std::vector<XY> Origins()
     {
         std::vector<XY> points;
@@ -428,17 +445,8 @@ TEST_F(VlCollectionAppearances, BoundsOfNumberCaptionsAreEachCasesOwn)
     collection.AddAttribute(x, "x", 0);
     for (int32_t i = 0; i < 2200; ++i)
         collection.SetNumber(i, x, i % 5 == 0 ? i * 1000.0 : (i - 700) * 0.37);
-    auto block = std::make_unique<vl_CHomoCaseArray>();
-    vl_CAttributeReference blockName;
-    vl_CAttributeReference blockX;
-    block->AddAttribute(blockName, "name", 0);
-    block->AddAttribute(blockX, "x", 0);
-    block->InsertCases(0, 1500, 0);
-    for (int32_t k = 0; k < 1500; ++k) {
-        block->SetValue(k, blockName, Text("more" + std::to_string(k)));
-        block->SetNumber(k, blockX, k % 3 == 0 ? 1.5 * k : -k / 7.0);
-    }
-    std::unique_ptr<vl_CCaseDataNode> node = std::move(block);
+    std::unique_ptr<vl_CCaseDataNode> node =
+        TextAndNumberHolder("name", 1500, [](int32_t k) { return k % 3 == 0 ? 1.5 * k : -k / 7.0; });
     collection.AddSourceNode(node, false, 0);
     ASSERT_EQ(collection.GetCases().GetArrayCount(), 2);
     appearances.PlaceNewCases(2200, 1500, qel_CPoint(kNaN, kNaN));
@@ -560,17 +568,8 @@ TEST_F(VlCollectionAppearances, DeletedCasesUndoToTheirBytesAndCaptions)
                 cases.SetValue(i, size, Text(sizes[i % 3]));
             }
             if (kind.twoHolders) {
-                auto block = std::make_unique<vl_CHomoCaseArray>();
-                vl_CAttributeReference blockLabel;
-                vl_CAttributeReference blockX;
-                block->AddAttribute(blockLabel, "label", 0);
-                block->AddAttribute(blockX, "x", 0);
-                block->InsertCases(0, 4, 0);
-                for (int32_t k = 0; k < 4; ++k) {
-                    block->SetValue(k, blockLabel, Text("more" + std::to_string(k)));
-                    block->SetNumber(k, blockX, 0.5 * k);
-                }
-                std::unique_ptr<vl_CCaseDataNode> node = std::move(block);
+                std::unique_ptr<vl_CCaseDataNode> node =
+                    TextAndNumberHolder("label", 4, [](int32_t k) { return 0.5 * k; });
                 cases.AddSourceNode(node, false, 0);
                 ASSERT_EQ(cases.GetCases().GetArrayCount(), 2);
             }
