@@ -121,10 +121,20 @@ void FormatGeneral(double v, qel_FourCC notation, int32_t digits, bool parenthes
 
 } // namespace
 
+qel_CGeneralFormat::SSettings qel_CGeneralFormat::ReadSettings(const qel_CPropertyList& list)
+{
+    return SSettings{qel_UFormatProperties::GetFormatBsFr(list), qel_UFormatProperties::GetFormatDigits(list),
+                     qel_UFormatProperties::GetFormatNegativeInParentheses(list)};
+}
+
+void qel_CGeneralFormat::FormatWith(const SSettings& settings, double value, std::string& out)
+{
+    FormatGeneral(value, settings.notation, settings.digits, settings.parentheses, out);
+}
+
 void qel_CGeneralFormat::Format(const qel_CPropertyList& list, double value, std::string& out) const
 {
-    FormatGeneral(value, qel_UFormatProperties::GetFormatBsFr(list), qel_UFormatProperties::GetFormatDigits(list),
-                  qel_UFormatProperties::GetFormatNegativeInParentheses(list), out);
+    FormatWith(ReadSettings(list), value, out);
 }
 
 bool qel_CGeneralFormat::AreEquivalent(const qel_CPropertyList& first, const qel_CPropertyList& second) const

@@ -4,6 +4,7 @@
 
 #include "qel_FourCharCode.h"
 
+#include <cstdint>
 #include <string>
 
 class qel_CPropertyList;
@@ -45,6 +46,16 @@ public:
 // damaged document, say) is taken as that many.
 class qel_CGeneralFormat : public qel_CNumericFormat {
 public:
+    // The list's keys this format reads, read once for many numbers shown alike.
+    struct SSettings {
+        qel_FourCC notation = 0;
+        int32_t digits = 0;
+        bool parentheses = false;
+    };
+    static SSettings ReadSettings(const qel_CPropertyList& list);
+    // The value as Format writes it with the list the settings were read from.
+    static void FormatWith(const SSettings& settings, double value, std::string& out);
+
     void Format(const qel_CPropertyList& list, double value, std::string& out) const override;
     // FormatPropertiesEqual: 'BsFr', '#dig' and '(-#)' read equal in both lists.
     bool AreEquivalent(const qel_CPropertyList& first, const qel_CPropertyList& second) const override;

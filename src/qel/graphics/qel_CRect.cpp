@@ -17,11 +17,6 @@ qel_CRect qel_CRect::FromCorners(const qel_CPoint& a, const qel_CPoint& b)
     return qel_CRect(a.x, a.y, b.x, b.y);
 }
 
-void qel_CRect::Clear()
-{
-    *this = qel_CRect();
-}
-
 bool qel_CRect::Equals(const qel_CRect& other) const
 {
     return left == other.left && top == other.top && right == other.right && bottom == other.bottom;
@@ -79,40 +74,6 @@ void qel_CRect::Intersect(const qel_CRect& other)
     if (IsEmpty()) {
         Clear();
     }
-}
-
-void qel_CRect::Union(const qel_CRect& other)
-{
-    if (other.IsEmpty()) {
-        return;
-    }
-    if (IsEmpty()) {
-        *this = other;
-        return;
-    }
-    if (other.left < left) {
-        left = other.left;
-    }
-    if (other.top < top) {
-        top = other.top;
-    }
-    if (other.right > right) {
-        right = other.right;
-    }
-    if (other.bottom > bottom) {
-        bottom = other.bottom;
-    }
-    if (IsEmpty()) {
-        Clear();
-    }
-}
-
-void qel_CRect::Offset(double dx, double dy)
-{
-    left += dx;
-    right += dx;
-    top += dy;
-    bottom += dy;
 }
 
 void qel_CRect::MoveTo(double x, double y)

@@ -42,7 +42,7 @@ public:
     double GetWidth() const { return right - left; }
     double GetHeight() const { return bottom - top; }
 
-    void Clear();
+    void Clear() { *this = qel_CRect(); }
     bool IsEmpty() const { return left >= right || top >= bottom; }
     bool Equals(const qel_CRect& other) const;
     bool IsNull() const;
@@ -57,10 +57,35 @@ public:
     // In place; an empty result becomes the null rectangle.
     void Intersect(const qel_CRect& other);
     // In place: nothing when other is empty, a copy of other when this one is empty, else
-    // the smallest rectangle holding both.
-    void Union(const qel_CRect& other);
+    // the smallest rectangle holding both. Inline, as Offset: a box's extent is the union
+    // of every case's bounds.
+    void Union(const qel_CRect& other)
+    {
+        if (other.IsEmpty())
+            return;
+        if (IsEmpty()) {
+            *this = other;
+            return;
+        }
+        if (other.left < left)
+            left = other.left;
+        if (other.top < top)
+            top = other.top;
+        if (other.right > right)
+            right = other.right;
+        if (other.bottom > bottom)
+            bottom = other.bottom;
+        if (IsEmpty())
+            Clear();
+    }
 
-    void Offset(double dx, double dy);
+    void Offset(double dx, double dy)
+    {
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
+    }
     // Moves the top-left corner to (x, y), keeping width and height.
     void MoveTo(double x, double y);
     // Moves this rectangle so that its centre is other's centre.

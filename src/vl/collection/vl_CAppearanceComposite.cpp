@@ -1,6 +1,7 @@
 #include "vl_CAppearanceComposite.h"
 
 #include "qel_CGraphicsPort.h"
+#include "qel_CFormatRegistry.h"
 #include "qel_CIconShape.h"
 #include "qel_Exceptions.h"
 #include "qel_CPropertyList.h"
@@ -10,6 +11,7 @@
 #include "qel_CTextStyle.h"
 #include "qel_StandardColors.h"
 #include "qel_UClassRegistry.h"
+#include "qel_UFormatProperties.h"
 #include "qel_UUtf8.h"
 #include "vl_CAttributeList.h"
 #include "vl_CCaseAttribute.h"
@@ -29,6 +31,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -171,44 +174,6 @@ qel_CPoint CaptionCharExtent()
     return measured.extent;
 }
 
-// The block reads of the bounds below work out a row's rectangle as the row's own read
-// does, in the same steps, without a call a step.
-// qel_CRect::Offset.
-inline void OffsetRect(qel_CRect& rect, const qel_CPoint& by)
-{
-    rect.left += by.x;
-    rect.right += by.x;
-    rect.top += by.y;
-    rect.bottom += by.y;
-}
-
-// qel_CRect(0, 0, width, height) moved by offset.
-inline void PlaceRect(qel_CRect& rect, double width, double height, const qel_CPoint& offset)
-{
-    rect.left = 0.0;
-    rect.top = 0.0;
-    rect.right = width;
-    rect.bottom = height;
-    OffsetRect(rect, offset);
-}
-
-// qel_CRect::Union.
-inline void JoinRect(qel_CRect& rect, const qel_CRect& other)
-{
-    if (other.IsEmpty())
-        return;
-    if (rect.IsEmpty()) {
-        rect = other;
-        return;
-    }
-    rect.left = other.left < rect.left ? other.left : rect.left;
-    rect.top = other.top < rect.top ? other.top : rect.top;
-    rect.right = other.right > rect.right ? other.right : rect.right;
-    rect.bottom = other.bottom > rect.bottom ? other.bottom : rect.bottom;
-    if (rect.IsEmpty())
-        rect.Clear();
-}
-
 } // namespace
 
 // --- vl_CFixedCompositeAttribute
@@ -336,18 +301,32 @@ void vl_CGeometryComposite::GetRowsBounds(qel_CRect* out, int32_t row, int32_t c
 void vl_CAppearanceComposite::GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const
 {
     // As GetBounds row by row, the parts looked up once for the rows rather than once a
-    // row (a box's extent reads every case's bounds).
-    for (int32_t k = 0; k < count; ++k)
-        out[k] = qel_CRect();
-    std::vector<qel_CRect> bounds(static_cast<size_t>(std::max(count, 0)));
+    // row (a box's extent reads every case's bounds). The first part's bounds go straight
+    // into out: joined to the empty rectangle, a part's bounds stay as they are, or the
+    // empty rectangle when they are empty.
+    bool first = true;
+    std::vector<qel_CRect> bounds;
     const vl_CAttributeList& list = *GetSubAttributes();
     for (auto it = list.Begin(); it != list.End(); ++it) {
-        if (const auto* geometry = dynamic_cast<const vl_CGeometryComposite*>(*it)) {
-            geometry->GetRowsBounds(bounds.data(), row, count);
-            for (int32_t k = 0; k < count; ++k)
-                JoinRect(out[k], bounds[static_cast<size_t>(k)]);
+        const auto* geometry = dynamic_cast<const vl_CGeometryComposite*>(*it);
+        if (geometry == nullptr)
+            continue;
+        if (first) {
+            geometry->GetRowsBounds(out, row, count);
+            for (int32_t k = 0; k < count; ++k) {
+                if (out[k].IsEmpty())
+                    out[k] = qel_CRect();
+            }
+            first = false;
+            continue;
         }
+        bounds.resize(static_cast<size_t>(std::max(count, 0)));
+        geometry->GetRowsBounds(bounds.data(), row, count);
+        for (int32_t k = 0; k < count; ++k)
+            out[k].Union(bounds[static_cast<size_t>(k)]);
     }
+    for (int32_t k = 0; first && k < count; ++k)
+        out[k] = qel_CRect();
 }
 
 void vl_CAppearanceComposite::AddShapes(qel_CShapeVector& list, int32_t row) const
@@ -469,14 +448,18 @@ void vl_CStdAppearanceComposite::GetRowsBounds(qel_CRect* out, int32_t row, int3
 {
     vl_CAppearanceComposite::GetRowsBounds(out, row, count);
     if (mOrigin == nullptr || count <= 0) {
-        for (int32_t k = 0; k < count; ++k)
-            OffsetRect(out[k], OriginOf(row + k));
+        for (int32_t k = 0; k < count; ++k) {
+            const qel_CPoint origin = OriginOf(row + k);
+            out[k].Offset(origin.x, origin.y);
+        }
         return;
     }
     std::vector<qel_CPoint> origins(static_cast<size_t>(count));
     mOrigin->GetRowsOrigins(origins.data(), row, count);
-    for (int32_t k = 0; k < count; ++k)
-        OffsetRect(out[k], origins[static_cast<size_t>(k)]);
+    for (int32_t k = 0; k < count; ++k) {
+        const qel_CPoint& origin = origins[static_cast<size_t>(k)];
+        out[k].Offset(origin.x, origin.y);
+    }
 }
 
 std::shared_ptr<qel_CShape> vl_CStdAppearanceComposite::MakeShape(int32_t row) const
@@ -629,6 +612,40 @@ bool ReadsOneNumber(const vl_CAttributeReference& part, int32_t row, int32_t end
     return lazy != nullptr && lazy->ShowsOneCell() && row >= 0 && end <= lazy->GetCaseCount();
 }
 
+// vl_CCellTextProperties::FormatNumber for the numbers of a block whose settings stay the
+// same: the formatter its list names is found once rather than once a number, and the
+// general format's keys are read once. What the formatter cannot show, and a list that
+// wants every digit or names no formatter of the registry, goes through FormatNumber itself.
+class CBlockNumberFormat {
+public:
+    explicit CBlockNumberFormat(const vl_CCellTextProperties& properties)
+        : mProperties(properties), mList(properties.GetFormatProperties()),
+          mFormatter(properties.GetFullPrecision()
+                         ? nullptr
+                         : GetFormatRegistry().FindFormatter(qel_UFormatProperties::GetFormatterID(mList))),
+          mGeneral(mFormatter != nullptr && typeid(*mFormatter) == typeid(qel_CGeneralFormat)),
+          mSettings(mGeneral ? qel_CGeneralFormat::ReadSettings(mList) : qel_CGeneralFormat::SSettings())
+    {
+    }
+    void Write(double x, qel_CString& text) const
+    {
+        text.clear();
+        if (mGeneral)
+            qel_CGeneralFormat::FormatWith(mSettings, x, text);
+        else if (mFormatter != nullptr)
+            mFormatter->Format(mList, x, text);
+        if (text.empty())
+            mProperties.FormatNumber(x, text);
+    }
+
+private:
+    const vl_CCellTextProperties& mProperties;
+    const qel_CPropertyList& mList;
+    const qel_CNumericFormat* mFormatter;
+    bool mGeneral;
+    qel_CGeneralFormat::SSettings mSettings;
+};
+
 } // namespace
 
 void vl_CCaptionGeometry::GetBounds(qel_CRect& out, int32_t row) const
@@ -653,20 +670,35 @@ void vl_CCaptionGeometry::GetRowsBounds(qel_CRect* out, int32_t row, int32_t cou
     // one text reused from row to row.
     const qel_CPoint offset = GetOffset(row);
     const qel_CPoint letter = CaptionCharExtent();
+    const auto place = [&](qel_CRect& rect, double characters) {
+        rect = qel_CRect(0, 0, characters * letter.x, letter.y);
+        rect.Offset(offset.x, offset.y);
+    };
     const vl_CCaseAttribute* caption = CaseAttribute(mCaption);
     if (caption == nullptr) {
-        for (int32_t k = 0; k < count; ++k) {
-            PlaceRect(out[k], 0.0 * letter.x, letter.y, offset);
-        }
+        for (int32_t k = 0; k < count; ++k)
+            place(out[k], 0.0);
         return;
     }
     const vl_CListCellTextProperties properties(caption->GetProperties());
-    vl_CDataElement value;
     qel_CString text;
+    // Captions that are all plain numbers (no unit, none missing), as a formula column of
+    // case numbers or measurements keeps them: read in place, each written as its value's
+    // text is (a number without unit is its format's text alone), by the column's
+    // formatter found once for the block.
+    if (const double* numbers = caption->ViewNumbersWithoutNaN(row, count)) {
+        const CBlockNumberFormat format(properties);
+        for (int32_t k = 0; k < count; ++k) {
+            format.Write(numbers[k], text);
+            place(out[k], static_cast<double>(qel_UUtf8::CountChars(text)));
+        }
+        return;
+    }
+    vl_CDataElement value;
     for (int32_t k = 0; k < count; ++k) {
         caption->GetValue(row + k, value);
         value.GetTextWithProperties(properties, text);
-        PlaceRect(out[k], static_cast<double>(qel_UUtf8::CountChars(text)) * letter.x, letter.y, offset);
+        place(out[k], static_cast<double>(qel_UUtf8::CountChars(text)));
     }
 }
 

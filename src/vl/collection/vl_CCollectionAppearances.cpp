@@ -359,22 +359,31 @@ void vl_CCollectionAppearances::ForEachRun(int32_t first, int32_t count,
 void vl_CCollectionAppearances::ForEachBounds(int32_t first, int32_t count,
                                               const std::function<void(int32_t, const qel_CRect&)>& each)
 {
+    ForEachBoundsBlock(first, count, [&](int32_t i, const qel_CRect* bounds, int32_t n) {
+        for (int32_t k = 0; k < n; ++k)
+            each(i + k, bounds[k]);
+    });
+}
+
+void vl_CCollectionAppearances::ForEachBoundsBlock(int32_t first, int32_t count,
+                                                   const std::function<void(int32_t, const qel_CRect*, int32_t)>& each)
+{
+    // A block of rows at a time, the display's parts found once a block.
+    constexpr int32_t kBlock = 1024;
+    qel_CRect block[kBlock];
     ForEachRun(first, count, [&](int32_t i, const SEntry& entry, int32_t n) {
-        qel_CRect bounds;
         if (entry.parts.display == nullptr) {
-            for (int32_t k = 0; k < n; ++k)
-                each(i + k, bounds);
+            for (int32_t k = 0; k < std::min(n, kBlock); ++k)
+                block[k] = qel_CRect();
+            for (int32_t from = 0; from < n; from += kBlock)
+                each(i + from, block, std::min(kBlock, n - from));
             return;
         }
         entry.parts.display->RefreshRows(i, entry.row, n);
-        // A block of rows at a time, the display's parts found once a block.
-        constexpr int32_t kBlock = 1024;
-        qel_CRect block[kBlock];
         for (int32_t from = 0; from < n; from += kBlock) {
             const int32_t rows = std::min(kBlock, n - from);
             entry.parts.display->GetRowsBounds(block, entry.row + from, rows);
-            for (int32_t k = 0; k < rows; ++k)
-                each(i + from + k, block[k]);
+            each(i + from, block, rows);
         }
     });
 }

@@ -83,6 +83,10 @@ public:
     // consecutive rows of one holder are refreshed a run at a time, column by column.
     void ForEachBounds(int32_t first, int32_t count,
                        const std::function<void(int32_t, const qel_CRect&)>& each);
+    // The same bounds a block at a time: each(i, bounds, n) for the n consecutive cases
+    // from i, bounds[k] being case i + k's.
+    void ForEachBoundsBlock(int32_t first, int32_t count,
+                            const std::function<void(int32_t, const qel_CRect*, int32_t)>& each);
     // Brings the appearance values of the cases of [first, first + count) up to date (those
     // with formulas), a holder's run of rows at a time.
     void RefreshCases(int32_t first, int32_t count);

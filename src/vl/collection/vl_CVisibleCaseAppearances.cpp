@@ -135,8 +135,10 @@ void vl_CVisibleCaseAppearances::CollectCasesIn(const qel_CRect& rect, qel_CInde
 void vl_CVisibleCaseAppearances::GetContentBounds(qel_CRect& out) const
 {
     out = qel_CRect();
-    mAppearances.ForEachBounds(0, mCollection.GetCaseCount(),
-                               [&](int32_t /*i*/, const qel_CRect& bounds) { out.Union(bounds); });
+    mAppearances.ForEachBoundsBlock(0, mCollection.GetCaseCount(), [&](int32_t, const qel_CRect* bounds, int32_t n) {
+        for (int32_t k = 0; k < n; ++k)
+            out.Union(bounds[k]);
+    });
 }
 
 qel_CRect vl_CVisibleCaseAppearances::ImageRectFor(const qel_CRect& content)

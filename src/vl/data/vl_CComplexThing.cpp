@@ -171,7 +171,7 @@ void vl_CComplexThing::SetNameDependencies(std::shared_ptr<vl_CNameDependencyReg
 
 vl_CNameDependencyRegistry& vl_CComplexThing::NameDependencies() const
 {
-    return mNameDependencies ? *mNameDependencies : *vl_CNameDependencyRegistry::Standalone();
+    return vl_CNameDependencyRegistry::HeldOrStandalone(mNameDependencies);
 }
 
 vl_CThingAttribute* vl_CComplexThing::ThingAttributeOf(const vl_CAttributeReference& ref) const

@@ -32,6 +32,12 @@ class vl_CNameDependencyRegistry : public vl_MDependencyGraph {
 public:
     // The registry of objects outside any document, made on first use.
     static const std::shared_ptr<vl_CNameDependencyRegistry>& Standalone();
+    // The registry an object holds, or the standalone one while it holds none (an object
+    // not yet given its document's).
+    static vl_CNameDependencyRegistry& HeldOrStandalone(const std::shared_ptr<vl_CNameDependencyRegistry>& held)
+    {
+        return held ? *held : *Standalone();
+    }
     // The registry of the document whose scope the namespace owner finds
     // (vl_MGlobalValueScopeLookup), else the standalone one.
     static std::shared_ptr<vl_CNameDependencyRegistry> For(const void* namespaceOwner);

@@ -88,7 +88,7 @@ vl_COperand::~vl_COperand() = default;
 
 vl_CNameDependencyRegistry& vl_COperand::GetNameDependencies() const
 {
-    return mNameDependencies ? *mNameDependencies : *vl_CNameDependencyRegistry::Standalone();
+    return vl_CNameDependencyRegistry::HeldOrStandalone(mNameDependencies);
 }
 
 void vl_COperand::StoreName(std::string_view name)

@@ -9,6 +9,8 @@
 #include "ViewTestSupport.h"
 #include "qel_ExpectThrow.h"
 #include "qel_ObjectTestSupport.h"
+#include "qel_CPropertyList.h"
+#include "qel_UFormatProperties.h"
 #include "qel_UServices.h"
 #include "qel_IconTestSupport.h"
 #include "vl_CAppearanceComposite.h"
@@ -36,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -94,6 +97,23 @@ protected:
         vl_CDataElement value;
         value.SetString(text);
         return value;
+    }
+    // A holder of count cases of its own for a collection to take as a second source: a text
+    // column of that name ("more" and the row) and a number column "x".
+    static std::unique_ptr<vl_CCaseDataNode> TextAndNumberHolder(const char* textName, int32_t count,
+                                                                 const std::function<double(int32_t)>& number)
+    {
+        auto block = std::make_unique<vl_CHomoCaseArray>();
+        vl_CAttributeReference text;
+        vl_CAttributeReference x;
+        block->AddAttribute(text, textName, 0);
+        block->AddAttribute(x, "x", 0);
+        block->InsertCases(0, count, 0);
+        for (int32_t k = 0; k < count; ++k) {
+            block->SetValue(k, text, Text("more" + std::to_string(k)));
+            block->SetNumber(k, x, number(k));
+        }
+        return block;
     }
     std::vector<XY> Origins()
     {
@@ -467,6 +487,71 @@ TEST_F(VlCollectionAppearances, BoundsOfALongRunAreEachCasesOwn)
     }
 }
 
+// Captions of numbers are written a block at a time, the caption column's format found once
+// a block: their bounds stay each case's own, for numbers of every length, for blocks that
+// hold a missing value or a text among the numbers, and for two holders whose caption
+// columns show numbers in two formats.
+TEST_F(VlCollectionAppearances, BoundsOfNumberCaptionsAreEachCasesOwn)
+{
+    AddCases(2200);
+    vl_CAttributeReference x;
+    collection.AddAttribute(x, "x", 0);
+    for (int32_t i = 0; i < 2200; ++i)
+        collection.SetNumber(i, x, i % 5 == 0 ? i * 1000.0 : (i - 700) * 0.37);
+    std::unique_ptr<vl_CCaseDataNode> node =
+        TextAndNumberHolder("name", 1500, [](int32_t k) { return k % 3 == 0 ? 1.5 * k : -k / 7.0; });
+    collection.AddSourceNode(node, false, 0);
+    ASSERT_EQ(collection.GetCases().GetArrayCount(), 2);
+    appearances.PlaceNewCases(2200, 1500, qel_CPoint(kNaN, kNaN));
+    appearances.SetCaptionFormula(vl_CollectionTest::TypedFormula("x"));
+    vl_CAttributeReference caption;
+    ASSERT_TRUE(appearances.FindCaption(caption));
+    const auto sameBounds = [&](int32_t first, int32_t count) {
+        std::vector<std::pair<int32_t, std::vector<double>>> bulk;
+        appearances.ForEachBounds(first, count, [&](int32_t i, const qel_CRect& bounds) {
+            bulk.emplace_back(i, std::vector<double>{bounds.left, bounds.top, bounds.right, bounds.bottom});
+        });
+        std::vector<std::pair<int32_t, std::vector<double>>> caseByCase;
+        for (int32_t i = first; i < std::min(first + count, collection.GetCaseCount()); ++i) {
+            qel_CRect bounds;
+            appearances.GetBounds(i, bounds);
+            caseByCase.emplace_back(i, std::vector<double>{bounds.left, bounds.top, bounds.right, bounds.bottom});
+        }
+        EXPECT_EQ(bulk, caseByCase);
+    };
+    struct SStep {
+        const char* what;
+        std::function<void()> make;
+        const char* first;
+        const char* last;
+    };
+    const SStep steps[] = {
+        {"numbers of every length", [] {}, "0", "-0.142857"},
+        {"the first holder's captions in 3 decimals, the second's in the general format",
+         [&] {
+             qel_CPropertyList& list = caption.GetAttribute()->GetProperties();
+             qel_UFormatProperties::SetFormatBsFr(list, qel_UFormatProperties::kNotationFixed);
+             qel_UFormatProperties::SetFormatDigits(list, 3);
+             collection.BroadcastCaseDataChange(kNotifyCaseValuesChanged, 0, collection.GetCaseCount());
+         },
+         "0.000", "-0.142857"},
+        {"a missing value and a text among the numbers",
+         [&] {
+             collection.SetValue(1030, x, vl_CDataElement());
+             collection.SetValue(2100, x, Text("a longer text than any number"));
+         },
+         "0.000", "-0.142857"},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.make();
+        EXPECT_EQ(appearances.GetCaptionText(0), qel_CString(step.first));
+        EXPECT_EQ(appearances.GetCaptionText(2201), qel_CString(step.last));
+        for (const auto& [first, count] : std::vector<std::pair<int32_t, int32_t>>{{0, 3700}, {1000, 100}, {2100, 200}})
+            sameBounds(first, count);
+    }
+}
+
 // Unplaced cases among placed ones take the cells after the last occupied one, run by run
 // in case order; the placed ones keep theirs.
 TEST_F(VlCollectionAppearances, UnplacedCasesTakeTheNextCellsInOrder)
@@ -536,17 +621,8 @@ TEST_F(VlCollectionAppearances, DeletedCasesUndoToTheirBytesAndCaptions)
                 cases.SetValue(i, size, Text(sizes[i % 3]));
             }
             if (kind.twoHolders) {
-                auto block = std::make_unique<vl_CHomoCaseArray>();
-                vl_CAttributeReference blockLabel;
-                vl_CAttributeReference blockX;
-                block->AddAttribute(blockLabel, "label", 0);
-                block->AddAttribute(blockX, "x", 0);
-                block->InsertCases(0, 4, 0);
-                for (int32_t k = 0; k < 4; ++k) {
-                    block->SetValue(k, blockLabel, Text("more" + std::to_string(k)));
-                    block->SetNumber(k, blockX, 0.5 * k);
-                }
-                std::unique_ptr<vl_CCaseDataNode> node = std::move(block);
+                std::unique_ptr<vl_CCaseDataNode> node =
+                    TextAndNumberHolder("label", 4, [](int32_t k) { return 0.5 * k; });
                 cases.AddSourceNode(node, false, 0);
                 ASSERT_EQ(cases.GetCases().GetArrayCount(), 2);
             }
