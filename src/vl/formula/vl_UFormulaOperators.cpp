@@ -577,6 +577,151 @@ bool AddPlainNumberPairs(const double* left, const double* right, double* out, i
     return AddPlainNumberLanes<2>(left, right, out, count);
 }
 
+// The steps of AddConstantLanes below; each gives the plain sum x + c where it settles a
+// number, and gathers in unordered the lanes whose sum is NaN.
+
+// Two vectors a step of plain sums x + c from values[k] on, as far as whole pairs of
+// vectors reach; k tells where they end.
+template <int N>
+[[gnu::always_inline]] inline void AddConstantPlainly(const double* values, typename SLanes<N>::Reals constant,
+                                                      double* out, int32_t count, int32_t& k,
+                                                      typename SLanes<N>::Bits& unordered)
+{
+    using Reals = typename SLanes<N>::Reals;
+    for (; k + 2 * N <= count; k += 2 * N) {
+        Reals x0;
+        Reals x1;
+        std::memcpy(&x0, values + k, sizeof x0);
+        std::memcpy(&x1, values + k + N, sizeof x1);
+        const Reals sum0 = x0 + constant;
+        const Reals sum1 = x1 + constant;
+        std::memcpy(out + k, &sum0, sizeof sum0);
+        std::memcpy(out + k + N, &sum1, sizeof sum1);
+        unordered |= (sum0 != sum0) | (sum1 != sum1);
+    }
+}
+
+// Where c is a short binary fraction and out lies apart from the numbers, the block is
+// summed plainly first, the bits of its numbers gathered as it goes: where every number
+// is a short binary fraction too (whole numbers, halves), each plain sum is the rule's,
+// the zero rule's included (a number 0 of either sign plus c is c), and one test after
+// the loop settles the block, which then costs little more than its reads and writes.
+// True (nan: whether a sum is NaN) where that settled the block; else its sums are to be
+// taken again.
+template <int N>
+[[gnu::always_inline]] inline bool AddConstantToShortBinaries(const double* values, double c, double* out,
+                                                              int32_t count, bool& nan)
+{
+    using Reals = typename SLanes<N>::Reals;
+    using Bits = typename SLanes<N>::Bits;
+    const Reals constant = Reals{} + c;
+    Bits unordered = Bits{} & 0;
+    Bits bits = Bits{} & 0;
+    int32_t k = 0;
+    for (; k + 2 * N <= count; k += 2 * N) {
+        Reals x0;
+        Reals x1;
+        std::memcpy(&x0, values + k, sizeof x0);
+        std::memcpy(&x1, values + k + N, sizeof x1);
+        bits |= (Bits)(x0) | (Bits)(x1);
+        const Reals sum0 = x0 + constant;
+        const Reals sum1 = x1 + constant;
+        std::memcpy(out + k, &sum0, sizeof sum0);
+        std::memcpy(out + k + N, &sum1, sizeof sum1);
+        unordered |= (sum0 != sum0) | (sum1 != sum1);
+    }
+    uint64_t tailBits = 0;
+    nan = false;
+    for (; k < count; ++k) {
+        tailBits |= std::bit_cast<uint64_t>(values[k]);
+        out[k] = values[k] + c;
+        nan |= out[k] != out[k];
+    }
+    if (!AllLanes<N>((bits & 0x1F) == 0) || (tailBits & 0x1F) != 0)
+        return false;
+    for (int j = 0; j < N; ++j)
+        nan |= unordered[j] != 0;
+    return true;
+}
+
+// One group of N numbers from values[at]: settled as a whole where both are short binary
+// fractions in every lane (constantShort: all bits set where c is one) or the number has
+// no small denominator, else pair by pair by the rule.
+template <int N>
+[[gnu::always_inline]] inline void AddConstantGroup(const double* values, double c, bool constantOnRight,
+                                                    typename SLanes<N>::Bits constantShort, double* out, int32_t at,
+                                                    typename SLanes<N>::Bits& unordered, bool& nan)
+{
+    using Reals = typename SLanes<N>::Reals;
+    using Bits = typename SLanes<N>::Bits;
+    const Reals zero = Reals{} + 0.0;
+    const Reals constant = zero + c;
+    Reals x;
+    std::memcpy(&x, values + at, sizeof x);
+    const Bits shortBoth = constantShort & (((Bits)(x) & 0x1F) == 0);
+    if (!AllLanes<N>(shortBoth)) {
+        Bits may;
+        MayHaveSmallDenominatorLanes<N>(x, may);
+        if (!AllLanes<N>(shortBoth | ~may)) {
+            for (int32_t j = at; j < at + N; ++j) {
+                out[j] = constantOnRight ? AddPlainNumbers(values[j], c) : AddPlainNumbers(c, values[j]);
+                nan |= out[j] != out[j];
+            }
+            return;
+        }
+    }
+    const Reals sum = x + constant;
+    const Reals result = x == zero ? constant : sum;
+    std::memcpy(out + at, &result, sizeof result);
+    unordered |= sum != sum;
+}
+
+// Where the constant is a short binary fraction (a whole number, a half), four groups a
+// step from values[k] on are settled by one test of their bits together: the test of each
+// group, folded across its lanes, cost more than its sums. A step that fails it goes group
+// by group. k tells where the steps end.
+template <int N>
+[[gnu::always_inline]] inline void AddShortConstantInFours(const double* values, double c, bool constantOnRight,
+                                                           double* out, int32_t count, int32_t& k,
+                                                           typename SLanes<N>::Bits& unordered, bool& nan)
+{
+    using Reals = typename SLanes<N>::Reals;
+    using Bits = typename SLanes<N>::Bits;
+    const Reals zero = Reals{} + 0.0;
+    const Reals constant = zero + c;
+    const Bits allShort = (Bits{} & 0) - 1;
+    while (k + 4 * N <= count) {
+        Reals x0;
+        Reals x1;
+        Reals x2;
+        Reals x3;
+        std::memcpy(&x0, values + k, sizeof x0);
+        std::memcpy(&x1, values + k + N, sizeof x1);
+        std::memcpy(&x2, values + k + 2 * N, sizeof x2);
+        std::memcpy(&x3, values + k + 3 * N, sizeof x3);
+        const Bits bits = (Bits)(x0) | (Bits)(x1) | (Bits)(x2) | (Bits)(x3);
+        if (!AllLanes<N>((bits & 0x1F) == 0)) [[unlikely]] {
+            for (const int32_t end = k + 4 * N; k < end; k += N)
+                AddConstantGroup<N>(values, c, constantOnRight, allShort, out, k, unordered, nan);
+            continue;
+        }
+        const Reals sum0 = x0 + constant;
+        const Reals sum1 = x1 + constant;
+        const Reals sum2 = x2 + constant;
+        const Reals sum3 = x3 + constant;
+        const Reals result0 = x0 == zero ? constant : sum0;
+        const Reals result1 = x1 == zero ? constant : sum1;
+        const Reals result2 = x2 == zero ? constant : sum2;
+        const Reals result3 = x3 == zero ? constant : sum3;
+        std::memcpy(out + k, &result0, sizeof result0);
+        std::memcpy(out + k + N, &result1, sizeof result1);
+        std::memcpy(out + k + 2 * N, &result2, sizeof result2);
+        std::memcpy(out + k + 3 * N, &result3, sizeof result3);
+        unordered |= (sum0 != sum0) | (sum1 != sum1) | (sum2 != sum2) | (sum3 != sum3);
+        k += 4 * N;
+    }
+}
+
 // AddPlainNumberLanes with one operand the number c (not 0) for every pair: what decides
 // for c is tested once, and a group is settled where c has no small denominator or, lane
 // by lane, both are short binary fractions or the number has none. Each settled sum is the
@@ -587,65 +732,22 @@ template <int N>
 {
     using Reals = typename SLanes<N>::Reals;
     using Bits = typename SLanes<N>::Bits;
-    const Reals zero = Reals{} + 0.0;
-    const Reals constant = zero + c;
-    const bool constantPlain = !MayHaveSmallDenominator(c);
+    const Reals constant = Reals{} + c;
     const Bits constantShort = (Bits{} & 0) - (IsShortBinary(c) ? 1 : 0);
-    Bits unordered = Bits{} & 0;
-    bool nan = false;
-    int32_t k = 0;
-    // Where c is a short binary fraction and out lies apart from the numbers, the block is
-    // summed plainly first, the bits of its numbers gathered as it goes: where every number
-    // is a short binary fraction too (whole numbers, halves), each plain sum is the rule's,
-    // the zero rule's included (a number 0 of either sign plus c is c), and one test after
-    // the loop settles the block, which then costs little more than its reads and writes.
-    // A block that fails the test is taken again below.
     const auto from = reinterpret_cast<uintptr_t>(values);
     const auto to = reinterpret_cast<uintptr_t>(out);
     const uintptr_t bytes = static_cast<uintptr_t>(count) * sizeof(double);
-    if (c != 0 && IsShortBinary(c) && (to + bytes <= from || from + bytes <= to)) {
-        Bits bits = Bits{} & 0;
-        for (; k + 2 * N <= count; k += 2 * N) {
-            Reals x0;
-            Reals x1;
-            std::memcpy(&x0, values + k, sizeof x0);
-            std::memcpy(&x1, values + k + N, sizeof x1);
-            bits |= (Bits)(x0) | (Bits)(x1);
-            const Reals sum0 = x0 + constant;
-            const Reals sum1 = x1 + constant;
-            std::memcpy(out + k, &sum0, sizeof sum0);
-            std::memcpy(out + k + N, &sum1, sizeof sum1);
-            unordered |= (sum0 != sum0) | (sum1 != sum1);
-        }
-        uint64_t tailBits = 0;
-        for (; k < count; ++k) {
-            tailBits |= std::bit_cast<uint64_t>(values[k]);
-            out[k] = values[k] + c;
-            nan |= out[k] != out[k];
-        }
-        if (AllLanes<N>((bits & 0x1F) == 0) && (tailBits & 0x1F) == 0) {
-            for (int j = 0; j < N; ++j)
-                nan |= unordered[j] != 0;
-            return nan;
-        }
-        unordered = Bits{} & 0;
-        nan = false;
-        k = 0;
-    }
-    if (constantPlain) {
+    bool nan = false;
+    if (c != 0 && IsShortBinary(c) && (to + bytes <= from || from + bytes <= to)
+        && AddConstantToShortBinaries<N>(values, c, out, count, nan))
+        return nan;
+    nan = false;
+    Bits unordered = Bits{} & 0;
+    int32_t k = 0;
+    if (!MayHaveSmallDenominator(c)) {
         // The plain sum is the rule's for every number here, a zero's too: c is not 0, and
-        // 0 + c and -0 + c are both c. Two vectors a step.
-        for (; k + 2 * N <= count; k += 2 * N) {
-            Reals x0;
-            Reals x1;
-            std::memcpy(&x0, values + k, sizeof x0);
-            std::memcpy(&x1, values + k + N, sizeof x1);
-            const Reals sum0 = x0 + constant;
-            const Reals sum1 = x1 + constant;
-            std::memcpy(out + k, &sum0, sizeof sum0);
-            std::memcpy(out + k + N, &sum1, sizeof sum1);
-            unordered |= (sum0 != sum0) | (sum1 != sum1);
-        }
+        // 0 + c and -0 + c are both c.
+        AddConstantPlainly<N>(values, constant, out, count, k, unordered);
         for (; k + N <= count; k += N) {
             Reals x;
             std::memcpy(&x, values + k, sizeof x);
@@ -654,64 +756,10 @@ template <int N>
             unordered |= sum != sum;
         }
     }
-    // One group: settled as a whole where it can be, else pair by pair.
-    const auto group = [&](int32_t at, Bits& lanesUnordered) {
-        Reals x;
-        std::memcpy(&x, values + at, sizeof x);
-        const Bits shortBoth = constantShort & (((Bits)(x) & 0x1F) == 0);
-        if (!AllLanes<N>(shortBoth)) {
-            Bits may;
-            MayHaveSmallDenominatorLanes<N>(x, may);
-            if (!AllLanes<N>(shortBoth | ~may)) {
-                for (int32_t j = at; j < at + N; ++j) {
-                    out[j] = constantOnRight ? AddPlainNumbers(values[j], c) : AddPlainNumbers(c, values[j]);
-                    nan |= out[j] != out[j];
-                }
-                return;
-            }
-        }
-        const Reals sum = x + constant;
-        const Reals result = x == zero ? constant : sum;
-        std::memcpy(out + at, &result, sizeof result);
-        lanesUnordered |= sum != sum;
-    };
-    // Where the constant is a short binary fraction (a whole number, a half), four groups a
-    // step are settled by one test of their bits together: the test of each group, folded
-    // across its lanes, cost more than its sums. A step that fails it goes group by group.
-    if (IsShortBinary(c)) {
-        while (k + 4 * N <= count) {
-            Reals x0;
-            Reals x1;
-            Reals x2;
-            Reals x3;
-            std::memcpy(&x0, values + k, sizeof x0);
-            std::memcpy(&x1, values + k + N, sizeof x1);
-            std::memcpy(&x2, values + k + 2 * N, sizeof x2);
-            std::memcpy(&x3, values + k + 3 * N, sizeof x3);
-            const Bits bits = (Bits)(x0) | (Bits)(x1) | (Bits)(x2) | (Bits)(x3);
-            if (!AllLanes<N>((bits & 0x1F) == 0)) [[unlikely]] {
-                for (const int32_t end = k + 4 * N; k < end; k += N)
-                    group(k, unordered);
-                continue;
-            }
-            const Reals sum0 = x0 + constant;
-            const Reals sum1 = x1 + constant;
-            const Reals sum2 = x2 + constant;
-            const Reals sum3 = x3 + constant;
-            const Reals result0 = x0 == zero ? constant : sum0;
-            const Reals result1 = x1 == zero ? constant : sum1;
-            const Reals result2 = x2 == zero ? constant : sum2;
-            const Reals result3 = x3 == zero ? constant : sum3;
-            std::memcpy(out + k, &result0, sizeof result0);
-            std::memcpy(out + k + N, &result1, sizeof result1);
-            std::memcpy(out + k + 2 * N, &result2, sizeof result2);
-            std::memcpy(out + k + 3 * N, &result3, sizeof result3);
-            unordered |= (sum0 != sum0) | (sum1 != sum1) | (sum2 != sum2) | (sum3 != sum3);
-            k += 4 * N;
-        }
-    }
+    if (IsShortBinary(c))
+        AddShortConstantInFours<N>(values, c, constantOnRight, out, count, k, unordered, nan);
     for (; k + N <= count; k += N)
-        group(k, unordered);
+        AddConstantGroup<N>(values, c, constantOnRight, constantShort, out, k, unordered, nan);
     for (int j = 0; j < N; ++j)
         nan |= unordered[j] != 0;
     for (; k < count; ++k) {
