@@ -1084,7 +1084,12 @@ bool AddInOrderWithoutSmallDenominators(double& sum, const double* numbers, int3
 // multiple of u, so the multiples add as integers (modulo 2^64: their true total is far
 // smaller), without a chain of rounded additions. A tie shows when the same number is
 // rounded again on the odd multiples, by adding 1.5·2^e + u: every other number lands one
-// step further, a tie, which goes to the even multiple both times, none or two.
+// step further, a tie, which goes to the even multiple both times, none or two. The
+// differences are gathered by one AND: all of them 1 leave 1, and a 0 or a 2 clears the
+// lowest bit. (Where the block passes the bounds below, every number lies below 2^(e-1)
+// less a step of the grid, both roundings stay in the binade of 1.5·2^e and every difference
+// is 0, 1 or 2; NaN and infinities give 0. A block that fails the bounds is refused whatever
+// its differences.)
 //
 // No number may have a small denominator either, so that each step of the rule is the
 // plain sum (and no number is 0). MayHaveSmallDenominator(x) is false where x·L (L its
@@ -1119,13 +1124,12 @@ template <int N>
     const Reals shiftEven = Reals{} + shift;
     const Reals shiftOdd = Reals{} + (shift + grid);
     const Reals multiple = Reals{} + kCommonMultiple;
-    const Bits one = (Bits{} & 0) + 1;
     // Each extreme starts where any number moves it. A NaN leaves them (the comparisons are
     // false) but lands on no multiple, as an infinity does, which refuses the block.
     Reals largest = Reals{} + 0.0;
     Reals nearest = Reals{} + 1.0;
     Bits multiples = Bits{} & 0;
-    Bits strays = Bits{} & 0;
+    Bits steps = (Bits{} & 0) - 1;
     // (Vectors pass by reference, as above.)
     const auto step = [&](const Reals& x) __attribute__((always_inline)) {
         const Reals size = (Reals)((Bits)(x) & kMagnitudeBits);
@@ -1152,7 +1156,7 @@ template <int N>
         const Bits odd = (Bits)(x + shiftOdd);
         // Unsigned arithmetic, which wraps.
         multiples = (Bits)((typename SLanes<N>::UBits)(multiples) + (typename SLanes<N>::UBits)(even));
-        strays |= (Bits)((typename SLanes<N>::UBits)(odd) - (typename SLanes<N>::UBits)(even)) ^ one;
+        steps &= (Bits)((typename SLanes<N>::UBits)(odd) - (typename SLanes<N>::UBits)(even));
     };
     int32_t k = 0;
     for (; k + 2 * N <= count; k += 2 * N) {
@@ -1166,12 +1170,12 @@ template <int N>
     double largestAll = 0;
     double nearestAll = 1;
     uint64_t multiplesAll = 0;
-    uint64_t straysAll = 0;
+    uint64_t stepsAll = ~uint64_t{0};
     for (int j = 0; j < N; ++j) {
         largestAll = std::max(largestAll, largest[j]);
         nearestAll = std::min(nearestAll, nearest[j]);
         multiplesAll += static_cast<uint64_t>(multiples[j]);
-        straysAll |= static_cast<uint64_t>(strays[j]);
+        stepsAll &= static_cast<uint64_t>(steps[j]);
     }
     multiplesAll -= static_cast<uint64_t>(k) * std::bit_cast<uint64_t>(shift);
     for (; k < count; ++k) {
@@ -1181,7 +1185,7 @@ template <int N>
         nearestAll = std::min(nearestAll, std::fabs(scaled - ((scaled + kRound) - kRound)));
         const uint64_t even = std::bit_cast<uint64_t>(x + shift);
         multiplesAll += even - std::bit_cast<uint64_t>(shift);
-        straysAll |= (std::bit_cast<uint64_t>(x + (shift + grid)) - even) ^ 1;
+        stepsAll &= std::bit_cast<uint64_t>(x + (shift + grid)) - even;
     }
     // A bound of every step's distance from sum: count times the largest number and a grid
     // step (the rounding, and the odd multiple). Both distances to the edges are exact
@@ -1190,7 +1194,7 @@ template <int N>
     // 2^51 steps, exact as a double.
     const double reach = static_cast<double>(count) * (largestAll + grid);
     const double largestScaled = largestAll * kCommonMultiple * (1 + 0x1p-50);
-    if (straysAll != 0 || !(nearestAll > largestScaled * 0x1p-51) || !(magnitude - low > reach) ||
+    if ((count > 0 && stepsAll != 1) || !(nearestAll > largestScaled * 0x1p-51) || !(magnitude - low > reach) ||
         !(high - magnitude > reach))
         return false;
     sum += static_cast<double>(static_cast<int64_t>(multiplesAll)) * grid;
