@@ -14,10 +14,6 @@
 #include <cstdint>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace bm = boost::math;
 
 namespace vl_USpecialFunctions {
@@ -98,8 +94,10 @@ inline double ExpMinusSquare(double z)
 // this leaves out is the library's error-policy layer, its calls into frexp and ldexp, one of
 // its two exponentials (ExpMinusSquare), which together took half the time of a normal
 // cumulative probability, and the step from erf to erfc below 0.5, which FastErfc takes for
-// either sign.
-double ErfOrErfcNonNegative(double z)
+// either sign. signedZ is z or -z: the last product or quotient takes it, which gives the
+// result negated for -z (rounding is symmetric in the sign), so that FastErfc's sign of the
+// result is settled before the result is there.
+double ErfOrErfcNonNegative(double z, double signedZ)
 {
    double result;
 
@@ -114,7 +112,7 @@ double ErfOrErfcNonNegative(double z)
          else
          {
             static constexpr double c = static_cast<double>(0.003379167095512573896158903121545171688L);
-            result = static_cast<double>(z * 1.125f + z * c);
+            result = static_cast<double>(signedZ * 1.125f + signedZ * c);
          }
       }
       else
@@ -136,7 +134,7 @@ double ErfOrErfcNonNegative(double z)
             static_cast<double>(0.000370900071787748000569L),
          };
          double zz = z * z;
-         result = z * (Y + boost::math::tools::evaluate_polynomial(P, zz) / boost::math::tools::evaluate_polynomial(Q, zz));
+         result = signedZ * (Y + boost::math::tools::evaluate_polynomial(P, zz) / boost::math::tools::evaluate_polynomial(Q, zz));
       }
    }
    else if(z < 28)
@@ -162,7 +160,7 @@ double ErfOrErfcNonNegative(double z)
             static_cast<double>(0.337511472483094676155e-5L),
          };
          result = Y + boost::math::tools::evaluate_polynomial(P, double(z - 0.5)) / boost::math::tools::evaluate_polynomial(Q, double(z - 0.5));
-         result *= exp(-z * z) / z;
+         result *= exp(-z * z) / signedZ;
       }
       else if(z < 4.5f)
       {
@@ -204,7 +202,7 @@ double ErfOrErfcNonNegative(double z)
          const int upper = z < 2.5f ? 0 : 1;
          const double t = z - kShift[upper];
          result = Y[upper] + boost::math::tools::evaluate_polynomial(P[upper], t) / boost::math::tools::evaluate_polynomial(Q[upper], t);
-         result *= ExpMinusSquare(z) / z;
+         result *= ExpMinusSquare(z) / signedZ;
       }
       else
       {
@@ -228,7 +226,7 @@ double ErfOrErfcNonNegative(double z)
             static_cast<double>(5.48409182238641741584L),
          };
          result = Y + boost::math::tools::evaluate_polynomial(P, double(1 / z)) / boost::math::tools::evaluate_polynomial(Q, double(1 / z));
-         result *= ExpMinusSquare(z) / z;
+         result *= ExpMinusSquare(z) / signedZ;
       }
    }
    else
@@ -243,26 +241,19 @@ double ErfOrErfcNonNegative(double z)
 // and erfc(|z|) above, 1 - w or w for z >= 0 and 1 + w or 2 - w for negative z (the
 // library's 1 - erf(z), erfc(z), 1 + erf(-z) and 2 - erfc(-z)). At -0.5 alone the library
 // takes 1 + (1 - erfc(0.5)), which has the bits of 2 - erfc(0.5) (the tests check that
-// value). The base and w's sign are picked without a branch: random values would
-// mispredict the sign half of the time.
+// value). The base and w's sign are picked from z without a branch (random values would
+// mispredict the sign half of the time), the sign going into w's last product or quotient,
+// so that only the base's addition waits for w.
 double FastErfc(double z)
 {
     if (std::isnan(z))
         return z;
     const double a = std::fabs(z);
-    const double w = ErfOrErfcNonNegative(a);
     const uint64_t erf = a < 0.5 ? 1 : 0;
     const uint64_t negative = std::bit_cast<uint64_t>(z) >> 63;
-    static constexpr double kBase[4] = {0.0, 2.0, 1.0, 1.0}; // [erf][negative]
     const uint64_t flip = (erf ^ negative) << 63;
-#if defined(__SSE2__)
-    // The sign flipped within the vector registers: the mask comes from z alone, off the
-    // road that waits for w (a move of w to the integer registers and back took longer).
-    const __m128d mask = _mm_castsi128_pd(_mm_cvtsi64_si128(static_cast<int64_t>(flip)));
-    return kBase[2 * erf + negative] + _mm_cvtsd_f64(_mm_xor_pd(_mm_set_sd(w), mask));
-#else
-    return kBase[2 * erf + negative] + std::bit_cast<double>(std::bit_cast<uint64_t>(w) ^ flip);
-#endif
+    static constexpr double kBase[4] = {0.0, 2.0, 1.0, 1.0}; // [erf][negative]
+    return kBase[2 * erf + negative] + ErfOrErfcNonNegative(a, std::bit_cast<double>(std::bit_cast<uint64_t>(a) ^ flip));
 }
 
 } // namespace
