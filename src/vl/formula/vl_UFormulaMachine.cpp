@@ -154,8 +154,9 @@ bool IsNameProgram(const vl_SCompiledCode& program)
 // The number at pc, or the sequences the compiler emits for a name (the number, opLoadName)
 // and for a call (the argument count, the function's number, opCall) in one step, to the
 // effect of their instructions one by one; answers the last instruction taken.
-size_t PushNumberOrSequence(const vl_SInstruction* code, size_t length, size_t pc, vl_CNamespace& ns,
-                            int32_t caseIndex, vl_SStackElement& acc)
+// (Inlined: it is most steps of a formula case by case.)
+[[gnu::always_inline]] inline size_t PushNumberOrSequence(const vl_SInstruction* code, size_t length, size_t pc,
+                                                          vl_CNamespace& ns, int32_t caseIndex, vl_SStackElement& acc)
 {
     const double x = code[pc].GetNumber();
     const int32_t next = pc + 1 < length ? code[pc + 1].opcode : opEnd;
