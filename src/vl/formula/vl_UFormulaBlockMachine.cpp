@@ -489,127 +489,307 @@ void RunAggregate(const SStep& step, const vl_SCompiledCode& program, vl_CNamesp
     TryMakePlain(slot, count);
 }
 
+// A number: one uniform number for every case, or a NaN (an error value) in a cell per case.
+void RunNumberStep(const SStep& step, SSlot& slot, int32_t count)
+{
+    if (step.number == step.number) {
+        SetUniform(slot, step.number);
+        return;
+    }
+    slot.plain = false;
+    slot.uniform = false;
+    for (int32_t k = 0; k < count; ++k)
+        InitResultNumber(slot.cells[k], step.number);
+}
+
+// A name's values: a plain numeric column comes as doubles, read where the column keeps
+// them or else copied, without a cell per case; other values as cells, plain where they
+// all are plain numbers.
+void RunNameStep(const SStep& step, SSlot& slot, vl_CNamespace& ns, int32_t firstCase, int32_t count)
+{
+    slot.uniform = false;
+    if (const double* view = ns.ViewPlainBlockAt(step.index, firstCase, count)) {
+        slot.numbers = view;
+        slot.plain = true;
+        return;
+    }
+    slot.numbers = slot.block;
+    if (ns.EvaluatePlainBlockAt(slot.block, step.index, firstCase, count)) {
+        slot.plain = true;
+        return;
+    }
+    slot.plain = false;
+    for (int32_t k = 0; k < count; ++k)
+        InitResultNumber(slot.cells[k], step.number);
+    ns.EvaluateBlockAt(slot.cells, step.index, firstCase, count);
+    TryMakePlain(slot, count);
+}
+
+// A two-operand step of a plain number with a uniform one: computed once where both are
+// uniform (still uniform), else in one pass over the other's doubles into out. False where
+// neither way takes it; the positions are then plain doubles, filled out.
+bool RunBinaryWithUniform(const SStep& step, SSlot& left, SSlot& right, double* out, int32_t count)
+{
+    bool nan = false;
+    if (right.uniform && left.uniform) {
+        double result = 0;
+        if (RunPlainBinary(step.binary, &result, &right.value, &left.value, 1, nan) && !nan) {
+            right.value = result;
+            return true;
+        }
+    } else if (RunPlainBinaryWithConstant(step.binary, out, right.uniform ? left.numbers : right.numbers,
+                                          right.uniform ? right.value : left.value, right.uniform, count, nan)) {
+        right.numbers = out;
+        right.uniform = false;
+        if (nan)
+            MakeCells(right, count);
+        return true;
+    }
+    Fill(right, count);
+    Fill(left, count);
+    return false;
+}
+
+// A two-operand step: its result takes the right position (the caller moves it down). Plain
+// doubles go through the loops over doubles, into out; other values through the cell
+// kernels, the sum and the product taking their plain pairs without a call.
+void RunBinaryStep(const SStep& step, SSlot& left, SSlot& right, double* out, int32_t count)
+{
+    if (right.plain && left.plain && (right.uniform || left.uniform)
+        && RunBinaryWithUniform(step, left, right, out, count))
+        return;
+    bool nan = false;
+    if (right.plain && left.plain && RunPlainBinary(step.binary, out, right.numbers, left.numbers, count, nan)) {
+        right.numbers = out;
+        if (nan)
+            MakeCells(right, count);
+        return;
+    }
+    MakeCells(right, count);
+    MakeCells(left, count);
+    if (step.binary == &ops::Add)
+        RunPlainFirst<ops::AddPlainNumbers>(step.binary, right.cells, left.cells, count);
+    else if (step.binary == &ops::Multiply)
+        RunPlainFirst<ops::MultiplyPlainNumbers>(step.binary, right.cells, left.cells, count);
+    else
+        for (int32_t k = 0; k < count; ++k)
+            step.binary(right.cells[k], left.cells[k]);
+}
+
+// A one-operand step: once for a uniform position where the plain step takes it, over the
+// doubles (into out where given) for a plain one, else cell by cell.
+void RunUnaryStep(const SStep& step, SSlot& slot, SSlot& spare, double* out, int32_t count)
+{
+    if (slot.uniform) {
+        double operand = slot.value;
+        double result = 0;
+        SSlot one{nullptr, &operand, &operand, true, false, 0.0};
+        if (RunPlainUnary(step.unary, one, one, &result, 1)) {
+            slot.value = result;
+            return;
+        }
+        Fill(slot, count);
+    }
+    if (slot.plain && RunPlainUnary(step.unary, slot, spare, out, count))
+        return;
+    MakeCells(slot, count);
+    for (int32_t k = 0; k < count; ++k)
+        step.unary(slot.cells[k]);
+}
+
+// The condition, then and else values at positions[0..2], as cells; the choice takes the
+// condition's position.
+void RunSelectStep(SSlot* positions, int32_t count)
+{
+    for (int32_t j = 0; j < 3; ++j)
+        MakeCells(positions[j], count);
+    vl_SStackElement* condition = positions[0].cells;
+    const vl_SStackElement* thenValue = positions[1].cells;
+    const vl_SStackElement* elseValue = positions[2].cells;
+    for (int32_t k = 0; k < count; ++k)
+        ops::Select(condition[k], thenValue[k], elseValue[k]);
+}
+
+// The run's values handed to the receiver: doubles that are neither the position's block
+// nor the receiver's are a column's, read in place; other plain doubles as numbers; else
+// cells.
+void HandOver(SSlot& result, double* destination, int32_t count, vl_MBlockResults& results)
+{
+    Fill(result, count, destination);
+    if (result.plain && result.numbers != result.block && result.numbers != destination
+        && results.TakeNumbersInPlace(result.numbers, count))
+        return;
+    if (result.plain && results.TakeNumbers(result.numbers, count))
+        return;
+    MakeCells(result, count);
+    results.TakeResults(result.cells, count);
+}
+
+// The block form of a program, made step by step from its instructions: the steps, the
+// position of the running value and the depth they reach. Each Take answers false where
+// the instructions leave the block form (the program then runs case by case).
+class CBlockProgramMaker {
+public:
+    explicit CBlockProgramMaker(const vl_SCompiledCode& program)
+        : mProgram(program), mCode(program.instructions), mBlock(std::make_unique<vl_SBlockProgram>())
+    {
+    }
+
+    // A step that takes its operands from the top operands + 1 positions and leaves
+    // popped fewer: the machine's stack above the run's floor must hold them.
+    bool Take(SStep& step, vl_SBlockProgram::EKind kind, int32_t operands, int32_t popped)
+    {
+        if (mTop < operands)
+            return false;
+        step.kind = kind;
+        mReadsStart |= mTop == operands;
+        mTop -= popped;
+        return true;
+    }
+
+    // A number at pc, with the instructions the compiler emits after it for a name (the
+    // number, opLoadName) or a call (the argument count, the function's number, opCall):
+    // one step each; pc is left at the last instruction taken.
+    bool TakeNumber(size_t& pc, SStep& step)
+    {
+        const double x = mCode[pc].GetNumber();
+        const int32_t next = pc + 1 < mCode.size() ? mCode[pc + 1].opcode : opEnd;
+        if (next == opLoadName) {
+            if (!ToIntegral(x, step.index))
+                return false;
+            step.kind = vl_SBlockProgram::kName;
+            step.number = x;
+            Push();
+            ++pc;
+            return true;
+        }
+        if (next == opPushNumber && pc + 2 < mCode.size() && mCode[pc + 2].opcode == opCall) {
+            const double number = mCode[pc + 1].GetNumber();
+            if (!(number >= 0 && number < 2147483647.0 && x >= 1 && x < 2147483647.0))
+                return false;
+            step.kind = vl_SBlockProgram::kCall;
+            step.index = static_cast<int32_t>(number);
+            step.count = static_cast<int32_t>(x);
+            // The running value is the last argument; the others lie below it.
+            if (step.count > mTop + 1 || PlainFunction(step.index) == nullptr)
+                return false;
+            mReadsStart |= step.count == mTop + 1;
+            mTop -= step.count - 1;
+            pc += 2;
+            return true;
+        }
+        step.kind = vl_SBlockProgram::kNumber;
+        step.number = x;
+        Push();
+        return true;
+    }
+
+    // An aggregate call: the compiler pushes the argument programs' indices, their count,
+    // the cache slot and the function number as numbers just before it; those pushes become
+    // the one step.
+    bool TakeAggregateCall(SStep& step)
+    {
+        std::vector<SStep>& steps = mBlock->steps;
+        const size_t n = steps.size();
+        const auto isNumber = [&](size_t fromEnd) {
+            return n >= fromEnd && steps[n - fromEnd].kind == vl_SBlockProgram::kNumber;
+        };
+        int32_t function = 0;
+        int32_t slot = 0;
+        int32_t arguments = 0;
+        if (!isNumber(1) || !isNumber(2) || !isNumber(3) || !ToIntegral(steps[n - 1].number, function)
+            || !ToIntegral(steps[n - 2].number, slot) || !ToIntegral(steps[n - 3].number, arguments))
+            return false;
+        arguments = std::max(arguments, 0);
+        const size_t taken = 3 + static_cast<size_t>(arguments);
+        for (size_t j = 4; j <= taken; ++j)
+            if (!isNumber(j))
+                return false;
+        step.kind = vl_SBlockProgram::kAggregate;
+        step.index = function;
+        step.count = slot;
+        for (size_t j = taken; j > 3; --j) {
+            int32_t index = 0;
+            if (!ToIntegral(steps[n - j].number, index) || index < 0
+                || static_cast<size_t>(index) >= mProgram.subPrograms.size())
+                return false;
+            step.arguments.push_back(index);
+        }
+        steps.resize(n - taken);
+        mTop -= static_cast<int32_t>(taken);
+        Push();
+        return true;
+    }
+
+    void Add(SStep&& step) { mBlock->steps.push_back(std::move(step)); }
+
+    std::unique_ptr<vl_SBlockProgram> Finish()
+    {
+        mBlock->depth = mMost + 1;
+        mBlock->readsStartValue = mReadsStart || mTop == 0;
+        return std::move(mBlock);
+    }
+
+private:
+    void Push()
+    {
+        ++mTop;
+        mMost = std::max(mMost, mTop);
+    }
+
+    const vl_SCompiledCode& mProgram;
+    const std::vector<vl_SInstruction>& mCode;
+    std::unique_ptr<vl_SBlockProgram> mBlock;
+    // The position of the running value: the values below it are the machine's stack above
+    // the run's floor, which no step may reach under.
+    int32_t mTop = 0;
+    int32_t mMost = 0;
+    // Whether a step reads position 0 while it still holds the start value: every step
+    // that takes operands from the bottom position does.
+    bool mReadsStart = false;
+};
+
 } // namespace
 
 namespace vl_UFormulaMachine {
 
 std::unique_ptr<vl_SBlockProgram> MakeBlockProgram(const vl_SCompiledCode& program)
 {
-    auto block = std::make_unique<vl_SBlockProgram>();
-    std::vector<SStep>& steps = block->steps;
+    CBlockProgramMaker maker(program);
     const std::vector<vl_SInstruction>& code = program.instructions;
-    // The position of the running value: the values below it are the machine's stack above
-    // the run's floor, which no step may reach under.
-    int32_t top = 0;
-    int32_t most = 0;
-    // Whether a step reads position 0 while it still holds the start value: every step
-    // that takes operands from the bottom position does.
-    bool readsStart = false;
-    const auto push = [&] {
-        ++top;
-        most = std::max(most, top);
-    };
     for (size_t pc = 0; pc < code.size(); ++pc) {
-        const vl_SInstruction& instruction = code[pc];
-        const int32_t opcode = instruction.opcode;
+        const int32_t opcode = code[pc].opcode;
         if (opcode == opEnd)
             break;
         SStep step;
+        bool taken = false;
         if (opcode == opPushNumber) {
-            const double x = instruction.GetNumber();
-            const int32_t next = pc + 1 < code.size() ? code[pc + 1].opcode : opEnd;
-            if (next == opLoadName) {
-                if (!ToIntegral(x, step.index))
-                    return nullptr;
-                step.kind = vl_SBlockProgram::kName;
-                step.number = x;
-                push();
-                ++pc;
-            } else if (next == opPushNumber && pc + 2 < code.size() && code[pc + 2].opcode == opCall) {
-                const double number = code[pc + 1].GetNumber();
-                if (!(number >= 0 && number < 2147483647.0 && x >= 1 && x < 2147483647.0))
-                    return nullptr;
-                step.kind = vl_SBlockProgram::kCall;
-                step.index = static_cast<int32_t>(number);
-                step.count = static_cast<int32_t>(x);
-                // The running value is the last argument; the others lie below it.
-                if (step.count > top + 1 || PlainFunction(step.index) == nullptr)
-                    return nullptr;
-                readsStart |= step.count == top + 1;
-                top -= step.count - 1;
-                pc += 2;
-            } else {
-                step.kind = vl_SBlockProgram::kNumber;
-                step.number = x;
-                push();
-            }
+            taken = maker.TakeNumber(pc, step);
         } else if (BinaryKernel binary = BinaryKernelOf(opcode)) {
-            if (top < 1)
-                return nullptr;
-            step.kind = vl_SBlockProgram::kBinary;
+            taken = maker.Take(step, vl_SBlockProgram::kBinary, 1, 1);
             step.binary = binary;
-            readsStart |= top == 1;
-            --top;
         } else if (UnaryKernel unary = UnaryKernelOf(opcode)) {
-            step.kind = vl_SBlockProgram::kUnary;
+            taken = maker.Take(step, vl_SBlockProgram::kUnary, 0, 0);
             step.unary = unary;
-            readsStart |= top == 0;
-        } else if (opcode == opSwap || opcode == opDrop) {
-            if (top < 1)
-                return nullptr;
-            step.kind = opcode == opSwap ? vl_SBlockProgram::kSwap : vl_SBlockProgram::kDrop;
-            readsStart |= top == 1;
-            if (opcode == opDrop)
-                --top;
+        } else if (opcode == opSwap) {
+            taken = maker.Take(step, vl_SBlockProgram::kSwap, 1, 0);
+        } else if (opcode == opDrop) {
+            taken = maker.Take(step, vl_SBlockProgram::kDrop, 1, 1);
         } else if (opcode == opSelect) {
-            if (top < 2)
-                return nullptr;
-            step.kind = vl_SBlockProgram::kSelect;
-            readsStart |= top == 2;
-            top -= 2;
+            taken = maker.Take(step, vl_SBlockProgram::kSelect, 2, 2);
         } else if (opcode == opAggregateCall) {
-            // The compiler pushes the argument programs' indices, their count, the cache
-            // slot and the function number as numbers just before the call; those pushes
-            // become the one step.
-            const size_t n = steps.size();
-            const auto isNumber = [&](size_t fromEnd) {
-                return n >= fromEnd && steps[n - fromEnd].kind == vl_SBlockProgram::kNumber;
-            };
-            int32_t function = 0;
-            int32_t slot = 0;
-            int32_t arguments = 0;
-            if (!isNumber(1) || !isNumber(2) || !isNumber(3) || !ToIntegral(steps[n - 1].number, function)
-                || !ToIntegral(steps[n - 2].number, slot) || !ToIntegral(steps[n - 3].number, arguments))
-                return nullptr;
-            arguments = std::max(arguments, 0);
-            const size_t taken = 3 + static_cast<size_t>(arguments);
-            for (size_t j = 4; j <= taken; ++j)
-                if (!isNumber(j))
-                    return nullptr;
-            step.kind = vl_SBlockProgram::kAggregate;
-            step.index = function;
-            step.count = slot;
-            for (size_t j = taken; j > 3; --j) {
-                int32_t index = 0;
-                if (!ToIntegral(steps[n - j].number, index) || index < 0
-                    || static_cast<size_t>(index) >= program.subPrograms.size())
-                    return nullptr;
-                step.arguments.push_back(index);
-            }
-            steps.resize(n - taken);
-            top -= static_cast<int32_t>(taken);
-            push();
+            taken = maker.TakeAggregateCall(step);
         } else if (opcode == opLoadSlot || opcode == opStoreSlot || opcode == opCall || opcode == opSwitch
                    || opcode == opSwitchSave || opcode == opSwitchLoad || opcode == opLoadName) {
-            return nullptr;
+            taken = false;
         } else {
             continue; // the opcodes that do nothing
         }
-        steps.push_back(std::move(step));
+        if (!taken)
+            return nullptr;
+        maker.Add(std::move(step));
     }
-    block->depth = most + 1;
-    block->readsStartValue = readsStart || top == 0;
-    return block;
+    return maker.Finish();
 }
 
 const double* ViewLoneName(const vl_SBlockProgram& block, vl_CNamespace& ns, int32_t firstCase, int32_t count)
@@ -630,6 +810,7 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
         return false;
     StBlockFrames frames(block.depth);
     SSlot* slots = frames.Slots();
+    SSlot& spare = slots[block.depth];
     // The last step of plain numbers writes where the receiver keeps them, sparing a copy.
     // No step reads them after it: the receiver is handed them or, should the step give
     // a value that is not a plain number, the cells made of them.
@@ -646,130 +827,31 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
         int32_t top = 0;
         for (const SStep& step : block.steps) {
             switch (step.kind) {
-            case vl_SBlockProgram::kNumber: {
-                SSlot& slot = slots[++top];
-                if (step.number == step.number) {
-                    SetUniform(slot, step.number);
-                } else {
-                    slot.plain = false;
-                    slot.uniform = false;
-                    for (int32_t k = 0; k < count; ++k)
-                        InitResultNumber(slot.cells[k], step.number);
-                }
-                break;
-            }
-            case vl_SBlockProgram::kName: {
-                SSlot& slot = slots[++top];
-                slot.uniform = false;
-                // A plain numeric column comes as doubles, read where the column keeps
-                // them or else copied, without a cell per case.
-                if (const double* view = ns.ViewPlainBlockAt(step.index, firstCase, count)) {
-                    slot.numbers = view;
-                    slot.plain = true;
-                    break;
-                }
-                slot.numbers = slot.block;
-                if (ns.EvaluatePlainBlockAt(slot.block, step.index, firstCase, count)) {
-                    slot.plain = true;
-                    break;
-                }
-                slot.plain = false;
-                for (int32_t k = 0; k < count; ++k)
-                    InitResultNumber(slot.cells[k], step.number);
-                ns.EvaluateBlockAt(slot.cells, step.index, firstCase, count);
-                TryMakePlain(slot, count);
-                break;
-            }
-            case vl_SBlockProgram::kBinary: {
-                SSlot& right = slots[top];
-                SSlot& left = slots[top - 1];
-                bool nan = false;
-                double* const out = &step == last && destination != nullptr ? destination : right.block;
-                if (right.plain && left.plain && (right.uniform || left.uniform)) {
-                    if (right.uniform && left.uniform) {
-                        // One number for every case: computed once, still uniform.
-                        double result = 0;
-                        if (RunPlainBinary(step.binary, &result, &right.value, &left.value, 1, nan) && !nan) {
-                            right.value = result;
-                            std::swap(slots[top - 1], slots[top]);
-                            --top;
-                            break;
-                        }
-                    } else if (RunPlainBinaryWithConstant(step.binary, out, right.uniform ? left.numbers : right.numbers,
-                                                          right.uniform ? right.value : left.value, right.uniform,
-                                                          count, nan)) {
-                        right.numbers = out;
-                        right.uniform = false;
-                        if (nan)
-                            MakeCells(right, count);
-                        std::swap(slots[top - 1], slots[top]);
-                        --top;
-                        break;
-                    }
-                    Fill(right, count);
-                    Fill(left, count);
-                }
-                if (right.plain && left.plain && RunPlainBinary(step.binary, out, right.numbers, left.numbers, count, nan)) {
-                    right.numbers = out;
-                    if (nan)
-                        MakeCells(right, count);
-                } else {
-                    MakeCells(right, count);
-                    MakeCells(left, count);
-                    if (step.binary == &ops::Add)
-                        RunPlainFirst<ops::AddPlainNumbers>(step.binary, right.cells, left.cells, count);
-                    else if (step.binary == &ops::Multiply)
-                        RunPlainFirst<ops::MultiplyPlainNumbers>(step.binary, right.cells, left.cells, count);
-                    else
-                        for (int32_t k = 0; k < count; ++k)
-                            step.binary(right.cells[k], left.cells[k]);
-                }
+            case vl_SBlockProgram::kNumber: RunNumberStep(step, slots[++top], count); break;
+            case vl_SBlockProgram::kName: RunNameStep(step, slots[++top], ns, firstCase, count); break;
+            case vl_SBlockProgram::kBinary:
+                RunBinaryStep(step, slots[top - 1], slots[top],
+                              &step == last && destination != nullptr ? destination : slots[top].block, count);
                 std::swap(slots[top - 1], slots[top]);
                 --top;
                 break;
-            }
-            case vl_SBlockProgram::kUnary: {
-                SSlot& slot = slots[top];
-                double* const out = &step == last ? destination : nullptr;
-                if (slot.uniform) {
-                    // One number for every case: computed once where the plain step takes it.
-                    double operand = slot.value;
-                    double result = 0;
-                    SSlot one{nullptr, &operand, &operand, true, false, 0.0};
-                    if (RunPlainUnary(step.unary, one, one, &result, 1)) {
-                        slot.value = result;
-                        break;
-                    }
-                    Fill(slot, count);
-                }
-                if (!slot.plain || !RunPlainUnary(step.unary, slot, slots[block.depth], out, count)) {
-                    MakeCells(slot, count);
-                    for (int32_t k = 0; k < count; ++k)
-                        step.unary(slot.cells[k]);
-                }
+            case vl_SBlockProgram::kUnary:
+                RunUnaryStep(step, slots[top], spare, &step == last ? destination : nullptr, count);
                 break;
-            }
             case vl_SBlockProgram::kSwap: std::swap(slots[top - 1], slots[top]); break;
             case vl_SBlockProgram::kDrop:
                 std::swap(slots[top - 1], slots[top]);
                 --top;
                 break;
-            case vl_SBlockProgram::kSelect: {
-                for (int32_t j = top - 2; j <= top; ++j)
-                    MakeCells(slots[j], count);
-                vl_SStackElement* condition = slots[top - 2].cells;
-                const vl_SStackElement* thenValue = slots[top - 1].cells;
-                const vl_SStackElement* elseValue = slots[top].cells;
-                for (int32_t k = 0; k < count; ++k)
-                    ops::Select(condition[k], thenValue[k], elseValue[k]);
+            case vl_SBlockProgram::kSelect:
+                RunSelectStep(slots + top - 2, count);
                 top -= 2;
                 break;
-            }
             case vl_SBlockProgram::kCall: {
                 const int32_t base = top - step.count + 1;
                 for (int32_t j = base; j <= top; ++j)
                     Fill(slots[j], count);
-                RunCall(step, slots, slots[block.depth], base, count);
+                RunCall(step, slots, spare, base, count);
                 top = base;
                 break;
             }
@@ -782,17 +864,7 @@ bool ExecuteBlock(const vl_SBlockProgram& block, const vl_SCompiledCode& program
             }
             }
         }
-        // Doubles that are neither the position's block nor the receiver's are a column's,
-        // read in place.
-        SSlot& result = slots[top];
-        Fill(result, count, destination);
-        if (result.plain && result.numbers != result.block && result.numbers != destination
-            && results.TakeNumbersInPlace(result.numbers, count))
-            return true;
-        if (result.plain && results.TakeNumbers(result.numbers, count))
-            return true;
-        MakeCells(slots[top], count);
-        results.TakeResults(slots[top].cells, count);
+        HandOver(slots[top], destination, count, results);
         return true;
     } catch (...) {
         return false;

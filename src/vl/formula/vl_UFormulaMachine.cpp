@@ -151,6 +151,72 @@ bool IsNameProgram(const vl_SCompiledCode& program)
            && code[2].opcode == opEnd;
 }
 
+// The number at pc, or the sequences the compiler emits for a name (the number, opLoadName)
+// and for a call (the argument count, the function's number, opCall) in one step, to the
+// effect of their instructions one by one; answers the last instruction taken.
+// (Inlined: it is most steps of a formula case by case.)
+[[gnu::always_inline]] inline size_t PushNumberOrSequence(const vl_SInstruction* code, size_t length, size_t pc,
+                                                          vl_CNamespace& ns, int32_t caseIndex, vl_SStackElement& acc)
+{
+    const double x = code[pc].GetNumber();
+    const int32_t next = pc + 1 < length ? code[pc + 1].opcode : opEnd;
+    if (next == opLoadName) {
+        PushNumber(acc, x);
+        ns.EvaluateAt(acc, IntegralNumber(x), caseIndex);
+        return pc + 1;
+    }
+    if (next == opPushNumber && pc + 2 < length && code[pc + 2].opcode == opCall) {
+        if (!CallLiteralWithoutContext(acc, code[pc + 1].GetNumber(), x)) {
+            vl_SSimpleEvalContext context(&ns, caseIndex, acc, gOperands);
+            vl_SStackElement result = vl_UFunctionQueries::EvaluateCall(context);
+            vl_TransferElement(acc, result);
+        }
+        return pc + 2;
+    }
+    PushNumber(acc, x);
+    return pc;
+}
+
+// The local slot an opLoadSlot or opStoreSlot names; an error outside the slots.
+size_t SlotIndex(const vl_SInstruction& instruction)
+{
+    const int32_t slot = instruction.GetSlot();
+    if (slot < 0 || slot >= vl_CNamespace::kLocalSlotCount)
+        throw vl_CDataElement::XIncompatibleTypes();
+    return static_cast<size_t>(slot);
+}
+
+// opCall: the function's number in acc, the argument count below it, then the arguments.
+void Call(vl_CNamespace& ns, int32_t caseIndex, vl_SStackElement& acc)
+{
+    vl_CFormulaFunction* function = nullptr;
+    if (CallWithoutContext(acc, function))
+        return;
+    vl_SSimpleEvalContext context(&ns, caseIndex, acc, gOperands);
+    // The prototype looked up above is the one the call protocol would look up.
+    vl_SStackElement result =
+        function != nullptr ? function->EvaluateChecked(context) : vl_UFunctionQueries::EvaluateCall(context);
+    vl_TransferElement(acc, result);
+}
+
+void CallAggregate(const vl_SCompiledCode& program, vl_CNamespace& ns, int32_t caseIndex, vl_SStackElement& acc)
+{
+    vl_SAggregateEvalContext context(&ns, caseIndex, acc, gOperands, program);
+    vl_SStackElement result = vl_UFunctionQueries::EvaluateAggregateCall(context);
+    vl_TransferElement(acc, result);
+}
+
+// opSelect: the condition and the then value on the stack, the else value in acc.
+void Select(vl_SStackElement& acc)
+{
+    vl_SStackElement thenValue;
+    gOperands.Pop(thenValue);
+    vl_SStackElement& condition = gOperands.Top();
+    ops::Select(condition, thenValue, acc);
+    vl_TransferElement(acc, condition);
+    gOperands.Drop();
+}
+
 void Run(const vl_SCompiledCode& program, vl_CNamespace::LocalSlots& slots, vl_CNamespace& ns, int32_t caseIndex,
          vl_SStackElement& acc)
 {
@@ -159,44 +225,12 @@ void Run(const vl_SCompiledCode& program, vl_CNamespace::LocalSlots& slots, vl_C
     for (size_t pc = 0; pc < length; ++pc) {
         const vl_SInstruction& instruction = code[pc];
         switch (instruction.opcode) {
-        case opPushNumber: {
-            // The sequences the compiler emits for a name and for a call run in one step;
-            // their effect is that of the instructions one by one.
-            const int32_t next = pc + 1 < length ? code[pc + 1].opcode : opEnd;
-            if (next == opLoadName) {
-                const double x = instruction.GetNumber();
-                PushNumber(acc, x);
-                ns.EvaluateAt(acc, IntegralNumber(x), caseIndex);
-                ++pc;
-                break;
-            }
-            if (next == opPushNumber && pc + 2 < length && code[pc + 2].opcode == opCall) {
-                pc += 2;
-                if (CallLiteralWithoutContext(acc, code[pc - 1].GetNumber(), instruction.GetNumber()))
-                    break;
-                vl_SSimpleEvalContext context(&ns, caseIndex, acc, gOperands);
-                vl_SStackElement result = vl_UFunctionQueries::EvaluateCall(context);
-                vl_TransferElement(acc, result);
-                break;
-            }
-            PushNumber(acc, instruction.GetNumber());
-            break;
-        }
-        case opLoadSlot: {
-            const int32_t slot = instruction.GetSlot();
-            if (slot < 0 || slot >= vl_CNamespace::kLocalSlotCount)
-                throw vl_CDataElement::XIncompatibleTypes();
+        case opPushNumber: pc = PushNumberOrSequence(code, length, pc, ns, caseIndex, acc); break;
+        case opLoadSlot:
             gOperands.Push(std::move(acc));
-            acc = slots[static_cast<size_t>(slot)];
+            acc = slots[SlotIndex(instruction)];
             break;
-        }
-        case opStoreSlot: {
-            const int32_t slot = instruction.GetSlot();
-            if (slot < 0 || slot >= vl_CNamespace::kLocalSlotCount)
-                throw vl_CDataElement::XIncompatibleTypes();
-            slots[static_cast<size_t>(slot)] = acc;
-            break;
-        }
+        case opStoreSlot: slots[SlotIndex(instruction)] = acc; break;
         case opSwap: std::swap(acc, gOperands.Top()); break;
         case opAdd: Binary<ops::Add>(acc); break;
         case opMultiply: Binary<ops::Multiply>(acc); break;
@@ -246,32 +280,9 @@ void Run(const vl_SCompiledCode& program, vl_CNamespace::LocalSlots& slots, vl_C
         case opAnd: Binary<ops::And>(acc); break;
         case opOr: Binary<ops::Or>(acc); break;
         case opNot: ops::Not(acc); break;
-        case opCall: {
-            vl_CFormulaFunction* function = nullptr;
-            if (CallWithoutContext(acc, function))
-                break;
-            vl_SSimpleEvalContext context(&ns, caseIndex, acc, gOperands);
-            // The prototype looked up above is the one the call protocol would look up.
-            vl_SStackElement result = function != nullptr ? function->EvaluateChecked(context)
-                                                          : vl_UFunctionQueries::EvaluateCall(context);
-            vl_TransferElement(acc, result);
-            break;
-        }
-        case opAggregateCall: {
-            vl_SAggregateEvalContext context(&ns, caseIndex, acc, gOperands, program);
-            vl_SStackElement result = vl_UFunctionQueries::EvaluateAggregateCall(context);
-            vl_TransferElement(acc, result);
-            break;
-        }
-        case opSelect: {
-            vl_SStackElement thenValue;
-            gOperands.Pop(thenValue);
-            vl_SStackElement& condition = gOperands.Top();
-            ops::Select(condition, thenValue, acc);
-            vl_TransferElement(acc, condition);
-            gOperands.Drop();
-            break;
-        }
+        case opCall: Call(ns, caseIndex, acc); break;
+        case opAggregateCall: CallAggregate(program, ns, caseIndex, acc); break;
+        case opSelect: Select(acc); break;
         case opSwitch: Switch(acc); break;
         case opSwitchSave: gSwitchValues.PushCopy(acc); break;
         case opSwitchLoad: {

@@ -577,6 +577,151 @@ bool AddPlainNumberPairs(const double* left, const double* right, double* out, i
     return AddPlainNumberLanes<2>(left, right, out, count);
 }
 
+// The steps of AddConstantLanes below; each gives the plain sum x + c where it settles a
+// number, and gathers in unordered the lanes whose sum is NaN.
+
+// Two vectors a step of plain sums x + c from values[k] on, as far as whole pairs of
+// vectors reach; k tells where they end.
+template <int N>
+[[gnu::always_inline]] inline void AddConstantPlainly(const double* values, typename SLanes<N>::Reals constant,
+                                                      double* out, int32_t count, int32_t& k,
+                                                      typename SLanes<N>::Bits& unordered)
+{
+    using Reals = typename SLanes<N>::Reals;
+    for (; k + 2 * N <= count; k += 2 * N) {
+        Reals x0;
+        Reals x1;
+        std::memcpy(&x0, values + k, sizeof x0);
+        std::memcpy(&x1, values + k + N, sizeof x1);
+        const Reals sum0 = x0 + constant;
+        const Reals sum1 = x1 + constant;
+        std::memcpy(out + k, &sum0, sizeof sum0);
+        std::memcpy(out + k + N, &sum1, sizeof sum1);
+        unordered |= (sum0 != sum0) | (sum1 != sum1);
+    }
+}
+
+// Where c is a short binary fraction and out lies apart from the numbers, the block is
+// summed plainly first, the bits of its numbers gathered as it goes: where every number
+// is a short binary fraction too (whole numbers, halves), each plain sum is the rule's,
+// the zero rule's included (a number 0 of either sign plus c is c), and one test after
+// the loop settles the block, which then costs little more than its reads and writes.
+// True (nan: whether a sum is NaN) where that settled the block; else its sums are to be
+// taken again.
+template <int N>
+[[gnu::always_inline]] inline bool AddConstantToShortBinaries(const double* values, double c, double* out,
+                                                              int32_t count, bool& nan)
+{
+    using Reals = typename SLanes<N>::Reals;
+    using Bits = typename SLanes<N>::Bits;
+    const Reals constant = Reals{} + c;
+    Bits unordered = Bits{} & 0;
+    Bits bits = Bits{} & 0;
+    int32_t k = 0;
+    for (; k + 2 * N <= count; k += 2 * N) {
+        Reals x0;
+        Reals x1;
+        std::memcpy(&x0, values + k, sizeof x0);
+        std::memcpy(&x1, values + k + N, sizeof x1);
+        bits |= (Bits)(x0) | (Bits)(x1);
+        const Reals sum0 = x0 + constant;
+        const Reals sum1 = x1 + constant;
+        std::memcpy(out + k, &sum0, sizeof sum0);
+        std::memcpy(out + k + N, &sum1, sizeof sum1);
+        unordered |= (sum0 != sum0) | (sum1 != sum1);
+    }
+    uint64_t tailBits = 0;
+    nan = false;
+    for (; k < count; ++k) {
+        tailBits |= std::bit_cast<uint64_t>(values[k]);
+        out[k] = values[k] + c;
+        nan |= out[k] != out[k];
+    }
+    if (!AllLanes<N>((bits & 0x1F) == 0) || (tailBits & 0x1F) != 0)
+        return false;
+    for (int j = 0; j < N; ++j)
+        nan |= unordered[j] != 0;
+    return true;
+}
+
+// One group of N numbers from values[at]: settled as a whole where both are short binary
+// fractions in every lane (constantShort: all bits set where c is one) or the number has
+// no small denominator, else pair by pair by the rule.
+template <int N>
+[[gnu::always_inline]] inline void AddConstantGroup(const double* values, double c, bool constantOnRight,
+                                                    typename SLanes<N>::Bits constantShort, double* out, int32_t at,
+                                                    typename SLanes<N>::Bits& unordered, bool& nan)
+{
+    using Reals = typename SLanes<N>::Reals;
+    using Bits = typename SLanes<N>::Bits;
+    const Reals zero = Reals{} + 0.0;
+    const Reals constant = zero + c;
+    Reals x;
+    std::memcpy(&x, values + at, sizeof x);
+    const Bits shortBoth = constantShort & (((Bits)(x) & 0x1F) == 0);
+    if (!AllLanes<N>(shortBoth)) {
+        Bits may;
+        MayHaveSmallDenominatorLanes<N>(x, may);
+        if (!AllLanes<N>(shortBoth | ~may)) {
+            for (int32_t j = at; j < at + N; ++j) {
+                out[j] = constantOnRight ? AddPlainNumbers(values[j], c) : AddPlainNumbers(c, values[j]);
+                nan |= out[j] != out[j];
+            }
+            return;
+        }
+    }
+    const Reals sum = x + constant;
+    const Reals result = x == zero ? constant : sum;
+    std::memcpy(out + at, &result, sizeof result);
+    unordered |= sum != sum;
+}
+
+// Where the constant is a short binary fraction (a whole number, a half), four groups a
+// step from values[k] on are settled by one test of their bits together: the test of each
+// group, folded across its lanes, cost more than its sums. A step that fails it goes group
+// by group. k tells where the steps end.
+template <int N>
+[[gnu::always_inline]] inline void AddShortConstantInFours(const double* values, double c, bool constantOnRight,
+                                                           double* out, int32_t count, int32_t& k,
+                                                           typename SLanes<N>::Bits& unordered, bool& nan)
+{
+    using Reals = typename SLanes<N>::Reals;
+    using Bits = typename SLanes<N>::Bits;
+    const Reals zero = Reals{} + 0.0;
+    const Reals constant = zero + c;
+    const Bits allShort = (Bits{} & 0) - 1;
+    while (k + 4 * N <= count) {
+        Reals x0;
+        Reals x1;
+        Reals x2;
+        Reals x3;
+        std::memcpy(&x0, values + k, sizeof x0);
+        std::memcpy(&x1, values + k + N, sizeof x1);
+        std::memcpy(&x2, values + k + 2 * N, sizeof x2);
+        std::memcpy(&x3, values + k + 3 * N, sizeof x3);
+        const Bits bits = (Bits)(x0) | (Bits)(x1) | (Bits)(x2) | (Bits)(x3);
+        if (!AllLanes<N>((bits & 0x1F) == 0)) [[unlikely]] {
+            for (const int32_t end = k + 4 * N; k < end; k += N)
+                AddConstantGroup<N>(values, c, constantOnRight, allShort, out, k, unordered, nan);
+            continue;
+        }
+        const Reals sum0 = x0 + constant;
+        const Reals sum1 = x1 + constant;
+        const Reals sum2 = x2 + constant;
+        const Reals sum3 = x3 + constant;
+        const Reals result0 = x0 == zero ? constant : sum0;
+        const Reals result1 = x1 == zero ? constant : sum1;
+        const Reals result2 = x2 == zero ? constant : sum2;
+        const Reals result3 = x3 == zero ? constant : sum3;
+        std::memcpy(out + k, &result0, sizeof result0);
+        std::memcpy(out + k + N, &result1, sizeof result1);
+        std::memcpy(out + k + 2 * N, &result2, sizeof result2);
+        std::memcpy(out + k + 3 * N, &result3, sizeof result3);
+        unordered |= (sum0 != sum0) | (sum1 != sum1) | (sum2 != sum2) | (sum3 != sum3);
+        k += 4 * N;
+    }
+}
+
 // AddPlainNumberLanes with one operand the number c (not 0) for every pair: what decides
 // for c is tested once, and a group is settled where c has no small denominator or, lane
 // by lane, both are short binary fractions or the number has none. Each settled sum is the
@@ -587,65 +732,22 @@ template <int N>
 {
     using Reals = typename SLanes<N>::Reals;
     using Bits = typename SLanes<N>::Bits;
-    const Reals zero = Reals{} + 0.0;
-    const Reals constant = zero + c;
-    const bool constantPlain = !MayHaveSmallDenominator(c);
+    const Reals constant = Reals{} + c;
     const Bits constantShort = (Bits{} & 0) - (IsShortBinary(c) ? 1 : 0);
-    Bits unordered = Bits{} & 0;
-    bool nan = false;
-    int32_t k = 0;
-    // Where c is a short binary fraction and out lies apart from the numbers, the block is
-    // summed plainly first, the bits of its numbers gathered as it goes: where every number
-    // is a short binary fraction too (whole numbers, halves), each plain sum is the rule's,
-    // the zero rule's included (a number 0 of either sign plus c is c), and one test after
-    // the loop settles the block, which then costs little more than its reads and writes.
-    // A block that fails the test is taken again below.
     const auto from = reinterpret_cast<uintptr_t>(values);
     const auto to = reinterpret_cast<uintptr_t>(out);
     const uintptr_t bytes = static_cast<uintptr_t>(count) * sizeof(double);
-    if (c != 0 && IsShortBinary(c) && (to + bytes <= from || from + bytes <= to)) {
-        Bits bits = Bits{} & 0;
-        for (; k + 2 * N <= count; k += 2 * N) {
-            Reals x0;
-            Reals x1;
-            std::memcpy(&x0, values + k, sizeof x0);
-            std::memcpy(&x1, values + k + N, sizeof x1);
-            bits |= (Bits)(x0) | (Bits)(x1);
-            const Reals sum0 = x0 + constant;
-            const Reals sum1 = x1 + constant;
-            std::memcpy(out + k, &sum0, sizeof sum0);
-            std::memcpy(out + k + N, &sum1, sizeof sum1);
-            unordered |= (sum0 != sum0) | (sum1 != sum1);
-        }
-        uint64_t tailBits = 0;
-        for (; k < count; ++k) {
-            tailBits |= std::bit_cast<uint64_t>(values[k]);
-            out[k] = values[k] + c;
-            nan |= out[k] != out[k];
-        }
-        if (AllLanes<N>((bits & 0x1F) == 0) && (tailBits & 0x1F) == 0) {
-            for (int j = 0; j < N; ++j)
-                nan |= unordered[j] != 0;
-            return nan;
-        }
-        unordered = Bits{} & 0;
-        nan = false;
-        k = 0;
-    }
-    if (constantPlain) {
+    bool nan = false;
+    if (c != 0 && IsShortBinary(c) && (to + bytes <= from || from + bytes <= to)
+        && AddConstantToShortBinaries<N>(values, c, out, count, nan))
+        return nan;
+    nan = false;
+    Bits unordered = Bits{} & 0;
+    int32_t k = 0;
+    if (!MayHaveSmallDenominator(c)) {
         // The plain sum is the rule's for every number here, a zero's too: c is not 0, and
-        // 0 + c and -0 + c are both c. Two vectors a step.
-        for (; k + 2 * N <= count; k += 2 * N) {
-            Reals x0;
-            Reals x1;
-            std::memcpy(&x0, values + k, sizeof x0);
-            std::memcpy(&x1, values + k + N, sizeof x1);
-            const Reals sum0 = x0 + constant;
-            const Reals sum1 = x1 + constant;
-            std::memcpy(out + k, &sum0, sizeof sum0);
-            std::memcpy(out + k + N, &sum1, sizeof sum1);
-            unordered |= (sum0 != sum0) | (sum1 != sum1);
-        }
+        // 0 + c and -0 + c are both c.
+        AddConstantPlainly<N>(values, constant, out, count, k, unordered);
         for (; k + N <= count; k += N) {
             Reals x;
             std::memcpy(&x, values + k, sizeof x);
@@ -654,64 +756,10 @@ template <int N>
             unordered |= sum != sum;
         }
     }
-    // One group: settled as a whole where it can be, else pair by pair.
-    const auto group = [&](int32_t at, Bits& lanesUnordered) {
-        Reals x;
-        std::memcpy(&x, values + at, sizeof x);
-        const Bits shortBoth = constantShort & (((Bits)(x) & 0x1F) == 0);
-        if (!AllLanes<N>(shortBoth)) {
-            Bits may;
-            MayHaveSmallDenominatorLanes<N>(x, may);
-            if (!AllLanes<N>(shortBoth | ~may)) {
-                for (int32_t j = at; j < at + N; ++j) {
-                    out[j] = constantOnRight ? AddPlainNumbers(values[j], c) : AddPlainNumbers(c, values[j]);
-                    nan |= out[j] != out[j];
-                }
-                return;
-            }
-        }
-        const Reals sum = x + constant;
-        const Reals result = x == zero ? constant : sum;
-        std::memcpy(out + at, &result, sizeof result);
-        lanesUnordered |= sum != sum;
-    };
-    // Where the constant is a short binary fraction (a whole number, a half), four groups a
-    // step are settled by one test of their bits together: the test of each group, folded
-    // across its lanes, cost more than its sums. A step that fails it goes group by group.
-    if (IsShortBinary(c)) {
-        while (k + 4 * N <= count) {
-            Reals x0;
-            Reals x1;
-            Reals x2;
-            Reals x3;
-            std::memcpy(&x0, values + k, sizeof x0);
-            std::memcpy(&x1, values + k + N, sizeof x1);
-            std::memcpy(&x2, values + k + 2 * N, sizeof x2);
-            std::memcpy(&x3, values + k + 3 * N, sizeof x3);
-            const Bits bits = (Bits)(x0) | (Bits)(x1) | (Bits)(x2) | (Bits)(x3);
-            if (!AllLanes<N>((bits & 0x1F) == 0)) [[unlikely]] {
-                for (const int32_t end = k + 4 * N; k < end; k += N)
-                    group(k, unordered);
-                continue;
-            }
-            const Reals sum0 = x0 + constant;
-            const Reals sum1 = x1 + constant;
-            const Reals sum2 = x2 + constant;
-            const Reals sum3 = x3 + constant;
-            const Reals result0 = x0 == zero ? constant : sum0;
-            const Reals result1 = x1 == zero ? constant : sum1;
-            const Reals result2 = x2 == zero ? constant : sum2;
-            const Reals result3 = x3 == zero ? constant : sum3;
-            std::memcpy(out + k, &result0, sizeof result0);
-            std::memcpy(out + k + N, &result1, sizeof result1);
-            std::memcpy(out + k + 2 * N, &result2, sizeof result2);
-            std::memcpy(out + k + 3 * N, &result3, sizeof result3);
-            unordered |= (sum0 != sum0) | (sum1 != sum1) | (sum2 != sum2) | (sum3 != sum3);
-            k += 4 * N;
-        }
-    }
+    if (IsShortBinary(c))
+        AddShortConstantInFours<N>(values, c, constantOnRight, out, count, k, unordered, nan);
     for (; k + N <= count; k += N)
-        group(k, unordered);
+        AddConstantGroup<N>(values, c, constantOnRight, constantShort, out, k, unordered, nan);
     for (int j = 0; j < N; ++j)
         nan |= unordered[j] != 0;
     for (; k < count; ++k) {
@@ -1036,7 +1084,12 @@ bool AddInOrderWithoutSmallDenominators(double& sum, const double* numbers, int3
 // multiple of u, so the multiples add as integers (modulo 2^64: their true total is far
 // smaller), without a chain of rounded additions. A tie shows when the same number is
 // rounded again on the odd multiples, by adding 1.5·2^e + u: every other number lands one
-// step further, a tie, which goes to the even multiple both times, none or two.
+// step further, a tie, which goes to the even multiple both times, none or two. The
+// differences are gathered by one AND: all of them 1 leave 1, and a 0 or a 2 clears the
+// lowest bit. (Where the block passes the bounds below, every number lies below 2^(e-1)
+// less a step of the grid, both roundings stay in the binade of 1.5·2^e and every difference
+// is 0, 1 or 2; NaN and infinities give 0. A block that fails the bounds is refused whatever
+// its differences.)
 //
 // No number may have a small denominator either, so that each step of the rule is the
 // plain sum (and no number is 0). MayHaveSmallDenominator(x) is false where x·L (L its
@@ -1071,13 +1124,12 @@ template <int N>
     const Reals shiftEven = Reals{} + shift;
     const Reals shiftOdd = Reals{} + (shift + grid);
     const Reals multiple = Reals{} + kCommonMultiple;
-    const Bits one = (Bits{} & 0) + 1;
     // Each extreme starts where any number moves it. A NaN leaves them (the comparisons are
     // false) but lands on no multiple, as an infinity does, which refuses the block.
     Reals largest = Reals{} + 0.0;
     Reals nearest = Reals{} + 1.0;
     Bits multiples = Bits{} & 0;
-    Bits strays = Bits{} & 0;
+    Bits steps = (Bits{} & 0) - 1;
     // (Vectors pass by reference, as above.)
     const auto step = [&](const Reals& x) __attribute__((always_inline)) {
         const Reals size = (Reals)((Bits)(x) & kMagnitudeBits);
@@ -1104,7 +1156,7 @@ template <int N>
         const Bits odd = (Bits)(x + shiftOdd);
         // Unsigned arithmetic, which wraps.
         multiples = (Bits)((typename SLanes<N>::UBits)(multiples) + (typename SLanes<N>::UBits)(even));
-        strays |= (Bits)((typename SLanes<N>::UBits)(odd) - (typename SLanes<N>::UBits)(even)) ^ one;
+        steps &= (Bits)((typename SLanes<N>::UBits)(odd) - (typename SLanes<N>::UBits)(even));
     };
     int32_t k = 0;
     for (; k + 2 * N <= count; k += 2 * N) {
@@ -1118,12 +1170,12 @@ template <int N>
     double largestAll = 0;
     double nearestAll = 1;
     uint64_t multiplesAll = 0;
-    uint64_t straysAll = 0;
+    uint64_t stepsAll = ~uint64_t{0};
     for (int j = 0; j < N; ++j) {
         largestAll = std::max(largestAll, largest[j]);
         nearestAll = std::min(nearestAll, nearest[j]);
         multiplesAll += static_cast<uint64_t>(multiples[j]);
-        straysAll |= static_cast<uint64_t>(strays[j]);
+        stepsAll &= static_cast<uint64_t>(steps[j]);
     }
     multiplesAll -= static_cast<uint64_t>(k) * std::bit_cast<uint64_t>(shift);
     for (; k < count; ++k) {
@@ -1133,7 +1185,7 @@ template <int N>
         nearestAll = std::min(nearestAll, std::fabs(scaled - ((scaled + kRound) - kRound)));
         const uint64_t even = std::bit_cast<uint64_t>(x + shift);
         multiplesAll += even - std::bit_cast<uint64_t>(shift);
-        straysAll |= (std::bit_cast<uint64_t>(x + (shift + grid)) - even) ^ 1;
+        stepsAll &= std::bit_cast<uint64_t>(x + (shift + grid)) - even;
     }
     // A bound of every step's distance from sum: count times the largest number and a grid
     // step (the rounding, and the odd multiple). Both distances to the edges are exact
@@ -1142,7 +1194,7 @@ template <int N>
     // 2^51 steps, exact as a double.
     const double reach = static_cast<double>(count) * (largestAll + grid);
     const double largestScaled = largestAll * kCommonMultiple * (1 + 0x1p-50);
-    if (straysAll != 0 || !(nearestAll > largestScaled * 0x1p-51) || !(magnitude - low > reach) ||
+    if ((count > 0 && stepsAll != 1) || !(nearestAll > largestScaled * 0x1p-51) || !(magnitude - low > reach) ||
         !(high - magnitude > reach))
         return false;
     sum += static_cast<double>(static_cast<int64_t>(multiplesAll)) * grid;

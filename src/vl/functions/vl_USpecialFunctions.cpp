@@ -88,13 +88,16 @@ inline double ExpMinusSquare(double z)
     return std::exp(-sq) * (1 - errSqr);
 }
 
-// erf(z) for z >= 0, or erfc(z) when invert, by Boost.Math's rational approximations for
-// doubles (coefficients from its erf.hpp, Boost Software License 1.0), evaluated by its own
-// polynomial routine so that the results are the library's bits; what this leaves out is
-// the library's error-policy layer, its calls into frexp and ldexp and one of its two
-// exponentials (ExpMinusSquare), which together took half the time of a normal cumulative
-// probability.
-double ErfNonNegative(double z, bool invert)
+// erf(z) for 0 <= z < 0.5, erfc(z) for z >= 0.5 (0 from 28 on), by Boost.Math's rational
+// approximations for doubles (coefficients from its erf.hpp, Boost Software License 1.0),
+// evaluated by its own polynomial routine so that the results are the library's bits; what
+// this leaves out is the library's error-policy layer, its calls into frexp and ldexp, one of
+// its two exponentials (ExpMinusSquare), which together took half the time of a normal
+// cumulative probability, and the step from erf to erfc below 0.5, which FastErfc takes for
+// either sign. signedZ is z or -z: the last product or quotient takes it, which gives the
+// result negated for -z (rounding is symmetric in the sign), so that FastErfc's sign of the
+// result is settled before the result is there.
+double ErfOrErfcNonNegative(double z, double signedZ)
 {
    double result;
 
@@ -109,7 +112,7 @@ double ErfNonNegative(double z, bool invert)
          else
          {
             static constexpr double c = static_cast<double>(0.003379167095512573896158903121545171688L);
-            result = static_cast<double>(z * 1.125f + z * c);
+            result = static_cast<double>(signedZ * 1.125f + signedZ * c);
          }
       }
       else
@@ -131,12 +134,11 @@ double ErfNonNegative(double z, bool invert)
             static_cast<double>(0.000370900071787748000569L),
          };
          double zz = z * z;
-         result = z * (Y + boost::math::tools::evaluate_polynomial(P, zz) / boost::math::tools::evaluate_polynomial(Q, zz));
+         result = signedZ * (Y + boost::math::tools::evaluate_polynomial(P, zz) / boost::math::tools::evaluate_polynomial(Q, zz));
       }
    }
-   else if(invert ? (z < 28) : (z < 5.8f))
+   else if(z < 28)
    {
-      invert = !invert;
       if(z < 1.5f)
       {
          static constexpr double Y = 0.405935764312744140625f;
@@ -158,51 +160,49 @@ double ErfNonNegative(double z, bool invert)
             static_cast<double>(0.337511472483094676155e-5L),
          };
          result = Y + boost::math::tools::evaluate_polynomial(P, double(z - 0.5)) / boost::math::tools::evaluate_polynomial(Q, double(z - 0.5));
-         result *= exp(-z * z) / z;
+         result *= exp(-z * z) / signedZ;
       }
-      else if(z < 2.5f)
+      else if(z < 4.5f)
       {
-         static constexpr double Y = 0.50672817230224609375f;
-         static constexpr double P[] = {
+         // [1.5, 2.5) and [2.5, 4.5): polynomials of the same sizes, one road with the
+         // range's coefficients picked by address (random values would mispredict a branch
+         // between the two).
+         static constexpr double Y[] = {0.50672817230224609375f, 0.5405750274658203125f};
+         static constexpr double P[2][6] = {{
             static_cast<double>(-0.0243500476207698441272L),
             static_cast<double>(0.0386540375035707201728L),
             static_cast<double>(0.04394818964209516296L),
             static_cast<double>(0.0175679436311802092299L),
             static_cast<double>(0.00323962406290842133584L),
-            static_cast<double>(0.000235839115596880717416L),
-         };
-         static constexpr double Q[] = {
-            static_cast<double>(1.0L),
-            static_cast<double>(1.53991494948552447182L),
-            static_cast<double>(0.982403709157920235114L),
-            static_cast<double>(0.325732924782444448493L),
-            static_cast<double>(0.0563921837420478160373L),
-            static_cast<double>(0.00410369723978904575884L),
-         };
-         result = Y + boost::math::tools::evaluate_polynomial(P, double(z - 1.5)) / boost::math::tools::evaluate_polynomial(Q, double(z - 1.5));
-         result *= ExpMinusSquare(z) / z;
-      }
-      else if(z < 4.5f)
-      {
-         static constexpr double Y = 0.5405750274658203125f;
-         static constexpr double P[] = {
+            static_cast<double>(0.000235839115596880717416L)
+         }, {
             static_cast<double>(0.00295276716530971662634L),
             static_cast<double>(0.0137384425896355332126L),
             static_cast<double>(0.00840807615555585383007L),
             static_cast<double>(0.00212825620914618649141L),
             static_cast<double>(0.000250269961544794627958L),
-            static_cast<double>(0.113212406648847561139e-4L),
-         };
-         static constexpr double Q[] = {
+            static_cast<double>(0.113212406648847561139e-4L)
+         }};
+         static constexpr double Q[2][6] = {{
+            static_cast<double>(1.0L),
+            static_cast<double>(1.53991494948552447182L),
+            static_cast<double>(0.982403709157920235114L),
+            static_cast<double>(0.325732924782444448493L),
+            static_cast<double>(0.0563921837420478160373L),
+            static_cast<double>(0.00410369723978904575884L)
+         }, {
             static_cast<double>(1.0L),
             static_cast<double>(1.04217814166938418171L),
             static_cast<double>(0.442597659481563127003L),
             static_cast<double>(0.0958492726301061423444L),
             static_cast<double>(0.0105982906484876531489L),
-            static_cast<double>(0.000479411269521714493907L),
-         };
-         result = Y + boost::math::tools::evaluate_polynomial(P, double(z - 3.5)) / boost::math::tools::evaluate_polynomial(Q, double(z - 3.5));
-         result *= ExpMinusSquare(z) / z;
+            static_cast<double>(0.000479411269521714493907L)
+         }};
+         static constexpr double kShift[] = {1.5, 3.5};
+         const int upper = z < 2.5f ? 0 : 1;
+         const double t = z - kShift[upper];
+         result = Y[upper] + boost::math::tools::evaluate_polynomial(P[upper], t) / boost::math::tools::evaluate_polynomial(Q[upper], t);
+         result *= ExpMinusSquare(z) / signedZ;
       }
       else
       {
@@ -226,34 +226,34 @@ double ErfNonNegative(double z, bool invert)
             static_cast<double>(5.48409182238641741584L),
          };
          result = Y + boost::math::tools::evaluate_polynomial(P, double(1 / z)) / boost::math::tools::evaluate_polynomial(Q, double(1 / z));
-         result *= ExpMinusSquare(z) / z;
+         result *= ExpMinusSquare(z) / signedZ;
       }
    }
    else
    {
       result = 0;
-      invert = !invert;
-   }
-
-   if(invert)
-   {
-      result = 1 - result;
    }
 
    return result;
 }
 
-// erfc(z) for any z, as boost::math::erfc gives it for a double.
+// erfc(z) for any z, as boost::math::erfc gives it for a double: from w, erf(|z|) below 0.5
+// and erfc(|z|) above, 1 - w or w for z >= 0 and 1 + w or 2 - w for negative z (the
+// library's 1 - erf(z), erfc(z), 1 + erf(-z) and 2 - erfc(-z)). At -0.5 alone the library
+// takes 1 + (1 - erfc(0.5)), which has the bits of 2 - erfc(0.5) (the tests check that
+// value). The base and w's sign are picked from z without a branch (random values would
+// mispredict the sign half of the time), the sign going into w's last product or quotient,
+// so that only the base's addition waits for w.
 double FastErfc(double z)
 {
     if (std::isnan(z))
         return z;
-    if (z < 0) {
-        if (z < -0.5)
-            return 2 - ErfNonNegative(-z, true);
-        return 1 + ErfNonNegative(-z, false);
-    }
-    return ErfNonNegative(z, true);
+    const double a = std::fabs(z);
+    const uint64_t erf = a < 0.5 ? 1 : 0;
+    const uint64_t negative = std::bit_cast<uint64_t>(z) >> 63;
+    const uint64_t flip = (erf ^ negative) << 63;
+    static constexpr double kBase[4] = {0.0, 2.0, 1.0, 1.0}; // [erf][negative]
+    return kBase[2 * erf + negative] + ErfOrErfcNonNegative(a, std::bit_cast<double>(std::bit_cast<uint64_t>(a) ^ flip));
 }
 
 } // namespace
