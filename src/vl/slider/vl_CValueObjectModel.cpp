@@ -1,6 +1,7 @@
 #include "vl_CValueObjectModel.h"
 
 #include "bdl_CComponent.h"
+#include "qel_CFlagScope.h"
 #include "qel_CIdleTaskList.h"
 #include "qel_CNotifyingTask.h"
 #include "qel_CPropertyList.h"
@@ -93,6 +94,8 @@ struct vl_CValueObjectModel::SImpl {
     bdl_MComponentOwner* owner;
     bool increasing = false;
     bool isSlider;
+    // While the layer is read: the axis read after the value leaves the value as stored.
+    bool reading = false;
 };
 
 vl_CValueObjectModel::vl_CValueObjectModel(bdl_MComponentOwner* owner, std::string_view name, double initialValue,
@@ -157,7 +160,7 @@ void vl_CValueObjectModel::ReceiveNotification(qel_CNotification& notification)
     switch (notification.GetCode()) {
     case kNotifyAxisChanged:
         if (vl_CFormulaValue& value = *mImpl->value;
-            sender == &mImpl->axis && !value.IsEmpty() && !value.HasFormula()) {
+            sender == &mImpl->axis && !mImpl->reading && !value.IsEmpty() && !value.HasFormula()) {
             const double lower = mImpl->axis.GetLowerBound();
             const double upper = mImpl->axis.GetUpperBound();
             const double v = GetValue();
@@ -460,7 +463,12 @@ void vl_CValueObjectModel::ReadLayer(qel_CReadStream& stream)
     mImpl->format.Clear();
     vl_CFormulaValue& value = *mImpl->value;
     value.Read(stream);
-    mImpl->axis.Read(stream);
+    {
+        // A stored value outside its stored axis (a meter's reading, a layer cut before
+        // the axis) is read as it was saved, not moved into the axis.
+        const qel_CFlagScope reading(mImpl->reading);
+        mImpl->axis.Read(stream);
+    }
     mImpl->axis.SetFormat(vl_CUnitRegistry::Instance().IsDateTimeUnit(value.GetUnit()) ? 1 : 0);
     mImpl->multiples->SetNumericValue(stream.ReadDouble());
     // A stored name another value of the document has (in any letter case) is counted up.

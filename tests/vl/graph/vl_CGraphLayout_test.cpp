@@ -208,6 +208,31 @@ TEST_F(VlGraphLayout, LayerWithoutEnginesGivesFourEngines)
         << "the point size went back to the default before reading";
 }
 
+// An engine that cannot be read ends the layer with a format error; the layout keeps the
+// engine read before it and four in all, and what it saves then reads back the same.
+TEST_F(VlGraphLayout, DamagedEngineKeepsFourEnginesAndSavesWhatReadsBack)
+{
+    qel_Bytes bytes = qel_WrittenBytes(*layout);
+    // After the main graph and the residual byte: the engine count, then each engine's
+    // class id and object header; the second engine's header claims too many layers.
+    const size_t firstEngine = 10 + static_cast<size_t>(layout->GetGraph().GetStreamedSize()) + 1 + 4;
+    const size_t secondEngine = firstEngine + 4 + static_cast<size_t>(layout->GetEngines()[0]->GetStreamedSize());
+    ASSERT_LT(secondEngine + 8, bytes.size());
+    ASSERT_EQ(bytes[secondEngine + 6], 0);
+    bytes[secondEngine + 7] = 65;
+
+    vl_CGraphLayout read(nullptr, &node);
+    QEL_EXPECT_THROW_MSG(qel_ReadObject(read, bytes), qel_XFormatError, "Error reading file!");
+    ASSERT_EQ(read.GetEngines().size(), 4u);
+    for (const auto* engine : read.GetEngines())
+        EXPECT_NE(engine, nullptr);
+    const qel_Bytes saved = qel_WrittenBytes(read);
+    vl_CGraphLayout again(nullptr, &node);
+    EXPECT_EQ(qel_ReadObject(again, saved), static_cast<int32_t>(saved.size()));
+    EXPECT_EQ(again.GetEngines().size(), 4u);
+    EXPECT_EQ(qel_WrittenBytes(again), saved);
+}
+
 TEST_F(VlGraphLayout, StreamCutAtAnyLengthThrowsTheFormatError)
 {
     const qel_Bytes bytes = qel_WrittenBytes(*layout);

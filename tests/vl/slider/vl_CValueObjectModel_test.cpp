@@ -187,6 +187,33 @@ TEST_F(VlValueObjectModelStream, ShortLayerLeavesTheLaterPartsEmpty)
     EXPECT_EQ(read->GetFormat().GetCount(), 0);
 }
 
+// A value outside the axis it is stored with (a meter's reading, a layer cut before the
+// axis) reads back as it was saved, and what was read saves the same bytes again.
+TEST_F(VlValueObjectModelStream, ValueOutsideItsAxisReadsBackAsSaved)
+{
+    vl_CSliderModel written(nullptr);
+    written.GetFormulaValue().SetNumericValue(38.3);
+    written.GetLinearAxis().SetBoundsSilently(0, 10);
+    const struct {
+        const char* name;
+        qel_Bytes bytes;
+    } rows[] = {
+        {"whole layer", qel_WrittenBytes(written)},
+        {"layer cut after the value", SliderObject(qel_WrittenBytes(written.GetFormulaValue()))},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        vl_CSliderModel read(nullptr);
+        qel_ReadObject(read, row.bytes);
+        EXPECT_DOUBLE_EQ(read.GetValue(), 38.3);
+        const qel_Bytes saved = qel_WrittenBytes(read);
+        vl_CSliderModel again(nullptr);
+        qel_ReadObject(again, saved);
+        EXPECT_DOUBLE_EQ(again.GetValue(), 38.3);
+        EXPECT_EQ(qel_WrittenBytes(again), saved);
+    }
+}
+
 TEST_F(VlValueObjectModelStream, MissingLayerKeepsTheDefaults)
 {
     vl_CSliderModel read(nullptr);

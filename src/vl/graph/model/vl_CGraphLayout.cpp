@@ -370,6 +370,11 @@ void vl_CGraphLayout::ReadLayer(qel_CReadStream& stream)
     } catch (const qel_XUnderflowError&) {
         // Layouts written without engines end here; the graphs rebuild the engines' attributes
         // on their next refresh.
+    } catch (...) {
+        // A damaged engine ends the layer, but the layout keeps the engines read before it
+        // and its four at least, as a layout read back from its own save has them.
+        EnsureEngines();
+        throw;
     }
     EnsureEngines();
 
