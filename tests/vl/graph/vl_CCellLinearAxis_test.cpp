@@ -445,6 +445,28 @@ TEST_F(VlCellLinearAxis, ShortLayersKeepTheirDefaults)
     }
 }
 
+TEST_F(VlCellLinearAxis, AnAxisCutShortTakesTheExponentOfWhatWasRead)
+{
+    // The AXIS layer stores exponent 7; the axcl layer's bounds are 0 ... 25000 (ticks of
+    // thousands, exponent 3) and its reserved text claims more bytes than the layer has.
+    const qel_Bytes bytes = qel_HexBytes(
+        "0000 0003  'AXIS' 0014  'axcd' 0004  'axcl' 0030"
+        "00 00 3FF0000000000000 00000000 00 00 00000007"
+        "00000000"
+        "0000000000000000 40D86A0000000000 40B3880000000000 00 00"
+        "0000000000000000 40D86A0000000000 00000000 05 00");
+    vl_CCellLinearAxis read(-1);
+    EXPECT_ANY_THROW(qel_ReadObject(read, bytes));
+    EXPECT_DOUBLE_EQ(read.GetUpperBound(), 25000);
+    EXPECT_EQ(read.GetExponent(), 3) << "the exponent follows the bounds read, as after a whole read";
+
+    const qel_Bytes saved = qel_WrittenBytes(read);
+    vl_CCellLinearAxis again(-1);
+    EXPECT_EQ(qel_ReadObject(again, saved), static_cast<int32_t>(saved.size()));
+    EXPECT_EQ(again.GetExponent(), 3);
+    EXPECT_EQ(qel_WrittenBytes(again), saved);
+}
+
 TEST_F(VlCellLinearAxis, StoredAxisIndexIsBoundsChecked)
 {
     // Indices -1, the largest an axis list allows, one past it, and a large negative one.

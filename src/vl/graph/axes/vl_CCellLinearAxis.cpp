@@ -127,7 +127,20 @@ void vl_CCellLinearAxis::Read(qel_CReadStream& stream)
 {
     mImpl->reverse.SetBooleanRequired(true);
     StoreBoolean(mImpl->reverse, false);
-    vl_CCellAxis::Read(stream);
+    // An axis cut short keeps what was read, and its exponent follows that as after a
+    // whole read: else the exponent read from the file would stay, and the axis would save
+    // other bytes once read again.
+    try {
+        vl_CCellAxis::Read(stream);
+    } catch (...) {
+        FinishReading();
+        throw;
+    }
+    FinishReading();
+}
+
+void vl_CCellLinearAxis::FinishReading()
+{
     RecomputeExponent();
     Notify(kNotifyAxisChanged);
     Notify(kNotifyAxisScaleChanged);

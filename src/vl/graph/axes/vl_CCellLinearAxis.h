@@ -121,6 +121,8 @@ protected:
 
 private:
     void PlaySnapSound(double lowerBefore, double upperBefore) const;
+    // What follows reading, whole or cut short: the exponent and the notices of a new axis.
+    void FinishReading();
 
     struct SImpl;
     std::unique_ptr<SImpl> mImpl;
