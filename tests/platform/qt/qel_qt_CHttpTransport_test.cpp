@@ -33,9 +33,9 @@ using CParameters = std::vector<std::pair<std::string, std::string>>;
 constexpr int kGuardMs = 10000;
 
 // A body that goes on far longer than any reply is read, given 64 KB a call (in chunks
-// when chunked), ending after 64 MB so that a transport that reads it all still ends.
+// when chunked), ending after 1 GB so that a transport that reads it all still ends.
 struct SEndlessBody {
-    static constexpr int64_t kLength = int64_t{64} << 20;
+    static constexpr int64_t kLength = int64_t{1} << 30;
     static constexpr size_t kPiece = 64 * 1024;
 
     bool chunked = false;
@@ -55,10 +55,12 @@ struct SEndlessBody {
     }
 };
 // What a server may have sent before a client that drops the reply at its head closed the
-// connection: what the loopback socket buffers and Qt's network thread take in while the
-// main thread comes round to the head (on a loaded machine 21 MB was seen), half the 64 MB
-// body at most.
-constexpr int64_t kMostSentBeforeClose = int64_t{32} << 20;
+// connection: what the loopback socket buffers and Qt's network thread take in until the
+// main thread comes round to the head and then to the reply's deletion. On a quiet machine
+// that is 0.1-1.4 MB; on a loaded one the main thread can wait its turn while the network
+// thread reads on (21 and 34 MB were seen with sixteen test programs on fifteen cores), so
+// the bound is a quarter of the 1 GB body: far below what reading it all would send.
+constexpr int64_t kMostSentBeforeClose = int64_t{256} << 20;
 
 std::string Contents(const qel_CDequeSink& sink)
 {
@@ -528,7 +530,7 @@ TEST_F(QelQtHttpTransport, JudgesErrorsAndRedirectsAtTheirHead)
     const Row rows[] = {
         {"500 after GET, the body ends with the connection", "HTTP/1.1 500 Internal Server Error\r\n\r\n",
          qel_CHttpRequest::kGetMethod, false, "The http server returned the error: 500 Internal Server Error."},
-        {"404 after POST, the body announced", "HTTP/1.1 404 Not Found\r\nContent-Length: 67108864\r\n\r\n",
+        {"404 after POST, the body announced", "HTTP/1.1 404 Not Found\r\nContent-Length: 1073741824\r\n\r\n",
          qel_CHttpRequest::kPostMethod, false, "The http server returned the error: 404 Not Found."},
         {"503, the body chunked", "HTTP/1.1 503 Busy\r\nTransfer-Encoding: chunked\r\n\r\n",
          qel_CHttpRequest::kGetMethod, true, "The http server returned the error: 503 Busy."},
