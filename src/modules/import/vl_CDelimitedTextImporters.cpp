@@ -3,7 +3,6 @@
 #include "vl_UTextThreads.h"
 
 #include "vl_CImportTokenizer.h"
-#include "vl_UTextBytes.h"
 
 #include <algorithm>
 #include <array>
@@ -27,31 +26,6 @@ enum ECounter : int32_t {
 bool IsBlankLine(const std::array<uint32_t, vl_CTextToken::kCounterCount>& counts)
 {
     return counts[kPrintable] == counts[kSpaces] && counts[kTabs] == 0;
-}
-
-// Whether two double quotes stand side by side in the text, eight bytes at a time (a
-// word's last quote carried into the next): every line of a text with quotes is asked,
-// and a library search stopped at each of its quotes.
-bool HasDoubledQuote(std::string_view text)
-{
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
-    uint32_t before = 0;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const uint32_t quotes =
-            vl_UTextBytes::GatherMarks(vl_UTextBytes::ByteMarks(vl_UTextBytes::Load(bytes + i), '"'));
-        if ((quotes & ((quotes << 1) | before)) != 0)
-            return true;
-        before = quotes >> 7;
-    }
-    for (; i < n; ++i) {
-        const uint32_t quote = text[i] == '"' ? 1 : 0;
-        if ((quote & before) != 0)
-            return true;
-        before = quote;
-    }
-    return false;
 }
 
 // Places in a line where a space follows a space.
@@ -627,7 +601,7 @@ const CDelimitedScores& DelimitedScores(vl_CImportTokenizer& tokenizer)
             const std::string_view text = quotes ? tokenizer.GetLineText(i) : std::string_view();
             const bool odd = tokenizer.LineHasOddQuotes(i);
             differs = differs || odd || counts[kCommas] != counts[kCommasOutsideQuotes] ||
-                      (quotes && HasDoubledQuote(text));
+                      tokenizer.LineHasDoubledQuote(i);
             tab.Line(counts, text);
             comma.Line(counts, text, odd);
             csv.Line(counts, text, odd);

@@ -195,12 +195,18 @@ inline SClasses AddClasses(__m128i v, __m128i* lanes)
     return {blank, digit, comma};
 }
 
-// Bit i set when byte i of the block lies inside quotes, every double quote toggling the
-// state after it; inside (0 or 0xFFFF) is the state before the block, bit 15 the state
-// after it: a prefix sum of the quote bits under exclusive or.
-inline uint32_t QuotedLanes(__m128i v, uint32_t inside)
+// The double quotes of a block, bit i for byte i.
+inline uint32_t QuoteBits(__m128i v)
 {
-    uint32_t parity = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, Set('"'))));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, Set('"'))));
+}
+
+// Bit i set when byte i of the block lies inside quotes, every double quote (bit i of
+// quotes) toggling the state after it; inside (0 or 0xFFFF) is the state before the
+// block, bit 15 the state after it: a prefix sum of the quote bits under exclusive or.
+inline uint32_t QuotedLanes(uint32_t quotes, uint32_t inside)
+{
+    uint32_t parity = quotes;
     parity ^= parity << 1;
     parity ^= parity << 2;
     parity ^= parity << 4;
@@ -246,7 +252,7 @@ uint32_t CountCommasOutsideQuotes(const unsigned char* line, size_t n, bool& odd
     uint32_t inside = 0;
     for (size_t i = 0; i < n; i += 16) {
         const __m128i v = LoadBlock(line + i, n - i);
-        const uint32_t parity = QuotedLanes(v, inside);
+        const uint32_t parity = QuotedLanes(QuoteBits(v), inside);
         const auto ends = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, Set(','))));
         commas += CountBits(ends & ~parity);
         inside = (parity & 0x8000) != 0 ? 0xFFFF : 0;
@@ -301,20 +307,27 @@ inline __m128i LoadPart(const unsigned char* text, size_t left, const unsigned c
 // Every counter of a line at once, as CountRun (over counted bytes: the line's length
 // characters and its line end), CountCommasOutsideQuotes (odd likewise) and CountUnder
 // (over its first under columns, with the line above) give them one after the other, each
-// block of the line read once and in place (end: the end of the text the lines lie in).
+// block of the line read once and in place (end: the end of the text the lines lie in);
+// doubled says whether two double quotes stand side by side in it.
 void CountLine(const unsigned char* line, size_t counted, const unsigned char* above, size_t under,
-               const unsigned char* end, std::array<uint32_t, vl_CTextToken::kCounterCount>& counts, bool& odd)
+               const unsigned char* end, std::array<uint32_t, vl_CTextToken::kCounterCount>& counts, bool& odd,
+               bool& doubled)
 {
     using namespace sse;
     // The classes' lanes, then those of the blanks and the digits under the line above.
     SByteLanes<kClassCount + 2> lanes;
     uint32_t commas = 0;
     uint32_t inside = 0;
+    uint32_t pairs = 0;
+    uint32_t quoteBefore = 0;
     for (size_t i = 0; i < counted; i += 16) {
         const __m128i v = LoadPart(line + i, counted - i, end);
         const SClasses classes = AddClasses(v, lanes.lanes);
         // The line end is neither a comma nor a quote, nor is the padding.
-        const uint32_t parity = QuotedLanes(v, inside);
+        const uint32_t quotes = QuoteBits(v);
+        pairs |= quotes & ((quotes << 1) | quoteBefore);
+        quoteBefore = quotes >> 15;
+        const uint32_t parity = QuotedLanes(quotes, inside);
         commas += CountBits(static_cast<uint32_t>(_mm_movemask_epi8(classes.comma)) & ~parity);
         inside = (parity & 0x8000) != 0 ? 0xFFFF : 0;
         if (i < under) {
@@ -328,6 +341,7 @@ void CountLine(const unsigned char* line, size_t counted, const unsigned char* a
     }
     lanes.AddClassesTo(counts);
     odd = inside != 0;
+    doubled = pairs != 0;
     counts[9] = commas;
     counts[10] = static_cast<uint32_t>(lanes.sums[kClassCount]);
     counts[11] = static_cast<uint32_t>(lanes.sums[kClassCount + 1]);
@@ -456,13 +470,18 @@ void CountUnder(const unsigned char* line, const unsigned char* above, size_t n,
 
 // Every counter of a line at once: its counted bytes (the line's characters and its line
 // end) as CountRun counts them, its commas outside quotes and odd as
-// CountCommasOutsideQuotes gives them, and its first under columns under the line above.
+// CountCommasOutsideQuotes gives them, and its first under columns under the line above;
+// doubled says whether two double quotes stand side by side in it.
 void CountLine(const unsigned char* line, size_t counted, const unsigned char* above, size_t under,
-               const unsigned char* /*end*/, std::array<uint32_t, vl_CTextToken::kCounterCount>& counts, bool& odd)
+               const unsigned char* /*end*/, std::array<uint32_t, vl_CTextToken::kCounterCount>& counts, bool& odd,
+               bool& doubled)
 {
     CountRun(line, counted, counts);
     odd = false;
     counts[9] = CountCommasOutsideQuotes(line, counted, odd);
+    doubled = false;
+    for (size_t i = 1; i < counted && !doubled; ++i)
+        doubled = line[i] == '"' && line[i - 1] == '"';
     counts[10] = 0;
     counts[11] = 0;
     CountUnder(line, above, under, counts[10], counts[11]);
@@ -898,7 +917,7 @@ void vl_CImportTokenizer::ForgetLines()
 {
     mChunks = std::vector<CLineCounts>();
     mLineStarts = LUnfilledVector<int32_t>();
-    mOddQuotes = LUnfilledVector<uint8_t>();
+    mQuoteMarks = LUnfilledVector<uint8_t>();
     mLongLines = std::vector<std::pair<int32_t, SCounts>>();
     mLineCount = 0;
     mFirstKeptChunk = 0;
@@ -982,7 +1001,7 @@ void vl_CImportTokenizer::Prescan()
     mLineCount = 0;
     mFirstKeptChunk = 0;
     mLineStarts.clear();
-    mOddQuotes.clear();
+    mQuoteMarks.clear();
     mMemos.clear();
     mLongLines.clear();
     mLongestLine = 0;
@@ -1043,8 +1062,8 @@ void vl_CImportTokenizer::PlaceStretchLines(const std::vector<int32_t>& borders,
     const size_t lines = firstLines.back();
     mLineStarts.reserve(lines + 2);
     mLineStarts.resize(lines);
-    mOddQuotes.reserve(lines + 1);
-    mOddQuotes.resize(lines);
+    mQuoteMarks.reserve(lines + 1);
+    mQuoteMarks.resize(lines);
     mChunks.resize((lines + kChunkLines - 1) / kChunkLines);
     vl_UTextThreads::ForEach(mChunks.size(), [&](size_t c) {
         mChunks[c].reserve(kChunkLines);
@@ -1093,8 +1112,8 @@ void vl_CImportTokenizer::GatherStretchLines(std::vector<SScanned>& stretches, s
     const size_t lines = firstLines.back();
     mLineStarts.reserve(lines + 2);
     mLineStarts.resize(lines);
-    mOddQuotes.reserve(lines + 1);
-    mOddQuotes.resize(lines);
+    mQuoteMarks.reserve(lines + 1);
+    mQuoteMarks.resize(lines);
     mChunks.reserve((lines + 1) / kChunkLines + 1);
     mChunks.resize((lines + kChunkLines - 1) / kChunkLines);
     const auto fill = [&](size_t c) {
@@ -1110,8 +1129,8 @@ void vl_CImportTokenizer::GatherStretchLines(std::vector<SScanned>& stretches, s
             chunk.insert(chunk.end(), stretch.lines.begin() + from, stretch.lines.begin() + to);
             std::copy(stretch.starts.begin() + from, stretch.starts.begin() + to,
                       mLineStarts.begin() + static_cast<ptrdiff_t>(at));
-            std::copy(stretch.oddQuotes.begin() + from, stretch.oddQuotes.begin() + to,
-                      mOddQuotes.begin() + static_cast<ptrdiff_t>(at));
+            std::copy(stretch.quoteMarks.begin() + from, stretch.quoteMarks.begin() + to,
+                      mQuoteMarks.begin() + static_cast<ptrdiff_t>(at));
             at = firstLines[k] + static_cast<size_t>(to);
         }
     };
@@ -1124,7 +1143,7 @@ void vl_CImportTokenizer::GatherStretchLines(std::vector<SScanned>& stretches, s
         mLongestLine = std::max(mLongestLine, stretch.longest);
         stretch.lines = CLineCounts();
         stretch.starts = LUnfilledVector<int32_t>();
-        stretch.oddQuotes = LUnfilledVector<uint8_t>();
+        stretch.quoteMarks = LUnfilledVector<uint8_t>();
     }
     mLineCount = lines;
 }
@@ -1141,7 +1160,7 @@ void vl_CImportTokenizer::EndPrescan(const SScanned& last, int32_t end)
         // A last line without a line end.
         mPrevLength = mPos - mLineStart;
         EndLine();
-        mOddQuotes.push_back(last.openOdd ? 1 : 0);
+        mQuoteMarks.push_back(last.openQuoteMarks);
         mLineStart = mPos;
     }
     mLineStarts.push_back(mLineStart);
@@ -1172,7 +1191,7 @@ void vl_CImportTokenizer::ScanLines(int32_t from, int32_t end, int32_t previousS
     const unsigned char* textEnd = text + mText.size();
     int32_t pos = from;
     vl_CTextToken record;
-    const auto endLine = [&](int32_t lineStart, bool odd) {
+    const auto endLine = [&](int32_t lineStart, uint8_t quoteMarks) {
         out.longest = std::max(out.longest, record.mCounts[0]);
         SCompactCounts compact{};
         if (record.mCounts[0] >= kLongLine) {
@@ -1186,11 +1205,11 @@ void vl_CImportTokenizer::ScanLines(int32_t from, int32_t end, int32_t previousS
             const size_t j = out.direct + out.count;
             mChunks[j / kChunkLines][j % kChunkLines] = compact;
             mLineStarts[j] = lineStart;
-            mOddQuotes[j] = odd ? 1 : 0;
+            mQuoteMarks[j] = quoteMarks;
         } else {
             out.lines.push_back(compact);
             out.starts.push_back(lineStart);
-            out.oddQuotes.push_back(odd ? 1 : 0);
+            out.quoteMarks.push_back(quoteMarks);
         }
         ++out.count;
         record.Reset();
@@ -1205,13 +1224,15 @@ void vl_CImportTokenizer::ScanLines(int32_t from, int32_t end, int32_t previousS
         const unsigned char* line = text + pos;
         const size_t under = std::min(length, static_cast<size_t>(std::max(previousLength, 0)));
         bool odd = false;
-        CountLine(line, counted, text + previousStart, under, textEnd, counts, odd);
+        bool doubled = false;
+        CountLine(line, counted, text + previousStart, under, textEnd, counts, odd, doubled);
+        const auto quoteMarks = static_cast<uint8_t>((odd ? kOddQuotes : 0) | (doubled ? kDoubledQuote : 0));
         const int32_t lineStart = pos;
         pos += static_cast<int32_t>(counted);
         if (counted == length) {
             // A last line without a line end: Prescan ends it.
             out.open = counts;
-            out.openOdd = odd;
+            out.openQuoteMarks = quoteMarks;
             out.openStart = lineStart;
             out.previousStart = previousStart;
             out.previousLength = previousLength;
@@ -1223,7 +1244,7 @@ void vl_CImportTokenizer::ScanLines(int32_t from, int32_t end, int32_t previousS
         }
         previousLength = static_cast<int32_t>(length);
         previousStart = lineStart;
-        endLine(lineStart, odd);
+        endLine(lineStart, quoteMarks);
     }
     out.openStart = pos;
     out.previousStart = previousStart;

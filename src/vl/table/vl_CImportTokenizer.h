@@ -153,7 +153,15 @@ public:
     {
         if (i < 0 || i >= GetUsableLineCount())
             return false;
-        return mOddQuotes[static_cast<size_t>(mRange.firstLine + i)] != 0;
+        return (mQuoteMarks[static_cast<size_t>(mRange.firstLine + i)] & kOddQuotes) != 0;
+    }
+    // Whether two double quotes stand side by side in the text of usable line i; false
+    // outside the lines. Kept and read as LineHasOddQuotes.
+    bool LineHasDoubledQuote(int32_t i) const
+    {
+        if (i < 0 || i >= GetUsableLineCount())
+            return false;
+        return (mQuoteMarks[static_cast<size_t>(mRange.firstLine + i)] & kDoubledQuote) != 0;
     }
     // Where usable line i starts in the text, for i from 0 to the usable line count (the
     // one past the last line: where a line after it would start); -1 otherwise. Kept while
@@ -286,18 +294,18 @@ private:
     // counts (one a keyword, in the order of mKeywords), added to them.
     void CountKeywords(int32_t from, int32_t to, int32_t end, std::vector<uint32_t>& counts) const;
     // What the pre-scan finds in a stretch of whole lines: each line's counters, start,
-    // quote parity and full counters when it is long (numbered within the stretch), the
+    // quote marks and full counters when it is long (numbered within the stretch), the
     // longest line; and, where the text ends without a line end, that last line's counters,
-    // start and parity (else openStart is the stretch's end), with the line before it
+    // start and quote marks (else openStart is the stretch's end), with the line before it
     // (previousStart and previousLength, as mPrevStart and mPrevLength hold them). A
     // stretch whose place among all the lines is known before it is counted (direct, the
-    // number of its first line) writes its lines' counters, starts and parities straight
+    // number of its first line) writes its lines' counters, starts and quote marks straight
     // into the tokenizer's, leaving its own lists empty; count is its lines, either way.
     struct SScanned {
         CLineCounts lines;
         LUnfilledVector<int32_t> starts;
-        LUnfilledVector<uint8_t> oddQuotes;
-        bool openOdd = false;
+        LUnfilledVector<uint8_t> quoteMarks;
+        uint8_t openQuoteMarks = 0;
         size_t direct = SIZE_MAX;
         size_t count = 0;
         std::vector<std::pair<int32_t, SCounts>> longLines;
@@ -368,8 +376,11 @@ private:
     size_t mLineCount = 0;
     size_t mFirstKeptChunk = 0;
     LUnfilledVector<int32_t> mLineStarts;
-    // Per stored line: 1 when its text holds an odd number of double quotes.
-    LUnfilledVector<uint8_t> mOddQuotes;
+    // Per stored line: kOddQuotes when its text holds an odd number of double quotes,
+    // kDoubledQuote when two of them stand side by side.
+    static constexpr uint8_t kOddQuotes = 1;
+    static constexpr uint8_t kDoubledQuote = 2;
+    LUnfilledVector<uint8_t> mQuoteMarks;
     std::vector<std::unique_ptr<CScanMemo>> mMemos;
     std::vector<std::pair<int32_t, SCounts>> mLongLines;
 };

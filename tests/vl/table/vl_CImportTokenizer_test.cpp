@@ -275,7 +275,9 @@ TEST(VlImportTokenizer, LargeTextsPrescanInStretchesAsCharacterByCharacter)
 // line end: short ones whole and through a window, folding and not; and texts over a
 // megabyte, pre-scanned in stretches on several threads, with quotes in the last byte of
 // eight- and sixteen-byte blocks and CR LF split across them (lines of 7, 8, 15 and 16
-// characters), with line feeds alone (stretches written in place) and with CR LF.
+// characters), two quotes side by side across a block's border (lines of 33), with line
+// feeds alone (stretches written in place) and with CR LF. Each line also knows whether
+// two of its quotes stand side by side.
 TEST(VlImportTokenizer, LinesKeepTheirStartsAndQuoteParity)
 {
     struct SCase {
@@ -296,13 +298,15 @@ TEST(VlImportTokenizer, LinesKeepTheirStartsAndQuoteParity)
     for (const char* end : {"\n", "\r\n"}) {
         std::string text;
         for (size_t i = 0; text.size() < (size_t{1} << 20) + 50000; ++i) {
-            const size_t length = std::array<size_t, 4>{7, 8, 15, 16}[i % 4];
+            const size_t length = std::array<size_t, 5>{7, 8, 15, 16, 33}[i % 5];
             std::string line(length, 'x');
             line[(i * 5) % length] = ',';
             if (i % 3 == 0)
                 line.back() = '"';
             if (i % 7 == 0)
                 line.front() = '"';
+            if (length == 33 && i % 2 == 0)
+                line[15 + (i / 5) % 2] = line[16 + (i / 5) % 2] = '"';
             text += line + end;
         }
         cases.push_back({text, true, false});
@@ -326,6 +330,7 @@ TEST(VlImportTokenizer, LinesKeepTheirStartsAndQuoteParity)
             const std::string_view text = row.text;
             const bool odd = std::count(model[i].text.begin(), model[i].text.end(), '"') % 2 != 0;
             differing += tokenizer.LineHasOddQuotes(line) != odd;
+            differing += tokenizer.LineHasDoubledQuote(line) != (model[i].text.find("\"\"") != std::string::npos);
             differing += tokenizer.GetLineStart(line) != start;
             differing += text.substr(static_cast<size_t>(start), model[i].text.size()) != model[i].text;
             std::array<uint32_t, vl_CTextToken::kCounterCount> counts{};
@@ -346,6 +351,8 @@ TEST(VlImportTokenizer, LinesKeepTheirStartsAndQuoteParity)
         EXPECT_EQ(tokenizer.GetLineStart(tokenizer.GetUsableLineCount()), offset + static_cast<int32_t>(scanned.size()));
         EXPECT_FALSE(tokenizer.LineHasOddQuotes(-1));
         EXPECT_FALSE(tokenizer.LineHasOddQuotes(tokenizer.GetUsableLineCount()));
+        EXPECT_FALSE(tokenizer.LineHasDoubledQuote(-1));
+        EXPECT_FALSE(tokenizer.LineHasDoubledQuote(tokenizer.GetUsableLineCount()));
         EXPECT_EQ(tokenizer.GetLineStart(tokenizer.GetUsableLineCount() + 1), -1);
     }
 }
