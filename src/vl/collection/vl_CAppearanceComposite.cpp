@@ -603,9 +603,9 @@ void vl_CCaptionGeometry::SetOffset(int32_t row, const qel_CPoint& offset, bool 
 
 namespace {
 
-// Whether the part's column reads the same number in rows [row, end): a column that keeps
+// Whether the part's column reads the same value in rows [row, end): a column that keeps
 // its cases at one default cell, with none of them missing.
-bool ReadsOneNumber(const vl_CAttributeReference& part, int32_t row, int32_t end)
+bool ReadsOneCell(const vl_CAttributeReference& part, int32_t row, int32_t end)
 {
     const auto* column = part.IsBound() ? dynamic_cast<const vl_CHomoCaseAttribute*>(part.GetAttribute()) : nullptr;
     const auto* lazy = column != nullptr ? dynamic_cast<const vl_CDefaultAppearanceData*>(&column->GetCaseData()) : nullptr;
@@ -661,7 +661,7 @@ void vl_CCaptionGeometry::GetBounds(qel_CRect& out, int32_t row) const
 void vl_CCaptionGeometry::GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const
 {
     const int32_t end = row + count;
-    if (count < 2 || !ReadsOneNumber(mX, row, end) || !ReadsOneNumber(mY, row, end)) {
+    if (count < 2 || !ReadsOneCell(mX, row, end) || !ReadsOneCell(mY, row, end)) {
         vl_CGeometryComposite::GetRowsBounds(out, row, count);
         return;
     }
@@ -682,6 +682,16 @@ void vl_CCaptionGeometry::GetRowsBounds(qel_CRect* out, int32_t row, int32_t cou
     }
     const vl_CListCellTextProperties properties(caption->GetProperties());
     qel_CString text;
+    vl_CDataElement value;
+    // Captions that all read the one default cell (new cases' "a case"): one text.
+    if (ReadsOneCell(mCaption, row, end)) {
+        caption->GetValue(row, value);
+        value.GetTextWithProperties(properties, text);
+        const double characters = static_cast<double>(qel_UUtf8::CountChars(text));
+        for (int32_t k = 0; k < count; ++k)
+            place(out[k], characters);
+        return;
+    }
     // Captions that are all plain numbers (no unit, none missing), as a formula column of
     // case numbers or measurements keeps them: read in place, each written as its value's
     // text is (a number without unit is its format's text alone), by the column's
@@ -694,7 +704,6 @@ void vl_CCaptionGeometry::GetRowsBounds(qel_CRect* out, int32_t row, int32_t cou
         }
         return;
     }
-    vl_CDataElement value;
     for (int32_t k = 0; k < count; ++k) {
         caption->GetValue(row + k, value);
         value.GetTextWithProperties(properties, text);
@@ -888,8 +897,8 @@ void vl_CIconGeometry::GetBounds(qel_CRect& out, int32_t row) const
 void vl_CIconGeometry::GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const
 {
     const int32_t end = row + count;
-    if (count > 1 && ReadsOneNumber(mX, row, end) && ReadsOneNumber(mY, row, end) &&
-        ReadsOneNumber(mWidth, row, end) && ReadsOneNumber(mHeight, row, end)) {
+    if (count > 1 && ReadsOneCell(mX, row, end) && ReadsOneCell(mY, row, end) &&
+        ReadsOneCell(mWidth, row, end) && ReadsOneCell(mHeight, row, end)) {
         GetBounds(out[0], row);
         std::fill(out + 1, out + count, out[0]);
         return;

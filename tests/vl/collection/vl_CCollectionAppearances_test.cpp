@@ -552,6 +552,39 @@ TEST_F(VlCollectionAppearances, BoundsOfNumberCaptionsAreEachCasesOwn)
     }
 }
 
+// Captions that all read the one default cell ("a case") are measured once a block: their
+// bounds stay each case's own next to a block whose column holds a text per case, one case
+// captioned longer and one with no caption.
+TEST_F(VlCollectionAppearances, BoundsOfDefaultCaptionsAreEachCasesOwn)
+{
+    AddCases(2500);
+    appearances.SetOrigin(1030, qel_CPoint(500, -40));
+    const auto sameBounds = [&] {
+        std::vector<std::vector<double>> bulk;
+        appearances.ForEachBounds(0, collection.GetCaseCount(), [&](int32_t, const qel_CRect& bounds) {
+            bulk.push_back({bounds.left, bounds.top, bounds.right, bounds.bottom});
+        });
+        std::vector<std::vector<double>> caseByCase;
+        for (int32_t i = 0; i < collection.GetCaseCount(); ++i) {
+            qel_CRect bounds;
+            appearances.GetBounds(i, bounds);
+            caseByCase.push_back({bounds.left, bounds.top, bounds.right, bounds.bottom});
+        }
+        EXPECT_EQ(bulk, caseByCase);
+        return caseByCase;
+    };
+    const std::vector<std::vector<double>> before = sameBounds();
+    EXPECT_EQ(appearances.GetCaptionText(2400), qel_CString("a case"));
+    {
+        SCOPED_TRACE("one case captioned longer, one without a caption");
+        appearances.SetCaptionText(2100, qel_CString("a caption longer than the others"));
+        appearances.SetCaptionText(2200, qel_CString());
+        const std::vector<std::vector<double>> after = sameBounds();
+        EXPECT_GT(after.at(2100).at(2) - after.at(2100).at(0), before.at(2100).at(2) - before.at(2100).at(0));
+        EXPECT_LT(after.at(2200).at(2) - after.at(2200).at(0), before.at(2200).at(2) - before.at(2200).at(0));
+    }
+}
+
 // Unplaced cases among placed ones take the cells after the last occupied one, run by run
 // in case order; the placed ones keep theirs.
 TEST_F(VlCollectionAppearances, UnplacedCasesTakeTheNextCellsInOrder)
