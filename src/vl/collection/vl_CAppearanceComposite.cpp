@@ -1,7 +1,6 @@
 #include "vl_CAppearanceComposite.h"
 
 #include "qel_CGraphicsPort.h"
-#include "qel_CFormatRegistry.h"
 #include "qel_CIconShape.h"
 #include "qel_Exceptions.h"
 #include "qel_CPropertyList.h"
@@ -11,7 +10,6 @@
 #include "qel_CTextStyle.h"
 #include "qel_StandardColors.h"
 #include "qel_UClassRegistry.h"
-#include "qel_UFormatProperties.h"
 #include "qel_UUtf8.h"
 #include "vl_CAttributeList.h"
 #include "vl_CCaseAttribute.h"
@@ -31,7 +29,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -612,40 +609,6 @@ bool ReadsOneCell(const vl_CAttributeReference& part, int32_t row, int32_t end)
     return lazy != nullptr && lazy->ShowsOneCell() && row >= 0 && end <= lazy->GetCaseCount();
 }
 
-// vl_CCellTextProperties::FormatNumber for the numbers of a block whose settings stay the
-// same: the formatter its list names is found once rather than once a number, and the
-// general format's keys are read once. What the formatter cannot show, and a list that
-// wants every digit or names no formatter of the registry, goes through FormatNumber itself.
-class CBlockNumberFormat {
-public:
-    explicit CBlockNumberFormat(const vl_CCellTextProperties& properties)
-        : mProperties(properties), mList(properties.GetFormatProperties()),
-          mFormatter(properties.GetFullPrecision()
-                         ? nullptr
-                         : GetFormatRegistry().FindFormatter(qel_UFormatProperties::GetFormatterID(mList))),
-          mGeneral(mFormatter != nullptr && typeid(*mFormatter) == typeid(qel_CGeneralFormat)),
-          mSettings(mGeneral ? qel_CGeneralFormat::ReadSettings(mList) : qel_CGeneralFormat::SSettings())
-    {
-    }
-    void Write(double x, qel_CString& text) const
-    {
-        text.clear();
-        if (mGeneral)
-            qel_CGeneralFormat::FormatWith(mSettings, x, text);
-        else if (mFormatter != nullptr)
-            mFormatter->Format(mList, x, text);
-        if (text.empty())
-            mProperties.FormatNumber(x, text);
-    }
-
-private:
-    const vl_CCellTextProperties& mProperties;
-    const qel_CPropertyList& mList;
-    const qel_CNumericFormat* mFormatter;
-    bool mGeneral;
-    qel_CGeneralFormat::SSettings mSettings;
-};
-
 } // namespace
 
 void vl_CCaptionGeometry::GetBounds(qel_CRect& out, int32_t row) const
@@ -697,7 +660,7 @@ void vl_CCaptionGeometry::GetRowsBounds(qel_CRect* out, int32_t row, int32_t cou
     // text is (a number without unit is its format's text alone), by the column's
     // formatter found once for the block.
     if (const double* numbers = caption->ViewNumbersWithoutNaN(row, count)) {
-        const CBlockNumberFormat format(properties);
+        const vl_CCellTextProperties::CNumberFormat format = properties.GetNumberFormat();
         for (int32_t k = 0; k < count; ++k) {
             format.Write(numbers[k], text);
             place(out[k], static_cast<double>(qel_UUtf8::CountChars(text)));
