@@ -44,9 +44,12 @@ public:
     // Whether every registered formatter, asked in ascending id order, finds the two lists
     // equivalent (stops at the first that does not). True for an empty registry.
     bool AllFormattersConsiderEqual(const qel_CPropertyList& first, const qel_CPropertyList& second) const;
+    // The formatter FormatNumberWithProperties uses for a list whose 'frID' is id: the one
+    // under id, else the general format (the one registered under 0, else a built-in one).
+    // For a caller that formats many numbers with one list.
+    const qel_CNumericFormat& FormatterOrGeneral(uint32_t id) const;
 
 private:
-    const qel_CNumericFormat& FormatterOrGeneral(uint32_t id) const;
 
     std::map<uint32_t, std::unique_ptr<qel_CNumericFormat>> mFormatters;
     std::map<int32_t, uint32_t> mUnitFormatters;

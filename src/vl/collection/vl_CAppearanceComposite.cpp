@@ -1,7 +1,6 @@
 #include "vl_CAppearanceComposite.h"
 
 #include "qel_CGraphicsPort.h"
-#include "qel_CFormatRegistry.h"
 #include "qel_CIconShape.h"
 #include "qel_Exceptions.h"
 #include "qel_CPropertyList.h"
@@ -11,7 +10,6 @@
 #include "qel_CTextStyle.h"
 #include "qel_StandardColors.h"
 #include "qel_UClassRegistry.h"
-#include "qel_UFormatProperties.h"
 #include "qel_UUtf8.h"
 #include "vl_CAttributeList.h"
 #include "vl_CCaseAttribute.h"
@@ -31,7 +29,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -603,48 +600,14 @@ void vl_CCaptionGeometry::SetOffset(int32_t row, const qel_CPoint& offset, bool 
 
 namespace {
 
-// Whether the part's column reads the same number in rows [row, end): a column that keeps
+// Whether the part's column reads the same value in rows [row, end): a column that keeps
 // its cases at one default cell, with none of them missing.
-bool ReadsOneNumber(const vl_CAttributeReference& part, int32_t row, int32_t end)
+bool ReadsOneCell(const vl_CAttributeReference& part, int32_t row, int32_t end)
 {
     const auto* column = part.IsBound() ? dynamic_cast<const vl_CHomoCaseAttribute*>(part.GetAttribute()) : nullptr;
     const auto* lazy = column != nullptr ? dynamic_cast<const vl_CDefaultAppearanceData*>(&column->GetCaseData()) : nullptr;
     return lazy != nullptr && lazy->ShowsOneCell() && row >= 0 && end <= lazy->GetCaseCount();
 }
-
-// vl_CCellTextProperties::FormatNumber for the numbers of a block whose settings stay the
-// same: the formatter its list names is found once rather than once a number, and the
-// general format's keys are read once. What the formatter cannot show, and a list that
-// wants every digit or names no formatter of the registry, goes through FormatNumber itself.
-class CBlockNumberFormat {
-public:
-    explicit CBlockNumberFormat(const vl_CCellTextProperties& properties)
-        : mProperties(properties), mList(properties.GetFormatProperties()),
-          mFormatter(properties.GetFullPrecision()
-                         ? nullptr
-                         : GetFormatRegistry().FindFormatter(qel_UFormatProperties::GetFormatterID(mList))),
-          mGeneral(mFormatter != nullptr && typeid(*mFormatter) == typeid(qel_CGeneralFormat)),
-          mSettings(mGeneral ? qel_CGeneralFormat::ReadSettings(mList) : qel_CGeneralFormat::SSettings())
-    {
-    }
-    void Write(double x, qel_CString& text) const
-    {
-        text.clear();
-        if (mGeneral)
-            qel_CGeneralFormat::FormatWith(mSettings, x, text);
-        else if (mFormatter != nullptr)
-            mFormatter->Format(mList, x, text);
-        if (text.empty())
-            mProperties.FormatNumber(x, text);
-    }
-
-private:
-    const vl_CCellTextProperties& mProperties;
-    const qel_CPropertyList& mList;
-    const qel_CNumericFormat* mFormatter;
-    bool mGeneral;
-    qel_CGeneralFormat::SSettings mSettings;
-};
 
 } // namespace
 
@@ -661,7 +624,7 @@ void vl_CCaptionGeometry::GetBounds(qel_CRect& out, int32_t row) const
 void vl_CCaptionGeometry::GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const
 {
     const int32_t end = row + count;
-    if (count < 2 || !ReadsOneNumber(mX, row, end) || !ReadsOneNumber(mY, row, end)) {
+    if (count < 2 || !ReadsOneCell(mX, row, end) || !ReadsOneCell(mY, row, end)) {
         vl_CGeometryComposite::GetRowsBounds(out, row, count);
         return;
     }
@@ -682,19 +645,28 @@ void vl_CCaptionGeometry::GetRowsBounds(qel_CRect* out, int32_t row, int32_t cou
     }
     const vl_CListCellTextProperties properties(caption->GetProperties());
     qel_CString text;
+    vl_CDataElement value;
+    // Captions that all read the one default cell (new cases' "a case"): one text.
+    if (ReadsOneCell(mCaption, row, end)) {
+        caption->GetValue(row, value);
+        value.GetTextWithProperties(properties, text);
+        const double characters = static_cast<double>(qel_UUtf8::CountChars(text));
+        for (int32_t k = 0; k < count; ++k)
+            place(out[k], characters);
+        return;
+    }
     // Captions that are all plain numbers (no unit, none missing), as a formula column of
     // case numbers or measurements keeps them: read in place, each written as its value's
     // text is (a number without unit is its format's text alone), by the column's
     // formatter found once for the block.
     if (const double* numbers = caption->ViewNumbersWithoutNaN(row, count)) {
-        const CBlockNumberFormat format(properties);
+        const vl_CCellTextProperties::CNumberFormat format = properties.GetNumberFormat();
         for (int32_t k = 0; k < count; ++k) {
             format.Write(numbers[k], text);
             place(out[k], static_cast<double>(qel_UUtf8::CountChars(text)));
         }
         return;
     }
-    vl_CDataElement value;
     for (int32_t k = 0; k < count; ++k) {
         caption->GetValue(row + k, value);
         value.GetTextWithProperties(properties, text);
@@ -888,8 +860,8 @@ void vl_CIconGeometry::GetBounds(qel_CRect& out, int32_t row) const
 void vl_CIconGeometry::GetRowsBounds(qel_CRect* out, int32_t row, int32_t count) const
 {
     const int32_t end = row + count;
-    if (count > 1 && ReadsOneNumber(mX, row, end) && ReadsOneNumber(mY, row, end) &&
-        ReadsOneNumber(mWidth, row, end) && ReadsOneNumber(mHeight, row, end)) {
+    if (count > 1 && ReadsOneCell(mX, row, end) && ReadsOneCell(mY, row, end) &&
+        ReadsOneCell(mWidth, row, end) && ReadsOneCell(mHeight, row, end)) {
         GetBounds(out[0], row);
         std::fill(out + 1, out + count, out[0]);
         return;

@@ -4,6 +4,7 @@
 #include "qel_CIndexSet.h"
 #include "qel_Exceptions.h"
 #include "vl_CAppearanceComposite.h"
+#include "vl_CAppPreferences.h"
 #include "vl_CAttributeList.h"
 #include "vl_CAttributeReference.h"
 #include "vl_CCaseAttribute.h"
@@ -119,6 +120,14 @@ vl_CCollectionAppearances::vl_CCollectionAppearances(vl_CCollection& collection)
     : mCollection(collection)
 {
     LiveAppearances().emplace(&collection, this);
+    // What can move, size or caption a case anew; selection, filter and lock changes cannot.
+    for (const uint32_t code :
+         {kNotifySourceAttached, kNotifySourceDetached, kNotifySourcesChanged, kNotifyCasesInserted,
+          kNotifyCasesRemoved, kNotifyCasesMoved, kNotifyCaseValuesChanged, kNotifyAttributeAdded,
+          kNotifyAttributeRemoved, kNotifyAttributeChanged, kNotifyAttributeFormula, kNotifyAllCleared})
+        ListenTo(&collection, code);
+    // The captions are measured in the default text, whose size is a preference.
+    ListenTo(&GetAppPreferences(), vl_CAppPreferences::kChangedMessage);
 }
 
 vl_CCollectionAppearances* vl_CCollectionAppearances::Of(const vl_CCollection& collection)
@@ -200,8 +209,26 @@ void vl_CCollectionAppearances::ReceiveNotification(qel_CNotification& notificat
 {
     // The sender is being destroyed, so its own type can no longer be asked: the map is
     // keyed by the notifier part of each holder.
-    if (notification.GetCode() == kNotifyNotifierDying)
+    if (notification.GetCode() == kNotifyNotifierDying) {
         mParts.erase(notification.GetSender());
+        return;
+    }
+    ForgetContentBounds();
+}
+
+qel_CRect vl_CCollectionAppearances::GetContentBounds()
+{
+    if (!mHasContentBounds) {
+        qel_CRect bounds;
+        ForEachBoundsBlock(0, mCollection.GetCaseCount(), [&](int32_t, const qel_CRect* block, int32_t n) {
+            for (int32_t k = 0; k < n; ++k)
+                bounds.Union(block[k]);
+        });
+        // Set after the pass: refreshing formula values on the way may tell of changes.
+        mContentBounds = bounds;
+        mHasContentBounds = true;
+    }
+    return mContentBounds;
 }
 
 vl_CCollectionAppearances::SEntry vl_CCollectionAppearances::Locate(int32_t i)
@@ -236,6 +263,7 @@ qel_CPoint vl_CCollectionAppearances::GetOrigin(int32_t i) const
 
 void vl_CCollectionAppearances::SetOrigin(int32_t i, const qel_CPoint& origin)
 {
+    ForgetContentBounds();
     const SEntry entry = Locate(i);
     if (entry.parts.origin == nullptr)
         return;
@@ -254,6 +282,7 @@ qel_CString vl_CCollectionAppearances::GetCaptionText(int32_t i)
 
 void vl_CCollectionAppearances::SetCaptionText(int32_t i, const qel_CString& text)
 {
+    ForgetContentBounds();
     const SEntry entry = Locate(i);
     if (entry.parts.caption == nullptr)
         return;
@@ -263,6 +292,7 @@ void vl_CCollectionAppearances::SetCaptionText(int32_t i, const qel_CString& tex
 
 void vl_CCollectionAppearances::SetCaptionOffset(int32_t i, const qel_CPoint& offset)
 {
+    ForgetContentBounds();
     const SEntry entry = Locate(i);
     if (entry.parts.caption == nullptr)
         return;
@@ -284,6 +314,7 @@ qel_CIcon vl_CCollectionAppearances::GetIcon(int32_t i)
 
 void vl_CCollectionAppearances::SetIcon(int32_t i, const qel_CIcon& icon)
 {
+    ForgetContentBounds();
     const SEntry entry = Locate(i);
     if (entry.parts.picture == nullptr)
         return;
@@ -304,6 +335,7 @@ qel_CPoint vl_CCollectionAppearances::GetIconPosition(int32_t i)
 
 void vl_CCollectionAppearances::SetIconPosition(int32_t i, const qel_CPoint& position)
 {
+    ForgetContentBounds();
     const SEntry entry = Locate(i);
     if (entry.parts.picture == nullptr)
         return;
@@ -422,8 +454,10 @@ void vl_CCollectionAppearances::DropAppearances(vl_CCollection& collection)
         auto* source = dynamic_cast<vl_CCaseDataSource*>(holder);
         vl_CAttributeList* list = source != nullptr ? source->GetAttributeList() : nullptr;
         vl_CAttribute* display = list != nullptr ? FindNamed(*list, kDisplay) : nullptr;
-        if (appearances != nullptr)
+        if (appearances != nullptr) {
             appearances->mParts.erase(static_cast<const qel_MNotifier*>(holder));
+            appearances->ForgetContentBounds();
+        }
         if (display == nullptr)
             continue;
         vl_CAttributeReference reference;
@@ -485,6 +519,7 @@ void vl_CCollectionAppearances::PlaceOnGrid(int32_t first, int32_t count, const 
 
 void vl_CCollectionAppearances::PlaceNewCases(int32_t first, int32_t count, const qel_CPoint& start)
 {
+    ForgetContentBounds();
     PlaceOnGrid(first, count, start);
     // Cases that came in a holder of their own (a second import into the box) had a
     // caption column without the collection's caption formula, and showed "a case" beside
@@ -585,6 +620,7 @@ void vl_CCollectionAppearances::PlaceUnplacedCases(int32_t first, int32_t count)
 
 void vl_CCollectionAppearances::SetDefaultIcon(const qel_CIcon& icon)
 {
+    ForgetContentBounds();
     mDefaultIcon = icon;
     mHasDefaultIcon = true;
     for (int32_t i = 0; i < mCollection.GetCaseCount(); ++i) {
@@ -648,6 +684,7 @@ bool vl_CCollectionAppearances::FindCaption(vl_CAttributeReference& out) const
 
 void vl_CCollectionAppearances::SetCaptionFormula(std::unique_ptr<vl_CFormula> formula)
 {
+    ForgetContentBounds();
     // Holders whose cases came in before anything drew them have no caption column yet.
     for (int32_t k = 0; k < mCollection.GetCases().GetArrayCount(); ++k)
         GetParts(mCollection.GetCases().GetArray(k));

@@ -87,6 +87,15 @@ public:
     // from i, bounds[k] being case i + k's.
     void ForEachBoundsBlock(int32_t first, int32_t count,
                             const std::function<void(int32_t, const qel_CRect*, int32_t)>& each);
+    // The union of every case's bounds, worked out once and kept until something can have
+    // moved, sized or captioned a case anew: a notification of the collection about its
+    // cases, attributes or sources, a change of the preferences (the default text's size),
+    // a setter of this object, or ForgetContentBounds. The boxes made for the collection as
+    // its page is read, shown and put away in turn share the one answer.
+    qel_CRect GetContentBounds();
+    // The next GetContentBounds works the union out again; for a box that has heard of a
+    // change before this object did.
+    void ForgetContentBounds() { mHasContentBounds = false; }
     // Brings the appearance values of the cases of [first, first + count) up to date (those
     // with formulas), a holder's run of rows at a time.
     void RefreshCases(int32_t first, int32_t count);
@@ -160,4 +169,6 @@ private:
     mutable qel_CIcon mDefaultIcon;
     mutable bool mHasDefaultIcon = false;
     std::map<const qel_MNotifier*, SParts> mParts;
+    qel_CRect mContentBounds;
+    bool mHasContentBounds = false;
 };

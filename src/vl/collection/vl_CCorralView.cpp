@@ -220,7 +220,7 @@ void vl_CCorralView::OnVisibilityChanged(bool visible)
     mVisible->Reset(visible);
     mVisible->ClearDirty();
     if (visible) {
-        mImageValid = false;
+        ForgetImage();
         RefreshScrollExtent();
     }
 }
@@ -269,6 +269,13 @@ void vl_CCorralView::UpdateImageSize() const
     mImageValid = true;
 }
 
+void vl_CCorralView::ForgetImage()
+{
+    // The appearances may hear of the change after this box: their kept extent goes too.
+    mAppearances.ForgetContentBounds();
+    mImageValid = false;
+}
+
 void vl_CCorralView::RefreshScrollExtent()
 {
     UpdateImageSize();
@@ -292,7 +299,7 @@ void vl_CCorralView::ReceiveNotification(qel_CNotification& notification)
         // in the default text as it is now, where the old one is erased, larger or not.
         if (notification.GetSender() == &GetAppPreferences()) {
             mVisible->UpdateCases(0, mCollection.GetCaseCount());
-            mImageValid = false;
+            ForgetImage();
             InvalidateDirty();
         }
         return;
@@ -352,7 +359,7 @@ void vl_CCorralView::ReceiveNotification(qel_CNotification& notification)
         return;
     }
     if (moves)
-        mImageValid = false;
+        ForgetImage();
     InvalidateDirty();
     if (moves && !mCollection.IsInChangeBatch())
         RefreshScrollExtent();

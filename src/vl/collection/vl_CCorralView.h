@@ -139,7 +139,8 @@ public:
     // is too small for.
     void RefreshScrollExtent();
     // The area the corral's cases cover with their margins (ImageRectFor), worked out when
-    // asked after a change that can move cases: it costs a pass over every case.
+    // asked after a change that can move cases: it costs a pass over every case, unless
+    // the appearances still keep their extent (a box made anew, its cases unchanged).
     const qel_CRect& GetImageRect() const
     {
         UpdateImageSize();
@@ -162,6 +163,8 @@ public:
 private:
     // Invalidates the union of the cache's dirty records and empties the list.
     void InvalidateDirty();
+    // After a change that can move cases: the image rectangle is worked out again when asked.
+    void ForgetImage();
 
     vl_CCollection& mCollection;
     vl_CCaseDataFilter* mFilter;

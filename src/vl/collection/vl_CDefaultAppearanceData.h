@@ -117,6 +117,9 @@ public:
 
     std::unique_ptr<vl_CCaseIterator> NewCaseIterator() const override;
     int32_t GetCaseCount() const override { return mInner ? mInner->GetCaseCount() : mCount; }
+    // Nothing: no value of the column is computed, so none goes stale (UpdateValue is the
+    // column's no-op, which the base would call once a case).
+    void UpdateValues(int32_t /*evaluationFirst*/, int32_t /*first*/, int32_t /*count*/) override {}
     bool IsMissing(int32_t i) const override;
     bool IsNumeric(int32_t i) const override;
     bool IsString(int32_t i) const override;

@@ -134,11 +134,7 @@ void vl_CVisibleCaseAppearances::CollectCasesIn(const qel_CRect& rect, qel_CInde
 
 void vl_CVisibleCaseAppearances::GetContentBounds(qel_CRect& out) const
 {
-    out = qel_CRect();
-    mAppearances.ForEachBoundsBlock(0, mCollection.GetCaseCount(), [&](int32_t, const qel_CRect* bounds, int32_t n) {
-        for (int32_t k = 0; k < n; ++k)
-            out.Union(bounds[k]);
-    });
+    out = mAppearances.GetContentBounds();
 }
 
 qel_CRect vl_CVisibleCaseAppearances::ImageRectFor(const qel_CRect& content)

@@ -24,7 +24,7 @@ class vl_CCollectionAppearances;
 //
 // Only cases whose appearance meets the visible rectangle get a record and a built shape
 // (the live list, sorted by case index); a change costs the changed cases only, never a
-// pass over every case, except GetContentBounds and UpdateFilter's pass over the live
+// pass over every case, except GetContentBounds after a change and UpdateFilter's pass over the live
 // records. The dirty list keeps copies of the records whose old and new areas need
 // redrawing. The collection, the filter (may be null: every case passes) and the
 // appearances are not owned and must outlive the cache. One per collection box view,
@@ -46,7 +46,8 @@ public:
     int32_t CaseAt(qel_CGraphicsContext& context, const qel_CPoint& point) const;
     // Empties the set, then adds every live case whose bounds meet the rectangle.
     void CollectCasesIn(const qel_CRect& rect, qel_CIndexSet& cases) const;
-    // The union of every case's bounds (all cases, not only the live ones).
+    // The union of every case's bounds (all cases, not only the live ones), as the
+    // appearances keep it between changes.
     void GetContentBounds(qel_CRect& out) const;
     // The area a box scrolls over for content bounds: 16 more to the left, top and
     // bottom (none to the right), always including the box's origin.

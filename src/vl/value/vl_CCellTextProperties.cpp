@@ -6,6 +6,8 @@
 #include "qel_UFormatProperties.h"
 #include "qel_UNumberText.h"
 
+#include <typeinfo>
+
 const qel_CPropertyList& vl_CCellTextProperties::GetFormatProperties() const
 {
     static const qel_CNullPropertyList empty;
@@ -14,17 +16,33 @@ const qel_CPropertyList& vl_CCellTextProperties::GetFormatProperties() const
 
 void vl_CCellTextProperties::FormatNumber(double x, qel_CString& text) const
 {
-    const qel_CPropertyList& list = GetFormatProperties();
+    GetNumberFormat().Write(x, text);
+}
+
+vl_CCellTextProperties::CNumberFormat::CNumberFormat(const vl_CCellTextProperties& properties)
+    : mList(properties.GetFormatProperties())
+{
+    const uint32_t id = qel_UFormatProperties::GetFormatterID(mList);
+    if (properties.GetFullPrecision() && id == kGeneralFormatID)
+        return;
+    mFormatter = &GetFormatRegistry().FormatterOrGeneral(id);
+    // Exactly the general format: a formatter derived from it may write otherwise.
+    mGeneral = typeid(*mFormatter) == typeid(qel_CGeneralFormat);
+    // Also what shows a number that another formatter cannot show.
+    mSettings = qel_CGeneralFormat::ReadSettings(mList);
+}
+
+void vl_CCellTextProperties::CNumberFormat::Write(double x, qel_CString& text) const
+{
     text.clear();
-    if (GetFullPrecision() && qel_UFormatProperties::GetFormatterID(list) == 0) {
+    if (mFormatter == nullptr) {
         qel_UNumberText::FormatShortestReal(x, text);
         return;
     }
-    GetFormatRegistry().FormatNumberWithProperties(list, x, text);
-    if (text.empty()) {
-        static const qel_CGeneralFormat general;
-        general.Format(list, x, text);
-    }
+    if (!mGeneral)
+        mFormatter->Format(mList, x, text);
+    if (text.empty())
+        qel_CGeneralFormat::FormatWith(mSettings, x, text);
 }
 
 void vl_CCellTextProperties::FormatNumberForUnit(uint16_t unit, double x, qel_CString& text) const

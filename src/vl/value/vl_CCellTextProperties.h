@@ -2,6 +2,7 @@
 // the value's owner.
 #pragma once
 
+#include "qel_CNumericFormat.h"
 #include "qel_CString.h"
 
 #include <cstdint>
@@ -42,6 +43,24 @@ public:
     // number that is no date) gives way to the general format with the list's settings, so
     // that a number never shows as nothing.
     void FormatNumber(double x, qel_CString& text) const;
+    // FormatNumber's choice made once for many numbers written with the same settings:
+    // every digit, or the registry's formatter for the list's id (the general format where
+    // the registry has none) with the general format's keys read once. It refers to the
+    // settings' list and the registry's formatter, so it serves while both stay as they are.
+    class CNumberFormat {
+    public:
+        explicit CNumberFormat(const vl_CCellTextProperties& properties);
+        // The number as FormatNumber writes it, replacing text.
+        void Write(double x, qel_CString& text) const;
+
+    private:
+        const qel_CPropertyList& mList;
+        // Null: every digit, in the shortest text that reads back as the same double.
+        const qel_CNumericFormat* mFormatter = nullptr;
+        bool mGeneral = false;
+        qel_CGeneralFormat::SSettings mSettings;
+    };
+    CNumberFormat GetNumberFormat() const { return CNumberFormat(*this); }
     // The number as the formatter the program's format registry maps to the unit writes it
     // with the list's settings (the date-time unit shows dates), replacing text; a unit
     // without a formatter of its own is shown by the list's 'frID'. Leaves text empty when

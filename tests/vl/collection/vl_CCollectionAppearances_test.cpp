@@ -2,6 +2,8 @@
 // the default icon and caption, the default case icon, caption formulas, the finders and
 // indices outside the collection, and deleted cases given back with their captions.
 #include "vl_CCollectionAppearances.h"
+#include "qel_CFormatRegistry.h"
+#include "vl_CVisibleCaseAppearances.h"
 
 #include "vl_CFormula.h"
 #include "vl_CNamespace.h"
@@ -549,6 +551,123 @@ TEST_F(VlCollectionAppearances, BoundsOfNumberCaptionsAreEachCasesOwn)
         EXPECT_EQ(appearances.GetCaptionText(2201), qel_CString(step.last));
         for (const auto& [first, count] : std::vector<std::pair<int32_t, int32_t>>{{0, 3700}, {1000, 100}, {2100, 200}})
             sameBounds(first, count);
+    }
+}
+
+// Captions that all read the one default cell ("a case") are measured once a block: their
+// bounds stay each case's own next to a block whose column holds a text per case, one case
+// captioned longer and one with no caption.
+TEST_F(VlCollectionAppearances, BoundsOfDefaultCaptionsAreEachCasesOwn)
+{
+    AddCases(2500);
+    appearances.SetOrigin(1030, qel_CPoint(500, -40));
+    const auto sameBounds = [&] {
+        std::vector<std::vector<double>> bulk;
+        appearances.ForEachBounds(0, collection.GetCaseCount(), [&](int32_t, const qel_CRect& bounds) {
+            bulk.push_back({bounds.left, bounds.top, bounds.right, bounds.bottom});
+        });
+        std::vector<std::vector<double>> caseByCase;
+        for (int32_t i = 0; i < collection.GetCaseCount(); ++i) {
+            qel_CRect bounds;
+            appearances.GetBounds(i, bounds);
+            caseByCase.push_back({bounds.left, bounds.top, bounds.right, bounds.bottom});
+        }
+        EXPECT_EQ(bulk, caseByCase);
+        return caseByCase;
+    };
+    const std::vector<std::vector<double>> before = sameBounds();
+    EXPECT_EQ(appearances.GetCaptionText(2400), qel_CString("a case"));
+    {
+        SCOPED_TRACE("one case captioned longer, one without a caption");
+        appearances.SetCaptionText(2100, qel_CString("a caption longer than the others"));
+        appearances.SetCaptionText(2200, qel_CString());
+        const std::vector<std::vector<double>> after = sameBounds();
+        EXPECT_GT(after.at(2100).at(2) - after.at(2100).at(0), before.at(2100).at(2) - before.at(2100).at(0));
+        EXPECT_LT(after.at(2200).at(2) - after.at(2200).at(0), before.at(2200).at(2) - before.at(2200).at(0));
+    }
+}
+
+namespace {
+
+// Writes a number as its whole part and counts the numbers it was given: what the captions
+// of a collection cost, a case at a time.
+class CCountingFormat : public qel_CNumericFormat {
+public:
+    void Format(const qel_CPropertyList& /*list*/, double value, std::string& out) const override
+    {
+        ++count;
+        out = std::to_string(static_cast<long long>(value));
+    }
+    bool AreEquivalent(const qel_CPropertyList& /*first*/, const qel_CPropertyList& /*second*/) const override
+    {
+        return true;
+    }
+    mutable int64_t count = 0;
+};
+
+constexpr uint32_t kCountingFormatID = qel_FourChar("cnt#");
+
+} // namespace
+
+// The boxes made for one collection in turn (as its page is read, shown and put away) take
+// the extent its appearances worked out: not one caption is written again until a change
+// that can move, size or caption a case, after which the extent is the union of every
+// case's bounds as they are then.
+TEST_F(VlCollectionAppearances, BoxesMadeInTurnShareTheExtentUntilACaseChanges)
+{
+    GetFormatRegistry().RegisterFormatter(kCountingFormatID, std::make_unique<CCountingFormat>());
+    const auto& counting = dynamic_cast<const CCountingFormat&>(*GetFormatRegistry().FindFormatter(kCountingFormatID));
+    AddCases(1500);
+    vl_CAttributeReference x;
+    collection.AddAttribute(x, "x", 0);
+    for (int32_t i = 0; i < 1500; ++i)
+        collection.SetNumber(i, x, i * 7.0);
+    appearances.SetCaptionFormula(vl_CollectionTest::TypedFormula("x"));
+    vl_CAttributeReference caption;
+    ASSERT_TRUE(appearances.FindCaption(caption));
+    caption.GetAttribute()->GetProperties().SetPropertyValue<qel_CInt0Property>(
+        qel_UFormatProperties::kFormatterIDKey, static_cast<int32_t>(kCountingFormatID));
+    collection.BroadcastCaseDataChange(kNotifyCaseValuesChanged, 0, collection.GetCaseCount());
+    const auto caseByCase = [&] {
+        qel_CRect all;
+        for (int32_t i = 0; i < collection.GetCaseCount(); ++i) {
+            qel_CRect bounds;
+            appearances.GetBounds(i, bounds);
+            all.Union(bounds);
+        }
+        return std::vector<double>{all.left, all.top, all.right, all.bottom};
+    };
+    struct SStep {
+        const char* what;
+        std::function<void()> change;
+        bool written;
+    };
+    const SStep steps[] = {
+        {"the first box", [] {}, true},
+        {"a second box, nothing changed", [] {}, false},
+        {"a caption's value changed", [&] { collection.SetNumber(40, x, 123456789012.0); }, true},
+        {"a box after that", [] {}, false},
+        {"a case moved", [&] { appearances.SetOrigin(3, qel_CPoint(2000, 900)); }, true},
+        {"cases added", [&] { AddCases(3); }, true},
+        {"cases removed", [&] { collection.RemoveCases(0, 50); }, true},
+        {"the caption's format told as changed",
+         [&] { collection.BroadcastCaseDataChange(kNotifyCaseValuesChanged, 0, collection.GetCaseCount()); }, true},
+        {"the caption formula set again", [&] { appearances.SetCaptionFormula(vl_CollectionTest::TypedFormula("x")); },
+         true},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        vl_CVisibleCaseAppearances box(collection, nullptr, appearances);
+        const int64_t before = counting.count;
+        qel_CRect content;
+        box.GetContentBounds(content);
+        const int64_t written = counting.count - before;
+        if (step.written)
+            EXPECT_GT(written, 0);
+        else
+            EXPECT_EQ(written, 0);
+        EXPECT_EQ((std::vector<double>{content.left, content.top, content.right, content.bottom}), caseByCase());
     }
 }
 
