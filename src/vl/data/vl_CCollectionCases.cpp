@@ -981,21 +981,41 @@ void vl_CCollectionCases::SyncFromArray(vl_CAttributeList& target, const vl_CAtt
             return qel_UTextUtilities::StringLessNoCase(a, b);
         }
     };
+    // A built-in attribute is also found by its lookup name, which stays what the file names
+    // it when the program gives it its display name ("Origin" shows as "_Origin"): a holder
+    // whose built-in parts are named already meets a store whose parts are not yet (a holder's
+    // display made anew beside the store's read one), as the two meet once both are read.
     std::map<qel_CString, vl_CAttribute*, SNameLess> byName;
-    for (auto position = target.Begin(); position != target.End(); ++position)
+    std::map<qel_CString, vl_CAttribute*, SNameLess> builtInByLookup;
+    for (auto position = target.Begin(); position != target.End(); ++position) {
         byName.emplace((*position)->GetName(), *position);
+        if ((*position)->IsStandard())
+            builtInByLookup.emplace((*position)->GetLookupName(), *position);
+    }
     for (auto position = source.Begin(); position != source.End(); ++position) {
         vl_CAttribute* model = *position;
         vl_CAttributeReference ref;
-        const auto known = byName.find(model->GetName());
-        if (known != byName.end()) {
-            ref = vl_CAttributeReference(&target, known->second);
+        vl_CAttribute* found = nullptr;
+        if (model->IsStandard()) {
+            const auto builtIn = builtInByLookup.find(model->GetLookupName());
+            if (builtIn != builtInByLookup.end())
+                found = builtIn->second;
+        }
+        if (found == nullptr) {
+            const auto known = byName.find(model->GetName());
+            if (known != byName.end())
+                found = known->second;
+        }
+        if (found != nullptr) {
+            ref = vl_CAttributeReference(&target, found);
         } else {
             std::unique_ptr<vl_CAttribute> made = MakeMirror(*model);
             if (made == nullptr)
                 continue;
             target.AdoptAppend(made, ref);
             byName.emplace(model->GetName(), ref.GetAttribute());
+            if (model->IsStandard())
+                builtInByLookup.emplace(model->GetLookupName(), ref.GetAttribute());
         }
         vl_CAttribute* mirror = ref.GetAttribute();
         vl_MCollectionAttribute* collected = vl_AsCollectionAttribute(mirror);

@@ -388,6 +388,51 @@ TEST_F(VlCollectionAppearances, AStoreDisplayWithARenamedPartListsItsHoldersPart
     }
 }
 
+// A store display read from a damaged file whose origin lost its parts, beside a holder
+// whose display was made anew (its built-in parts named for showing already: "_Origin"):
+// the store's origin takes the holder's parts as reading the save back gives them, not a
+// second origin beside it.
+TEST_F(VlCollectionAppearances, AHolderWithNamedPartsMeetsTheStoresPartsReadUnnamed)
+{
+    using namespace vl_UBuiltInAttributes;
+    vl_CCollection damaged;
+    vl_CAttributeReference label;
+    damaged.AddAttribute(label, "label", 0);
+    vl_CCollectionCases& store = damaged.GetCases();
+    std::unique_ptr<vl_CStdAppearanceComposite> display = vl_CStdAppearanceComposite::MakeDisplay(&store);
+    vl_CAttributeReference origin;
+    ASSERT_TRUE(FindBuiltInAttribute(*display->GetSubAttributes(), kOrigin, origin));
+    // As read, before the program gives the built-in parts their display names.
+    origin.GetAttribute()->SetName(GetBuiltInInternalName(kOrigin));
+    vl_CAttributeList& originParts = *origin.GetAttribute()->GetSubAttributes();
+    while (originParts.Begin() != originParts.End())
+        originParts.RemoveAndDelete(vl_CAttributeReference(&originParts, *originParts.Begin()));
+    store.GetAttributeList()->Append(std::move(display));
+
+    auto holder = std::make_unique<vl_CHomoCaseArray>();
+    vl_CAttributeReference holderLabel;
+    holder->AddAttribute(holderLabel, "label", 0);
+    holder->InsertCases(0, 2, 0);
+    holder->GetAttributeList()->Append(vl_CStdAppearanceComposite::MakeDisplay(holder.get()));
+    std::unique_ptr<vl_CCaseDataNode> node = std::move(holder);
+    damaged.AddSourceNode(node, false, 0);
+
+    vl_CAttributeReference storeDisplay;
+    ASSERT_TRUE(FindBuiltInAttribute(*store.GetAttributeList(), kDisplay, storeDisplay));
+    int32_t origins = 0;
+    const vl_CAttributeList& parts = *storeDisplay.GetAttribute()->GetSubAttributes();
+    for (auto position = parts.Begin(); position != parts.End(); ++position)
+        origins += (*position)->GetLookupName() == GetBuiltInInternalName(kOrigin) ? 1 : 0;
+    EXPECT_EQ(origins, 1);
+    vl_CAttributeReference x;
+    EXPECT_TRUE(FindBuiltInAttribute(originParts, kX, x)) << "the holder's x joined the store's origin";
+
+    const qel_Bytes saved = qel_WrittenBytes(damaged);
+    vl_CCollection reopened;
+    qel_ReadObject(reopened, saved);
+    EXPECT_EQ(qel_WrittenBytes(reopened), saved);
+}
+
 } // namespace
 
 // The bounds of a range, read a holder's run at a time, are each case's own: across two
