@@ -950,24 +950,7 @@ std::unique_ptr<vl_CAttribute> vl_CCollectionCases::MakeMirror(const vl_CAttribu
 
 void vl_CCollectionCases::JoinStructure(vl_CAttributeList& target, const vl_CAttributeList& source)
 {
-    for (auto position = source.Begin(); position != source.End(); ++position) {
-        vl_CAttribute* model = *position;
-        vl_CAttribute* mirror = nullptr;
-        for (auto own = target.Begin(); own != target.End() && mirror == nullptr; ++own) {
-            if (qel_UTextUtilities::StringEqualNoCase((*own)->GetLookupName(), model->GetLookupName()))
-                mirror = *own;
-        }
-        if (mirror == nullptr) {
-            std::unique_ptr<vl_CAttribute> made = MakeMirror(*model);
-            if (made == nullptr)
-                continue;
-            vl_CAttributeReference ref;
-            target.AdoptAppend(made, ref);
-            mirror = ref.GetAttribute();
-        }
-        if (model->GetSubAttributes() != nullptr && mirror->GetSubAttributes() != nullptr)
-            JoinStructure(*mirror->GetSubAttributes(), *model->GetSubAttributes());
-    }
+    SyncFromArray(target, source, false);
 }
 
 void vl_CCollectionCases::SyncFromArray(vl_CAttributeList& target, const vl_CAttributeList& source,

@@ -175,9 +175,8 @@ public:
     // each collection attribute without a column in the array takes the array's attribute.
     void CopyFromHomoCaseArray(vl_CCaseDataHolder& array, bool addReferences);
     // Gives target, a list of the store's, a copy of each attribute of source, a holder's,
-    // that it has no attribute of that stored name for, at every depth: what reading the
-    // two back would join (read attributes go by their stored names). No column becomes a
-    // source.
+    // that it has no attribute for, at every depth, as reading the holder back joins them
+    // (SyncFromArray, built-in parts met by their lookup names). No column becomes a source.
     void JoinStructure(vl_CAttributeList& target, const vl_CAttributeList& source);
 
     int32_t GetLayerSize() const;

@@ -26,10 +26,11 @@ vl_CCellTextProperties::CNumberFormat::CNumberFormat(const vl_CCellTextPropertie
     if (properties.GetFullPrecision() && id == kGeneralFormatID)
         return;
     mFormatter = &GetFormatRegistry().FormatterOrGeneral(id);
-    // Exactly the general format: a formatter derived from it may write otherwise.
+    // Exactly the general format, whose keys are then read once: a formatter derived from
+    // it may write otherwise.
     mGeneral = typeid(*mFormatter) == typeid(qel_CGeneralFormat);
-    // Also what shows a number that another formatter cannot show.
-    mSettings = qel_CGeneralFormat::ReadSettings(mList);
+    if (mGeneral)
+        mSettings = qel_CGeneralFormat::ReadSettings(mList);
 }
 
 void vl_CCellTextProperties::CNumberFormat::Write(double x, qel_CString& text) const
@@ -39,10 +40,15 @@ void vl_CCellTextProperties::CNumberFormat::Write(double x, qel_CString& text) c
         qel_UNumberText::FormatShortestReal(x, text);
         return;
     }
-    if (!mGeneral)
-        mFormatter->Format(mList, x, text);
-    if (text.empty())
+    if (mGeneral) {
         qel_CGeneralFormat::FormatWith(mSettings, x, text);
+        return;
+    }
+    mFormatter->Format(mList, x, text);
+    // A number the formatter cannot show (a date format given a number that is no date)
+    // shows in the general format with the list's settings.
+    if (text.empty())
+        qel_CGeneralFormat::FormatWith(qel_CGeneralFormat::ReadSettings(mList), x, text);
 }
 
 void vl_CCellTextProperties::FormatNumberForUnit(uint16_t unit, double x, qel_CString& text) const

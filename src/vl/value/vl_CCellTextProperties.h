@@ -45,8 +45,9 @@ public:
     void FormatNumber(double x, qel_CString& text) const;
     // FormatNumber's choice made once for many numbers written with the same settings:
     // every digit, or the registry's formatter for the list's id (the general format where
-    // the registry has none) with the general format's keys read once. It refers to the
-    // settings' list and the registry's formatter, so it serves while both stay as they are.
+    // the registry has none), the general format's keys read once where it is the one. It
+    // refers to the settings' list and the registry's formatter, so it serves while both
+    // stay as they are.
     class CNumberFormat {
     public:
         explicit CNumberFormat(const vl_CCellTextProperties& properties);
@@ -58,6 +59,7 @@ public:
         // Null: every digit, in the shortest text that reads back as the same double.
         const qel_CNumericFormat* mFormatter = nullptr;
         bool mGeneral = false;
+        // The list's keys, when the formatter is the general format.
         qel_CGeneralFormat::SSettings mSettings;
     };
     CNumberFormat GetNumberFormat() const { return CNumberFormat(*this); }
