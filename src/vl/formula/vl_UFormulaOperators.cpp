@@ -1287,6 +1287,11 @@ double AddPlainNumberRun(double sum, const double* numbers, int32_t count)
     return sum;
 }
 
+bool AddsPlainlyToAny(double x)
+{
+    return !MayHaveSmallDenominator(x);
+}
+
 void Add(vl_SStackElement& right, const vl_SStackElement& left)
 {
     if (double l = 0, r = 0; IsPlainNumber(left.mValue, l) && IsPlainNumber(right.mValue, r)) [[likely]] {

@@ -61,6 +61,11 @@ bool AddPlainNumberToBlock(const double* values, double c, bool constantOnRight,
 // sum = AddPlainNumbers(sum, numbers[k]) for k from 0 below count, in that order; answers
 // the sum.
 double AddPlainNumberRun(double sum, const double* numbers, int32_t count);
+// Whether x may be no multiple of a small fraction, the one condition under which the
+// decimal-exact rule adds it plainly whatever the other operand: where every number of a
+// run is such a number, AddPlainNumberRun(sum, run) is the plain running sum
+// sum + n1 + n2 + ..., in order. (Such numbers are finite and not 0.)
+bool AddsPlainlyToAny(double x);
 inline double MultiplyPlainNumbers(double left, double right) { return right * left; }
 // A real without unit (also no hidden one) and without owned payload, that is not NaN.
 inline bool IsPlainNumber(const vl_CDataElement& cell, double& x)

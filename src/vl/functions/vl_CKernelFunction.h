@@ -77,6 +77,8 @@ public:
     // The kernel over cases given another way (the draws of a sample, say): what
     // ComputeOverCases gives for a context whose cases and arguments these are.
     vl_SStackElement ComputeOver(vl_MAggregateCases& cases) const;
+    // Whether this is "mean" (vl_UStatisticsCatalogue::IsMeanKernel).
+    bool IsMean() const { return vl_UStatisticsCatalogue::IsMeanKernel(mKernel); }
 
 private:
     vl_UStatisticsCatalogue::FKernel mKernel;

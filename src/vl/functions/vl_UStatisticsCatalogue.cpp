@@ -79,4 +79,9 @@ std::span<const SEntry> GetEntries()
     return kEntries;
 }
 
+bool IsMeanKernel(FKernel kernel)
+{
+    return kernel == &Plain<uni::Mean>;
+}
+
 } // namespace vl_UStatisticsCatalogue

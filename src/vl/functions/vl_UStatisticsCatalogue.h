@@ -43,5 +43,8 @@ struct SEntry {
 // "bootstrap__" and "scramble__" without the underscores) the stored name belongs to the
 // document format.
 std::span<const SEntry> GetEntries();
+// Whether the kernel is the one of "mean" (vl_UUnivariateStats::Mean), for callers with a
+// quicker way to the same means.
+bool IsMeanKernel(FKernel kernel);
 
 } // namespace vl_UStatisticsCatalogue

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <memory>
 #include <set>
@@ -370,6 +371,38 @@ vl_SStackElement Mean(vl_MAggregateCases& cases)
     if (dateMode && result.mValue.IsNumeric())
         SetResultNumberWithUnit(result, result.mValue.GetReal(), dateUnit);
     return result;
+}
+
+void MeansOfInterleavedRuns(const double* numbers, int32_t length, int32_t runs, int32_t stride,
+                            vl_SStackElement* means)
+{
+    // Sixteen runs at a time: enough chains to keep the adders busy, few enough to stay in
+    // registers; the runs past the last sixteen one at a time.
+    constexpr int32_t kChains = 16;
+    const auto column = [&](int32_t k, int32_t j) { return numbers[static_cast<ptrdiff_t>(j) * stride + k]; };
+    const auto record = [&](int32_t j, double sum) {
+        // As Mean leaves it: the sum of the values, then its quotient by their count.
+        InitResultNumber(means[j], sum);
+        SetResultNumber(means[j], sum / static_cast<double>(length));
+    };
+    int32_t first = 0;
+    for (; first + kChains <= runs; first += kChains) {
+        double sums[kChains];
+        for (int32_t j = 0; j < kChains; ++j)
+            sums[j] = column(0, first + j);
+        for (int32_t k = 1; k < length; ++k) {
+            for (int32_t j = 0; j < kChains; ++j)
+                sums[j] += column(k, first + j);
+        }
+        for (int32_t j = 0; j < kChains; ++j)
+            record(first + j, sums[j]);
+    }
+    for (; first < runs; ++first) {
+        double sum = column(0, first);
+        for (int32_t k = 1; k < length; ++k)
+            sum += column(k, first);
+        record(first, sum);
+    }
 }
 
 vl_SStackElement Sum(vl_MAggregateCases& cases)

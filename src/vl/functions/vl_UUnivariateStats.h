@@ -29,6 +29,13 @@ namespace vl_UUnivariateStats {
 // value's, texts give code 4, dates average to a date, dates mixed with other values give
 // code 4. Empty values are skipped.
 vl_SStackElement Mean(vl_MAggregateCases& cases);
+// What Mean gives over each of several runs of one length (at least 1), number k of run j
+// at numbers[j * stride + k] (stride at least length), into means[j], where
+// vl_UFormulaOperators::AddsPlainlyToAny takes every number (each run's sum is then its
+// plain running sum), as the values of cases without unit. The runs' chains of additions
+// overlap, where Mean over one run waits for each addition before the next.
+void MeansOfInterleavedRuns(const double* numbers, int32_t length, int32_t runs, int32_t stride,
+                            vl_SStackElement* means);
 // No values: 0 and 1. One value: that value unchanged. More: combined with the language's
 // "+" and "*" (units, error propagation, code 4 for texts).
 vl_SStackElement Sum(vl_MAggregateCases& cases);

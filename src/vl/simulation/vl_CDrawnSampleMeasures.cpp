@@ -15,18 +15,22 @@
 #include "vl_MAggregateCases.h"
 #include "vl_SCompiledCode.h"
 #include "vl_UFormulaMachine.h"
+#include "vl_UFormulaOperators.h"
+#include "vl_UUnivariateStats.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <utility>
 
 namespace {
 
 // The values of the drawn cases as the statistics read a sample holding them: case k of
-// the sample is draw k, and argument a is the plain numbers of one source attribute.
+// the sample is draw k, and argument a is the plain numbers of one source attribute at the
+// draws.
 class CDrawnCases final : public vl_MAggregateCases {
 public:
-    CDrawnCases(const std::vector<const std::vector<double>*>& arguments, int32_t count)
+    CDrawnCases(const std::vector<const double*>& arguments, int32_t count)
         : mArguments(arguments), mCount(count)
     {
     }
@@ -46,7 +50,7 @@ public:
             result.mCategories = nullptr;
             return;
         }
-        InitResultNumber(result, (*mArguments[static_cast<size_t>(arg)])[static_cast<size_t>(caseIndex)]);
+        InitResultNumber(result, mArguments[static_cast<size_t>(arg)][caseIndex]);
     }
     int32_t ReadPlainArguments(int32_t arg, int32_t k, double* numbers, int32_t most) override
     {
@@ -59,7 +63,7 @@ public:
     {
         if (arg < 0 || arg >= GetArgCount() || most <= 0 || !ContainsCase(k))
             return 0;
-        numbers = mArguments[static_cast<size_t>(arg)]->data() + k;
+        numbers = mArguments[static_cast<size_t>(arg)] + k;
         return std::min(most, mCount - k);
     }
     // A per-collection statistic keeps no per-case results.
@@ -68,7 +72,7 @@ public:
     int32_t CachedResultCount() const override { return 0; }
 
 private:
-    const std::vector<const std::vector<double>*>& mArguments;
+    const std::vector<const double*>& mArguments;
     int32_t mCount;
 };
 
@@ -87,24 +91,139 @@ bool HasOnlyPlainAttributes(const vl_CCollection& collection)
 } // namespace
 
 struct vl_CDrawnSampleMeasures::SImpl {
+    // The samples measured together: the means of one attribute add up side by side.
+    static constexpr int32_t kBlock = 16;
+
     // One measure: its stored value, or the statistic and the source columns it reads.
     struct SMeasure {
         const vl_CStatisticsFunction* statistic = nullptr;
         std::vector<size_t> columns;
         vl_CDataElement value;
+        // The mean of one column, taken for the block's samples together.
+        bool together = false;
+    };
+
+    // One source attribute a measure reads: its plain numbers, and their values at the
+    // draws of the block's samples, sample after sample.
+    struct SColumn {
+        std::vector<double> source;
+        std::vector<double> samples;
+        // For a column whose means add up together: 1 for a number the rule may not add
+        // plainly (vl_UFormulaOperators::AddsPlainlyToAny), and for each sample of the
+        // block whether it drew one, which sends its means the way of the other statistics.
+        bool meansTogether = false;
+        std::vector<uint8_t> irregular;
+        uint8_t irregularSamples[kBlock] = {};
     };
 
     vl_CSamplerModel& sampler;
     std::vector<SMeasure> measures;
-    // The source's plain numbers of each attribute a measure reads, and the same attributes'
-    // values at the draws.
-    std::vector<std::vector<double>> sourceColumns;
-    std::vector<std::vector<double>> drawnColumns;
+    std::vector<SColumn> columns;
     std::map<const vl_CAttribute*, size_t> columnOf;
-    // The drawn columns one statistic reads, kept between draws.
-    std::vector<const std::vector<double>*> arguments;
+    // The samples drawn and not yet measured, all of the same size, and the values of
+    // those measured, sample after sample.
+    int32_t pending = 0;
+    int32_t sampleSize = 0;
+    std::vector<vl_CDataElement> measured;
+    // Kept between blocks: the columns one statistic reads, and the means of a block.
+    std::vector<const double*> arguments;
+    std::vector<vl_SStackElement> means;
 
     explicit SImpl(vl_CSamplerModel& model) : sampler(model) {}
+
+    // Lays out the block for samples of the size (what it holds already is kept where the
+    // size is the same).
+    void StartBlock(int32_t size)
+    {
+        sampleSize = size;
+        const auto cells = static_cast<size_t>(kBlock) * static_cast<size_t>(size);
+        for (SColumn& column : columns)
+            column.samples.resize(cells);
+    }
+
+    // The values of the sample drawn as the block's next.
+    void Gather(const std::vector<int32_t>& drawn)
+    {
+        const auto slot = static_cast<size_t>(pending);
+        const size_t size = drawn.size();
+        for (SColumn& column : columns) {
+            const double* from = column.source.data();
+            double* to = column.samples.data() + slot * size;
+            if (!column.meansTogether) {
+                for (size_t k = 0; k < size; ++k)
+                    to[k] = from[static_cast<size_t>(drawn[k])];
+                continue;
+            }
+            const uint8_t* irregular = column.irregular.data();
+            uint8_t any = 0;
+            for (size_t k = 0; k < size; ++k) {
+                const auto index = static_cast<size_t>(drawn[k]);
+                to[k] = from[index];
+                any |= irregular[index];
+            }
+            column.irregularSamples[slot] = any;
+        }
+        ++pending;
+    }
+
+    // The measure's statistic over the arguments of one sample.
+    vl_CDataElement Compute(const SMeasure& measure)
+    {
+        CDrawnCases cases(arguments, sampleSize);
+        vl_SStackElement result;
+        // The failures of an evaluation become its error values, as a formula's do.
+        try {
+            result = measure.statistic->ComputeOver(cases);
+        } catch (...) {
+            InitResultNumber(result, vl_UFormulaMachine::ErrorValueOfCurrentException());
+        }
+        return std::move(result.mValue);
+    }
+
+    // The measures of the block's samples join the measured values.
+    void MeasureBlock()
+    {
+        if (pending == 0)
+            return;
+        const size_t count = measures.size();
+        const size_t first = measured.size();
+        const auto samples = static_cast<size_t>(pending);
+        measured.resize(first + samples * count);
+        const auto at = [&](size_t j, size_t m) -> vl_CDataElement& { return measured[first + j * count + m]; };
+        const auto sampleAt = [&](size_t column, size_t j) {
+            return columns[column].samples.data() + j * static_cast<size_t>(sampleSize);
+        };
+        for (size_t m = 0; m < count; ++m) {
+            const SMeasure& measure = measures[m];
+            if (measure.statistic == nullptr) {
+                for (size_t j = 0; j < samples; ++j)
+                    at(j, m) = measure.value;
+                continue;
+            }
+            if (measure.together && sampleSize > 0) {
+                const size_t column = measure.columns[0];
+                means.resize(samples);
+                vl_UUnivariateStats::MeansOfInterleavedRuns(sampleAt(column, 0), sampleSize, pending, sampleSize,
+                                                           means.data());
+                for (size_t j = 0; j < samples; ++j) {
+                    if (columns[column].irregularSamples[j] == 0) {
+                        at(j, m) = std::move(means[j].mValue);
+                        continue;
+                    }
+                    arguments.assign(1, sampleAt(column, j));
+                    at(j, m) = Compute(measure);
+                }
+                continue;
+            }
+            for (size_t j = 0; j < samples; ++j) {
+                arguments.clear();
+                for (const size_t column : measure.columns)
+                    arguments.push_back(sampleAt(column, j));
+                at(j, m) = Compute(measure);
+            }
+        }
+        pending = 0;
+    }
 
     // The column of the source attribute that the sample's attribute of that name copies;
     // false where its values are not all plain numbers.
@@ -122,11 +241,24 @@ struct vl_CDrawnSampleMeasures::SImpl {
         std::vector<double> numbers(static_cast<size_t>(count));
         if (count > 0 && !source.ReadPlainNumbers(0, count, ref, numbers.data()))
             return false;
-        column = sourceColumns.size();
-        sourceColumns.push_back(std::move(numbers));
-        drawnColumns.emplace_back();
+        column = columns.size();
+        SColumn added;
+        added.source = std::move(numbers);
+        columns.push_back(std::move(added));
         columnOf.emplace(ref.GetAttribute(), column);
         return true;
+    }
+
+    // Readies the column for means taken together: which of its numbers keep a sample's
+    // means from that way.
+    static void TakeMeansTogether(SColumn& column)
+    {
+        if (column.meansTogether)
+            return;
+        column.meansTogether = true;
+        column.irregular.resize(column.source.size());
+        for (size_t k = 0; k < column.source.size(); ++k)
+            column.irregular[k] = vl_UFormulaOperators::AddsPlainlyToAny(column.source[k]) ? 0 : 1;
     }
 
     // The measure as a statistic of the sample's attributes, or its value; false where the
@@ -175,6 +307,11 @@ struct vl_CDrawnSampleMeasures::SImpl {
                 return false;
             measure.columns.push_back(column);
         }
+        // The means of samples whose sums are their plain running sums add up together;
+        // vl_UUnivariateStats::MeansOfInterleavedRuns gives what Mean gives for them.
+        measure.together = measure.statistic->IsMean() && measure.columns.size() == 1;
+        if (measure.together)
+            TakeMeansTogether(columns[measure.columns[0]]);
         measures.push_back(std::move(measure));
         return true;
     }
@@ -204,39 +341,25 @@ std::unique_ptr<vl_CDrawnSampleMeasures> vl_CDrawnSampleMeasures::Make(vl_CSampl
     return std::unique_ptr<vl_CDrawnSampleMeasures>(new vl_CDrawnSampleMeasures(std::move(impl)));
 }
 
-bool vl_CDrawnSampleMeasures::DrawAndMeasure(std::vector<int32_t>& drawn, std::vector<vl_CDataElement>& values)
+bool vl_CDrawnSampleMeasures::Draw(std::vector<int32_t>& drawn)
 {
     SImpl& impl = *mImpl;
     if (!impl.sampler.DrawCases(drawn))
         return false;
-    const auto count = static_cast<int32_t>(drawn.size());
-    for (size_t c = 0; c < impl.sourceColumns.size(); ++c) {
-        const std::vector<double>& from = impl.sourceColumns[c];
-        std::vector<double>& to = impl.drawnColumns[c];
-        to.resize(drawn.size());
-        for (size_t k = 0; k < drawn.size(); ++k)
-            to[k] = from[static_cast<size_t>(drawn[k])];
-    }
-    values.resize(impl.measures.size());
-    std::vector<const std::vector<double>*>& arguments = impl.arguments;
-    for (size_t m = 0; m < impl.measures.size(); ++m) {
-        const SImpl::SMeasure& measure = impl.measures[m];
-        if (measure.statistic == nullptr) {
-            values[m] = measure.value;
-            continue;
-        }
-        arguments.clear();
-        for (const size_t column : measure.columns)
-            arguments.push_back(&impl.drawnColumns[column]);
-        CDrawnCases cases(arguments, count);
-        vl_SStackElement result;
-        // The failures of an evaluation become its error values, as a formula's do.
-        try {
-            result = measure.statistic->ComputeOver(cases);
-        } catch (...) {
-            InitResultNumber(result, vl_UFormulaMachine::ErrorValueOfCurrentException());
-        }
-        values[m] = std::move(result.mValue);
-    }
+    const auto size = static_cast<int32_t>(drawn.size());
+    if (impl.pending == SImpl::kBlock || (impl.pending > 0 && size != impl.sampleSize))
+        impl.MeasureBlock();
+    if (impl.pending == 0)
+        impl.StartBlock(size);
+    impl.Gather(drawn);
     return true;
+}
+
+void vl_CDrawnSampleMeasures::TakeValues(std::vector<vl_CDataElement>& values)
+{
+    SImpl& impl = *mImpl;
+    impl.MeasureBlock();
+    values.insert(values.end(), std::make_move_iterator(impl.measured.begin()),
+                  std::make_move_iterator(impl.measured.end()));
+    impl.measured.clear();
 }

@@ -17,7 +17,9 @@ class vl_CSamplerModel;
 // attributes, this computes them from the drawn cases of the sample's source directly: the
 // sampler draws (taking the same numbers from the random generator as a run), each measure's
 // statistic runs over the values of the drawn cases, in the order drawn, as it runs over
-// the cases of a sample holding them.
+// the cases of a sample holding them. The samples are measured in blocks, after their
+// draws (no per-collection statistic takes random numbers): a mean of samples whose sums
+// are plain running sums is added up for the block's samples together, each in its order.
 //
 // Make answers null unless every value it gives is the one a sample filled by the run would
 // give: the sampler draws a block of cases at once without animation and replaces the
@@ -37,10 +39,14 @@ public:
     vl_CDrawnSampleMeasures(const vl_CDrawnSampleMeasures&) = delete;
     vl_CDrawnSampleMeasures& operator=(const vl_CDrawnSampleMeasures&) = delete;
 
-    // Draws one sample (vl_CSamplerModel::DrawCases) into drawn and puts each measure's
-    // value into values, in the order of the measures. False, with nothing drawn, where the
-    // sampler would not draw the sample at once.
-    bool DrawAndMeasure(std::vector<int32_t>& drawn, std::vector<vl_CDataElement>& values);
+    // Draws one sample (vl_CSamplerModel::DrawCases) into drawn; its measures join those
+    // TakeValues hands over. False, with nothing drawn, where the sampler would not draw
+    // the sample at once.
+    bool Draw(std::vector<int32_t>& drawn);
+    // Appends to values the measures of every sample drawn since the last call, sample
+    // after sample, each in the order of the measures. The samples are measured a block
+    // at a time, which lets the means of a block add up side by side.
+    void TakeValues(std::vector<vl_CDataElement>& values);
 
 private:
     struct SImpl;

@@ -154,13 +154,11 @@ struct vl_CMeasuresModel::SRunState {
     // holds the last item's cases as if every item had filled it.
     std::unique_ptr<vl_CDrawnSampleMeasures> drawnMeasures;
     std::vector<int32_t> drawn;
-    std::vector<vl_CDataElement> values;
     bool drawsPending = false;
-    // The measures from the draws join the collection together, announced once, when
-    // the run ends or an item goes the other road: without animation nothing shows the
-    // cases in between, and nothing the run does reads them (the stop rule of this road
-    // is the count).
-    std::vector<vl_CDataElement> pendingValues;
+    // The measures from the draws join the collection together (drawnMeasures keeps
+    // them), announced once, when the run ends or an item goes the other road: without
+    // animation nothing shows the cases in between, and nothing the run does reads them
+    // (the stop rule of this road is the count).
     int32_t pendingCases = 0;
 };
 
@@ -222,9 +220,8 @@ void vl_CMeasuresModel::RunItems(SRunState& run, vl_MSimulationProgress* progres
             Notify(kSourceBusy);
             break;
         }
-        if (run.drawnMeasures != nullptr && run.drawnMeasures->DrawAndMeasure(run.drawn, run.values)) {
+        if (run.drawnMeasures != nullptr && run.drawnMeasures->Draw(run.drawn)) {
             run.drawsPending = true;
-            run.pendingValues.insert(run.pendingValues.end(), run.values.begin(), run.values.end());
             ++run.pendingCases;
             sourceStillReady = progress == nullptr;
         } else {
@@ -269,8 +266,8 @@ void vl_CMeasuresModel::RecordPendingDraws(SRunState& run)
     if (run.pendingCases == 0)
         return;
     const int32_t cases = std::exchange(run.pendingCases, 0);
-    std::vector<vl_CDataElement> recorded = std::move(run.pendingValues);
-    run.pendingValues.clear();
+    std::vector<vl_CDataElement> recorded;
+    run.drawnMeasures->TakeValues(recorded);
     const int32_t first = run.destination.GetCaseCount();
     vl_UAttributeMatching::RecordGivenCases(run.destination, run.targets, recorded, cases);
     if (run.ofSample)

@@ -4,12 +4,14 @@
 #include "vl_EngineConstants.h"
 #include "vl_SUnivariateStats.h"
 #include "vl_StatisticsTestSupport.h"
+#include "vl_UFormulaOperators.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <map>
@@ -373,6 +375,50 @@ TEST(VlUnivariateStats, PlainRunsGiveTheCaseByCaseResults)
                     EXPECT_EQ(table.GetArgumentEvaluationCount(), reference.GetArgumentEvaluationCount());
                 }
             }
+        }
+    }
+}
+
+// Runs of numbers the rule adds plainly, of magnitudes far apart (so that a sum in another
+// order shows), laid out one after another at a stride: each mean is the bits and the type
+// Mean gives over a column holding the run, for single runs, a run alone past groups of
+// sixteen, whole groups, and runs of one number.
+TEST(VlUnivariateStats, MeansOfInterleavedRunsAreTheMeansOfEachRun)
+{
+    struct SRow {
+        int32_t length;
+        int32_t runs;
+        int32_t stride;
+    };
+    const SRow rows[] = {
+        {1, 1, 1}, {1, 20, 3}, {2, 16, 2}, {100, 16, 100}, {37, 33, 40}, {256, 15, 256}, {5, 17, 9},
+    };
+    std::mt19937 generator(41);
+    std::uniform_real_distribution<double> spread(-1000, 1000);
+    std::uniform_int_distribution<int32_t> pick(0, 2);
+    const auto number = [&] {
+        for (;;) {
+            const double scales[] = {1.0, 1e9, 1e-7};
+            const double x = spread(generator) * scales[pick(generator)];
+            if (vl_UFormulaOperators::AddsPlainlyToAny(x))
+                return x;
+        }
+    };
+    for (const SRow& row : rows) {
+        SCOPED_TRACE(std::to_string(row.runs) + " runs of " + std::to_string(row.length));
+        std::vector<double> numbers(static_cast<size_t>(row.runs) * static_cast<size_t>(row.stride));
+        for (double& x : numbers)
+            x = number();
+        std::vector<vl_SStackElement> means(static_cast<size_t>(row.runs));
+        stats::MeansOfInterleavedRuns(numbers.data(), row.length, row.runs, row.stride, means.data());
+        for (int32_t j = 0; j < row.runs; ++j) {
+            const auto first = numbers.begin() + static_cast<ptrdiff_t>(j) * row.stride;
+            const vl_SStackElement expected =
+                RunStatistic(stats::Mean, {{Reals(std::vector<double>(first, first + row.length))}, {}});
+            const vl_CDataElement& got = means[static_cast<size_t>(j)].mValue;
+            EXPECT_EQ(got.GetTypeWord(), expected.mValue.GetTypeWord());
+            EXPECT_EQ(got.GetUnit(), expected.mValue.GetUnit());
+            EXPECT_EQ(Bits(got.GetReal()), Bits(expected.mValue.GetReal())) << "run " << j;
         }
     }
 }
