@@ -1,6 +1,7 @@
-// Distribution kernels over 10^6 values, one distribution built per value as a formula
-// evaluates them case by case. The figure to watch is items_per_second, which should stay
-// above 1 million for both.
+// Distribution kernels over 10^6 values: the normal cumulative over the whole column, as a
+// formula's block of plain numbers takes it; the binomial quantile with one distribution
+// built per value, as a formula evaluates it case by case. The figure to watch is
+// items_per_second, which should stay above 1 million for all.
 #include "vl_CContinuousDistribution.h"
 #include "vl_CLatticeDistribution.h"
 
@@ -25,8 +26,7 @@ void RunNormalCumulative(benchmark::State& state, bool random)
         in[i] = random ? uniform(generator) : -6 + 12.0 * static_cast<double>(i) / static_cast<double>(n);
     std::vector<double> out(n);
     for (auto _ : state) {
-        for (size_t i = 0; i < n; ++i)
-            out[i] = vl_CNormalDistribution(0, 1).Cumulative(in[i]);
+        vl_CNormalDistribution(0, 1).Cumulatives(in.data(), out.data(), n);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }

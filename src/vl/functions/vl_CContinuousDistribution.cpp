@@ -399,6 +399,22 @@ double vl_CNormalDistribution::Cumulative(double x) const
     return sf::ndtr(Standardize(x));
 }
 
+void vl_CNormalDistribution::Cumulatives(const double* x, double* results, size_t count) const
+{
+    constexpr size_t kBlock = 256;
+    double z[kBlock];
+    for (size_t start = 0; start < count; start += kBlock) {
+        const size_t n = std::min(kBlock, count - start);
+        const double* in = x + start;
+        for (size_t k = 0; k < n; ++k)
+            z[k] = Standardize(in[k]);
+        sf::ndtr(z, z, n);
+        double* out = results + start;
+        for (size_t k = 0; k < n; ++k)
+            out[k] = in[k] <= GetLowerBound() ? 0 : (in[k] >= GetUpperBound() ? 1 : z[k]);
+    }
+}
+
 double vl_CNormalDistribution::Quantile(double p) const
 {
     if (p <= 0)

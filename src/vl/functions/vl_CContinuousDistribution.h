@@ -4,6 +4,8 @@
 
 #include "vl_LDistribution.h"
 
+#include <cstddef>
+
 // A distribution with a density on an interval: every real number of the support is a
 // point. The base supplies the point operations and the quantile variants; each family its
 // bounds, density, cumulative probability, quantile and summary values. x is standardised as
@@ -155,6 +157,9 @@ public:
     double GetStdDev() const override { return mScale; }
     double Density(double x) const override;
     double Cumulative(double x) const override;
+    // Cumulative of count values, each with the bits Cumulative gives it; results may be x
+    // itself.
+    void Cumulatives(const double* x, double* results, size_t count) const;
     double Quantile(double p) const override;
     // mean + sd·z in double precision, z from the shared generator's normal deviates.
     double RandomDraw() const override;

@@ -45,10 +45,8 @@ bool vl_CDistributionFunction::EvaluatePlainNumbers(const double* const* argumen
     if (mFamily != vl_UDistributionFunctions::kNormal || mOperation != vl_UDistributionFunctions::kCumulative
         || argumentCount != 1)
         return false;
-    const vl_CNormalDistribution standard(0, 1);
-    const double* x = arguments[0];
-    for (int32_t k = 0; k < count; ++k)
-        results[k] = standard.Cumulative(x[k]);
+    if (count > 0)
+        vl_CNormalDistribution(0, 1).Cumulatives(arguments[0], results, static_cast<size_t>(count));
     return true;
 }
 

@@ -9,7 +9,9 @@
 #include <boost/math/special_functions/gamma.hpp>
 #include <boost/math/tools/rational.hpp>
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -79,24 +81,154 @@ double IBetaDerivative(double a, double b, double x)
 // give). |e| < 2^-43, where exp(-e) differs from 1 - e by under 2^-87, so 1 - e, rounded
 // once, is the double that exp(-e) rounds to unless the two straddle a rounding boundary
 // (a chance of about 2^-35 for each value); the sweep of the tests finds no such value.
-inline double ExpMinusSquare(double z)
+// SquareRemainderFactor is 1 - e for z and its square sq = z * z.
+inline double SquareRemainderFactor(double z, double sq)
 {
     const double hi = std::bit_cast<double>(std::bit_cast<uint64_t>(z) & ~((uint64_t{1} << 27) - 1));
     const double lo = z - hi;
-    const double sq = z * z;
     const double errSqr = ((hi * hi - sq) + 2 * hi * lo) + lo * lo;
-    return std::exp(-sq) * (1 - errSqr);
+    return 1 - errSqr;
 }
 
-// erf(z) for 0 <= z < 0.5, erfc(z) for z >= 0.5 (0 from 28 on), by Boost.Math's rational
-// approximations for doubles (coefficients from its erf.hpp, Boost Software License 1.0),
-// evaluated by its own polynomial routine so that the results are the library's bits; what
-// this leaves out is the library's error-policy layer, its calls into frexp and ldexp, one of
-// its two exponentials (ExpMinusSquare), which together took half the time of a normal
-// cumulative probability, and the step from erf to erfc below 0.5, which FastErfc takes for
-// either sign. signedZ is z or -z: the last product or quotient takes it, which gives the
-// result negated for -z (rounding is symmetric in the sign), so that FastErfc's sign of the
-// result is settled before the result is there.
+inline double ExpMinusSquare(double z)
+{
+    const double sq = z * z;
+    return std::exp(-sq) * SquareRemainderFactor(z, sq);
+}
+
+// The rational approximations of erf(z) for 0 <= z < 0.5 and erfc(z) for 0.5 <= z < 28
+// from Boost.Math's erf.hpp for doubles (coefficients and their order of evaluation, Boost
+// Software License 1.0), by its own polynomial routine so that the results are the library's
+// bits. Each gives the rational part alone; the caller applies z and the exponential.
+struct SErfRange {
+    static double Rational(double z)
+    {
+        static constexpr double Y = 1.044948577880859375f;
+        static constexpr double P[] = {
+            static_cast<double>(0.0834305892146531832907L),
+            static_cast<double>(-0.338165134459360935041L),
+            static_cast<double>(-0.0509990735146777432841L),
+            static_cast<double>(-0.00772758345802133288487L),
+            static_cast<double>(-0.000322780120964605683831L),
+        };
+        static constexpr double Q[] = {
+            static_cast<double>(1.0L),
+            static_cast<double>(0.455004033050794024546L),
+            static_cast<double>(0.0875222600142252549554L),
+            static_cast<double>(0.00858571925074406212772L),
+            static_cast<double>(0.000370900071787748000569L),
+        };
+        double zz = z * z;
+        return Y + boost::math::tools::evaluate_polynomial(P, zz) / boost::math::tools::evaluate_polynomial(Q, zz);
+    }
+};
+
+// [0.5, 1.5), times exp(-z²) as the library takes it.
+struct SErfcNearRange {
+    static double Rational(double z)
+    {
+        static constexpr double Y = 0.405935764312744140625f;
+        static constexpr double P[] = {
+            static_cast<double>(-0.098090592216281240205L),
+            static_cast<double>(0.178114665841120341155L),
+            static_cast<double>(0.191003695796775433986L),
+            static_cast<double>(0.0888900368967884466578L),
+            static_cast<double>(0.0195049001251218801359L),
+            static_cast<double>(0.00180424538297014223957L),
+        };
+        static constexpr double Q[] = {
+            static_cast<double>(1.0L),
+            static_cast<double>(1.84759070983002217845L),
+            static_cast<double>(1.42628004845511324508L),
+            static_cast<double>(0.578052804889902404909L),
+            static_cast<double>(0.12385097467900864233L),
+            static_cast<double>(0.0113385233577001411017L),
+            static_cast<double>(0.337511472483094676155e-5L),
+        };
+        return Y + boost::math::tools::evaluate_polynomial(P, double(z - 0.5)) / boost::math::tools::evaluate_polynomial(Q, double(z - 0.5));
+    }
+};
+
+// [1.5, 2.5) (upper 0) and [2.5, 4.5) (upper 1): polynomials of the same sizes, the range's
+// coefficients picked by address.
+constexpr double kMiddleY[] = {0.50672817230224609375f, 0.5405750274658203125f};
+constexpr double kMiddleP[2][6] = {{
+    static_cast<double>(-0.0243500476207698441272L),
+    static_cast<double>(0.0386540375035707201728L),
+    static_cast<double>(0.04394818964209516296L),
+    static_cast<double>(0.0175679436311802092299L),
+    static_cast<double>(0.00323962406290842133584L),
+    static_cast<double>(0.000235839115596880717416L)
+}, {
+    static_cast<double>(0.00295276716530971662634L),
+    static_cast<double>(0.0137384425896355332126L),
+    static_cast<double>(0.00840807615555585383007L),
+    static_cast<double>(0.00212825620914618649141L),
+    static_cast<double>(0.000250269961544794627958L),
+    static_cast<double>(0.113212406648847561139e-4L)
+}};
+constexpr double kMiddleQ[2][6] = {{
+    static_cast<double>(1.0L),
+    static_cast<double>(1.53991494948552447182L),
+    static_cast<double>(0.982403709157920235114L),
+    static_cast<double>(0.325732924782444448493L),
+    static_cast<double>(0.0563921837420478160373L),
+    static_cast<double>(0.00410369723978904575884L)
+}, {
+    static_cast<double>(1.0L),
+    static_cast<double>(1.04217814166938418171L),
+    static_cast<double>(0.442597659481563127003L),
+    static_cast<double>(0.0958492726301061423444L),
+    static_cast<double>(0.0105982906484876531489L),
+    static_cast<double>(0.000479411269521714493907L)
+}};
+constexpr double kMiddleShift[] = {1.5, 3.5};
+
+inline double MiddleRational(int upper, double z)
+{
+    const double t = z - kMiddleShift[upper];
+    return kMiddleY[upper] + boost::math::tools::evaluate_polynomial(kMiddleP[upper], t) / boost::math::tools::evaluate_polynomial(kMiddleQ[upper], t);
+}
+
+template <int kUpper>
+struct SErfcMiddleRange {
+    static double Rational(double z) { return MiddleRational(kUpper, z); }
+};
+
+// [4.5, 28), in 1/z.
+struct SErfcFarRange {
+    static double Rational(double z)
+    {
+        static constexpr double Y = 0.5579090118408203125f;
+        static constexpr double P[] = {
+            static_cast<double>(0.00628057170626964891937L),
+            static_cast<double>(0.0175389834052493308818L),
+            static_cast<double>(-0.212652252872804219852L),
+            static_cast<double>(-0.687717681153649930619L),
+            static_cast<double>(-2.5518551727311523996L),
+            static_cast<double>(-3.22729451764143718517L),
+            static_cast<double>(-2.8175401114513378771L),
+        };
+        static constexpr double Q[] = {
+            static_cast<double>(1.0L),
+            static_cast<double>(2.79257750980575282228L),
+            static_cast<double>(11.0567237927800161565L),
+            static_cast<double>(15.930646027911794143L),
+            static_cast<double>(22.9367376522880577224L),
+            static_cast<double>(13.5064170191802889145L),
+            static_cast<double>(5.48409182238641741584L),
+        };
+        return Y + boost::math::tools::evaluate_polynomial(P, double(1 / z)) / boost::math::tools::evaluate_polynomial(Q, double(1 / z));
+    }
+};
+
+// erf(z) for 0 <= z < 0.5, erfc(z) for z >= 0.5 (0 from 28 on), as the library's erf.hpp
+// computes them for doubles; what this leaves out is the library's error-policy layer, its
+// calls into frexp and ldexp, one of its two exponentials (ExpMinusSquare), which together
+// took half the time of a normal cumulative probability, and the step from erf to erfc
+// below 0.5, which FastErfc takes for either sign. signedZ is z or -z: the last product or
+// quotient takes it, which gives the result negated for -z (rounding is symmetric in the
+// sign), so that FastErfc's sign of the result is settled before the result is there.
 double ErfOrErfcNonNegative(double z, double signedZ)
 {
    double result;
@@ -117,115 +249,26 @@ double ErfOrErfcNonNegative(double z, double signedZ)
       }
       else
       {
-
-         static constexpr double Y = 1.044948577880859375f;
-         static constexpr double P[] = {
-            static_cast<double>(0.0834305892146531832907L),
-            static_cast<double>(-0.338165134459360935041L),
-            static_cast<double>(-0.0509990735146777432841L),
-            static_cast<double>(-0.00772758345802133288487L),
-            static_cast<double>(-0.000322780120964605683831L),
-         };
-         static constexpr double Q[] = {
-            static_cast<double>(1.0L),
-            static_cast<double>(0.455004033050794024546L),
-            static_cast<double>(0.0875222600142252549554L),
-            static_cast<double>(0.00858571925074406212772L),
-            static_cast<double>(0.000370900071787748000569L),
-         };
-         double zz = z * z;
-         result = signedZ * (Y + boost::math::tools::evaluate_polynomial(P, zz) / boost::math::tools::evaluate_polynomial(Q, zz));
+         result = signedZ * SErfRange::Rational(z);
       }
    }
    else if(z < 28)
    {
       if(z < 1.5f)
       {
-         static constexpr double Y = 0.405935764312744140625f;
-         static constexpr double P[] = {
-            static_cast<double>(-0.098090592216281240205L),
-            static_cast<double>(0.178114665841120341155L),
-            static_cast<double>(0.191003695796775433986L),
-            static_cast<double>(0.0888900368967884466578L),
-            static_cast<double>(0.0195049001251218801359L),
-            static_cast<double>(0.00180424538297014223957L),
-         };
-         static constexpr double Q[] = {
-            static_cast<double>(1.0L),
-            static_cast<double>(1.84759070983002217845L),
-            static_cast<double>(1.42628004845511324508L),
-            static_cast<double>(0.578052804889902404909L),
-            static_cast<double>(0.12385097467900864233L),
-            static_cast<double>(0.0113385233577001411017L),
-            static_cast<double>(0.337511472483094676155e-5L),
-         };
-         result = Y + boost::math::tools::evaluate_polynomial(P, double(z - 0.5)) / boost::math::tools::evaluate_polynomial(Q, double(z - 0.5));
+         result = SErfcNearRange::Rational(z);
          result *= exp(-z * z) / signedZ;
       }
       else if(z < 4.5f)
       {
-         // [1.5, 2.5) and [2.5, 4.5): polynomials of the same sizes, one road with the
-         // range's coefficients picked by address (random values would mispredict a branch
-         // between the two).
-         static constexpr double Y[] = {0.50672817230224609375f, 0.5405750274658203125f};
-         static constexpr double P[2][6] = {{
-            static_cast<double>(-0.0243500476207698441272L),
-            static_cast<double>(0.0386540375035707201728L),
-            static_cast<double>(0.04394818964209516296L),
-            static_cast<double>(0.0175679436311802092299L),
-            static_cast<double>(0.00323962406290842133584L),
-            static_cast<double>(0.000235839115596880717416L)
-         }, {
-            static_cast<double>(0.00295276716530971662634L),
-            static_cast<double>(0.0137384425896355332126L),
-            static_cast<double>(0.00840807615555585383007L),
-            static_cast<double>(0.00212825620914618649141L),
-            static_cast<double>(0.000250269961544794627958L),
-            static_cast<double>(0.113212406648847561139e-4L)
-         }};
-         static constexpr double Q[2][6] = {{
-            static_cast<double>(1.0L),
-            static_cast<double>(1.53991494948552447182L),
-            static_cast<double>(0.982403709157920235114L),
-            static_cast<double>(0.325732924782444448493L),
-            static_cast<double>(0.0563921837420478160373L),
-            static_cast<double>(0.00410369723978904575884L)
-         }, {
-            static_cast<double>(1.0L),
-            static_cast<double>(1.04217814166938418171L),
-            static_cast<double>(0.442597659481563127003L),
-            static_cast<double>(0.0958492726301061423444L),
-            static_cast<double>(0.0105982906484876531489L),
-            static_cast<double>(0.000479411269521714493907L)
-         }};
-         static constexpr double kShift[] = {1.5, 3.5};
-         const int upper = z < 2.5f ? 0 : 1;
-         const double t = z - kShift[upper];
-         result = Y[upper] + boost::math::tools::evaluate_polynomial(P[upper], t) / boost::math::tools::evaluate_polynomial(Q[upper], t);
+         // One road for [1.5, 2.5) and [2.5, 4.5): random values would mispredict a branch
+         // between the two.
+         result = MiddleRational(z < 2.5f ? 0 : 1, z);
          result *= ExpMinusSquare(z) / signedZ;
       }
       else
       {
-         static constexpr double Y = 0.5579090118408203125f;
-         static constexpr double P[] = {
-            static_cast<double>(0.00628057170626964891937L),
-            static_cast<double>(0.0175389834052493308818L),
-            static_cast<double>(-0.212652252872804219852L),
-            static_cast<double>(-0.687717681153649930619L),
-            static_cast<double>(-2.5518551727311523996L),
-            static_cast<double>(-3.22729451764143718517L),
-            static_cast<double>(-2.8175401114513378771L),
-         };
-         static constexpr double Q[] = {
-            static_cast<double>(1.0L),
-            static_cast<double>(2.79257750980575282228L),
-            static_cast<double>(11.0567237927800161565L),
-            static_cast<double>(15.930646027911794143L),
-            static_cast<double>(22.9367376522880577224L),
-            static_cast<double>(13.5064170191802889145L),
-            static_cast<double>(5.48409182238641741584L),
-         };
-         result = Y + boost::math::tools::evaluate_polynomial(P, double(1 / z)) / boost::math::tools::evaluate_polynomial(Q, double(1 / z));
+         result = SErfcFarRange::Rational(z);
          result *= ExpMinusSquare(z) / signedZ;
       }
    }
@@ -254,6 +297,97 @@ double FastErfc(double z)
     const uint64_t flip = (erf ^ negative) << 63;
     static constexpr double kBase[4] = {0.0, 2.0, 1.0, 1.0}; // [erf][negative]
     return kBase[2 * erf + negative] + ErfOrErfcNonNegative(a, std::bit_cast<double>(std::bit_cast<uint64_t>(a) ^ flip));
+}
+
+// --- The normal cumulative of many values: a block's values sorted by the range of erfc
+// they fall in, each range's values taken together, so that no branch depends on a value
+// and a range's arithmetic runs over several values at once; the exponentials are the
+// library's, one call per value. Each value goes through the same operations in the same
+// order as in ndtr, and so gets its bits.
+
+// The values a block sorts: NaN, |z| < 1e-10 and |z| >= 28 go the way of ndtr, one by one.
+enum ERange : uint8_t { kScalarRange, kErfRange, kNearRange, kLowMiddleRange, kHighMiddleRange, kFarRange, kRangeCount };
+
+constexpr size_t kRangeBlock = 256;
+
+// 0.5·erfc(z) for erfc's range R, the values at the indices in list. Exp is exp(-a²) for
+// [0.5, 1.5), ExpMinusSquare(a) beyond it, taken in three loops: the square and its
+// remainder, the library's exponentials, the products.
+template <typename R, bool kSplitsSquare>
+void ErfcRangeBlock(const double* z, const uint16_t* list, size_t n, double* results)
+{
+    static constexpr double kBase[2] = {0.0, 2.0}; // [negative]
+    double a[kRangeBlock];
+    double w[kRangeBlock];
+    double square[kRangeBlock];
+    double correction[kRangeBlock];
+    for (size_t i = 0; i < n; ++i)
+        a[i] = std::fabs(z[list[i]]);
+    for (size_t i = 0; i < n; ++i) {
+        w[i] = R::Rational(a[i]);
+        if constexpr (kSplitsSquare) {
+            square[i] = a[i] * a[i];
+            correction[i] = SquareRemainderFactor(a[i], square[i]);
+        } else {
+            square[i] = -a[i] * a[i];
+        }
+    }
+    for (size_t i = 0; i < n; ++i)
+        square[i] = kSplitsSquare ? std::exp(-square[i]) : std::exp(square[i]);
+    for (size_t i = 0; i < n; ++i) {
+        const double signedZ = z[list[i]];
+        const double e = kSplitsSquare ? square[i] * correction[i] : square[i];
+        const double erfc = kBase[std::bit_cast<uint64_t>(signedZ) >> 63] + w[i] * (e / signedZ);
+        results[list[i]] = 0.5 * erfc;
+    }
+}
+
+void NdtrBlock(const double* x, double* results, size_t count)
+{
+    double z[kRangeBlock];
+    uint8_t range[kRangeBlock];
+    for (size_t k = 0; k < count; ++k)
+        z[k] = -x[k] / kSqrt2;
+    for (size_t k = 0; k < count; ++k) {
+        const double a = std::fabs(z[k]);
+        const int inner = 1 + (a >= 0.5) + (a >= 1.5) + (a >= 2.5) + (a >= 4.5);
+        range[k] = static_cast<uint8_t>(a >= 1e-10 && a < 28 ? inner : kScalarRange);
+    }
+    // Each range's indices in one pass: the ranges' counts packed in one word, 10 bits each
+    // (a block holds 256 values), so that no branch and no load waits on the previous value.
+    uint16_t lists[kRangeCount][kRangeBlock];
+    uint64_t counts = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const unsigned shift = 10u * range[k];
+        lists[range[k]][(counts >> shift) & 1023] = static_cast<uint16_t>(k);
+        counts += uint64_t{1} << shift;
+    }
+    for (int r = 0; r < kRangeCount; ++r) {
+        const size_t n = (counts >> (10 * r)) & 1023;
+        const uint16_t* list = lists[r];
+        if (n == 0)
+            continue;
+        switch (r) {
+        case kScalarRange:
+            // x is read here only at the index written, so results may be x itself.
+            for (size_t i = 0; i < n; ++i)
+                results[list[i]] = ndtr(x[list[i]]);
+            break;
+        case kErfRange: {
+            double w[kRangeBlock];
+            for (size_t i = 0; i < n; ++i)
+                w[i] = SErfRange::Rational(std::fabs(z[list[i]]));
+            for (size_t i = 0; i < n; ++i)
+                results[list[i]] = 0.5 * (1.0 + -z[list[i]] * w[i]);
+            break;
+        }
+        case kNearRange: ErfcRangeBlock<SErfcNearRange, false>(z, list, n, results); break;
+        case kLowMiddleRange: ErfcRangeBlock<SErfcMiddleRange<0>, true>(z, list, n, results); break;
+        case kHighMiddleRange: ErfcRangeBlock<SErfcMiddleRange<1>, true>(z, list, n, results); break;
+        case kFarRange: ErfcRangeBlock<SErfcFarRange, true>(z, list, n, results); break;
+        default: break;
+        }
+    }
 }
 
 } // namespace
@@ -391,6 +525,12 @@ double ndtr(double x)
     // erfc on the side of the tail keeps full relative accuracy down to 1e-308; the other
     // side is 1 minus a value below one half, with no cancellation to fear.
     return 0.5 * FastErfc(-x / kSqrt2);
+}
+
+void ndtr(const double* x, double* results, size_t count)
+{
+    for (size_t start = 0; start < count; start += kRangeBlock)
+        NdtrBlock(x + start, results + start, std::min(kRangeBlock, count - start));
 }
 
 double erfc(double x)

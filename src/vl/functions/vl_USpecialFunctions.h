@@ -3,6 +3,7 @@
 // that the distribution classes are built on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Free routines in double precision. None of them throws or reports: an argument outside a
@@ -49,6 +50,8 @@ double igamDerivative(double a, double x);
 
 // The standard normal P(Z <= x).
 double ndtr(double x);
+// ndtr of count values, each with the bits ndtr gives it; results may be x itself.
+void ndtr(const double* x, double* results, size_t count);
 // The complementary error function.
 double erfc(double x);
 // The x with ndtr(x) = y. y <= 0: −kMaxNum; y >= 1: +kMaxNum; y = 0.5: 0.

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -201,6 +203,36 @@ TEST(VlContinuousDistribution, RandomDrawsFollowTheDistribution)
                 ++below;
         }
         EXPECT_NEAR(below, n / 2, 150);
+    }
+}
+
+// The normal cumulative of many values gives each value Cumulative's bits, standard or not,
+// over blocks of odd lengths, into another array and in place.
+TEST(VlContinuousDistribution, NormalCumulativesGiveEachValuesBits)
+{
+    const std::vector<double> values = vl_DistributionTest::NormalCumulativeRoadValues();
+    const std::vector<vl_CNormalDistribution> normals = {{0, 1}, {170, 10}, {-3, 0.25}, {1e300, 1e-300}};
+    for (const vl_CNormalDistribution& normal : normals) {
+        for (const size_t length : {size_t{5}, size_t{255}, size_t{513}, values.size()}) {
+            SCOPED_TRACE(testing::Message() << "normal(" << normal.GetMean() << ", " << normal.GetStdDev() << "), " << length);
+            std::vector<double> results(values.size());
+            std::vector<double> inPlace = values;
+            for (size_t start = 0; start < values.size(); start += length) {
+                const size_t n = std::min(length, values.size() - start);
+                normal.Cumulatives(values.data() + start, results.data() + start, n);
+                normal.Cumulatives(inPlace.data() + start, inPlace.data() + start, n);
+            }
+            int differing = 0;
+            for (size_t i = 0; i < values.size(); ++i) {
+                const double expected = normal.Cumulative(values[i]);
+                if ((!vl_DistributionTest::SameBits(results[i], expected)
+                     || !vl_DistributionTest::SameBits(inPlace[i], expected))
+                    && ++differing <= 5)
+                    ADD_FAILURE() << "F(" << values[i] << ") = " << results[i] << " and " << inPlace[i]
+                                  << " in place, not " << expected;
+            }
+            EXPECT_EQ(differing, 0);
+        }
     }
 }
 

@@ -36,6 +36,16 @@ struct SValueRow {
 // infinity, any other a relative error of at most tolerance (0: the exact value).
 void ExpectValues(const std::vector<SValueRow>& rows, double tolerance);
 
+// Arguments of the normal cumulative probability that meet every road of its computation,
+// shuffled so that neighbours take different roads: for each border of erfc's ranges (at
+// z = -x/√2 = ±1e-10, ±0.5, ±1.5, ±2.5, ±4.5, ±28) the x on either side, a few steps apart;
+// zeros of both signs, subnormals, the largest doubles, infinities, NaN, the missing value
+// and error values; and random values over [-45, 45]; then a run of values in order over
+// [-6, 6], where long stretches take one road.
+std::vector<double> NormalCumulativeRoadValues();
+// The bit patterns of x and y are the same (NaN payloads and signs of zero included).
+bool SameBits(double x, double y);
+
 // The error code of a result that is an error value, or -1 for any other result.
 int32_t ErrorCode(const vl_SStackElement& result);
 

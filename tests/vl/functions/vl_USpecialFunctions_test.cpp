@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -192,4 +194,31 @@ TEST(VlSpecialFunctions, ErfcGivesTheLibrarysBits)
     EXPECT_EQ(differing, 0);
     EXPECT_TRUE(std::isnan(sf::erfc(kNaN)));
     EXPECT_TRUE(std::isnan(sf::ndtr(kNaN)));
+}
+
+// The normal cumulative of many values gives each value ndtr's bits, whatever road its
+// neighbours take: over blocks of odd lengths from one value to more than the whole set,
+// into another array and in place.
+TEST(VlSpecialFunctions, NormalCumulativeOfManyValuesGivesEachValuesBits)
+{
+    const std::vector<double> values = vl_DistributionTest::NormalCumulativeRoadValues();
+    for (const size_t length : {size_t{1}, size_t{3}, size_t{7}, size_t{255}, size_t{257}, size_t{769}, values.size()}) {
+        SCOPED_TRACE(length);
+        std::vector<double> results(values.size());
+        std::vector<double> inPlace = values;
+        for (size_t start = 0; start < values.size(); start += length) {
+            const size_t n = std::min(length, values.size() - start);
+            sf::ndtr(values.data() + start, results.data() + start, n);
+            sf::ndtr(inPlace.data() + start, inPlace.data() + start, n);
+        }
+        int differing = 0;
+        for (size_t i = 0; i < values.size(); ++i) {
+            const double expected = sf::ndtr(values[i]);
+            if ((!vl_DistributionTest::SameBits(results[i], expected) || !vl_DistributionTest::SameBits(inPlace[i], expected))
+                && ++differing <= 5)
+                ADD_FAILURE() << "ndtr(" << values[i] << ") = " << results[i] << " and " << inPlace[i] << " in place, not "
+                              << expected;
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }
