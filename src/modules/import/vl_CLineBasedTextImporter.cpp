@@ -471,7 +471,7 @@ bool vl_CLineBasedTextImporter::ReadQuotedCaseLine(char delimiter)
 namespace {
 
 std::atomic<size_t> sCaseLinesPerChunk{0};
-std::atomic<size_t> sChunkedReadBytes{1 << 20};
+std::atomic<size_t> sChunkedReadBytes{vl_CLineBasedTextImporter::kChunkedReadBytes};
 // Enough lines for a chunk's start to pay, few enough that the threads share a large
 // text's chunks evenly and a chunk that changes a column's kind holds a small part of it.
 constexpr size_t kCaseLinesPerChunk = 16384;

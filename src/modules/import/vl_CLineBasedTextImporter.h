@@ -99,14 +99,17 @@ public:
     // go through ReadCaseLine as this class reads them.
     virtual bool ReadsCaseLinesAlike() const { return false; }
     // Case lines per chunk of that read; 0 (the default) gives one chunk per thread, and
-    // none below a megabyte of text. A setting for tests, which put a border everywhere:
+    // none below kChunkedReadBytes of text. A setting for tests, which put a border everywhere:
     // it is also the lines per stretch of a score read in stretches (LineStretches), and
     // any setting puts a stretch border after every line feed where the lines are found
     // in stretches.
     static void SetCaseLinesPerChunk(size_t lines);
     // The text left after the first case line from which, with the default chunks, the rest
-    // is read in chunks: a megabyte unless set; a setting for tests (SIZE_MAX reads every
-    // text line by line).
+    // is read in chunks: kChunkedReadBytes unless set; a setting for tests (SIZE_MAX reads
+    // every text line by line). The chunked read (one chunk on one thread for a text under
+    // a quarter megabyte) splits the lines where they stand in the text, where the read
+    // line by line copies each out first: from tens of kilobytes on it is the cheaper.
+    static constexpr size_t kChunkedReadBytes = size_t{1} << 16;
     static void SetChunkedReadBytes(size_t bytes);
     // Borders of the stretches of lines [0, lines) that a score reads on several threads,
     // first 0 and last lines: one stretch below 2^16 lines, else pieces of 2^14 lines or

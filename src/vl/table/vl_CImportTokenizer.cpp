@@ -1013,12 +1013,13 @@ void vl_CImportTokenizer::Prescan()
     const int32_t end = End();
     const std::vector<int32_t> borders = StretchBorders(end);
     std::vector<SScanned> stretches(borders.size() - 1);
-    // Without carriage returns every line feed ends a line: in a large text, a count of them
-    // a stretch, a pass the library makes many bytes at a time, tells each stretch where its
-    // lines go, so that the stretches write the counters and starts in place (one stretch
-    // too, on one thread: its lists copied after would hold every line's counters twice).
+    // Without carriage returns every line feed ends a line: a count of them a stretch, a
+    // pass the library makes many bytes at a time, tells each stretch where its lines go,
+    // so that the stretches write the counters and starts in place (one stretch too, of a
+    // small text as well: its lists grown line by line and copied after cost more than the
+    // count).
     std::vector<size_t> firstLines(stretches.size() + 1, 0);
-    const bool direct = end - borders.front() >= kThreadedScanBytes && !mHasCR;
+    const bool direct = !mHasCR;
     if (direct)
         PlaceStretchLines(borders, stretches, firstLines);
     ScanStretches(borders, stretches);

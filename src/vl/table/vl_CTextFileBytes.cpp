@@ -27,9 +27,11 @@ vl_CTextFileBytes::vl_CTextFileBytes(const qel_CString& path, int32_t maxBytes)
                        qel_CFile::kDenyNone);
         length = qel_CFileSink(file).GetLength();
     }
-    // A large text goes into pages of its own on one thread as well: the parse gives them
-    // back as it passes them, where a string is zeroed first and held whole to the end.
-    if (length < kThreadedBytes || length > maxBytes || !ReadInStretches(path, length, threads)) {
+    // The text goes into pages of its own, a large one in stretches on the threads, a small
+    // one in one piece: the parse gives them back as it passes them, where a string is
+    // zeroed first and held whole to the end. An empty file, and one whose length changed
+    // under the read, is read as a string.
+    if (length <= 0 || length > maxBytes || !ReadInStretches(path, length, length < kThreadedBytes ? 1 : threads)) {
         mPages.reset();
         mRead = vl_UCollectionImports::ReadFileBytes(path, maxBytes);
         mBytes = mRead;

@@ -12,13 +12,12 @@
 class qel_CPageBuffer;
 class vl_CImportResults;
 
-// A large file is read in stretches on several threads (in one on one thread), each
-// through a descriptor of its own, into pages not first filled with zeros: the page faults
-// and the copying out of the system's cache, nearly all of a large file's read, go on the
-// threads. Any other file,
-// and one that does not read in full (its length changed under the read), is read in one
-// piece. The parse (Parse) lets go of the pages it has passed, so that a large file's text
-// and the cases made of it are not held at once.
+// A file is read into pages not first filled with zeros, a large one in stretches on
+// several threads (in one on one thread), each through a descriptor of its own: the page
+// faults and the copying out of the system's cache, nearly all of a large file's read, go
+// on the threads. An empty file, and one that does not read in full (its length changed
+// under the read), is read into a string. The parse (Parse) lets go of the pages it has
+// passed, so that a large file's text and the cases made of it are not held at once.
 //
 // Main thread; the parse's threads release pages one at a time through it.
 class vl_CTextFileBytes {

@@ -11,11 +11,12 @@ size_t vl_UTextThreads::Count()
 {
     // The processors this process may run on (a process held to one core by its affinity
     // gains nothing from more threads than that, only their switching), else the machine's.
-    size_t available = std::thread::hardware_concurrency();
+    // The affinity is one system call; the machine's count reads files of the system, asked
+    // for only when the affinity cannot be had.
     cpu_set_t set;
     CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        available = static_cast<size_t>(CPU_COUNT(&set));
+    const size_t available = sched_getaffinity(0, sizeof set, &set) == 0 ? static_cast<size_t>(CPU_COUNT(&set))
+                                                                         : std::thread::hardware_concurrency();
     return std::clamp<size_t>(available, 1, 8);
 }
 

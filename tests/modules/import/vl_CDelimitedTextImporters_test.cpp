@@ -917,7 +917,7 @@ namespace {
 class StChunkedReadBytes {
 public:
     explicit StChunkedReadBytes(size_t bytes) { vl_CLineBasedTextImporter::SetChunkedReadBytes(bytes); }
-    ~StChunkedReadBytes() { vl_CLineBasedTextImporter::SetChunkedReadBytes(size_t{1} << 20); }
+    ~StChunkedReadBytes() { vl_CLineBasedTextImporter::SetChunkedReadBytes(vl_CLineBasedTextImporter::kChunkedReadBytes); }
     StChunkedReadBytes(const StChunkedReadBytes&) = delete;
     StChunkedReadBytes& operator=(const StChunkedReadBytes&) = delete;
 };
