@@ -12,6 +12,28 @@
 
 namespace {
 
+// A source that never vouches for the root indices of a range: a filter over it looks at
+// each case.
+class CCaseByCase final : public vl_CTestSource {
+public:
+    using vl_CTestSource::vl_CTestSource;
+    bool HasRootIndices(int32_t /*first*/, int32_t /*count*/) const override { return false; }
+};
+
+// The same values under a filter without formula twice: over a source that vouches for
+// its root indices and over one that does not.
+struct SSideBySide {
+    explicit SSideBySide(const std::vector<double>& values) : whole(values), byCase(values)
+    {
+        wholeFilter.SetUpstream(&whole);
+        byCaseFilter.SetUpstream(&byCase);
+    }
+    vl_CTestSource whole;
+    CCaseByCase byCase;
+    vl_CCaseDataFilter wholeFilter;
+    vl_CCaseDataFilter byCaseFilter;
+};
+
 class VlCaseDataFilter : public vl_CChainTest {
 protected:
     // x = 0 .. 9; "x>4" shows upstream 5 .. 9.
@@ -104,11 +126,6 @@ TEST_F(VlCaseDataFilter, PassAllFilterForwardsUpstreamRangesWhole)
 // gaps then fill.
 TEST_F(VlCaseDataFilter, PassAllRangesAnnounceWhatTheCaseByCasePassAnnounces)
 {
-    class CCaseByCase final : public vl_CTestSource {
-    public:
-        using vl_CTestSource::vl_CTestSource;
-        bool HasRootIndices(int32_t /*first*/, int32_t /*count*/) const override { return false; }
-    };
     struct SRow {
         const char* name;
         const char* formula; // before the change; "" for none
@@ -137,12 +154,11 @@ TEST_F(VlCaseDataFilter, PassAllRangesAnnounceWhatTheCaseByCasePassAnnounces)
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        vl_CTestSource whole{values};
-        CCaseByCase byCase{values};
-        vl_CCaseDataFilter wholeFilter;
-        vl_CCaseDataFilter byCaseFilter;
-        wholeFilter.SetUpstream(&whole);
-        byCaseFilter.SetUpstream(&byCase);
+        SSideBySide sides(values);
+        vl_CTestSource& whole = sides.whole;
+        vl_CTestSource& byCase = sides.byCase;
+        vl_CCaseDataFilter& wholeFilter = sides.wholeFilter;
+        vl_CCaseDataFilter& byCaseFilter = sides.byCaseFilter;
         if (*row.formula != 0) {
             wholeFilter.SetFormula(vl_CTestFilterFormula::Make(row.formula));
             byCaseFilter.SetFormula(vl_CTestFilterFormula::Make(row.formula));
@@ -166,11 +182,6 @@ TEST_F(VlCaseDataFilter, PassAllRangesAnnounceWhatTheCaseByCasePassAnnounces)
 // outside the cases looked up as none).
 TEST_F(VlCaseDataFilter, PassAllFilterFollowsChangesInTurnAsTheCaseByCasePassDoes)
 {
-    class CCaseByCase final : public vl_CTestSource {
-    public:
-        using vl_CTestSource::vl_CTestSource;
-        bool HasRootIndices(int32_t /*first*/, int32_t /*count*/) const override { return false; }
-    };
     struct SStep {
         const char* name;
         std::function<void(vl_CTestSource&, vl_CCaseDataFilter&)> change;
@@ -195,12 +206,11 @@ TEST_F(VlCaseDataFilter, PassAllFilterFollowsChangesInTurnAsTheCaseByCasePassDoe
         {"insert 2 into none", [](vl_CTestSource& s, vl_CCaseDataFilter&) { s.InsertCases(0, 2, 0); }},
     };
     const std::vector<double> values = {5, 0, 7, 0, 0, 9, 6, 0, 8, 1};
-    vl_CTestSource whole{values};
-    CCaseByCase byCase{values};
-    vl_CCaseDataFilter wholeFilter;
-    vl_CCaseDataFilter byCaseFilter;
-    wholeFilter.SetUpstream(&whole);
-    byCaseFilter.SetUpstream(&byCase);
+    SSideBySide sides(values);
+    vl_CTestSource& whole = sides.whole;
+    vl_CTestSource& byCase = sides.byCase;
+    vl_CCaseDataFilter& wholeFilter = sides.wholeFilter;
+    vl_CCaseDataFilter& byCaseFilter = sides.byCaseFilter;
     vl_CChainRecorder wholeLog(&wholeFilter);
     vl_CChainRecorder byCaseLog(&byCaseFilter);
     for (const SStep& step : steps) {
