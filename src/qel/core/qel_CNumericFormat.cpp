@@ -4,8 +4,10 @@
 #include "qel_UNumberPunctuation.h"
 #include "qel_UNumberText.h"
 #include "qel_UNumbers.h"
+#include "qel_UUtf8.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -74,6 +76,42 @@ void RewriteAsEngineering(std::string& text, int32_t digits, double v)
     text += exponent;
 }
 
+// The number of decimal digits of m (1 for 0): the power of ten below m found from its
+// bit length (log10(2) ~ 1233 / 4096), one less where m is under that power. An odd m has
+// the digits of m | 1, which is never 0.
+size_t DecimalDigits(uint64_t m)
+{
+    static constexpr uint64_t kPowers[] = {1ULL,
+                                           10ULL,
+                                           100ULL,
+                                           1000ULL,
+                                           10000ULL,
+                                           100000ULL,
+                                           1000000ULL,
+                                           10000000ULL,
+                                           100000000ULL,
+                                           1000000000ULL,
+                                           10000000000ULL,
+                                           100000000000ULL,
+                                           1000000000000ULL,
+                                           10000000000000ULL,
+                                           100000000000000ULL,
+                                           1000000000000000ULL,
+                                           10000000000000000ULL,
+                                           100000000000000000ULL,
+                                           1000000000000000000ULL,
+                                           10000000000000000000ULL};
+    const uint64_t odd = m | 1;
+    const auto below = static_cast<size_t>((std::bit_width(odd) * 1233) >> 12);
+    return below + 1 - (odd < kPowers[below] ? 1 : 0);
+}
+
+// Whether the dynamic notation writes v as a whole number in full: its integer's digits.
+bool IsWholeInFull(double v)
+{
+    return v == std::trunc(v) && std::fabs(v) < kLargestWholeInFull;
+}
+
 // The general format on its settings.
 void FormatGeneral(double v, qel_FourCC notation, int32_t digits, bool parentheses, std::string& out)
 {
@@ -97,8 +135,7 @@ void FormatGeneral(double v, qel_FourCC notation, int32_t digits, bool parenthes
             RewriteAsEngineering(out, n, v);
         break;
     default: {
-        const bool wholeInFull = v == std::trunc(v) && std::fabs(v) < kLargestWholeInFull;
-        if (wholeInFull) {
+        if (IsWholeInFull(v)) {
             // At most 13 digits in the general notation with 13 significant ones: the
             // integer's digits, no point, no exponent, as the integer writes them (the
             // real's conversion costs several times more, and a column of case numbers is
@@ -135,6 +172,26 @@ void qel_CGeneralFormat::FormatWith(const SSettings& settings, double value, std
 void qel_CGeneralFormat::Format(const qel_CPropertyList& list, double value, std::string& out) const
 {
     FormatWith(ReadSettings(list), value, out);
+}
+
+size_t qel_CGeneralFormat::CountCharsWith(const SSettings& settings, double value, std::string& scratch)
+{
+    const qel_FourCC notation = settings.notation;
+    const bool dynamic = notation != qel_UFormatProperties::kNotationFixed &&
+                         notation != qel_UFormatProperties::kNotationScientific &&
+                         notation != qel_UFormatProperties::kNotationEngineering;
+    if (!dynamic || !IsWholeInFull(value)) {
+        FormatGeneral(value, notation, settings.digits, settings.parentheses, scratch);
+        return qel_UUtf8::CountChars(scratch);
+    }
+    // The integer's digits, behind a minus sign or inside parentheses when it is below
+    // zero; a negative zero is written as 0.
+    const auto whole = static_cast<int64_t>(value);
+    const uint64_t magnitude = whole < 0 ? static_cast<uint64_t>(-whole) : static_cast<uint64_t>(whole);
+    size_t count = DecimalDigits(magnitude);
+    if (whole < 0)
+        count += settings.parentheses ? 2 : 1;
+    return count;
 }
 
 bool qel_CGeneralFormat::AreEquivalent(const qel_CPropertyList& first, const qel_CPropertyList& second) const

@@ -55,6 +55,9 @@ public:
     static SSettings ReadSettings(const qel_CPropertyList& list);
     // The value as Format writes it with the list the settings were read from.
     static void FormatWith(const SSettings& settings, double value, std::string& out);
+    // The number of characters FormatWith writes for the value. A whole number written in
+    // full is counted without its text; any other value is written into scratch first.
+    static size_t CountCharsWith(const SSettings& settings, double value, std::string& scratch);
 
     void Format(const qel_CPropertyList& list, double value, std::string& out) const override;
     // FormatPropertiesEqual: 'BsFr', '#dig' and '(-#)' read equal in both lists.

@@ -656,15 +656,13 @@ void vl_CCaptionGeometry::GetRowsBounds(qel_CRect* out, int32_t row, int32_t cou
         return;
     }
     // Captions that are all plain numbers (no unit, none missing), as a formula column of
-    // case numbers or measurements keeps them: read in place, each written as its value's
-    // text is (a number without unit is its format's text alone), by the column's
-    // formatter found once for the block.
+    // case numbers or measurements keeps them: read in place, each measured as its value's
+    // text is written (a number without unit is its format's text alone) by the column's
+    // formatter found once for the block; a whole number's digits are counted unwritten.
     if (const double* numbers = caption->ViewNumbersWithoutNaN(row, count)) {
         const vl_CCellTextProperties::CNumberFormat format = properties.GetNumberFormat();
-        for (int32_t k = 0; k < count; ++k) {
-            format.Write(numbers[k], text);
-            place(out[k], static_cast<double>(qel_UUtf8::CountChars(text)));
-        }
+        for (int32_t k = 0; k < count; ++k)
+            place(out[k], static_cast<double>(format.CountChars(numbers[k], text)));
         return;
     }
     for (int32_t k = 0; k < count; ++k) {

@@ -99,6 +99,8 @@ void vl_CCaseDataFilter::SetFormula(std::unique_ptr<vl_MFilterFormula> formula)
 bool vl_CCaseDataFilter::ShowsUpstreamCase(int32_t upstreamIndex) const
 {
     EnsureBuilt();
+    if (mAllUpTo >= 0)
+        return upstreamIndex >= 0 && upstreamIndex < mAllUpTo;
     return std::binary_search(mPassing.begin(), mPassing.end(), upstreamIndex);
 }
 
@@ -136,21 +138,45 @@ bool vl_CCaseDataFilter::Passes(int32_t upstreamIndex) const
     return mPassAll || mFormula->EvaluateCondition(root);
 }
 
+void vl_CCaseDataFilter::ListPassing() const
+{
+    if (mAllUpTo < 0)
+        return;
+    mPassing.resize(static_cast<size_t>(mAllUpTo));
+    std::iota(mPassing.begin(), mPassing.end(), 0);
+    mAllUpTo = -1;
+}
+
+void vl_CCaseDataFilter::PassFirst(int32_t count) const
+{
+    std::vector<int32_t>().swap(mPassing);
+    mAllUpTo = std::max(count, 0);
+}
+
+void vl_CCaseDataFilter::ForgetListIfAll() const
+{
+    // Ascending distinct indices whose last is one less than their number are 0 .. n - 1.
+    if (mAllUpTo < 0 && (mPassing.empty() || (mPassing.front() == 0 &&
+                                              mPassing.back() == static_cast<int32_t>(mPassing.size()) - 1)))
+        PassFirst(static_cast<int32_t>(mPassing.size()));
+}
+
 void vl_CCaseDataFilter::Rebuild() const
 {
-    mPassing.clear();
     const int32_t count = UpstreamCount();
     // Without a formula every case with a root index passes: when the upstream node
-    // vouches for all of them, the list is the upstream indices in order.
+    // vouches for all of them, they are the upstream indices in order.
     if (mPassAll && count > 0 && GetUpstream()->HasRootIndices(0, count)) {
-        mPassing.resize(static_cast<size_t>(count));
-        std::iota(mPassing.begin(), mPassing.end(), 0);
+        PassFirst(count);
         return;
     }
+    mAllUpTo = -1;
+    mPassing.clear();
     for (int32_t u = 0; u < count; ++u) {
         if (Passes(u))
             mPassing.push_back(u);
     }
+    ForgetListIfAll();
 }
 
 void vl_CCaseDataFilter::EnsureBuilt() const
@@ -164,19 +190,31 @@ void vl_CCaseDataFilter::EnsureBuilt() const
 int32_t vl_CCaseDataFilter::GetCaseCount() const
 {
     EnsureBuilt();
-    return static_cast<int32_t>(mPassing.size());
+    return mAllUpTo >= 0 ? mAllUpTo : static_cast<int32_t>(mPassing.size());
 }
 
 int32_t vl_CCaseDataFilter::ToUpstreamIndex(int32_t i) const
 {
     EnsureBuilt();
+    if (mAllUpTo >= 0)
+        return i >= 0 && i < mAllUpTo ? i : -1;
     return i >= 0 && i < static_cast<int32_t>(mPassing.size()) ? mPassing[static_cast<size_t>(i)] : -1;
 }
 
 int32_t vl_CCaseDataFilter::FromUpstreamIndex(int32_t upstreamIndex) const
 {
+    if (mAllUpTo >= 0)
+        return upstreamIndex >= 0 && upstreamIndex < mAllUpTo ? upstreamIndex : -1;
     const auto it = std::lower_bound(mPassing.begin(), mPassing.end(), upstreamIndex);
     return it != mPassing.end() && *it == upstreamIndex ? static_cast<int32_t>(it - mPassing.begin()) : -1;
+}
+
+bool vl_CCaseDataFilter::HasRootIndices(int32_t first, int32_t count) const
+{
+    EnsureBuilt();
+    if (mAllUpTo >= 0 && GetUpstream() != nullptr && first >= 0 && count >= 0 && first <= mAllUpTo - count)
+        return GetUpstream()->HasRootIndices(first, count);
+    return vl_CCaseDataClient::HasRootIndices(first, count);
 }
 
 bool vl_CCaseDataFilter::IsFiltered() const
@@ -226,10 +264,6 @@ void vl_CCaseDataFilter::Reclassify(int32_t first, int32_t count, bool announceV
         int32_t own;
         int32_t length;
     };
-    const auto lo = std::lower_bound(mPassing.begin(), mPassing.end(), first) - mPassing.begin();
-    const auto hi = std::lower_bound(mPassing.begin(), mPassing.end(), first + count) - mPassing.begin();
-    std::vector<int32_t> entries;
-    qel_ULargeBlocks::Reserve(entries, static_cast<size_t>(std::max(count, 0)));
     std::vector<SRun> runs;
     const auto add = [&runs](uint32_t code, int32_t own, int32_t length = 1) {
         if (!runs.empty()) {
@@ -242,7 +276,41 @@ void vl_CCaseDataFilter::Reclassify(int32_t first, int32_t count, bool announceV
         }
         runs.push_back({code, own, length});
     };
+    const auto announce = [&] {
+        if (runs.empty())
+            return;
+        COwnBatch batch(*this);
+        for (const SRun& run : runs) {
+            if (inRuns) {
+                BroadcastCaseDataChange(run.code, run.own, run.length, 0);
+                continue;
+            }
+            const int32_t step = run.code == kNotifyCasesRemoved ? 0 : 1;
+            for (int32_t k = 0; k < run.length; ++k)
+                BroadcastCaseDataChange(run.code, run.own + step * k, 1, 0);
+        }
+    };
     const bool allPass = mPassAll && count > 0 && GetUpstream()->HasRootIndices(first, count);
+    if (mAllUpTo >= 0 && count <= 0)
+        return;
+    if (mAllUpTo >= 0 && allPass && first >= 0 && first <= mAllUpTo) {
+        // Cases 0 .. n - 1 pass and so does the range: those of it below n changed, the rest
+        // are new, and the cases passing are still the first ones. The runs the pass below
+        // finds in the list 0 .. n - 1.
+        const int32_t end = std::min(first + count, mAllUpTo);
+        if (announceValues && end > first)
+            add(kNotifyCaseValuesChanged, first, end - first);
+        if (first + count > end)
+            add(kNotifyCasesInserted, end, first + count - end);
+        mAllUpTo = std::max(mAllUpTo, first + count);
+        announce();
+        return;
+    }
+    ListPassing();
+    const auto lo = std::lower_bound(mPassing.begin(), mPassing.end(), first) - mPassing.begin();
+    const auto hi = std::lower_bound(mPassing.begin(), mPassing.end(), first + count) - mPassing.begin();
+    std::vector<int32_t> entries;
+    qel_ULargeBlocks::Reserve(entries, static_cast<size_t>(std::max(count, 0)));
     if (allPass) {
         // Every case passes, so the range's own indices follow its upstream ones: the cases
         // listed before changed, and each gap between them is one run of new cases. The
@@ -287,18 +355,8 @@ void vl_CCaseDataFilter::Reclassify(int32_t first, int32_t count, bool announceV
         mPassing.erase(mPassing.begin() + lo, mPassing.begin() + hi);
         mPassing.insert(mPassing.begin() + lo, entries.begin(), entries.end());
     }
-    if (runs.empty())
-        return;
-    COwnBatch batch(*this);
-    for (const SRun& run : runs) {
-        if (inRuns) {
-            BroadcastCaseDataChange(run.code, run.own, run.length, 0);
-            continue;
-        }
-        const int32_t step = run.code == kNotifyCasesRemoved ? 0 : 1;
-        for (int32_t k = 0; k < run.length; ++k)
-            BroadcastCaseDataChange(run.code, run.own + step * k, 1, 0);
-    }
+    ForgetListIfAll();
+    announce();
 }
 
 void vl_CCaseDataFilter::HandleCaseDataNotification(vl_CCaseDataNotification& notification)
@@ -310,7 +368,7 @@ void vl_CCaseDataFilter::HandleCaseDataNotification(vl_CCaseDataNotification& no
         mDirty = true;
     switch (code) {
     case kNotifyAllCleared:
-        mPassing.clear();
+        PassFirst(0);
         mDirty = false;
         break;
     case kNotifySourcesChanged:
@@ -335,10 +393,20 @@ void vl_CCaseDataFilter::HandleCasesInserted(vl_CCaseDataNotification& notificat
 {
     const int32_t f = notification.GetFirst();
     const int32_t c = notification.GetCount();
-    for (auto it = std::lower_bound(mPassing.begin(), mPassing.end(), f); it != mPassing.end(); ++it)
-        *it += c;
     mDirty = false;
-    Reclassify(f, c, true, mPassAll);
+    if (mAllUpTo >= 0 && f >= 0 && f < mAllUpTo && c > 0 && mPassAll && GetUpstream()->HasRootIndices(f, c)) {
+        // The first cases pass, and the new ones among them as well: the first cases still
+        // pass, c more of them, and the new ones are announced as one run.
+        mAllUpTo += c;
+        COwnBatch batch(*this);
+        BroadcastCaseDataChange(kNotifyCasesInserted, f, c, 0);
+    } else {
+        if (mAllUpTo >= 0 && f < mAllUpTo)
+            ListPassing();
+        for (auto it = std::lower_bound(mPassing.begin(), mPassing.end(), f); it != mPassing.end(); ++it)
+            *it += c;
+        Reclassify(f, c, true, mPassAll);
+    }
     if (mWholeRecompute)
         Reclassify(0, UpstreamCount(), false);
 }
@@ -347,6 +415,7 @@ void vl_CCaseDataFilter::HandleCasesRemoved(vl_CCaseDataNotification& notificati
 {
     const int32_t f = notification.GetFirst();
     const int32_t c = notification.GetCount();
+    ListPassing();
     const auto lo = std::lower_bound(mPassing.begin(), mPassing.end(), f);
     const auto hi = std::lower_bound(lo, mPassing.end(), f + c);
     const auto position = static_cast<int32_t>(lo - mPassing.begin());
@@ -354,6 +423,7 @@ void vl_CCaseDataFilter::HandleCasesRemoved(vl_CCaseDataNotification& notificati
     for (auto it = hi; it != mPassing.end(); ++it)
         *it -= c;
     mPassing.erase(lo, hi);
+    ForgetListIfAll();
     mDirty = false;
     if (erased > 0)
         BroadcastCaseDataChange(kNotifyCasesRemoved, position, erased, 0);
@@ -382,11 +452,13 @@ void vl_CCaseDataFilter::FormulaChanged()
     mDirty = false;
     if (GetUpstream() != nullptr) {
         const int32_t count = UpstreamCount();
+        if (mAllUpTo >= 0)
+            mAllUpTo = std::min(mAllUpTo, count);
         while (!mPassing.empty() && mPassing.back() >= count)
             mPassing.pop_back();
         Reclassify(0, count, false);
     } else {
-        mPassing.clear();
+        PassFirst(0);
     }
     BroadcastCaseDataChange(kNotifyFilterChanged, 0, 1, 0);
 }

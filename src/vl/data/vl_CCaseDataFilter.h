@@ -97,6 +97,8 @@ public:
     int32_t ToUpstreamIndex(int32_t i) const override;
     // Does not rebuild first.
     int32_t FromUpstreamIndex(int32_t upstreamIndex) const override;
+    // Asks the upstream node where its own cases are the upstream's first ones.
+    bool HasRootIndices(int32_t first, int32_t count) const override;
     bool IsFiltered() const override;
     void SetUpstream(vl_CCaseDataNode* node) override;
     // Follows the filter's numbering.
@@ -128,10 +130,19 @@ private:
     void Reclassify(int32_t first, int32_t count, bool announceValues, bool inRuns = false);
     void FormulaChanged();
     void ListenToNamespace(qel_MNotifier* names);
+    // The passing upstream indices as a list in mPassing; and the list given up again
+    // when it is 0 .. n - 1.
+    void ListPassing() const;
+    void PassFirst(int32_t count) const;
+    void ForgetListIfAll() const;
 
     std::unique_ptr<vl_MFilterFormula> mFormula;
     std::unique_ptr<vl_MFilterFormula> mSpareFormula;
+    // The passing upstream indices in ascending order. While mAllUpTo is not negative they
+    // are 0 .. mAllUpTo - 1 and mPassing is empty: a filter every case passes (the usual
+    // one, without a formula) keeps no index per case.
     mutable std::vector<int32_t> mPassing;
+    mutable int32_t mAllUpTo = 0;
     mutable bool mDirty = false;
     bool mFilterOn = false;
     bool mPassAll = true;

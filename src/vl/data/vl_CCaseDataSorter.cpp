@@ -10,6 +10,8 @@
 #include "vl_CGenClientCaseIterator.h"
 #include "vl_UIndexSetWalk.h"
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,7 @@ vl_CCaseDataSorter::~vl_CCaseDataSorter()
 
 int32_t vl_CCaseDataSorter::GetCaseCount() const
 {
-    return mOrder->GetCount();
+    return mReordered ? mOrder->GetCount() : mCount;
 }
 
 int32_t vl_CCaseDataSorter::ToUpstreamIndex(int32_t i) const
@@ -44,6 +46,13 @@ int32_t vl_CCaseDataSorter::FromUpstreamIndex(int32_t upstreamIndex) const
     return mOrder->IndexOf({GetUpstream(), upstreamIndex});
 }
 
+bool vl_CCaseDataSorter::HasRootIndices(int32_t first, int32_t count) const
+{
+    if (!mReordered && GetUpstream() != nullptr)
+        return GetUpstream()->HasRootIndices(first, count);
+    return vl_CCaseDataClient::HasRootIndices(first, count);
+}
+
 std::unique_ptr<vl_CCaseIterator> vl_CCaseDataSorter::NewCaseIterator(const vl_CAttributeReference& attribute) const
 {
     return std::make_unique<vl_CGenClientCaseIterator>(*this, attribute);
@@ -53,6 +62,7 @@ void vl_CCaseDataSorter::SetUpstream(vl_CCaseDataNode* node)
 {
     if (node != GetUpstream()) {
         mOrder->Clear();
+        mCount = 0;
         mReordered = false;
     }
     vl_CCaseDataClient::SetUpstream(node);
@@ -61,8 +71,7 @@ void vl_CCaseDataSorter::SetUpstream(vl_CCaseDataNode* node)
 void vl_CCaseDataSorter::Refill()
 {
     mOrder->Clear();
-    if (GetUpstream() != nullptr)
-        mOrder->AppendRun(GetUpstream(), 0, GetUpstream()->GetCaseCount());
+    mCount = GetUpstream() != nullptr ? GetUpstream()->GetCaseCount() : 0;
     mReordered = false;
 }
 
@@ -77,6 +86,7 @@ void vl_CCaseDataSorter::HandleCaseDataNotification(vl_CCaseDataNotification& no
     case kNotifyAllCleared:
     case kNotifySourceDetached:
         mOrder->Clear();
+        mCount = 0;
         mReordered = false;
         break;
     case kNotifyCasesMoved:
@@ -84,9 +94,9 @@ void vl_CCaseDataSorter::HandleCaseDataNotification(vl_CCaseDataNotification& no
         Refill();
         break;
     case kNotifySourceAttached:
-        if (mOrder->GetCount() == 0)
+        if (GetCaseCount() == 0)
             Refill();
-        else
+        else if (mReordered)
             mOrder->SetAllNodes(GetUpstream());
         break;
     default:
@@ -99,6 +109,15 @@ void vl_CCaseDataSorter::HandleCasesInserted(vl_CCaseDataNotification& notificat
 {
     const int32_t f = notification.GetFirst();
     const int32_t c = notification.GetCount();
+    if (!mReordered) {
+        // Appending, or a case it does not follow: the new cases go at the end.
+        const int32_t p = f == -1 || f > mCount ? mCount : f;
+        if (p < 0)
+            throw std::out_of_range("vl_CCaseDataSorter: cases inserted before the first");
+        mCount += std::max(c, 0);
+        BroadcastCaseDataChange(kNotifyCasesInserted, p, c, notification.GetExtra2());
+        return;
+    }
     int32_t p = FromUpstreamIndex(f);
     mOrder->ShiftIndices(GetUpstream(), f, c);
     // Appending, or a case the entries do not list: the new cases go at the end.
@@ -113,10 +132,9 @@ void vl_CCaseDataSorter::HandleCasesRemoved(vl_CCaseDataNotification& notificati
     const int32_t f = notification.GetFirst();
     const int32_t c = notification.GetCount();
     if (!mReordered) {
-        const int32_t count = std::min(c, mOrder->GetCount() - f);
+        const int32_t count = std::min(c, mCount - f);
         if (count > 0)
-            mOrder->RemoveRange(f, count);
-        mOrder->ShiftIndices(GetUpstream(), f + c, -c);
+            mCount -= count;
         BroadcastCaseDataChange(kNotifyCasesRemoved, f, c, 0);
         return;
     }
@@ -163,6 +181,7 @@ void vl_CCaseDataSorter::ReadLayer(qel_CReadStream& stream)
         // Attaching an upstream node starts from its order anyway: the list is read past.
         mOrder->ReadIndexList(stream, stream.GetBytesLeft() / 4);
         mOrder->Clear();
+        mCount = 0;
         mReordered = false;
         return;
     }

@@ -7,10 +7,11 @@
 
 class vl_CCollectionOrder;
 
-// Keeps one entry (upstream node, index) per upstream case and can present them in a
-// stored order that differs from the upstream node's. The entries follow the upstream
-// insertions and removals, so that a table's rows stay attached to the same cases; new
-// cases appear together before the case they were inserted before. The sorter has no sort
+// Presents the upstream node's cases in its order, or in a stored order that differs from
+// it: then it keeps one entry (upstream node, index) per upstream case. The entries follow
+// the upstream insertions and removals, so that a table's rows stay attached to the same
+// cases; new cases appear together before the case they were inserted before. In the
+// upstream order it keeps only the number of cases it follows. The sorter has no sort
 // keys: a sort reorders the collection itself, which announces 'Ccmv', and the sorter then
 // returns to the upstream order. It presents an order of its own only after reading one.
 //
@@ -31,12 +32,15 @@ public:
     vl_CCaseDataSorter();
     ~vl_CCaseDataSorter() override;
 
+    // The stored order; empty while it presents the upstream order.
     const vl_CCollectionOrder& GetOrder() const { return *mOrder; }
 
     int32_t GetCaseCount() const override;
     bool IsIndexMapped() const override { return mReordered; }
     int32_t ToUpstreamIndex(int32_t i) const override;
     int32_t FromUpstreamIndex(int32_t upstreamIndex) const override;
+    // In the upstream order the upstream node's answer.
+    bool HasRootIndices(int32_t first, int32_t count) const override;
     std::unique_ptr<vl_CCaseIterator> NewCaseIterator(const vl_CAttributeReference& attribute) const override;
     void SetUpstream(vl_CCaseDataNode* node) override;
     void UpstreamChanged() override;
@@ -54,5 +58,7 @@ private:
     void Refill();
 
     std::unique_ptr<vl_CCollectionOrder> mOrder;
+    // The cases it follows while it presents the upstream order (mOrder empty then).
+    int32_t mCount = 0;
     bool mReordered = false;
 };

@@ -5,6 +5,7 @@
 #include "qel_CPropertyList.h"
 #include "qel_UFormatProperties.h"
 #include "qel_UNumberText.h"
+#include "qel_UUtf8.h"
 
 #include <typeinfo>
 
@@ -49,6 +50,14 @@ void vl_CCellTextProperties::CNumberFormat::Write(double x, qel_CString& text) c
     // shows in the general format with the list's settings.
     if (text.empty())
         qel_CGeneralFormat::FormatWith(qel_CGeneralFormat::ReadSettings(mList), x, text);
+}
+
+size_t vl_CCellTextProperties::CNumberFormat::CountChars(double x, qel_CString& text) const
+{
+    if (mFormatter != nullptr && mGeneral)
+        return qel_CGeneralFormat::CountCharsWith(mSettings, x, text);
+    Write(x, text);
+    return qel_UUtf8::CountChars(text);
 }
 
 void vl_CCellTextProperties::FormatNumberForUnit(uint16_t unit, double x, qel_CString& text) const

@@ -53,6 +53,8 @@ public:
         explicit CNumberFormat(const vl_CCellTextProperties& properties);
         // The number as FormatNumber writes it, replacing text.
         void Write(double x, qel_CString& text) const;
+        // The number of characters Write writes for x; text is left as scratch.
+        size_t CountChars(double x, qel_CString& text) const;
 
     private:
         const qel_CPropertyList& mList;

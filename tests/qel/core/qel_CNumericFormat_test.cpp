@@ -249,6 +249,41 @@ TEST(QelGeneralFormat, WritesManyDigitsAndCapsAbsurdCounts)
     EXPECT_EQ(Formatted(list, 0.5).size(), 2u + 1100u);
 }
 
+// The characters counted for a value are those of the text written for it: whole numbers
+// of every length about the largest written in full, both signs, a negative zero, in
+// parentheses or not, in each notation, beside fractions, huge values, NaN and infinity,
+// with a decimal point and a decimal comma.
+TEST(QelGeneralFormat, CountsTheCharactersItWrites)
+{
+    std::vector<double> values = {0.0, -0.0, 0.5, -0.25, 1e13 - 0.5, 123.456, -1e300, 2.5e-12, kNaN, kInf, -kInf};
+    double power = 1;
+    for (int length = 1; length <= 16; ++length, power *= 10) {
+        for (const double value : {power, power - 1, power * 7 + 3}) {
+            values.push_back(value);
+            values.push_back(-value);
+        }
+    }
+    for (const char32_t point : {U'.', U','}) {
+        qel_CPinnedLocale pinned(point, point == U'.' ? U',' : U'.');
+        for (const qel_FourCC notation : {kNotationDynamic, kNotationFixed, kNotationScientific, kNotationEngineering}) {
+            for (const int32_t digits : {kAbsent, 0, 3, 20}) {
+                for (const bool parentheses : {false, true}) {
+                    const SFormatRow row{"", notation, digits, parentheses, 0, ""};
+                    const qel_CSimplePropertyList list = ListFor(row);
+                    const qel_CGeneralFormat::SSettings settings = qel_CGeneralFormat::ReadSettings(list);
+                    for (const double value : values) {
+                        SCOPED_TRACE(::testing::Message() << value << " notation " << notation << " digits " << digits
+                                                          << (parentheses ? " (-)" : ""));
+                        std::string scratch = "stale";
+                        EXPECT_EQ(qel_CGeneralFormat::CountCharsWith(settings, value, scratch),
+                                  Formatted(list, value).size());
+                    }
+                }
+            }
+        }
+    }
+}
+
 // The general format's equivalence is FormatPropertiesEqual: the notation, the digits and
 // the parentheses, defaults included; 'frID' and 'aufm' do not count.
 TEST(QelGeneralFormat, AreEquivalentComparesDisplayKeysOnly)

@@ -3,6 +3,7 @@
 
 #include "qel_Exceptions.h"
 #include "qel_UServices.h"
+#include "vl_CCaseDataSorter.h"
 #include "vl_CCaseIterator.h"
 #include "qel_ExpectThrow.h"
 
@@ -10,6 +11,28 @@
 #include <vector>
 
 namespace {
+
+// A source that never vouches for the root indices of a range: a filter over it looks at
+// each case.
+class CCaseByCase final : public vl_CTestSource {
+public:
+    using vl_CTestSource::vl_CTestSource;
+    bool HasRootIndices(int32_t /*first*/, int32_t /*count*/) const override { return false; }
+};
+
+// The same values under a filter without formula twice: over a source that vouches for
+// its root indices and over one that does not.
+struct SSideBySide {
+    explicit SSideBySide(const std::vector<double>& values) : whole(values), byCase(values)
+    {
+        wholeFilter.SetUpstream(&whole);
+        byCaseFilter.SetUpstream(&byCase);
+    }
+    vl_CTestSource whole;
+    CCaseByCase byCase;
+    vl_CCaseDataFilter wholeFilter;
+    vl_CCaseDataFilter byCaseFilter;
+};
 
 class VlCaseDataFilter : public vl_CChainTest {
 protected:
@@ -103,11 +126,6 @@ TEST_F(VlCaseDataFilter, PassAllFilterForwardsUpstreamRangesWhole)
 // gaps then fill.
 TEST_F(VlCaseDataFilter, PassAllRangesAnnounceWhatTheCaseByCasePassAnnounces)
 {
-    class CCaseByCase final : public vl_CTestSource {
-    public:
-        using vl_CTestSource::vl_CTestSource;
-        bool HasRootIndices(int32_t /*first*/, int32_t /*count*/) const override { return false; }
-    };
     struct SRow {
         const char* name;
         const char* formula; // before the change; "" for none
@@ -136,12 +154,11 @@ TEST_F(VlCaseDataFilter, PassAllRangesAnnounceWhatTheCaseByCasePassAnnounces)
     };
     for (const SRow& row : rows) {
         SCOPED_TRACE(row.name);
-        vl_CTestSource whole{values};
-        CCaseByCase byCase{values};
-        vl_CCaseDataFilter wholeFilter;
-        vl_CCaseDataFilter byCaseFilter;
-        wholeFilter.SetUpstream(&whole);
-        byCaseFilter.SetUpstream(&byCase);
+        SSideBySide sides(values);
+        vl_CTestSource& whole = sides.whole;
+        vl_CTestSource& byCase = sides.byCase;
+        vl_CCaseDataFilter& wholeFilter = sides.wholeFilter;
+        vl_CCaseDataFilter& byCaseFilter = sides.byCaseFilter;
         if (*row.formula != 0) {
             wholeFilter.SetFormula(vl_CTestFilterFormula::Make(row.formula));
             byCaseFilter.SetFormula(vl_CTestFilterFormula::Make(row.formula));
@@ -157,6 +174,72 @@ TEST_F(VlCaseDataFilter, PassAllRangesAnnounceWhatTheCaseByCasePassAnnounces)
     }
 }
 
+// A filter that passes every case, taken through a run of changes one after another:
+// removals in the middle, at the front and through the end, insertions into the range
+// left, a formula that hides cases and is then given up. After each step its announcements
+// and lookups both ways are those of the same filter over an upstream node that has each
+// case looked at, and while no formula hides cases both show upstream 0 .. n - 1 (indices
+// outside the cases looked up as none).
+TEST_F(VlCaseDataFilter, PassAllFilterFollowsChangesInTurnAsTheCaseByCasePassDoes)
+{
+    struct SStep {
+        const char* name;
+        std::function<void(vl_CTestSource&, vl_CCaseDataFilter&)> change;
+        bool hiding = false; // a formula hides cases after the step
+    };
+    const SStep steps[] = {
+        {"remove 3 in the middle", [](vl_CTestSource& s, vl_CCaseDataFilter&) { s.RemoveCases(4, 3); }},
+        {"insert 2 in the middle", [](vl_CTestSource& s, vl_CCaseDataFilter&) { s.InsertCases(2, 2, 0); }},
+        {"remove the first", [](vl_CTestSource& s, vl_CCaseDataFilter&) { s.RemoveCases(0, 1); }},
+        {"insert 1 at the front", [](vl_CTestSource& s, vl_CCaseDataFilter&) { s.InsertCases(0, 1, 0); }},
+        {"remove the last 2", [](vl_CTestSource& s, vl_CCaseDataFilter&) { s.RemoveCases(7, 2); }},
+        {"insert 3 at the end", [](vl_CTestSource& s, vl_CCaseDataFilter&) { s.InsertCases(7, 3, 0); }},
+        {"hide some", [](vl_CTestSource&, vl_CCaseDataFilter& f) { f.SetFormula(vl_CTestFilterFormula::Make("x>4")); },
+         true},
+        {"insert 2 while hiding", [](vl_CTestSource& s, vl_CCaseDataFilter&) { s.InsertCases(1, 2, 0); }, true},
+        {"show all again", [](vl_CTestSource&, vl_CCaseDataFilter& f) { f.SetFormula(vl_CTestFilterFormula::Make("")); }},
+        {"insert 2 in the middle again", [](vl_CTestSource& s, vl_CCaseDataFilter&) { s.InsertCases(5, 2, 0); }},
+        {"change a run", [](vl_CTestSource& s, vl_CCaseDataFilter&) {
+             s.BroadcastCaseDataChange(kNotifyCaseValuesChanged, 3, 4);
+         }},
+        {"remove every case", [](vl_CTestSource& s, vl_CCaseDataFilter&) { s.RemoveCases(0, s.GetCaseCount()); }},
+        {"insert 2 into none", [](vl_CTestSource& s, vl_CCaseDataFilter&) { s.InsertCases(0, 2, 0); }},
+    };
+    const std::vector<double> values = {5, 0, 7, 0, 0, 9, 6, 0, 8, 1};
+    SSideBySide sides(values);
+    vl_CTestSource& whole = sides.whole;
+    vl_CTestSource& byCase = sides.byCase;
+    vl_CCaseDataFilter& wholeFilter = sides.wholeFilter;
+    vl_CCaseDataFilter& byCaseFilter = sides.byCaseFilter;
+    vl_CChainRecorder wholeLog(&wholeFilter);
+    vl_CChainRecorder byCaseLog(&byCaseFilter);
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        wholeLog.Clear();
+        byCaseLog.Clear();
+        step.change(whole, wholeFilter);
+        step.change(byCase, byCaseFilter);
+        EXPECT_EQ(wholeLog.log, byCaseLog.log);
+        ASSERT_EQ(wholeFilter.GetCaseCount(), byCaseFilter.GetCaseCount());
+        const int32_t n = whole.GetCaseCount();
+        if (!step.hiding) {
+            EXPECT_EQ(wholeFilter.GetCaseCount(), n);
+        }
+        for (int32_t i = -1; i <= n; ++i) {
+            EXPECT_EQ(wholeFilter.ToUpstreamIndex(i), byCaseFilter.ToUpstreamIndex(i)) << i;
+            EXPECT_EQ(wholeFilter.FromUpstreamIndex(i), byCaseFilter.FromUpstreamIndex(i)) << i;
+            EXPECT_EQ(wholeFilter.ShowsUpstreamCase(i), byCaseFilter.ShowsUpstreamCase(i)) << i;
+            if (step.hiding)
+                continue;
+            const bool inside = i >= 0 && i < n;
+            EXPECT_EQ(wholeFilter.ToUpstreamIndex(i), inside ? i : -1) << i;
+            EXPECT_EQ(wholeFilter.FromUpstreamIndex(i), inside ? i : -1) << i;
+            EXPECT_EQ(wholeFilter.ShowsUpstreamCase(i), inside) << i;
+        }
+    }
+    EXPECT_EQ(wholeFilter.GetCaseCount(), 2);
+}
+
 // Whether a node's cases have root indices: a source's always do; a filter's cases past
 // those it shows do not.
 TEST_F(VlCaseDataFilter, CasesPastTheShownOnesHaveNoRootIndex)
@@ -167,6 +250,35 @@ TEST_F(VlCaseDataFilter, CasesPastTheShownOnesHaveNoRootIndex)
     EXPECT_TRUE(filter.HasRootIndices(3, 0));
     EXPECT_FALSE(filter.HasRootIndices(3, 3));
     EXPECT_EQ(filter.GetRootIndex(1), 6);
+}
+
+// Whether the cases of a range have root indices, asked of the nodes of a chain whose
+// nodes show every case of their upstream node (a filter without formula, a sorter in the
+// upstream order) over one that hides some: each answers for every range, also those
+// reaching past its cases or before them, as a look at each case's root index does.
+TEST_F(VlCaseDataFilter, NodesShowingTheirUpstreamCasesTellTheirRootIndices)
+{
+    Filter("x>4"); // 5 cases shown of 10
+    vl_CCaseDataFilter passAll;
+    passAll.SetUpstream(&filter);
+    vl_CCaseDataSorter sorter;
+    sorter.SetUpstream(&passAll);
+    vl_CCaseDataFilter overSorter;
+    overSorter.SetUpstream(&sorter);
+    const std::pair<const char*, const vl_CCaseDataNode*> nodes[] = {
+        {"filter without formula", &passAll}, {"sorter", &sorter}, {"filter over the sorter", &overSorter}};
+    for (const auto& [name, node] : nodes) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(node->GetCaseCount(), 5);
+        for (int32_t first = -1; first <= 11; ++first) {
+            for (int32_t count = 0; count <= 11; ++count) {
+                bool each = true;
+                for (int32_t i = first; i < first + count; ++i)
+                    each = each && node->GetRootIndex(i) != -1;
+                EXPECT_EQ(node->HasRootIndices(first, count), each) << first << "+" << count;
+            }
+        }
+    }
 }
 
 TEST_F(VlCaseDataFilter, ShowsPassingCasesAndTranslatesBothWays)

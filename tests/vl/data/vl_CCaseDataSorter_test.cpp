@@ -27,11 +27,12 @@ protected:
         // Reordered; index list: flag 0, count 3, then 2, 0, 1.
         qel_ReadObject(sorter, SorterBytes("01  00000000 00000003  00000002 00000000 00000001", 21));
     }
+    // The upstream case of each row.
     std::vector<int32_t> Entries() const
     {
         std::vector<int32_t> out;
-        for (const vl_CCollectionOrder::SEntry& entry : sorter.GetOrder().GetEntries())
-            out.push_back(entry.index);
+        for (int32_t i = 0; i < sorter.GetCaseCount(); ++i)
+            out.push_back(sorter.ToUpstreamIndex(i));
         return out;
     }
 
