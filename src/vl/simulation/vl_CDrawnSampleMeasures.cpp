@@ -180,6 +180,13 @@ struct vl_CDrawnSampleMeasures::SImpl {
         return std::move(result.mValue);
     }
 
+    // Whether a sample of the block drew only numbers the rule adds plainly.
+    static bool AnySampleAddsPlainly(const SColumn& column, size_t samples)
+    {
+        return std::any_of(column.irregularSamples, column.irregularSamples + samples,
+                           [](uint8_t irregular) { return irregular == 0; });
+    }
+
     // The measures of the block's samples join the measured values.
     void MeasureBlock()
     {
@@ -200,7 +207,9 @@ struct vl_CDrawnSampleMeasures::SImpl {
                     at(j, m) = measure.value;
                 continue;
             }
-            if (measure.together && sampleSize > 0) {
+            // A block none of whose samples adds plainly (a column of tenths, say) goes the
+            // statistic's way whole: its sums side by side would all be thrown away.
+            if (measure.together && sampleSize > 0 && AnySampleAddsPlainly(columns[measure.columns[0]], samples)) {
                 const size_t column = measure.columns[0];
                 means.resize(samples);
                 vl_UUnivariateStats::MeansOfInterleavedRuns(sampleAt(column, 0), sampleSize, pending, sampleSize,
